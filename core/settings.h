@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+// The two user settings. The start values are also the defaults that the settings store falls
+// back on when nothing usable is stored.
+struct Settings {
+    static constexpr std::int32_t defaultRegisterDelay = 20;
+    static constexpr std::uint32_t defaultPixelColor = 0xFFFF0000; // opaque red, 0xAARRGGBB
+
+    std::int32_t registerDelay = defaultRegisterDelay; // executed instructions per timer tick
+    std::uint32_t pixelColor = defaultPixelColor;      // colour of lit display cells
+};
+
+extern Settings settings;

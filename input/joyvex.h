@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The input library: keyboard and game controllers turned into the actions of an action map,
+// reported as edges ("went down", "went up") since the previous read by any caller.
+
+struct SDL_Window;
+
+// One action of an action map: the application's code for it, the control it is bound to by
+// default (a keyboard semantic: 0x81000400 | the key's scan code, 0x8100042D for X), flags
+// and its name in the configuration screen.
+struct InputAction {
+    std::uint32_t code;
+    std::uint32_t semantic;
+    std::uint32_t flags;
+    const char* name;
+};
+
+struct ActionMap {
+    const char* name;
+    std::uint32_t count;
+    const InputAction* actions;
+};
+
+// What the program hands to JV_Init; the library copies what it keeps.
+struct InputConfig {
+    SDL_Window* window = nullptr;
+    const char* appName = nullptr;
+    const char* registryKey = nullptr;
+    std::vector<ActionMap> actionMaps;
+    std::vector<std::uint32_t> actionCodes;
+    std::uint32_t reserved = 0;
+    std::uint32_t genre = 0;
+    std::uint32_t genreControls[3] = {};
+    std::uint32_t bufferSize = 0;
+    std::uint8_t options = 0;
+};
+
+// One byte per slot: bufferedWentDown when the slot's control went down since the previous
+// read, bufferedWentUp when it went up since then. Slots 0-5 are the library's own actions
+// (2 up, 3 down, 5 escape); slots 6-25 are the codes 9-28 of the action map in order.
+struct BufferedInput {
+    static constexpr int slotCount = 26;
+    std::uint8_t slots[slotCount];
+};
+inline constexpr std::uint8_t bufferedWentDown = 0x80;
+inline constexpr std::uint8_t bufferedWentUp = 0x40;
+
+// Starts the library for `config`; negative on failure (no window, no input at all).
+std::int32_t JV_Init(const InputConfig* config);
+
+// Fills `record` (zeroed by the caller) with the edges since the previous read by any caller.
+// Safe from two threads, and before JV_Init or after JV_Destroy (nothing is then reported).
+std::int32_t JV_GetBufferedData(BufferedInput* record, std::uint32_t reserved1,
+                                std::uint32_t reserved2);
+
+// The library's configuration screen, a modal dialog; returns when the user closed it.
+std::int32_t JV_ConfigDevices();
+
+// Stops the library; safe when JV_Init never ran or failed.
+void JV_Destroy();

@@ -1,0 +1,73 @@
+#include "platform/gtk/modal.h"
+
+#include "platform/window/window.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <cstring>
+#include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+namespace {
+
+constexpr unsigned repaintIntervalMs = 16;
+
+gboolean repaintMainWindow(gpointer dialog) {
+    if (!dispatchPendingMessages()) {
+        gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_DELETE_EVENT);
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+void placeOverMainWindow(GtkWidget* dialog) {
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ALWAYS);
+#ifdef GDK_WINDOWING_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    GdkDisplay* display = gdk_display_get_default();
+    if (mainWindow == nullptr || !GDK_IS_X11_DISPLAY(display) ||
+        !SDL_GetWindowWMInfo(mainWindow, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    gtk_widget_realize(dialog);
+    GdkWindow* owner = gdk_x11_window_foreign_new_for_display(display, info.info.x11.window);
+    if (owner != nullptr) {
+        gdk_window_set_transient_for(gtk_widget_get_window(dialog), owner);
+        g_object_unref(owner);
+    }
+#endif
+}
+
+} // namespace
+
+bool gtkReady() {
+    static int ready = -1;
+    if (ready < 0) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
+            gdk_set_allowed_backends("x11");
+        }
+        ready = gtk_init_check(nullptr, nullptr) ? 1 : 0;
+    }
+    return ready == 1;
+}
+
+int runModalDialog(GtkWidget* dialog) {
+    placeOverMainWindow(dialog);
+    guint repaint = g_timeout_add(repaintIntervalMs, repaintMainWindow, dialog);
+    int response = gtk_dialog_run(GTK_DIALOG(dialog));
+    g_source_remove(repaint);
+    return response;
+}
+
+void closeModalDialog(GtkWidget* dialog) {
+    gtk_widget_destroy(dialog);
+    while (gtk_events_pending()) {
+        gtk_main_iteration_do(FALSE);
+    }
+    dispatchPendingMessages();
+}

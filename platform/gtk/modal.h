@@ -1,0 +1,18 @@
+#pragma once
+
+// Runs GTK dialogs modally over the SDL main window.
+
+typedef struct _GtkWidget GtkWidget;
+
+// Initialises GTK once, on the X11 backend when SDL runs on X11. False without a display: the
+// caller then says that its dialog cannot open.
+bool gtkReady();
+
+// Makes `dialog` transient for the main window and keeps it above the full-screen picture,
+// then runs it until it answers. Meanwhile the main window is repainted about every 16 ms.
+// Returns the response id; GTK_RESPONSE_DELETE_EVENT when the main window was closed meanwhile.
+int runModalDialog(GtkWidget* dialog);
+
+// Destroys `dialog` and lets GTK take it off the screen. The caller then drops the input that
+// arrived while the dialog was open, so that no key typed in it reaches a rom.
+void closeModalDialog(GtkWidget* dialog);
