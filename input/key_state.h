@@ -1,0 +1,22 @@
+#pragma once
+
+// The keypad state and the actions read from the input library.
+
+// Codes that pollAction returns: 0-15 the keypad keys, then these.
+inline constexpr int actionLibrary0 = 16;
+inline constexpr int actionLibrary1 = 17;
+inline constexpr int actionUp = 18;
+inline constexpr int actionDown = 19;
+inline constexpr int actionSelect = 20;
+inline constexpr int actionEscape = 255;
+inline constexpr int actionNone = -1;
+
+// One read of the input library: the code of the first action that went down, or actionNone.
+// Leaves `keys` alone, so what happens in the menu never reaches the keypad.
+int pollAction();
+
+// One read of the input library: keeps `keys` in step with the keypad keys and sets
+// stopRequested when the escape action went down.
+void updateKeyStates();
+
+// firstHeldKey is declared with the other functions the core calls out to, in core/host.h.
