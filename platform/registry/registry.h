@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A registry key "Software\Org\App" of the current user, kept as the key file
 // $XDG_CONFIG_HOME/Org/App.conf (~/.config when XDG_CONFIG_HOME is unset). The key's own
@@ -33,7 +35,7 @@ bool regQueryString(RegistryKey* key, const char* group, const char* name, std::
 // Replaces a whole group of the caller's own with `entries` (name, text pairs) and writes the
 // file at once. False when the file could not be written.
 bool regSetGroup(RegistryKey* key, const char* group,
-                 const std::pair<std::string, std::string>* entries, std::size_t count);
+                 const std::vector<std::pair<std::string, std::string>>& entries);
 
 // The file that stands for `path`, for messages and tests.
 std::string regKeyFilePath(const char* path);
