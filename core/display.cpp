@@ -1,0 +1,114 @@
+#include "core/display.h"
+
+#include "core/host.h"
+#include "core/machine.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::uint32_t addressMask = Machine::memorySize - 1;
+
+// Two roms draw a sprite at a screen edge that they expect to find already cleared.
+struct SignatureColumn {
+    std::uint8_t signature[8];
+    std::uint32_t firstX;
+    std::uint32_t secondX;
+};
+
+constexpr SignatureColumn signatureColumns[] = {
+    {{0x6A, 0x02, 0x6B, 0x0C, 0x6C, 0x3F, 0x6D, 0x0C}, 2, 63},
+    {{0x22, 0xFC, 0x6B, 0x0C, 0x6C, 0x3F, 0x6D, 0x0C}, 0, 63},
+};
+
+std::uint32_t rowWidth() {
+    return machine.hiRes ? 128 : 64;
+}
+
+// The horizontal scrolls: every lit cell moves `shift` columns within its own row, cells that
+// would leave the row are dropped.
+void scrollRows(int shift) {
+    std::uint8_t moved[Machine::displayCells] = {};
+    const auto width = static_cast<int>(rowWidth());
+    for (int row = 0; row < static_cast<int>(Machine::displayCells) / width; ++row) {
+        const int base = row * width;
+        for (int column = 0; column < width; ++column) {
+            const int target = column + shift;
+            if (machine.display[base + column] == 1 && target >= 0 && target < width) {
+                moved[base + target] = 1;
+            }
+        }
+    }
+    std::memcpy(machine.display, moved, sizeof moved);
+    renderFrame();
+}
+
+int scrollStep() {
+    return machine.hiRes ? 4 : 2;
+}
+
+} // namespace
+
+void clearSignatureColumn(std::uint32_t x) {
+    for (const SignatureColumn& entry : signatureColumns) {
+        if (std::memcmp(machine.romSignature, entry.signature, sizeof entry.signature) != 0) {
+            continue;
+        }
+        if (x == entry.firstX || x == entry.secondX) {
+            // The column of the 64 x 32 layout, whatever the current mode.
+            for (std::uint32_t row = 0; row < 32; ++row) {
+                machine.display[x + 64 * row] = 0;
+            }
+        }
+        return;
+    }
+}
+
+void drawSprite(bool wide) {
+    const std::uint32_t x = machine.V[(machine.opcode >> 8) & 0xF];
+    const std::uint32_t y = machine.V[(machine.opcode >> 4) & 0xF];
+    if (x > 128 || y > 64) {
+        return;
+    }
+    const std::uint32_t rows = wide ? 16 : machine.opcode & 0xF;
+    const std::uint32_t columns = wide ? 16 : 8;
+    const std::uint32_t width = rowWidth();
+
+    clearSignatureColumn(x);
+    machine.V[0xF] = 0;
+    for (std::uint32_t i = 0; i < rows; ++i) {
+        const std::uint32_t bits = wide ? machine.memory[(machine.I + 2 * i) & addressMask] << 8 |
+                                              machine.memory[(machine.I + 2 * i + 1) & addressMask]
+                                        : machine.memory[(machine.I + i) & addressMask];
+        for (std::uint32_t j = 0; j < columns; ++j) {
+            if (((bits >> (columns - 1 - j)) & 1) == 0) {
+                continue;
+            }
+            // Computed in one piece, so a pixel past the row's end lands in the next row.
+            const std::uint32_t cell = x + j + (y + i) * width;
+            if (cell >= Machine::displayCells) {
+                return;
+            }
+            if (machine.display[cell] == 1) {
+                machine.V[0xF] = 1;
+            }
+            machine.display[cell] ^= 1;
+        }
+    }
+    renderFrame();
+}
+
+void scrollDown() {
+    const std::uint32_t shift = (machine.opcode & 0xF) * rowWidth();
+    std::memmove(machine.display + shift, machine.display, Machine::displayCells - shift);
+    std::memset(machine.display, 0, shift);
+    renderFrame();
+}
+
+void scrollRight() {
+    scrollRows(scrollStep());
+}
+
+void scrollLeft() {
+    scrollRows(-scrollStep());
+}

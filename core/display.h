@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// The operations that change `display` on behalf of the instructions. Each that completes ends
+// with renderFrame.
+
+// DXYN: XORs the sprite at `I` into the display at (VX, VY); VF = 1 when a lit cell was turned
+// off. `wide` selects the 16 x 16 sprite of 32 bytes, otherwise N rows of 8 pixels. Pixels past
+// the right edge continue into the next row; the drawing stops at the end of the buffer.
+void drawSprite(bool wide);
+
+// Clears the column that two recognised roms need cleared before a sprite drawn at column `x`.
+void clearSignatureColumn(std::uint32_t x);
+
+// 00CN: moves the picture down N rows of the current width.
+void scrollDown();
+
+// 00FB and 00FC: move every row 4 cells (128 x 64 mode) or 2 cells (64 x 32 mode).
+void scrollRight();
+void scrollLeft();

@@ -1,0 +1,72 @@
+#include "core/faults.h"
+
+#include "core/host.h"
+#include "core/machine.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* interpreterMemory = "Trying to jump to interpreter memory!\n";
+constexpr const char* beyondRom = "Trying to jump beyond rom data!\n";
+constexpr const char* emptyStack =
+    "Trying to return from a sub-routine when no sub-routine jump has been made!\n";
+constexpr const char* fullStack =
+    "Trying to jump to a sub-routine, but maximum sub-routine jumps has been reached!\n";
+
+constexpr const char* callDetail =
+    "%sJump address: 0x%X.\nRom memory is mapped at 0x200 through 0x%X.\n"
+    "Last opcode was 0x%X, processed at location 0x%X.";
+constexpr const char* returnDetail = "%sTrying to return to address at 0x%X from address 0x%X.";
+
+// The longest report is a little over 200 characters; both buffers leave ample room.
+constexpr int reportSize = 512;
+
+void showReport(const char* detail) {
+    char report[reportSize];
+    std::snprintf(report, sizeof report, "%s\nCannot recover from critical error; terminating...",
+                  detail);
+    showMessage(report, 129, 0, 0);
+}
+
+void reportCall(const char* reason, std::uint32_t target) {
+    char detail[reportSize];
+    std::snprintf(detail, sizeof detail, callDetail, reason, static_cast<unsigned>(target),
+                  static_cast<unsigned>(machine.romEnd), static_cast<unsigned>(machine.lastOpcode),
+                  static_cast<unsigned>(machine.lastOpcodeAddress));
+    showReport(detail);
+}
+
+} // namespace
+
+bool checkJumpTarget(std::uint32_t target) {
+    const char* reason = nullptr;
+    if (target < Machine::romStart) {
+        reason = interpreterMemory;
+    } else if (target > machine.romEnd) {
+        // A target equal to romEnd passes: the report itself calls romEnd the last rom address.
+        reason = beyondRom;
+    }
+    if (reason == nullptr) {
+        return false;
+    }
+    reportCall(reason, target);
+    return true;
+}
+
+void reportFullStack(std::uint32_t target) {
+    reportCall(fullStack, target);
+}
+
+bool checkReturnStack() {
+    // A return with all 16 entries in use is legal: the call refuses a seventeenth entry, so a
+    // full stack here holds only genuine return addresses.
+    if (machine.sp != 0) {
+        return false;
+    }
+    char detail[reportSize];
+    const auto pc = static_cast<unsigned>(machine.pc);
+    std::snprintf(detail, sizeof detail, returnDetail, emptyStack, pc, pc);
+    showReport(detail);
+    return true;
+}

@@ -1,0 +1,4 @@
+#include "core/machine.h"
+
+Machine machine;
+AppState appState;
