@@ -32,6 +32,11 @@ void setCursorVisible(bool visible);
 // every pass of a fast loop stays cheap; queued messages are handed out one per call.
 bool peekMessage(WindowMessage* message);
 
+// Called on the main thread each time SDL's events are pumped: the display device shows there
+// the frames that another thread presented. Null for none.
+using PumpHook = void (*)();
+void setPumpHook(PumpHook hook);
+
 // Hands a message to the window procedure.
 void dispatchMessage(WindowMessage message);
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+
+// The display device: a 1024 x 768 back buffer drawn in system memory by SDL's software
+// renderer, shown in the main window by a presenting renderer (accelerated, with vsync, when
+// the machine has one), full screen with the picture scaled and letterboxed, or in a
+// 1024 x 768 window.
+//
+// Every call is safe from two threads. A frame is everything one thread draws from its first
+// graphicsClear or graphicsBeginScene up to its graphicsPresent: the device belongs to that
+// thread for the whole frame, so two threads never mix their frames. Only the thread that
+// created the device touches SDL's window and presenting renderer; a frame presented by any
+// other thread is handed over and shown when the creating thread next calls
+// graphicsShowHandedFrame (the window's pump does).
+
+struct SDL_Window;
+struct SDL_Surface;
+struct GraphicsDevice;
+
+inline constexpr int backBufferWidth = 1024;
+inline constexpr int backBufferHeight = 768;
+
+// A vertex already in screen pixels, one colour (0xAARRGGBB). z and rhw are carried for the
+// callers' records and not used: the triangles are drawn flat, in the order given.
+struct CellVertex {
+    float x;
+    float y;
+    float z;
+    float rhw;
+    std::uint32_t diffuse;
+};
+static_assert(sizeof(CellVertex) == 20);
+
+enum class GraphicsResult {
+    Ok,
+    DeviceLost,    // the picture cannot reach the screen now (window minimised or hidden,
+                   // or SDL reset its render device); graphicsReset brings it back
+    InvalidDevice, // no hardware renderer on this machine
+};
+
+// The ways of presenting, tried in this order by the caller until one gives a device.
+enum class PresentAttempt {
+    AcceleratedVsync,
+    Accelerated,
+    AnyRendererVsync,
+    Software,
+};
+inline constexpr PresentAttempt presentAttempts[] = {
+    PresentAttempt::AcceleratedVsync, PresentAttempt::Accelerated, PresentAttempt::AnyRendererVsync,
+    PresentAttempt::Software};
+
+// Whether there is anything to draw on at all: SDL video running with at least one display.
+bool graphicsAvailable();
+
+// InvalidDevice when SDL offers no hardware-accelerated renderer; Ok otherwise.
+GraphicsResult graphicsCheckHardware();
+
+// Creates the device on `window` with the given way of presenting, and sizes the window: the
+// desktop's full-screen mode, or a 1024 x 768 window when `windowed`. Null on failure.
+// The creating thread becomes the device's presenting thread.
+GraphicsDevice* graphicsCreateDevice(SDL_Window* window, PresentAttempt attempt, bool windowed);
+
+// Clears the back buffer to black. Nothing on a null device.
+void graphicsClear(GraphicsDevice* device);
+
+void graphicsBeginScene(GraphicsDevice* device);
+void graphicsEndScene(GraphicsDevice* device);
+
+// Draws `vertexCount` / 3 triangles from `vertices` (system memory) in one call. The colour of
+// each triangle is that of its first vertex.
+void graphicsDrawTriangles(GraphicsDevice* device, const CellVertex* vertices, int vertexCount);
+
+// Blends `image` (ARGB with alpha) onto the back buffer with its top-left corner at (x, y);
+// what falls outside is cut. The font library draws its lines with it.
+void graphicsDrawImage(GraphicsDevice* device, SDL_Surface* image, int x, int y);
+
+// Ends the frame and shows it: at once on the presenting thread, at its next pump from any
+// other thread (which then waits at most about one refresh for it). DeviceLost, showing
+// nothing, from the moment the picture cannot reach the screen until graphicsReset succeeds.
+GraphicsResult graphicsPresent(GraphicsDevice* device);
+
+// DeviceLost while the window cannot show; then rebuilds the presentation (at once on the
+// presenting thread, at its next pump from any other thread) and gives Ok.
+GraphicsResult graphicsReset(GraphicsDevice* device);
+
+// On the presenting thread: finishes a reset and shows a frame handed over by another thread.
+void graphicsShowHandedFrame(GraphicsDevice* device);
+
+// Copies the back buffer, 1024 x 768 ARGB pixels row by row, into `pixels`.
+void graphicsReadBackBuffer(GraphicsDevice* device, std::uint32_t* pixels);
+
+// How many frames have reached the window since the device was created.
+std::uint64_t graphicsFramesShown(GraphicsDevice* device);
+
+// Frees the device; nothing on null. The window keeps its size and mode.
+void graphicsRelease(GraphicsDevice* device);

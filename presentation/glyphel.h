@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+// The font library: text drawn on the display device, over SDL2_ttf with the face found by
+// fontconfig. These six calls are all that passes between it and the program.
+
+struct GraphicsDevice;
+struct GlyphelFont;
+
+// Called for each line of a menu text before the line is drawn: `color` holds the record's
+// colour and may be overwritten with the colour for this line; `line` counts from 1.
+using LineColorCallback = void (*)(std::uint32_t* color, std::int32_t line);
+
+// Flag bits of TextDrawRecord::flags that the library honours.
+inline constexpr std::uint8_t glyphelMenuText = 0x08; // consult lineColorCallback per line
+
+// What Glyphel_DrawText draws. The unnamed fields are always 0.
+struct TextDrawRecord {
+    std::uint32_t reserved0;
+    std::uint32_t reserved1;
+    std::uint32_t color; // 0xAARRGGBB
+    const char* text;    // zero-terminated, lines separated by line feeds
+    GlyphelFont* font;
+    std::uint32_t reserved2;
+    std::uint32_t reserved3;
+    std::uint8_t flags;
+    std::uint8_t reserved4[3];
+    LineColorCallback lineColorCallback;
+};
+
+// Later fonts draw on `device`. Called once, before any font is made.
+void Glyphel_SetDevice(GraphicsDevice* device);
+
+// A font of the face nearest to `face` at `size` pixels (the em size); `smooth` 1 draws the
+// glyphs anti-aliased, 0 without. Null on failure, with the thread's last error saying why.
+GlyphelFont* Glyphel_InitFont(const char* face, int size, int smooth);
+
+// Draws the record's text into the back buffer, centred on the screen, lines spaced by the
+// font's line skip. Called inside a scene.
+void Glyphel_DrawText(const TextDrawRecord* record);
+
+// Before a device reset: the font lets go of what it keeps for drawing.
+void Glyphel_Invalidate(GlyphelFont* font);
+
+// After the reset: the font draws again.
+void Glyphel_Restore(GlyphelFont* font);
+
+// Frees the font; nothing on null.
+void Glyphel_Delete(GlyphelFont* font);

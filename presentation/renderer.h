@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/host.h"
+#include "core/machine.h"
+#include "platform/graphics/graphics.h"
+#include "presentation/glyphel.h"
+
+#include <cstdint>
+
+// The display device, the two overlay fonts and the drawing of the display buffer.
+// renderFrame and updateDisplayGeometry are declared in core/host.h.
+
+inline constexpr int fontSizes[2] = {23, 46};
+inline constexpr const char* fontFace = "Monotype Corsiva";
+
+// The one device, null before initRenderer made it and after releaseRenderer.
+extern GraphicsDevice* device;
+
+// Index 0 the size-23 font, index 1 the size-46 font; null until made.
+extern GlyphelFont* fonts[2];
+
+// Screen pixels per display cell, for both its width and its height.
+extern std::uint32_t cellSize;
+
+// Screen y of the top edge of the display area.
+extern float displayTop;
+
+// Six vertices per lit cell, rebuilt from `display` by every renderFrame.
+extern CellVertex cellVertices[Machine::displayCells * 6];
+
+// Makes the device on mainWindow, the fonts and the geometry. False when the program cannot
+// go on; the user has then been told, except when no device could be made at all.
+bool initRenderer();
+
+// Writes the vertices of every cell that holds exactly 1, row by row, into cellVertices and
+// returns their number (6 per lit cell).
+std::uint32_t buildCellVertices();
+
+// Brings a lost device back. repeatReset: try until the reset succeeds, pumping the window
+// between attempts, or until the program is asked to end; otherwise try once.
+void recoverLostDevice(bool repeatReset);
+
+// Frees the device, then the fonts. Safe after a failed or missing initRenderer.
+void releaseRenderer();
