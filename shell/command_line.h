@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// Tavik's small command line: tavik [--windowed] [ROM], --help, --version. Empty, it changes
+// nothing: the program starts in the menu, full screen.
+
+struct CommandLine {
+    bool windowed = false; // a 1024 x 768 window instead of the whole screen
+    std::string romPath;   // started as "Load rom" would start it; empty for none
+};
+
+enum class CommandLineResult { Run, Help, Version, Invalid };
+
+// Reads argv[1..argc-1] into `commandLine`. On Invalid, `error` says what was wrong.
+CommandLineResult parseCommandLine(int argc, const char* const* argv, CommandLine* commandLine,
+                                   std::string* error);
+
+// The text of --help, for the program called `programName`.
+std::string usageText(const char* programName);
