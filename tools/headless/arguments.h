@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A keypad key held from one step to another, both inclusive; steps are counted from 1.
+struct KeyHold {
+    std::uint8_t key = 0;
+    std::uint64_t from = 0;
+    std::uint64_t to = 0;
+};
+
+// A byte written into memory after the rom is loaded and before the first step.
+struct Poke {
+    std::uint16_t address = 0;
+    std::uint8_t value = 0;
+};
+
+struct Options {
+    static constexpr std::uint64_t defaultSteps = 10'000'000;
+
+    std::uint64_t steps = defaultSteps;
+    std::int32_t registerDelay = 20;
+    std::vector<KeyHold> keys;
+    std::vector<Poke> pokes;
+    bool print = false;
+    bool trace = false;
+    std::string screenPath;
+    std::string romPath;
+};
+
+enum class ParseResult { run, help, version, invalid };
+
+// Reads the command line into `options`. On `invalid`, `error` says what is wrong.
+ParseResult parseArguments(int argc, const char* const* argv, Options& options, std::string& error);
+
+// The text that --help prints.
+extern const char* const usageText;

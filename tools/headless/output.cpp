@@ -1,0 +1,70 @@
+#include "tools/headless/output.h"
+
+#include "core/machine.h"
+
+#include <cerrno>
+
+int viewWidth() {
+    return machine.hiRes ? 128 : 64;
+}
+
+int viewHeight() {
+    return machine.hiRes ? 64 : 32;
+}
+
+namespace {
+
+bool lit(int x, int y) {
+    return machine.display[y * viewWidth() + x] == 1;
+}
+
+} // namespace
+
+void printScreen(std::FILE* out) {
+    char row[129];
+    for (int y = 0; y < viewHeight(); ++y) {
+        for (int x = 0; x < viewWidth(); ++x) {
+            row[x] = lit(x, y) ? '#' : '.';
+        }
+        row[viewWidth()] = '\n';
+        std::fwrite(row, 1, static_cast<std::size_t>(viewWidth()) + 1, out);
+    }
+}
+
+bool writeScreenImage(const char* path) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fprintf(file, "P4\n%d %d\n", viewWidth(), viewHeight());
+    // Each row packs 8 cells a byte, the leftmost cell in the top bit; both widths are whole
+    // bytes, so no row needs padding.
+    for (int y = 0; y < viewHeight(); ++y) {
+        for (int x = 0; x < viewWidth(); x += 8) {
+            unsigned byte = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                byte = byte << 1 | (lit(x + bit, y) ? 1u : 0u);
+            }
+            std::fputc(static_cast<int>(byte), file);
+        }
+    }
+    const bool written = std::ferror(file) == 0;
+    const int error = errno;
+    if (std::fclose(file) != 0 || !written) {
+        errno = written ? errno : error;
+        return false;
+    }
+    return true;
+}
+
+void traceInstruction(std::FILE* out, std::uint32_t address) {
+    const std::uint8_t* v = machine.V;
+    std::fprintf(out,
+                 "%03X %04X V %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X "
+                 "%02X %02X %02X I %03X SP %X DT %02X ST %02X\n",
+                 static_cast<unsigned>(address), static_cast<unsigned>(machine.opcode), v[0], v[1],
+                 v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14],
+                 v[15], static_cast<unsigned>(machine.I), static_cast<unsigned>(machine.sp),
+                 static_cast<unsigned>(machine.delayTimer),
+                 static_cast<unsigned>(machine.soundTimer));
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "tools/headless/arguments.h"
+
+#include <cstdint>
+
+struct RunResult {
+    std::uint64_t steps = 0; // emulation passes run, the one that halted the machine included
+    std::uint64_t beeps = 0; // end-of-sound beeps the timer divider sounded
+    bool halted = false;     // a critical message stopped the machine
+};
+
+// Runs emulation passes on the loaded machine as the program's main loop does (step, timer
+// divider, keypad) until `options.steps` passes have run or a critical message halts it.
+RunResult runMachine(const Options& options);

@@ -1,0 +1,40 @@
+#include "tools/headless/arguments.h"
+
+const char* const usageText = R"(Usage: tavik-headless [OPTION]... ROM
+Runs a CHIP-8 / SUPER-CHIP rom on Tavik's emulation core without a window.
+
+The rom is loaded as the menu's "Load rom" does, the pokes are applied, and then
+one instruction after another runs as in the emulator's main loop: the step, the
+timer divider (both timers count down once every D instructions; the beep at the
+end of a sound is counted, not played), and the keypad keys of --key.
+
+  --steps N          stop after N instructions (default 10000000)
+  --delay D          instructions per timer tick, the register delay (default 20;
+                     0 ticks the timers on every instruction)
+  --key K:FROM-TO    hold keypad key K (one hexadecimal digit) from step FROM to
+                     step TO, both inclusive; steps are counted from 1; may repeat
+  --poke ADDR=BYTE   write BYTE at memory address ADDR (0x000-0xFFF) after the
+                     load, before the first step; decimal or 0x-hexadecimal; may
+                     repeat
+  --print            at the end, write the display in view (64 x 32, or 128 x 64
+                     in the extended mode) as rows of '#' (lit) and '.' (dark),
+                     then the line "Executed N instructions, B beeps."
+  --screen FILE.pbm  at the end, write the display in view as a binary PBM image
+                     (lit cells black)
+  --trace            after each instruction, write one line of hexadecimal
+                     fields: its address, its opcode, V0-VF, I, SP, the delay
+                     timer and the sound timer as the instruction left them; at
+                     the end, the same line as --print
+  --help             show this help and exit
+  --version          show the version and exit
+
+Without --print and --trace nothing is written unless the rom halts.
+
+Exit status:
+  0  the step limit was reached
+  2  invalid arguments, a rom that was refused or cannot be read, or a screen
+     file that cannot be written; the reason is on stderr
+  3  the rom raised a critical message (an unknown opcode, a fault of a call or
+     a return, the 00FD exit); its whole text, exit line included, is written
+     to stdout
+)";
