@@ -1,0 +1,83 @@
+#include "platform/sound/sound.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr int sampleRate = 44100;
+constexpr Uint16 deviceFrames = 512;
+constexpr std::int16_t amplitude = 6000;
+
+struct ToneDevice {
+    SDL_AudioDeviceID id = 0;
+    bool tried = false;
+};
+
+SDL_AudioDeviceID openOutput() {
+    SDL_AudioSpec wanted{};
+    wanted.freq = sampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 1;
+    wanted.samples = deviceFrames;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0)) {
+            return id;
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    // A machine without sound (ALSA initialises, then no device opens) still beeps in time,
+    // silently: the dummy driver takes the samples at the pace of a real device.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return 0;
+    }
+    return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+}
+
+// Queues the tone in small pieces from a buffer on the stack, so that a beep during emulation
+// allocates nothing of its own.
+void queueTone(SDL_AudioDeviceID id, unsigned frequency, std::uint64_t frames) {
+    std::int16_t piece[1024];
+    std::uint64_t done = 0;
+    while (done < frames) {
+        std::uint64_t count = frames - done < 1024 ? frames - done : 1024;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            std::uint64_t phase = ((done + i) * frequency) % sampleRate;
+            piece[i] = phase * 2 < sampleRate ? amplitude : -amplitude;
+        }
+        SDL_QueueAudio(id, piece, static_cast<Uint32>(count * sizeof(std::int16_t)));
+        done += count;
+    }
+}
+
+} // namespace
+
+void beep(unsigned frequency, unsigned milliseconds) {
+    static ToneDevice device;
+    if (!device.tried) {
+        device.tried = true;
+        device.id = openOutput();
+    }
+    const Uint64 start = SDL_GetTicks64();
+    if (device.id == 0 || frequency == 0) {
+        SDL_Delay(milliseconds);
+        return;
+    }
+    queueTone(device.id, frequency, std::uint64_t{milliseconds} * sampleRate / 1000);
+    SDL_PauseAudioDevice(device.id, 0);
+    // The tone has ended once the queue is empty and the device has played its last buffer.
+    // A device that stops taking samples cannot hold the caller for longer than a few tones.
+    const Uint64 bufferMs = deviceFrames * 1000 / sampleRate + 1;
+    const Uint64 giveUp = start + 4 * Uint64{milliseconds} + 100;
+    while (SDL_GetQueuedAudioSize(device.id) > 0 && SDL_GetTicks64() < giveUp) {
+        SDL_Delay(1);
+    }
+    const Uint64 end = std::max(start + milliseconds, SDL_GetTicks64() + bufferMs);
+    while (SDL_GetTicks64() < end) {
+        SDL_Delay(1);
+    }
+    SDL_PauseAudioDevice(device.id, 1);
+    SDL_ClearQueuedAudio(device.id);
+}
