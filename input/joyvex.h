@@ -18,6 +18,16 @@ struct InputAction {
     const char* name;
 };
 
+// The keyboard semantic of a DirectInput key code (the key's set 1 scan code).
+constexpr std::uint32_t keyboardSemantic(std::uint8_t dik) {
+    return 0x81000400u | dik;
+}
+
+// Tavik's one action map, "Default": the keypad keys 0-F (codes 9-24), "Key Enter" (25),
+// "Step in/out" (26), "Step over" (27) and the two shift keys (both 28).
+inline constexpr std::uint32_t actionCount = 21;
+extern const InputAction actionTable[actionCount];
+
 struct ActionMap {
     const char* name;
     std::uint32_t count;

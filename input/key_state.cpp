@@ -1,0 +1,74 @@
+#include "input/key_state.h"
+
+#include "core/host.h"
+#include "core/machine.h"
+#include "input/joyvex.h"
+
+namespace {
+
+// Slots 6-21 carry the keypad keys 0-F; slot 22 is "Key Enter".
+constexpr int keypadSlot = 6;
+constexpr int selectSlot = 22;
+constexpr int escapeSlot = 5;
+
+// After the keypad keys, the slots pollAction tests, in order, and the codes they give.
+struct SlotAction {
+    int slot;
+    int code;
+};
+constexpr SlotAction menuActions[] = {
+    {0, actionLibrary0}, {1, actionLibrary1},        {2, actionUp},
+    {3, actionDown},     {selectSlot, actionSelect}, {escapeSlot, actionEscape},
+};
+
+bool wentDown(const BufferedInput& input, int slot) {
+    return (input.slots[slot] & bufferedWentDown) != 0;
+}
+
+bool wentUp(const BufferedInput& input, int slot) {
+    return (input.slots[slot] & bufferedWentUp) != 0;
+}
+
+} // namespace
+
+int pollAction() {
+    BufferedInput input{};
+    JV_GetBufferedData(&input, 0, 0);
+    for (int k = 0; k < 16; ++k) {
+        if (wentDown(input, keypadSlot + k)) {
+            return k;
+        }
+    }
+    for (const SlotAction& action : menuActions) {
+        if (wentDown(input, action.slot)) {
+            return action.code;
+        }
+    }
+    return actionNone;
+}
+
+void updateKeyStates() {
+    BufferedInput input{};
+    JV_GetBufferedData(&input, 0, 0);
+    for (int k = 0; k < 16; ++k) {
+        // Down before up: a key pressed and released between two reads ends released.
+        if (wentDown(input, keypadSlot + k)) {
+            machine.keys[k] = 1;
+        }
+        if (wentUp(input, keypadSlot + k)) {
+            machine.keys[k] = 0;
+        }
+    }
+    if (wentDown(input, escapeSlot)) {
+        appState.stopRequested = true;
+    }
+}
+
+int firstHeldKey() {
+    for (int k = 0; k < 16; ++k) {
+        if (machine.keys[k] != 0) {
+            return k;
+        }
+    }
+    return -1;
+}

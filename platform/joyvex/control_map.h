@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/joyvex/pad_control.h"
+
+#include <SDL_scancode.h>
+#include <string>
+#include <vector>
+
+struct InputConfig;
+
+// Which key and which gamepad control drive each action. The library's own actions come
+// first (slots 0-5), then the application's actions in the order of its action map; two
+// actions may share a slot (the two shift keys both feed code 28).
+struct Binding {
+    int slot;
+    std::string name;      // shown in the configuration screen
+    std::string storeName; // the entry of the stored map
+    SDL_Scancode key;
+    PadControl pad;
+};
+
+struct ControlMap {
+    std::vector<Binding> bindings;
+};
+
+// The slots of the application's actions begin here: slot 6 + the index of the action's code
+// in the configuration's list of codes.
+inline constexpr int firstApplicationSlot = 6;
+inline constexpr int slotCount = 26;
+
+// The bindings before anyone remapped them: the action map's keys, and the gamepad's
+// D-pad and face buttons on the keypad, the left stick on the menu's moves, Start on
+// "Key Enter" and Back on escape. False when the configuration names no action map or an
+// action whose code it does not list.
+bool defaultControlMap(const InputConfig& config, ControlMap* map);

@@ -1,0 +1,59 @@
+#include "input/joyvex.h"
+
+#include "platform/joyvex/event_intake.h"
+#include "platform/joyvex/library.h"
+#include "platform/joyvex/map_store.h"
+
+#include <SDL.h>
+
+LibrarySetup librarySetup;
+
+static_assert(BufferedInput::slotCount == slotCount);
+
+namespace {
+
+// The failures JV_Init can report, in DirectInput's codes.
+constexpr std::int32_t invalidParameter = static_cast<std::int32_t>(0x80070057); // E_INVALIDARG
+constexpr std::int32_t notInitialized = static_cast<std::int32_t>(0x80070015);   // not ready
+constexpr std::int32_t ok = 0;
+
+} // namespace
+
+std::int32_t JV_Init(const InputConfig* config) {
+    JV_Destroy();
+    if (config == nullptr || config->window == nullptr) {
+        return invalidParameter;
+    }
+    // Input arrives through SDL's events, which come with its video.
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        return notInitialized;
+    }
+    ControlMap defaults;
+    if (!defaultControlMap(*config, &defaults)) {
+        return invalidParameter;
+    }
+    librarySetup.registryKey = config->registryKey != nullptr ? config->registryKey : "";
+    librarySetup.defaults = defaults;
+    librarySetup.current = std::move(defaults);
+    if (!librarySetup.registryKey.empty()) {
+        loadControlMap(librarySetup.registryKey.c_str(), &librarySetup.current);
+    }
+    startIntake(librarySetup.current);
+    librarySetup.running = true;
+    return ok;
+}
+
+std::int32_t JV_GetBufferedData(BufferedInput* record, std::uint32_t, std::uint32_t) {
+    if (record != nullptr) {
+        takeEdges(record->slots);
+    }
+    return ok;
+}
+
+void JV_Destroy() {
+    if (!librarySetup.running) {
+        return;
+    }
+    stopIntake();
+    librarySetup = LibrarySetup{};
+}
