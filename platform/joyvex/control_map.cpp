@@ -93,3 +93,21 @@ bool defaultControlMap(const InputConfig& config, ControlMap* map) {
     map->bindings = std::move(bindings);
     return true;
 }
+
+void assignKey(ControlMap* map, std::size_t index, SDL_Scancode key) {
+    for (Binding& binding : map->bindings) {
+        if (binding.key == key) {
+            binding.key = SDL_SCANCODE_UNKNOWN;
+        }
+    }
+    map->bindings.at(index).key = key;
+}
+
+void assignPad(ControlMap* map, std::size_t index, PadControl pad) {
+    for (Binding& binding : map->bindings) {
+        if (binding.pad == pad) {
+            binding.pad = PadControl{};
+        }
+    }
+    map->bindings.at(index).pad = pad;
+}

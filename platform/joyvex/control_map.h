@@ -3,6 +3,7 @@
 #include "platform/joyvex/pad_control.h"
 
 #include <SDL_scancode.h>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,3 +34,10 @@ inline constexpr int slotCount = 26;
 // "Key Enter" and Back on escape. False when the configuration names no action map or an
 // action whose code it does not list.
 bool defaultControlMap(const InputConfig& config, ControlMap* map);
+
+// Binds `key` to the binding at `index`, taking it from any other action, so that one key
+// never drives two actions (the menu would see only the keypad's).
+void assignKey(ControlMap* map, std::size_t index, SDL_Scancode key);
+
+// The same for a gamepad control.
+void assignPad(ControlMap* map, std::size_t index, PadControl pad);

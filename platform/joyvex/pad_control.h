@@ -21,5 +21,8 @@ PadControl padAxis(SDL_GameControllerAxis axis, bool positive);
 // "" for no control.
 std::string padControlName(PadControl control);
 
+// The control as the configuration screen shows it: "A", "D-pad up", "Left stick left".
+std::string describePadControl(PadControl control);
+
 // Reads a name written by padControlName. False when it names no control.
 bool parsePadControl(const std::string& name, PadControl* control);
