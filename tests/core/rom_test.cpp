@@ -1,0 +1,225 @@
+// Loading rom files from small temporary files, and the machine reset.
+#include "core/rom.h"
+#include "tests/core/core_test.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class RomTest : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        machine.romEnd = 0;
+    }
+    void TearDown() override { std::filesystem::remove_all(directory); }
+
+    // Writes `bytes` to a file of the test's own and returns its path.
+    std::string writeRom(const std::vector<std::uint8_t>& bytes, const char* name = "rom.ch8") {
+        std::filesystem::create_directories(directory);
+        const std::string path = (directory / name).string();
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(file, nullptr);
+        if (file != nullptr) {
+            if (!bytes.empty()) {
+                std::fwrite(bytes.data(), 1, bytes.size(), file);
+            }
+            std::fclose(file);
+        }
+        return path;
+    }
+
+    static std::vector<std::uint8_t> memoryAt(std::uint32_t address, std::size_t length) {
+        return {machine.memory + address, machine.memory + address + length};
+    }
+
+    static bool allZero(std::uint32_t from, std::uint32_t to) {
+        return std::all_of(machine.memory + from, machine.memory + to,
+                           [](std::uint8_t byte) { return byte == 0; });
+    }
+
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() /
+        ("tavik-core-" + std::to_string(::getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+TEST_F(RomTest, AcceptedRomIsPlacedAtTheRomStartWithBothFonts) {
+    loadRom(writeRom({0x12, 0x34, 0x56, 0x78, 0x9A}).c_str());
+    EXPECT_TRUE(appState.romLoaded);
+    EXPECT_EQ(machine.romEnd, 0x205u);
+    EXPECT_EQ(memoryAt(0x200, 6), (std::vector<std::uint8_t>{0x12, 0x34, 0x56, 0x78, 0x9A, 0}));
+    const std::uint8_t signature[8] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0, 0, 0};
+    EXPECT_TRUE(std::equal(signature, signature + 8, machine.romSignature));
+    EXPECT_TRUE(host.errorBoxes.empty());
+
+    // Small glyphs of 0 and F, large glyphs of 0 and F (each small row twice).
+    EXPECT_EQ(memoryAt(0x000, 5), (std::vector<std::uint8_t>{0xF0, 0x90, 0x90, 0x90, 0xF0}));
+    EXPECT_EQ(memoryAt(0x04B, 5), (std::vector<std::uint8_t>{0xF0, 0x80, 0xF0, 0x80, 0x80}));
+    EXPECT_EQ(memoryAt(0x080, 10), (std::vector<std::uint8_t>{0xF0, 0xF0, 0x90, 0x90, 0x90, 0x90,
+                                                              0x90, 0x90, 0xF0, 0xF0}));
+    EXPECT_EQ(memoryAt(0x116, 10), (std::vector<std::uint8_t>{0xF0, 0xF0, 0x80, 0x80, 0xF0, 0xF0,
+                                                              0x80, 0x80, 0x80, 0x80}));
+    EXPECT_EQ(memoryAt(0x023, 5), (std::vector<std::uint8_t>{0xF0, 0x10, 0x20, 0x40, 0x40}));
+    EXPECT_TRUE(allZero(0x050, 0x080));
+    EXPECT_TRUE(allZero(0x120, 0x200));
+}
+
+TEST_F(RomTest, LengthEdgeCases) {
+    struct LengthCase {
+        const char* name;
+        std::size_t length;
+        bool accepted;
+        std::uint32_t romEnd;
+    };
+    const LengthCase cases[] = {
+        {"empty file", 0, true, 0x200},
+        {"one byte", 1, true, 0x201},
+        {"exactly fills memory", 3584, true, 0x1000},
+        {"one byte too large", 3585, false, 0},
+        {"far too large", 10000, false, 0},
+    };
+    for (const LengthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::vector<std::uint8_t> bytes(c.length);
+        for (std::size_t k = 0; k < bytes.size(); ++k) {
+            bytes[k] = static_cast<std::uint8_t>(k % 251 + 1);
+        }
+        loadRom(writeRom(bytes).c_str());
+        EXPECT_EQ(appState.romLoaded, c.accepted);
+        EXPECT_EQ(machine.romEnd, c.romEnd);
+        if (c.accepted) {
+            EXPECT_TRUE(host.errorBoxes.empty());
+            EXPECT_EQ(memoryAt(0x200, c.length), bytes);
+            EXPECT_EQ(machine.memory[0x080], 0xF0);
+        } else {
+            EXPECT_EQ(host.errorBoxes, std::vector<std::string>{
+                                           "Rom is too large: at most 3584 bytes fit in memory."});
+            EXPECT_TRUE(allZero(0, Machine::memorySize));
+            EXPECT_TRUE(std::all_of(std::begin(machine.romSignature),
+                                    std::end(machine.romSignature),
+                                    [](std::uint8_t byte) { return byte == 0; }));
+        }
+    }
+}
+
+TEST_F(RomTest, FileThatBeginsWithTwoStarsIsRefusedButStaysInMemory) {
+    loadRom(writeRom({'*', '*', 0x60, 0x01}).c_str());
+    EXPECT_FALSE(appState.romLoaded);
+    EXPECT_EQ(host.errorBoxes, std::vector<std::string>{"Corrupt rom or not a chip8 rom."});
+    EXPECT_EQ(machine.romEnd, 0x204u);
+    EXPECT_EQ(memoryAt(0x200, 4), (std::vector<std::uint8_t>{'*', '*', 0x60, 0x01}));
+    EXPECT_EQ(machine.romSignature[1], '*');
+    EXPECT_TRUE(allZero(0x000, 0x120));
+
+    SetUp();
+    loadRom(writeRom({'*', '+'}).c_str());
+    EXPECT_TRUE(appState.romLoaded);
+    EXPECT_TRUE(host.errorBoxes.empty());
+}
+
+TEST_F(RomTest, UnreadableFilesAreReportedAndChangeNothing) {
+    struct UnreadableCase {
+        const char* name;
+        std::string path;
+        std::string text;
+    };
+    std::vector<UnreadableCase> cases = {
+        {"missing file", (directory / "missing.ch8").string(),
+         "Cannot open rom: No such file or directory"},
+        {"a directory", directory.string(), "Cannot open rom: Is a directory"},
+    };
+    // Permissions do not hold back the superuser.
+    if (::geteuid() != 0) {
+        const std::string locked = writeRom({0x60, 0x01}, "locked.ch8");
+        ::chmod(locked.c_str(), 0);
+        cases.push_back({"no permission", locked, "Cannot open rom: Permission denied"});
+    }
+    std::filesystem::create_directories(directory);
+    for (const UnreadableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoreTest::SetUp();
+        machine.romEnd = 0x345;
+        machine.memory[0x200] = 0x77;
+        machine.romSignature[0] = 0x77;
+        loadRom(c.path.c_str());
+        EXPECT_EQ(host.errorBoxes, std::vector<std::string>{c.text});
+        EXPECT_FALSE(appState.romLoaded);
+        EXPECT_EQ(machine.romEnd, 0x345u);
+        EXPECT_EQ(machine.memory[0x200], 0x77);
+        EXPECT_EQ(machine.romSignature[0], 0x77);
+        EXPECT_TRUE(allZero(0x000, 0x120));
+    }
+}
+
+TEST_F(RomTest, ShorterRomOverALongerOneKeepsTheTailButNotTheSignature) {
+    loadRom(writeRom({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "long.ch8").c_str());
+    appState.romLoaded = false;
+    loadRom(writeRom({0xA1, 0xA2, 0xA3}, "short.ch8").c_str());
+    EXPECT_TRUE(appState.romLoaded);
+    EXPECT_EQ(machine.romEnd, 0x203u);
+    EXPECT_EQ(memoryAt(0x200, 10),
+              (std::vector<std::uint8_t>{0xA1, 0xA2, 0xA3, 4, 5, 6, 7, 8, 9, 10}));
+    const std::uint8_t signature[8] = {0xA1, 0xA2, 0xA3, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(std::equal(signature, signature + 8, machine.romSignature));
+}
+
+TEST_F(RomTest, ResetRestoresTheStartStateAndKeepsTheRest) {
+    loadRom(writeRom({0x60, 0x01}).c_str());
+    std::fill(std::begin(machine.memory), std::end(machine.memory), 0x5A);
+    std::fill(std::begin(machine.display), std::end(machine.display), 1);
+    std::fill(std::begin(machine.V), std::end(machine.V), 0x33);
+    machine.pc = 0x456;
+    machine.I = 0x789;
+    machine.delayTimer = 9;
+    machine.soundTimer = 8;
+    machine.sp = 3;
+    machine.stack[2] = 0x222;
+    machine.hiRes = true;
+    machine.keys[4] = 1;
+    machine.opcode = 0x1111;
+    machine.lastOpcode = 0x2222;
+    machine.lastOpcodeAddress = 0x333;
+    appState.haltedOnError = true;
+    appState.menuSelection = 2;
+
+    resetMachine();
+    EXPECT_TRUE(allZero(0, Machine::memorySize));
+    EXPECT_TRUE(std::all_of(std::begin(machine.display), std::end(machine.display),
+                            [](std::uint8_t cell) { return cell == 0; }));
+    EXPECT_TRUE(std::all_of(std::begin(machine.V), std::end(machine.V),
+                            [](std::uint8_t value) { return value == 0; }));
+    EXPECT_EQ(machine.pc, 0x200u);
+    EXPECT_EQ(machine.I, 0u);
+    EXPECT_EQ(machine.delayTimer, 0);
+    EXPECT_EQ(machine.soundTimer, 0);
+    EXPECT_EQ(machine.sp, 0);
+    EXPECT_FALSE(machine.hiRes);
+    EXPECT_EQ(host.geometryUpdates, 1);
+    EXPECT_FALSE(appState.romLoaded);
+
+    EXPECT_EQ(machine.keys[4], 1);
+    EXPECT_EQ(machine.opcode, 0x1111);
+    EXPECT_EQ(machine.lastOpcode, 0x2222);
+    EXPECT_EQ(machine.lastOpcodeAddress, 0x333u);
+    EXPECT_EQ(machine.romEnd, 0x202u);
+    EXPECT_EQ(machine.romSignature[0], 0x60);
+    EXPECT_TRUE(appState.haltedOnError);
+    EXPECT_EQ(appState.menuSelection, 2);
+}
+
+TEST_F(RomTest, LoadedRomRunsFromTheRomStart) {
+    resetMachine();
+    loadRom(writeRom({0x6A, 0x05, 0xFA, 0x29}).c_str());
+    step(2);
+    EXPECT_EQ(machine.V[0xA], 5);
+    EXPECT_EQ(machine.I, 25u);
+    EXPECT_EQ(memoryAt(machine.I, 5), (std::vector<std::uint8_t>{0xF0, 0x80, 0xF0, 0x10, 0xF0}));
+}
+
+} // namespace
