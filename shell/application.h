@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/window/window.h"
+#include "shell/command_line.h"
+
+// Start-up and shutdown around the main loop.
+
+// Names the program to the window system before the window exists: the X11 window class and
+// SDL's application name are "Tavik", which the desktop file's StartupWMClass matches.
+void registerWindowClass();
+
+// The renderer, the input library, the machine reset and the stored settings, in this order.
+// False at the first that fails; it has told the user where it has something to say.
+bool initApplication();
+
+// Paint redraws the display buffer; Destroy ends the program.
+void mainWindowProc(WindowMessage message);
+
+// The whole run: window, start-up, the rom of the command line, the main loop, the shutdown.
+// Returns the program's exit status, 0 on every path.
+int runApplication(const CommandLine& commandLine);
