@@ -14,9 +14,12 @@ enum class BoxIcon { Error, Information };
 void messageBox(bool ownedByMainWindow, const char* text, const char* caption, BoxIcon icon);
 
 // The desktop's open-file dialog, listing all files, accepting only existing ones. True when a
-// file was picked; its full path is then in `path` (zero-terminated, cut to `capacity`).
+// file was picked; its full path is then in `path`, zero-terminated. A path that does not fit
+// in `capacity` is not picked (a cut path would name another file): a box says so.
 bool openFileDialog(char* path, std::size_t capacity);
 
 // The colour chooser, starting at `rgb` (0x00BBGGRR) with the 16 custom colours `custom`
-// (read and updated in place). True when the user confirmed; the colour is then in `rgb`.
+// (read and updated in place: a confirmed colour not yet on offer becomes the first of them).
+// True when the user confirmed; the colour is then in `rgb`.
+// Without a display for GTK, both dialogs say in a box that they cannot open, and answer false.
 bool chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/dialogs/dialogs.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// A modal dialog laid out from a constant template and driven by a dialog procedure, the way a
+// resource dialog is: the layer creates the controls, tells the procedure what happened to them
+// one message at a time, and offers it the few operations it needs. The procedure sees only
+// DialogWindow, so it runs as well against a scripted double as against the GTK dialog.
+
+enum class ControlKind { PushButton, Label, Slider };
+
+// Positions and sizes are dialog units of the dialog's 8-point font: a quarter of its average
+// character width across, an eighth of its character height down.
+struct DialogControl {
+    int id; // 0 for a label that is never addressed
+    ControlKind kind;
+    const char* text;
+    int x, y, width, height;
+};
+
+struct DialogTemplate {
+    const char* caption;
+    int width, height;
+    const DialogControl* controls; // in tab order
+    std::size_t controlCount;
+};
+
+enum class DialogEvent {
+    Init,         // the controls exist; the dialog is not on the screen yet
+    Command,      // a push button was clicked (with the mouse, or Enter or Space on it)
+    SliderMoved,  // the user moved a slider
+    ControlColor, // a label is about to be drawn; the procedure may give its text colour
+    Close,        // the close box of the dialog's frame
+};
+
+struct DialogMessage {
+    DialogEvent event;
+    int control = 0;             // Command, SliderMoved, ControlColor: the control's id
+    std::uint32_t textColor = 0; // ControlColor: 0x00BBGGRR, used when the procedure returns true
+};
+
+class DialogWindow {
+  public:
+    virtual void setControlText(int control, const char* text) = 0;
+    virtual void setSliderRange(int control, int low, int high) = 0;
+    // The slider shows a position outside its range at the nearer end, and reports it so.
+    // Setting the range or the position is not a move: no SliderMoved follows.
+    virtual void setSliderPosition(int control, int position) = 0;
+    virtual int sliderPosition(int control) = 0;
+    // Ends the dialog once the current message has been handled; `result` is runTemplateDialog's.
+    virtual void endDialog(int result) = 0;
+    // Draws the whole dialog again; every label asks for its colour anew.
+    virtual void redraw() = 0;
+    // A modal message box over this dialog; the text also goes to stderr.
+    virtual void messageBox(const char* text, const char* caption, BoxIcon icon) = 0;
+    // The colour chooser over this dialog (see chooseColor in dialogs.h).
+    virtual bool chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]) = 0;
+
+  protected:
+    ~DialogWindow() = default;
+};
+
+// Returns true when it handled the message; for ControlColor, when it set textColor.
+using DialogProcedure = bool (*)(DialogWindow& dialog, DialogMessage& message);
+
+// Pixels of `units` dialog units across and down for the 8-point font, whose average character
+// is 6 x 13 pixels, rounded to the nearest pixel.
+constexpr int dialogUnitsToPixelsX(int units) {
+    return (units * 6 + 2) / 4;
+}
+constexpr int dialogUnitsToPixelsY(int units) {
+    return (units * 13 + 4) / 8;
+}
+
+// Runs the dialog modally over mainWindow, centred on it, until the procedure calls endDialog,
+// and returns that result. Returns -1 when the main window was closed meanwhile, and, after a
+// message box that says so, when the dialog cannot open (no display for GTK).
+int runTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure);
