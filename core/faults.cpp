@@ -19,10 +19,12 @@ constexpr const char* callDetail =
     "Last opcode was 0x%X, processed at location 0x%X.";
 constexpr const char* returnDetail = "%sTrying to return to address at 0x%X from address 0x%X.";
 
-// The longest report is a little over 200 characters; both buffers leave ample room.
-constexpr int reportSize = 512;
+// The longest report is a little over 200 characters; both buffers leave ample room, and the
+// report's buffer has room for the closing line after the longest detail.
+constexpr int detailSize = 256;
+constexpr int reportSize = detailSize + 64;
 
-void showReport(const char* detail) {
+void showReport(const char (&detail)[detailSize]) {
     char report[reportSize];
     std::snprintf(report, sizeof report, "%s\nCannot recover from critical error; terminating...",
                   detail);
@@ -30,7 +32,7 @@ void showReport(const char* detail) {
 }
 
 void reportCall(const char* reason, std::uint32_t target) {
-    char detail[reportSize];
+    char detail[detailSize];
     std::snprintf(detail, sizeof detail, callDetail, reason, static_cast<unsigned>(target),
                   static_cast<unsigned>(machine.romEnd), static_cast<unsigned>(machine.lastOpcode),
                   static_cast<unsigned>(machine.lastOpcodeAddress));
@@ -64,7 +66,7 @@ bool checkReturnStack() {
     if (machine.sp != 0) {
         return false;
     }
-    char detail[reportSize];
+    char detail[detailSize];
     const auto pc = static_cast<unsigned>(machine.pc);
     std::snprintf(detail, sizeof detail, returnDetail, emptyStack, pc, pc);
     showReport(detail);
