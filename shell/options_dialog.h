@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/dialogs/template_dialog.h"
+
+#include <cstdint>
+
+// The colour chooser's 16 custom colours (0x00BBGGRR), black at start, kept for the whole run
+// and never stored.
+extern std::uint32_t customColors[16];
+
+// Runs the Options dialog modally over the main window and returns when it is closed.
+void showOptionsDialog();
+
+// The dialog's procedure. The slider runs from 0 to 40 and the text beside it shows the true
+// delay, even one the slider has to show at an end. A confirmed colour takes effect at once;
+// OK stores the slider's delay and the colour and makes the delay current; Cancel and the close
+// box leave the delay as it was. Enter and Escape alone do not end the dialog.
+bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/dialogs/template_dialog.h"
+
+// The Options dialog's layout (resource 144) and the ids of the controls its procedure uses.
+
+enum OptionsControl : int {
+    idOk = 1021,
+    idChangeColor = 1028,
+    idDelaySlider = 1029,
+    idCancel = 1031,
+    idDelayValue = 1032,
+    idColorPreview = 1033,
+    idColorCaption = 1034,
+};
+
+extern const DialogTemplate optionsDialogTemplate;

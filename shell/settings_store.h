@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+class DialogWindow;
+
+// The key that holds the two settings; the input library keeps its key map under it as well.
+inline constexpr const char* settingsKey = "Software\\Brannick\\Tavik";
+
+// Fills `settings` from the key, once at start-up. A key that cannot be opened (none yet, or a
+// file that cannot be parsed) or a "Register delay" that cannot be read, or is below 0, leaves
+// the defaults; a "Pixel color" that cannot be read puts both settings back to their defaults.
+// No message either way.
+void loadSettings();
+
+// Writes `delay` as "Register delay" and the current pixelColor as "Pixel color", creating the
+// key when needed. When the key can be neither opened nor created, or a value cannot be
+// written, says so in a box over `owner`; a value whose write failed keeps what was stored.
+void saveSettings(std::int32_t delay, DialogWindow& owner);
