@@ -157,6 +157,22 @@ TEST_F(RomTest, UnreadableFilesAreReportedAndChangeNothing) {
     }
 }
 
+TEST_F(RomTest, RomEndFollowsTheBytesThatArriveNotTheReportedSize) {
+    // The kernel reports a length of 0 for this file, yet reading it yields the command line.
+    const char* path = "/proc/self/cmdline";
+    std::FILE* file = std::fopen(path, "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<std::uint8_t> expected(Machine::maxRomSize);
+    expected.resize(std::fread(expected.data(), 1, expected.size(), file));
+    std::fclose(file);
+    ASSERT_GT(expected.size(), 2u);
+
+    loadRom(path);
+    EXPECT_TRUE(appState.romLoaded);
+    EXPECT_EQ(machine.romEnd, Machine::romStart + expected.size());
+    EXPECT_EQ(memoryAt(0x200, expected.size()), expected);
+}
+
 TEST_F(RomTest, ShorterRomOverALongerOneKeepsTheTailButNotTheSignature) {
     loadRom(writeRom({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "long.ch8").c_str());
     appState.romLoaded = false;
