@@ -1,0 +1,171 @@
+#include "presentation/glyphel.h"
+
+#include "platform/errors/errors.h"
+#include "platform/glyphel/face.h"
+#include "platform/graphics/graphics.h"
+
+#include <SDL_ttf.h>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One line of the text last drawn with a font, rendered once and reused while the text and
+// the line's colour stay the same, so that redrawing a text allocates nothing.
+struct RenderedLine {
+    std::size_t start = 0; // offset of the line in GlyphelFont::lines
+    std::uint32_t color = 0;
+    bool rendered = false;
+    SDL_Surface* image = nullptr; // null for an empty line
+};
+
+} // namespace
+
+struct GlyphelFont {
+    TTF_Font* font = nullptr;
+    bool smooth = true;
+    bool ready = true; // false between Glyphel_Invalidate and Glyphel_Restore
+    std::string text;  // the text last drawn, as given
+    std::string lines; // the same with each line feed turned into a terminating zero
+    std::vector<RenderedLine> rendered;
+};
+
+namespace {
+
+std::atomic<GraphicsDevice*> targetDevice{nullptr};
+
+// The fonts are used by the main thread and by the critical-message thread; FreeType and the
+// rendered lines are kept to one of them at a time.
+std::mutex fontMutex;
+
+void dropRenderedLines(GlyphelFont* font) {
+    for (RenderedLine& line : font->rendered) {
+        SDL_FreeSurface(line.image);
+    }
+    font->rendered.clear();
+    font->text.clear();
+    font->lines.clear();
+}
+
+void splitIntoLines(GlyphelFont* font, const char* text) {
+    dropRenderedLines(font);
+    font->text = text;
+    font->lines = font->text;
+    font->rendered.push_back({});
+    for (std::size_t i = 0; i < font->lines.size(); ++i) {
+        if (font->lines[i] == '\n') {
+            font->lines[i] = '\0';
+            font->rendered.push_back({.start = i + 1});
+        }
+    }
+}
+
+void renderLine(GlyphelFont* font, RenderedLine& line, std::uint32_t color) {
+    SDL_FreeSurface(line.image);
+    const char* text = font->lines.c_str() + line.start;
+    SDL_Color ink{static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+                  static_cast<Uint8>(color), static_cast<Uint8>(color >> 24)};
+    line.image = nullptr;
+    if (*text != '\0') {
+        line.image = font->smooth ? TTF_RenderUTF8_Blended(font->font, text, ink)
+                                  : TTF_RenderUTF8_Solid(font->font, text, ink);
+    }
+    line.color = color;
+    line.rendered = true;
+}
+
+} // namespace
+
+void Glyphel_SetDevice(GraphicsDevice* device) {
+    targetDevice.store(device);
+}
+
+GlyphelFont* Glyphel_InitFont(const char* face, int size, int smooth) {
+    if (face == nullptr || size <= 0) {
+        setLastError(errorInvalidParameter);
+        return nullptr;
+    }
+    std::lock_guard lock(fontMutex);
+    if (TTF_Init() != 0) {
+        setLastError(errorDllInitFailed);
+        return nullptr;
+    }
+    std::string file = findFaceFile(face);
+    if (file.empty()) {
+        TTF_Quit();
+        setLastError(errorFileNotFound);
+        return nullptr;
+    }
+    TTF_Font* opened = TTF_OpenFont(file.c_str(), size);
+    if (opened == nullptr) {
+        TTF_Quit();
+        setLastError(errorBadFormat);
+        return nullptr;
+    }
+    auto* font = new GlyphelFont;
+    font->font = opened;
+    font->smooth = smooth != 0;
+    return font;
+}
+
+void Glyphel_DrawText(const TextDrawRecord* record) {
+    GraphicsDevice* device = targetDevice.load();
+    if (device == nullptr || record == nullptr || record->font == nullptr ||
+        record->text == nullptr) {
+        return;
+    }
+    std::lock_guard lock(fontMutex);
+    GlyphelFont* font = record->font;
+    if (!font->ready) {
+        return;
+    }
+    if (font->text != record->text) {
+        splitIntoLines(font, record->text);
+    }
+    const int lineSkip = TTF_FontLineSkip(font->font);
+    const int lineCount = static_cast<int>(font->rendered.size());
+    int y = (backBufferHeight - lineCount * lineSkip) / 2;
+    for (int i = 0; i < lineCount; ++i, y += lineSkip) {
+        std::uint32_t color = record->color;
+        if ((record->flags & glyphelMenuText) != 0 && record->lineColorCallback != nullptr) {
+            record->lineColorCallback(&color, i + 1);
+        }
+        RenderedLine& line = font->rendered[i];
+        if (!line.rendered || line.color != color) {
+            renderLine(font, line, color);
+        }
+        if (line.image != nullptr) {
+            graphicsDrawImage(device, line.image, (backBufferWidth - line.image->w) / 2, y);
+        }
+    }
+}
+
+void Glyphel_Invalidate(GlyphelFont* font) {
+    if (font == nullptr) {
+        return;
+    }
+    std::lock_guard lock(fontMutex);
+    dropRenderedLines(font);
+    font->ready = false;
+}
+
+void Glyphel_Restore(GlyphelFont* font) {
+    if (font == nullptr) {
+        return;
+    }
+    std::lock_guard lock(fontMutex);
+    font->ready = true;
+}
+
+void Glyphel_Delete(GlyphelFont* font) {
+    if (font == nullptr) {
+        return;
+    }
+    std::lock_guard lock(fontMutex);
+    dropRenderedLines(font);
+    TTF_CloseFont(font->font);
+    TTF_Quit();
+    delete font;
+}

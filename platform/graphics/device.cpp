@@ -1,0 +1,150 @@
+#include "platform/graphics/device.h"
+
+namespace {
+
+// Follows the window's visibility and SDL's render-device resets. SDL calls the watch on the
+// thread that queues the event, which for window events is the main thread pumping them.
+int watchWindow(void* userdata, SDL_Event* event) {
+    auto* device = static_cast<GraphicsDevice*>(userdata);
+    if (event->type == SDL_RENDER_DEVICE_RESET) {
+        device->renderDeviceReset.store(true);
+        return 0;
+    }
+    if (event->type != SDL_WINDOWEVENT ||
+        event->window.windowID != SDL_GetWindowID(device->window)) {
+        return 0;
+    }
+    switch (event->window.event) {
+    case SDL_WINDOWEVENT_HIDDEN:
+        device->windowHidden.store(true);
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+        device->windowHidden.store(false);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        device->windowMinimized.store(true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        device->windowMinimized.store(false);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+Uint32 rendererFlags(PresentAttempt attempt) {
+    switch (attempt) {
+    case PresentAttempt::AcceleratedVsync:
+        return SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    case PresentAttempt::Accelerated:
+        return SDL_RENDERER_ACCELERATED;
+    case PresentAttempt::AnyRendererVsync:
+        return SDL_RENDERER_PRESENTVSYNC;
+    case PresentAttempt::Software:
+        return SDL_RENDERER_SOFTWARE;
+    }
+    return SDL_RENDERER_SOFTWARE;
+}
+
+void destroyPresentation(GraphicsDevice* device) {
+    if (device->screen != nullptr) {
+        SDL_DestroyTexture(device->screen);
+        device->screen = nullptr;
+    }
+    if (device->presenter != nullptr) {
+        SDL_DestroyRenderer(device->presenter);
+        device->presenter = nullptr;
+    }
+}
+
+} // namespace
+
+// The window's renderer shows the back buffer through a streaming texture, scaled to the
+// window with its 4:3 shape kept (black bars where the window is wider or taller).
+bool buildPresentation(GraphicsDevice* device) {
+    destroyPresentation(device);
+    device->presenter = SDL_CreateRenderer(device->window, -1, rendererFlags(device->attempt));
+    if (device->presenter == nullptr) {
+        return false;
+    }
+    SDL_RenderSetLogicalSize(device->presenter, backBufferWidth, backBufferHeight);
+    device->screen =
+        SDL_CreateTexture(device->presenter, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                          backBufferWidth, backBufferHeight);
+    if (device->screen == nullptr) {
+        destroyPresentation(device);
+        return false;
+    }
+    SDL_SetTextureScaleMode(device->screen, SDL_ScaleModeLinear);
+    return true;
+}
+
+bool graphicsAvailable() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_GetNumVideoDisplays() > 0;
+}
+
+GraphicsResult graphicsCheckHardware() {
+    int count = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < count; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 &&
+            (info.flags & SDL_RENDERER_ACCELERATED) != 0) {
+            return GraphicsResult::Ok;
+        }
+    }
+    return GraphicsResult::InvalidDevice;
+}
+
+GraphicsDevice* graphicsCreateDevice(SDL_Window* window, PresentAttempt attempt, bool windowed) {
+    if (window == nullptr) {
+        return nullptr;
+    }
+    auto* device = new GraphicsDevice;
+    device->window = window;
+    device->attempt = attempt;
+    device->presentingThread = std::this_thread::get_id();
+    device->backBuffer = SDL_CreateRGBSurfaceWithFormat(0, backBufferWidth, backBufferHeight, 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    device->handedFrame = SDL_CreateRGBSurfaceWithFormat(0, backBufferWidth, backBufferHeight, 32,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+    if (device->backBuffer != nullptr) {
+        device->drawer = SDL_CreateSoftwareRenderer(device->backBuffer);
+    }
+    if (device->drawer == nullptr || device->handedFrame == nullptr || !buildPresentation(device)) {
+        graphicsRelease(device);
+        return nullptr;
+    }
+    // Cells are drawn in their exact colour, not blended with what lies below.
+    SDL_SetRenderDrawBlendMode(device->drawer, SDL_BLENDMODE_NONE);
+    SDL_FillRect(device->backBuffer, nullptr, 0x00000000);
+
+    // Dialogs open over the full-screen picture; losing the focus to one must not minimise it.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (windowed) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, backBufferWidth, backBufferHeight);
+    } else {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    Uint32 flags = SDL_GetWindowFlags(window);
+    device->windowHidden.store((flags & SDL_WINDOW_HIDDEN) != 0);
+    device->windowMinimized.store((flags & SDL_WINDOW_MINIMIZED) != 0);
+    SDL_AddEventWatch(watchWindow, device);
+    return device;
+}
+
+void graphicsRelease(GraphicsDevice* device) {
+    if (device == nullptr) {
+        return;
+    }
+    SDL_DelEventWatch(watchWindow, device);
+    destroyPresentation(device);
+    if (device->drawer != nullptr) {
+        SDL_DestroyRenderer(device->drawer);
+    }
+    SDL_FreeSurface(device->backBuffer);
+    SDL_FreeSurface(device->handedFrame);
+    delete device;
+}

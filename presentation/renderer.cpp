@@ -1,0 +1,115 @@
+#include "presentation/renderer.h"
+
+#include "core/machine.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/errors/errors.h"
+#include "platform/window/window.h"
+#include "presentation/overlay.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+GraphicsDevice* device = nullptr;
+GlyphelFont* fonts[2] = {nullptr, nullptr};
+
+namespace {
+
+constexpr char noGraphicsText[] =
+    "Failed to initialize Direct3D!\nAre you sure you're using at least version 9.0?";
+constexpr char noHardwareText[] =
+    "Fatal error: gfx card does not support hardware acceleration!\nPlease upgrade your card "
+    "before trying to run this application again.";
+constexpr char fontErrorFormat[] = "Error when creating d3d font!\nReturned error: %s.";
+
+// Room for the font message with the longest error name in place of "%s".
+char fontErrorText[sizeof(fontErrorFormat) - sizeof("%s") + errorNameCapacity];
+
+// Between attempts to bring back a device whose window cannot show, the window's events are
+// handled so that the user can restore it, or close it.
+constexpr std::chrono::milliseconds resetPause{10};
+
+void showStartupError(const char* text) {
+    messageBox(true, text, "Tavik", BoxIcon::Error);
+}
+
+void showHandedFrames() {
+    graphicsShowHandedFrame(device);
+}
+
+GraphicsDevice* createDevice() {
+    for (PresentAttempt attempt : presentAttempts) {
+        GraphicsDevice* created = graphicsCreateDevice(mainWindow, attempt, mainWindowIsWindowed());
+        if (created != nullptr) {
+            return created;
+        }
+    }
+    return nullptr;
+}
+
+bool createFonts() {
+    for (int i = 0; i < 2; ++i) {
+        setLastError(errorSuccess);
+        fonts[i] = Glyphel_InitFont(fontFace, fontSizes[i], 1);
+        if (fonts[i] == nullptr) {
+            std::snprintf(fontErrorText, sizeof fontErrorText, fontErrorFormat,
+                          errorName(lastError()));
+            showStartupError(fontErrorText);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool initRenderer() {
+    if (!graphicsAvailable()) {
+        showStartupError(noGraphicsText);
+        return false;
+    }
+    if (graphicsCheckHardware() == GraphicsResult::InvalidDevice) {
+        showStartupError(noHardwareText);
+        return false;
+    }
+    device = createDevice();
+    if (device == nullptr) {
+        return false;
+    }
+    setPumpHook(showHandedFrames);
+    Glyphel_SetDevice(device);
+    if (!createFonts()) {
+        return false;
+    }
+    updateDisplayGeometry();
+    return true;
+}
+
+void recoverLostDevice(bool repeatReset) {
+    Glyphel_Invalidate(fonts[0]);
+    Glyphel_Invalidate(fonts[1]);
+    if (repeatReset) {
+        while (graphicsReset(device) == GraphicsResult::DeviceLost &&
+               !appState.exitRequested.load()) {
+            dispatchPendingMessages();
+            std::this_thread::sleep_for(resetPause);
+        }
+    } else {
+        graphicsReset(device);
+    }
+    Glyphel_Restore(fonts[0]);
+    Glyphel_Restore(fonts[1]);
+}
+
+void releaseRenderer() {
+    // The critical-message thread draws with the device and the fonts until it has ended.
+    joinCriticalMessageThread();
+    setPumpHook(nullptr);
+    graphicsRelease(device);
+    device = nullptr;
+    Glyphel_SetDevice(nullptr);
+    Glyphel_Delete(fonts[0]);
+    Glyphel_Delete(fonts[1]);
+    fonts[0] = nullptr;
+    fonts[1] = nullptr;
+}
