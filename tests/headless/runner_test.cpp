@@ -1,0 +1,253 @@
+// tavik-headless on tiny roms written here: critical messages, the trace, the key holds, the
+// pokes, the beep count and the PBM image.
+
+#include "tests/headless/run_headless.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct CriticalCase {
+    const char* name;
+    Bytes rom;
+    const char* message;
+};
+
+void PrintTo(const CriticalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class CriticalMessage : public testing::TestWithParam<CriticalCase> {};
+
+TEST_P(CriticalMessage, PrintsTheWholeTextAndExits3) {
+    const std::string rom = writeRom(GetParam().name, GetParam().rom);
+    const HeadlessRun run = runHeadless({rom});
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_EQ(run.out, GetParam().message);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roms, CriticalMessage,
+    testing::Values(
+        CriticalCase{"unknown",
+                     {0x6A, 0x02, 0x81, 0x08},
+                     "Rom is trying to execute unknown opcode 0x8108 at address 0x202.\n"
+                     "\nPress any key to exit the emulator.\n"},
+        CriticalCase{"exit",
+                     {0x00, 0xFD},
+                     "The game has requested to terminate the system.\n"
+                     "Press any key to exit the emulator.\n"},
+        CriticalCase{"outside",
+                     {0x1F, 0xFF},
+                     "Rom is trying to execute outside of memory at address 0xFFF.\n"
+                     "\nPress any key to exit the emulator.\n"}));
+
+// The fields of one trace line, by position: address, opcode, "V", V0-VF, "I", I, "SP", sp,
+// "DT", delay timer, "ST", sound timer.
+std::vector<std::string> fields(const std::string& line) {
+    std::istringstream stream(line);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+TEST(Trace, OneLinePerInstructionWithTheStateItLeft) {
+    // 6A02 VA = 2; 7A03 VA += 3; A123 I = 0x123; 220A calls 0x20A over a 0000 that is never
+    // reached; 6007 V0 = 7; F015 delay timer = V0.
+    const std::string rom = writeRom("trace", {0x6A, 0x02, 0x7A, 0x03, 0xA1, 0x23, 0x22, 0x0A, 0x00,
+                                               0x00, 0x60, 0x07, 0xF0, 0x15});
+    const HeadlessRun run = runHeadless({"--trace", "--steps", "6", rom});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = splitLines(run.out);
+    ASSERT_EQ(lines.size(), 6u + 1u) << run.out;
+    const std::vector<std::vector<std::string>> expected = {{"200", "6A02"}, {"202", "7A03"},
+                                                            {"204", "A123"}, {"206", "220A"},
+                                                            {"20A", "6007"}, {"20C", "F015"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto words = fields(lines[i]);
+        ASSERT_EQ(words.size(), 27u) << lines[i];
+        EXPECT_EQ(words[0], expected[i][0]) << lines[i];
+        EXPECT_EQ(words[1], expected[i][1]) << lines[i];
+        EXPECT_EQ(words[2], "V");
+        EXPECT_EQ(words[19], "I");
+        EXPECT_EQ(words[21], "SP");
+        EXPECT_EQ(words[23], "DT");
+        EXPECT_EQ(words[25], "ST");
+    }
+    EXPECT_EQ(fields(lines[0])[3 + 0xA], "02");
+    EXPECT_EQ(fields(lines[1])[3 + 0xA], "05");
+    EXPECT_EQ(fields(lines[2])[20], "123");
+    EXPECT_EQ(fields(lines[3])[22], "1");
+    EXPECT_EQ(fields(lines[4])[3 + 0x0], "07");
+    EXPECT_EQ(fields(lines[4])[24], "00");
+    EXPECT_EQ(fields(lines[5])[24], "07");
+    EXPECT_EQ(lines[6], "Executed 6 instructions, 0 beeps.");
+}
+
+struct KeyCase {
+    std::vector<std::string> holds;
+    std::vector<std::string> addresses;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << "holds";
+    for (const std::string& hold : c.holds) {
+        *out << " " << hold;
+    }
+}
+
+class KeyHolds : public testing::TestWithParam<KeyCase> {};
+
+// E0A1 at 0x200 skips the jump back while key 0 is not held, reaching 6A01 at 0x204.
+TEST_P(KeyHolds, HoldTheKeyFromFirstToLastStepInclusive) {
+    const std::string rom = writeRom("keys", {0xE0, 0xA1, 0x12, 0x00, 0x6A, 0x01});
+    std::vector<std::string> arguments{"--trace", "--steps",
+                                       std::to_string(GetParam().addresses.size())};
+    for (const std::string& hold : GetParam().holds) {
+        arguments.insert(arguments.end(), {"--key", hold});
+    }
+    arguments.push_back(rom);
+    const HeadlessRun run = runHeadless(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = splitLines(run.out);
+    ASSERT_EQ(lines.size(), GetParam().addresses.size() + 1);
+    for (std::size_t i = 0; i < GetParam().addresses.size(); ++i) {
+        EXPECT_EQ(fields(lines[i])[0], GetParam().addresses[i]) << "step " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schedules, KeyHolds,
+    testing::Values(KeyCase{{}, {"200", "204"}}, KeyCase{{"0:1-2"}, {"200", "202", "200", "204"}},
+                    KeyCase{{"0:1-1", "0:3-4"}, {"200", "202", "200", "202", "200", "204"}},
+                    KeyCase{{"1:1-9"}, {"200", "204"}}, KeyCase{{"0:2-3"}, {"200", "204"}}));
+
+TEST(KeyHolds, FX0AWaitsUntilTheHoldBegins) {
+    // F50A at 0x200 waits for a key and puts it in V5.
+    const std::string rom = writeRom("wait", {0xF5, 0x0A, 0x00, 0x00});
+    const HeadlessRun run = runHeadless({"--trace", "--steps", "4", "--key", "c:3-3", rom});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = splitLines(run.out);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(fields(lines[1])[0], "200");
+    EXPECT_EQ(fields(lines[1])[3 + 5], "00");
+    EXPECT_EQ(fields(lines[2])[0], "200");
+    EXPECT_EQ(fields(lines[2])[3 + 5], "0C");
+    EXPECT_EQ(fields(lines[3])[0], "202");
+}
+
+TEST(Pokes, WriteMemoryAfterTheLoad) {
+    // 6A01: the poke of 0x201 turns it into 6A42. A300 F165 loads V0 and V1 from 0x300 and
+    // 0x301, past the rom. F029 points I at the small glyph of digit V0 = 0, whose first byte
+    // the poke of 0x000 changed after the load had copied the font; F165 reads it back.
+    const std::string rom =
+        writeRom("poke", {0x6A, 0x01, 0xA3, 0x00, 0xF1, 0x65, 0xF0, 0x29, 0xF1, 0x65});
+    const HeadlessRun run = runHeadless({"--trace", "--steps", "5", "--poke", "0x201=0x42",
+                                         "--poke", "0x301=255", "--poke", "0=7", rom});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = splitLines(run.out);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(fields(lines[0])[3 + 0xA], "42");
+    EXPECT_EQ(fields(lines[2])[3 + 0], "00");
+    EXPECT_EQ(fields(lines[2])[3 + 1], "FF");
+    EXPECT_EQ(fields(lines[4])[3 + 0], "07");
+    EXPECT_EQ(fields(lines[4])[3 + 1], "90");
+}
+
+struct BeepCase {
+    std::uint8_t sound;
+    const char* delay;
+    const char* steps;
+    const char* summary;
+};
+
+void PrintTo(const BeepCase& c, std::ostream* out) {
+    *out << "sound " << int{c.sound} << ", delay " << c.delay << ", " << c.steps << " steps";
+}
+
+class Beeps : public testing::TestWithParam<BeepCase> {};
+
+// 60NN F018: the sound timer starts at NN; the beep comes when a tick takes it from 1 to 0.
+TEST_P(Beeps, TheDividerCountsOneBeepPerSound) {
+    const std::string rom = writeRom("beep", {0x60, GetParam().sound, 0xF0, 0x18});
+    const HeadlessRun run =
+        runHeadless({"--print", "--delay", GetParam().delay, "--steps", GetParam().steps, rom});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(splitLines(run.out).back(), GetParam().summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, Beeps,
+    testing::Values(BeepCase{0, "1", "100", "Executed 100 instructions, 0 beeps."},
+                    BeepCase{1, "1", "100", "Executed 100 instructions, 1 beeps."},
+                    BeepCase{6, "20", "1000", "Executed 1000 instructions, 1 beeps."},
+                    // Six ticks of 20 instructions need more than the 100 steps run here.
+                    BeepCase{6, "20", "100", "Executed 100 instructions, 0 beeps."}));
+
+struct ImageCase {
+    const char* name;
+    Bytes rom;
+    int width;
+    int height;
+};
+
+void PrintTo(const ImageCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ScreenImage : public testing::TestWithParam<ImageCase> {};
+
+// The PBM and the printed screen show the same cells.
+TEST_P(ScreenImage, IsAValidPbmOfTheDisplayInView) {
+    const std::string rom = writeRom(GetParam().name, GetParam().rom);
+    const std::string image = temporaryPath(std::string(GetParam().name) + ".pbm");
+    const HeadlessRun run = runHeadless({"--print", "--steps", "20", "--screen", image, rom});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto rows = splitLines(run.out);
+    rows.pop_back();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(GetParam().height));
+
+    std::ifstream file(image, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0;
+    file >> magic >> width >> height;
+    file.get();
+    ASSERT_EQ(magic, "P4");
+    ASSERT_EQ(width, GetParam().width);
+    ASSERT_EQ(height, GetParam().height);
+    const std::string pixels((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(width / 8 * height));
+    int lit = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto byte = static_cast<unsigned char>(
+                pixels[static_cast<std::size_t>(y * (width / 8) + x / 8)]);
+            const bool black = (byte >> (7 - x % 8) & 1) != 0;
+            EXPECT_EQ(black, rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#')
+                << "cell " << x << "," << y;
+            lit += black;
+        }
+    }
+    EXPECT_GT(lit, 0);
+}
+
+// 6005 6103: V0 = 5, V1 = 3; F029 D015 draws the glyph of digit 5 at (5, 3); with 00FF first
+// the same glyph lands on the 128 x 64 screen, and a second at (125, 61) runs off its edge.
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ScreenImage,
+    testing::Values(ImageCase{"low", {0x60, 0x05, 0x61, 0x03, 0xF0, 0x29, 0xD0, 0x15}, 64, 32},
+                    ImageCase{"high",
+                              {0x00, 0xFF, 0x60, 0x05, 0x61, 0x03, 0xF0, 0x29, 0xD0, 0x15, 0x62,
+                               0x7D, 0x63, 0x3D, 0xD2, 0x35},
+                              128,
+                              64}));
+
+} // namespace
