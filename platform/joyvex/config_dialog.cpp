@@ -7,6 +7,7 @@
 #include "platform/joyvex/scancodes.h"
 #include "platform/registry/registry.h"
 
+#include <SDL_hints.h>
 #include <SDL_keyboard.h>
 #include <gtk/gtk.h>
 
@@ -160,6 +161,31 @@ GtkWidget* buildDialog(ConfigScreen& screen) {
     return dialog;
 }
 
+// SDL drops gamepad input while none of its windows has the focus, and the dialog has it:
+// let the pad through for as long as the dialog waits for a control.
+class BackgroundPadInput {
+  public:
+    BackgroundPadInput() {
+        const char* value = SDL_GetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+        hadValue = value != nullptr;
+        before = hadValue ? value : "";
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    }
+    ~BackgroundPadInput() {
+        if (hadValue) {
+            SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, before.c_str());
+        } else {
+            SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+        }
+    }
+    BackgroundPadInput(const BackgroundPadInput&) = delete;
+    BackgroundPadInput& operator=(const BackgroundPadInput&) = delete;
+
+  private:
+    bool hadValue;
+    std::string before;
+};
+
 void keepMap(const ControlMap& map) {
     librarySetup.current = map;
     applyControlMap(map);
@@ -185,10 +211,14 @@ std::int32_t JV_ConfigDevices() {
     ConfigScreen screen;
     screen.map = librarySetup.current;
     GtkWidget* dialog = buildDialog(screen);
-    guint padPoll = g_timeout_add(padPollMs, pollPad, &screen);
-    int response = runModalDialog(dialog);
-    g_source_remove(padPoll);
-    setPadCapture(false);
+    int response;
+    {
+        BackgroundPadInput padWhileUnfocused;
+        guint padPoll = g_timeout_add(padPollMs, pollPad, &screen);
+        response = runModalDialog(dialog);
+        g_source_remove(padPoll);
+        setPadCapture(false);
+    }
     if (response == GTK_RESPONSE_OK) {
         keepMap(screen.map);
     }

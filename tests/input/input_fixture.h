@@ -1,0 +1,32 @@
+#pragma once
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// A started input library over a hidden SDL window (SDL's dummy video driver), with the
+// settings file in a temporary XDG_CONFIG_HOME of its own, and the keypad state cleared.
+class InputTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the library again, as the program does at start-up; false when initInput failed.
+    bool restartInput();
+
+    // The settings file that stands for Tavik's key.
+    std::string settingsFile() const;
+
+    SDL_Window* window = nullptr;
+    std::string configHome;
+};
+
+// Events as the keyboard sends them; pushed events reach the library at once.
+void pressKey(SDL_Scancode key);
+void releaseKey(SDL_Scancode key);
+void repeatKey(SDL_Scancode key);
+void tapKey(SDL_Scancode key);
+
+// The message boxes shown since the fixture started (the test's double of messageBox).
+extern std::vector<std::string> shownBoxes;

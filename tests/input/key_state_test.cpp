@@ -1,0 +1,163 @@
+#include "core/host.h"
+#include "core/machine.h"
+#include "input/key_state.h"
+#include "tests/input/input_fixture.h"
+
+#include <array>
+
+namespace {
+
+// The physical keys of keypad keys 0-F, in keypad order.
+constexpr std::array<SDL_Scancode, 16> keypadKeys = {
+    SDL_SCANCODE_X, SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_Q, SDL_SCANCODE_W,
+    SDL_SCANCODE_E, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D, SDL_SCANCODE_Z, SDL_SCANCODE_C,
+    SDL_SCANCODE_4, SDL_SCANCODE_R, SDL_SCANCODE_F, SDL_SCANCODE_V,
+};
+
+std::array<std::uint8_t, 16> keypadState() {
+    std::array<std::uint8_t, 16> state;
+    std::copy(std::begin(machine.keys), std::end(machine.keys), state.begin());
+    return state;
+}
+
+using KeyStateTest = InputTest;
+
+TEST_F(KeyStateTest, EachKeypadKeyIsHeldFromItsPressToItsRelease) {
+    for (int k = 0; k < 16; ++k) {
+        SCOPED_TRACE(k);
+        pressKey(keypadKeys[k]);
+        updateKeyStates();
+        std::array<std::uint8_t, 16> expected{};
+        expected[k] = 1;
+        EXPECT_EQ(keypadState(), expected);
+        EXPECT_EQ(firstHeldKey(), k);
+
+        releaseKey(keypadKeys[k]);
+        updateKeyStates();
+        EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{}));
+        EXPECT_EQ(firstHeldKey(), -1);
+    }
+}
+
+TEST_F(KeyStateTest, EachKeypadKeyIsItsOwnActionInTheMenu) {
+    for (int k = 0; k < 16; ++k) {
+        SCOPED_TRACE(k);
+        tapKey(keypadKeys[k]);
+        EXPECT_EQ(pollAction(), k);
+        EXPECT_EQ(pollAction(), actionNone) << "the press was reported twice";
+    }
+    EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{})) << "the menu reached the keypad";
+}
+
+TEST_F(KeyStateTest, NothingPressedReportsNothingAndChangesNothing) {
+    machine.keys[9] = 1;
+    EXPECT_EQ(pollAction(), actionNone);
+    updateKeyStates();
+    std::array<std::uint8_t, 16> expected{};
+    expected[9] = 1;
+    EXPECT_EQ(keypadState(), expected);
+    EXPECT_FALSE(appState.stopRequested);
+}
+
+TEST_F(KeyStateTest, APressAndReleaseBetweenTwoReadsLeavesTheKeyReleased) {
+    tapKey(SDL_SCANCODE_W);
+    updateKeyStates();
+    EXPECT_EQ(machine.keys[5], 0);
+    EXPECT_EQ(firstHeldKey(), -1);
+}
+
+TEST_F(KeyStateTest, FirstHeldKeyIsTheLowestHeld) {
+    pressKey(SDL_SCANCODE_A); // 7
+    pressKey(SDL_SCANCODE_3); // 3
+    updateKeyStates();
+    EXPECT_EQ(firstHeldKey(), 3);
+}
+
+TEST_F(KeyStateTest, KeyRepeatsAreNotPresses) {
+    pressKey(SDL_SCANCODE_E);
+    EXPECT_EQ(pollAction(), 6);
+    repeatKey(SDL_SCANCODE_E);
+    pressKey(SDL_SCANCODE_E); // a second press without a release, as some desktops repeat
+    EXPECT_EQ(pollAction(), actionNone);
+    releaseKey(SDL_SCANCODE_E);
+    pressKey(SDL_SCANCODE_E);
+    EXPECT_EQ(pollAction(), 6);
+}
+
+// pollAction tests keypad keys (lowest first), then the library's slots 0 and 1, up, down,
+// select and escape: the first that went down decides and the others of that read are lost.
+TEST_F(KeyStateTest, TheFirstActionInPriorityOrderWinsAndTheRestAreLost) {
+    struct Case {
+        std::vector<SDL_Scancode> pressed;
+        int expected;
+    };
+    const Case cases[] = {
+        {{SDL_SCANCODE_RETURN, SDL_SCANCODE_W}, 5},
+        {{SDL_SCANCODE_V, SDL_SCANCODE_1}, 1},
+        {{SDL_SCANCODE_ESCAPE, SDL_SCANCODE_X}, 0},
+        {{SDL_SCANCODE_UP, SDL_SCANCODE_LEFT}, actionLibrary0},
+        {{SDL_SCANCODE_DOWN, SDL_SCANCODE_RIGHT}, actionLibrary1},
+        {{SDL_SCANCODE_RETURN, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP}, actionUp},
+        {{SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN, SDL_SCANCODE_DOWN}, actionDown},
+        {{SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN}, actionSelect},
+        {{SDL_SCANCODE_ESCAPE}, actionEscape},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        for (SDL_Scancode key : c.pressed) {
+            tapKey(key);
+        }
+        EXPECT_EQ(pollAction(), c.expected);
+        EXPECT_EQ(pollAction(), actionNone);
+    }
+}
+
+TEST_F(KeyStateTest, TheKeysWithoutARoleActNowhere) {
+    for (SDL_Scancode key :
+         {SDL_SCANCODE_F11, SDL_SCANCODE_F10, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT}) {
+        tapKey(key);
+        EXPECT_EQ(pollAction(), actionNone);
+        tapKey(key);
+        updateKeyStates();
+    }
+    EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{}));
+    EXPECT_FALSE(appState.stopRequested);
+}
+
+TEST_F(KeyStateTest, EscapeStopsTheRomAndIsNotSeenAgainByTheMenu) {
+    pressKey(SDL_SCANCODE_ESCAPE);
+    updateKeyStates();
+    EXPECT_TRUE(appState.stopRequested);
+    EXPECT_EQ(pollAction(), actionNone);
+}
+
+TEST_F(KeyStateTest, MenuActionsDoNothingWhileARomRuns) {
+    for (SDL_Scancode key :
+         {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RETURN}) {
+        pressKey(key);
+    }
+    updateKeyStates();
+    EXPECT_EQ(pollAction(), actionNone) << "the running rom's read did not consume them";
+    EXPECT_FALSE(appState.stopRequested);
+    EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{}));
+}
+
+TEST_F(KeyStateTest, AKeyHeldIntoTheMenuStaysHeldUntilItIsPressedAgainDuringEmulation) {
+    pressKey(SDL_SCANCODE_S); // 8
+    updateKeyStates();
+    pressKey(SDL_SCANCODE_ESCAPE);
+    updateKeyStates();
+    ASSERT_TRUE(appState.stopRequested);
+
+    releaseKey(SDL_SCANCODE_S); // in the menu
+    EXPECT_EQ(pollAction(), actionNone);
+    EXPECT_EQ(machine.keys[8], 1);
+
+    updateKeyStates(); // emulation resumed
+    EXPECT_EQ(machine.keys[8], 1);
+    tapKey(SDL_SCANCODE_S);
+    updateKeyStates();
+    EXPECT_EQ(machine.keys[8], 0);
+}
+
+} // namespace
