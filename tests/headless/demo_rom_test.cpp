@@ -18,7 +18,7 @@ Screen printedScreen(const HeadlessRun& run) {
     Screen rows = splitLines(run.out);
     EXPECT_EQ(rows.size(), 65u) << run.out;
     if (!rows.empty()) {
-        EXPECT_EQ(rows.back().rfind("Executed ", 0), 0u) << rows.back();
+        EXPECT_EQ(rows.back().rfind("Steps: ", 0), 0u) << rows.back();
         rows.pop_back();
     }
     for (const std::string& row : rows) {
@@ -134,8 +134,7 @@ TEST(DemoRom, RunsLongWithKeysWithoutCriticalMessageAndBeeps) {
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(run.out.find("Press any key"), std::string::npos);
     std::smatch summary;
-    ASSERT_TRUE(std::regex_search(run.out, summary,
-                                  std::regex(R"(Executed 10000000 instructions, (\d+) beeps\.)")))
+    ASSERT_TRUE(std::regex_search(run.out, summary, std::regex(R"(Steps: 10000000, beeps: (\d+))")))
         << run.out;
     EXPECT_GT(std::stoi(summary[1]), 0);
 }

@@ -88,7 +88,7 @@ TEST(Trace, OneLinePerInstructionWithTheStateItLeft) {
     EXPECT_EQ(fields(lines[4])[3 + 0x0], "07");
     EXPECT_EQ(fields(lines[4])[24], "00");
     EXPECT_EQ(fields(lines[5])[24], "07");
-    EXPECT_EQ(lines[6], "Executed 6 instructions, 0 beeps.");
+    EXPECT_EQ(lines[6], "Steps: 6, beeps: 0");
 }
 
 struct KeyCase {
@@ -185,11 +185,11 @@ TEST_P(Beeps, TheDividerCountsOneBeepPerSound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sounds, Beeps,
-    testing::Values(BeepCase{0, "1", "100", "Executed 100 instructions, 0 beeps."},
-                    BeepCase{1, "1", "100", "Executed 100 instructions, 1 beeps."},
-                    BeepCase{6, "20", "1000", "Executed 1000 instructions, 1 beeps."},
+    testing::Values(BeepCase{0, "1", "100", "Steps: 100, beeps: 0"},
+                    BeepCase{1, "1", "100", "Steps: 100, beeps: 1"},
+                    BeepCase{6, "20", "1000", "Steps: 1000, beeps: 1"},
                     // Six ticks of 20 instructions need more than the 100 steps run here.
-                    BeepCase{6, "20", "100", "Executed 100 instructions, 0 beeps."}));
+                    BeepCase{6, "20", "100", "Steps: 100, beeps: 0"}));
 
 struct ImageCase {
     const char* name;

@@ -58,8 +58,7 @@ int main(int argc, char** argv) {
         printScreen(stdout);
     }
     if (options.print || options.trace) {
-        std::printf("Executed %llu instructions, %llu beeps.\n",
-                    static_cast<unsigned long long>(result.steps),
+        std::printf("Steps: %llu, beeps: %llu\n", static_cast<unsigned long long>(result.steps),
                     static_cast<unsigned long long>(result.beeps));
     }
     if (!options.screenPath.empty() && !writeScreenImage(options.screenPath.c_str())) {

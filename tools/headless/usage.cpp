@@ -18,7 +18,8 @@ end of a sound is counted, not played), and the keypad keys of --key.
                      repeat
   --print            at the end, write the display in view (64 x 32, or 128 x 64
                      in the extended mode) as rows of '#' (lit) and '.' (dark),
-                     then the line "Executed N instructions, B beeps."
+                     then the line "Steps: N, beeps: B": the steps run and
+                     the beeps counted
   --screen FILE.pbm  at the end, write the display in view as a binary PBM image
                      (lit cells black)
   --trace            after each instruction, write one line of hexadecimal
@@ -28,7 +29,15 @@ end of a sound is counted, not played), and the keypad keys of --key.
   --help             show this help and exit
   --version          show the version and exit
 
-Without --print and --trace nothing is written unless the rom halts.
+A trace line reads, for 7A03 at 0x202 with VA = 5 afterwards:
+  202 7A03 V 00 00 00 00 00 00 00 00 00 00 05 00 00 00 00 00 I 000 SP 0 DT 00 ST 00
+
+Without --print and --trace nothing is written unless the rom halts. When it
+halts, the screen and the summary line come first, then the message.
+
+Example: the demo rom after 200000 steps, with keypad key 6 held for the first
+100000 of them:
+  tavik-headless --print --steps 200000 --key 6:1-100000 roms/tavik-demo.ch8
 
 Exit status:
   0  the step limit was reached
