@@ -1,0 +1,192 @@
+#include "core/settings.h"
+#include "platform/registry/registry.h"
+#include "shell/color_ref.h"
+#include "shell/options_dialog.h"
+#include "shell/options_template.h"
+#include "shell/settings_store.h"
+#include "tests/options/config_home.h"
+#include "tests/options/scripted_dialog.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <set>
+
+namespace {
+
+class OptionsDialogTest : public ConfigHomeTest {
+  protected:
+    void SetUp() override {
+        ConfigHomeTest::SetUp();
+        settings = Settings{};
+        std::fill(std::begin(customColors), std::end(customColors), 0u);
+    }
+
+    std::uint32_t stored(const char* name) {
+        RegistryKey* key = regOpenKey(settingsKey);
+        std::uint32_t value = 0xDEADBEEF;
+        if (key != nullptr) {
+            regQueryDword(key, name, &value);
+            regCloseKey(key);
+        }
+        return value;
+    }
+
+    ScriptedDialog dialog{optionsDialogProc};
+};
+
+TEST_F(OptionsDialogTest, OpeningShowsTheTrueDelayBesideASliderClampedToItsRange) {
+    struct Case {
+        std::int32_t delay;
+        int slider;
+        const char* text;
+    };
+    const Case cases[] = {{20, 20, "20"}, {0, 0, "0"}, {40, 40, "40"}, {100, 40, "100"}};
+    for (const Case& c : cases) {
+        ScriptedDialog fresh(optionsDialogProc);
+        settings.registerDelay = c.delay;
+        EXPECT_FALSE(fresh.open()) << "the dialog must leave the focus to the system";
+        EXPECT_EQ(fresh.sliderLow, 0);
+        EXPECT_EQ(fresh.sliderHigh, 40);
+        EXPECT_EQ(fresh.sliderAt, c.slider) << c.delay;
+        EXPECT_EQ(fresh.texts[idDelayValue], c.text);
+        EXPECT_FALSE(fresh.endResult);
+    }
+}
+
+TEST_F(OptionsDialogTest, OkWithoutTouchingTheSliderStoresTheClampedDelay) {
+    settings.registerDelay = 100;
+    dialog.open();
+    EXPECT_TRUE(dialog.click(idOk));
+    EXPECT_EQ(dialog.endResult, idOk);
+    EXPECT_EQ(settings.registerDelay, 40);
+    EXPECT_EQ(stored("Register delay"), 40u);
+    EXPECT_EQ(stored("Pixel color"), Settings::defaultPixelColor);
+    EXPECT_TRUE(dialog.boxes.empty());
+}
+
+TEST_F(OptionsDialogTest, MovingTheSliderShowsItAtOnceAndCancelOrTheCloseBoxKeepEverything) {
+    for (bool viaCloseBox : {false, true}) {
+        ScriptedDialog fresh(optionsDialogProc);
+        fresh.open();
+        fresh.moveSlider(idDelaySlider, 7);
+        EXPECT_EQ(fresh.texts[idDelayValue], "7");
+        fresh.moveSlider(idDelaySlider, 31);
+        EXPECT_EQ(fresh.texts[idDelayValue], "31");
+        EXPECT_TRUE(viaCloseBox ? fresh.closeBox() : fresh.click(idCancel));
+        EXPECT_EQ(fresh.endResult, idCancel);
+        EXPECT_EQ(settings.registerDelay, Settings::defaultRegisterDelay);
+        EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+    }
+}
+
+TEST_F(OptionsDialogTest, OnlyThePlainButtonCommandsAreAnswered) {
+    dialog.open();
+    // 1 and 2 are what Enter and Escape would send when no button has the focus.
+    for (int command : {1, 2, 0, 1030, int{idDelayValue}}) {
+        EXPECT_FALSE(dialog.click(command)) << command;
+    }
+    EXPECT_FALSE(dialog.endResult);
+    EXPECT_TRUE(dialog.colorRequests.empty());
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+}
+
+TEST_F(OptionsDialogTest, ChosenColorTakesEffectAtOnceAndOnlyOkStoresIt) {
+    settings.pixelColor = 0xFFFF8000;
+    dialog.open();
+    EXPECT_EQ(dialog.labelColor(idColorPreview), 0x000080FFu);
+    EXPECT_FALSE(dialog.labelColor(idDelayValue));
+    EXPECT_FALSE(dialog.labelColor(idColorCaption));
+
+    dialog.nextChoice = 0x00336699;
+    EXPECT_FALSE(dialog.click(idChangeColor));
+    ASSERT_EQ(dialog.colorRequests.size(), 1u);
+    EXPECT_EQ(dialog.colorRequests[0].start, 0x000080FFu);
+    EXPECT_EQ(dialog.colorRequests[0].custom, customColors);
+    EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+    EXPECT_EQ(dialog.redraws, 1);
+    EXPECT_EQ(dialog.labelColor(idColorPreview), 0x00336699u);
+
+    dialog.nextChoice.reset();
+    dialog.click(idChangeColor);
+    EXPECT_EQ(dialog.colorRequests[1].start, 0x00336699u);
+    EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+    EXPECT_EQ(dialog.redraws, 1);
+
+    dialog.click(idCancel);
+    EXPECT_EQ(settings.pixelColor, 0xFF996633u) << "Cancel does not restore the colour";
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+    settings = Settings{};
+    loadSettings();
+    EXPECT_EQ(settings.pixelColor, Settings::defaultPixelColor);
+}
+
+TEST_F(OptionsDialogTest, CustomColorsLastFromOneDialogToTheNextAndAreNeverStored) {
+    dialog.open();
+    dialog.nextChoice = 0x00123456;
+    dialog.click(idChangeColor);
+    dialog.click(idOk);
+
+    ScriptedDialog reopened(optionsDialogProc);
+    reopened.open();
+    reopened.click(idChangeColor);
+    ASSERT_EQ(reopened.colorRequests.size(), 1u);
+    EXPECT_EQ(reopened.colorRequests[0].custom[0], 0x00123456u);
+    EXPECT_EQ(readFile(settingsFile()).find("123456"), std::string::npos);
+    EXPECT_EQ(readFile(settingsFile()).find(std::to_string(0x00123456)), std::string::npos);
+}
+
+TEST_F(OptionsDialogTest, FailedSaveShowsTheBoxOverTheDialogAndTheDelayStillChanges) {
+    writeFile(root + "/blocker", "a file where the key's directory must go");
+    setenv("XDG_CONFIG_HOME", (root + "/blocker/config").c_str(), 1);
+    dialog.open();
+    dialog.moveSlider(idDelaySlider, 5);
+    EXPECT_TRUE(dialog.click(idOk));
+    ASSERT_EQ(dialog.boxes.size(), 1u);
+    EXPECT_EQ(dialog.boxes[0].text, "Failed to save the options! Make sure you have proper "
+                                    "write permissions in the registry!");
+    EXPECT_EQ(dialog.endResult, idOk);
+    EXPECT_EQ(settings.registerDelay, 5);
+}
+
+TEST(ColorRef, ChannelsSwapAndChosenColorsAreOpaque) {
+    EXPECT_EQ(toColorRef(0xFFFF8000), 0x000080FFu);
+    EXPECT_EQ(toColorRef(0x12ABCDEF), 0x00EFCDABu) << "alpha is dropped";
+    EXPECT_EQ(fromColorRef(0x00336699), 0xFF996633u);
+    EXPECT_EQ(fromColorRef(0xAA336699), 0xFF996633u) << "a top byte never reaches alpha";
+    for (std::uint32_t color : {0xFF000000u, 0xFFFFFFFFu, 0xFF010203u, 0xFFFE7F01u}) {
+        EXPECT_EQ(fromColorRef(toColorRef(color)), color);
+    }
+}
+
+TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits) {
+    const DialogTemplate& layout = optionsDialogTemplate;
+    auto kindOf = [&](int id) {
+        int found = 0;
+        ControlKind kind{};
+        for (std::size_t i = 0; i < layout.controlCount; ++i) {
+            if (layout.controls[i].id == id) {
+                ++found;
+                kind = layout.controls[i].kind;
+            }
+        }
+        EXPECT_EQ(found, 1) << "control " << id;
+        return kind;
+    };
+    for (int button : {idOk, idCancel, idChangeColor}) {
+        EXPECT_EQ(kindOf(button), ControlKind::PushButton);
+    }
+    EXPECT_EQ(kindOf(idDelaySlider), ControlKind::Slider);
+    for (int label : {idDelayValue, idColorPreview, idColorCaption}) {
+        EXPECT_EQ(kindOf(label), ControlKind::Label);
+    }
+    for (std::size_t i = 0; i < layout.controlCount; ++i) {
+        const DialogControl& c = layout.controls[i];
+        EXPECT_LE(c.x + c.width, layout.width) << "control " << i;
+        EXPECT_LE(c.y + c.height, layout.height) << "control " << i;
+    }
+    EXPECT_EQ(dialogUnitsToPixelsX(layout.width), 258);
+    EXPECT_EQ(dialogUnitsToPixelsY(layout.height), 166);
+}
+
+} // namespace

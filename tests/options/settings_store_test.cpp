@@ -1,0 +1,159 @@
+#include "core/settings.h"
+#include "platform/registry/registry.h"
+#include "shell/settings_store.h"
+#include "tests/options/config_home.h"
+#include "tests/options/scripted_dialog.h"
+
+#include <filesystem>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* saveFailure =
+    "Failed to save the options! Make sure you have proper write permissions in the registry!";
+
+class SettingsStoreTest : public ConfigHomeTest {
+  protected:
+    void SetUp() override {
+        ConfigHomeTest::SetUp();
+        settings = Settings{};
+    }
+
+    // The two values as they are stored now, read back through the key.
+    std::optional<std::uint32_t> stored(const char* name) {
+        RegistryKey* key = regOpenKey(settingsKey);
+        if (key == nullptr) {
+            return std::nullopt;
+        }
+        std::uint32_t value = 0;
+        bool found = regQueryDword(key, name, &value);
+        regCloseKey(key);
+        return found ? std::optional(value) : std::nullopt;
+    }
+};
+
+TEST_F(SettingsStoreTest, LoadTakesWhatIsReadableAndFallsBackAsTheValuesDictate) {
+    struct Case {
+        const char* file; // nullptr: no file at all
+        std::int32_t delay;
+        std::uint32_t color;
+    };
+    // Each case starts from delay 33 and green, so that "kept" and "put back" differ.
+    constexpr std::int32_t startDelay = 33;
+    constexpr std::uint32_t startColor = 0xFF00FF00;
+    const Case cases[] = {
+        {nullptr, startDelay, startColor},
+        {"not [a key file", startDelay, startColor},
+        {"[Values]\nRegister delay=7\n", 20, 0xFFFF0000},
+        {"[Values]\nRegister delay=100\nPixel color=4288243251\n", 100, 0xFF996633},
+        {"[Values]\nRegister delay=0\nPixel color=4288243251\n", 0, 0xFF996633},
+        {"[Values]\nPixel color=2148606515\n", startDelay, 0x80112233},
+        {"[Values]\nRegister delay=-5\nPixel color=4288243251\n", startDelay, 0xFF996633},
+        {"[Values]\nRegister delay=4294967295\nPixel color=4288243251\n", startDelay, 0xFF996633},
+        {"[Values]\nRegister delay=fast\nPixel color=4288243251\n", startDelay, 0xFF996633},
+        {"[Values]\nRegister delay=12\nPixel color=blue\n", 20, 0xFFFF0000},
+        {"[Key map]\nUp=82\n", 20, 0xFFFF0000},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(settingsFile());
+        if (c.file != nullptr) {
+            writeFile(settingsFile(), c.file);
+        }
+        settings.registerDelay = startDelay;
+        settings.pixelColor = startColor;
+        loadSettings();
+        const char* name = c.file != nullptr ? c.file : "(no file)";
+        EXPECT_EQ(settings.registerDelay, c.delay) << name;
+        EXPECT_EQ(settings.pixelColor, c.color) << name;
+        if (c.file == nullptr) {
+            EXPECT_FALSE(std::filesystem::exists(settingsFile())) << "loading wrote a file";
+        } else {
+            EXPECT_EQ(readFile(settingsFile()), c.file) << "loading changed the file";
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, FirstSaveCreatesTheKeyAndBothValuesRoundTrip) {
+    ScriptedDialog owner(nullptr);
+    settings.pixelColor = 0xFF996633;
+    saveSettings(17, owner);
+    EXPECT_TRUE(owner.boxes.empty());
+    EXPECT_EQ(stored("Register delay"), 17u);
+    EXPECT_EQ(stored("Pixel color"), 0xFF996633u);
+
+    settings = Settings{};
+    loadSettings();
+    EXPECT_EQ(settings.registerDelay, 17);
+    EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+}
+
+TEST_F(SettingsStoreTest, SaveReplacesAnUnparsableFileAndKeepsOtherGroups) {
+    ScriptedDialog owner(nullptr);
+    writeFile(settingsFile(), "not [a key file");
+    saveSettings(40, owner);
+    EXPECT_TRUE(owner.boxes.empty());
+    EXPECT_EQ(stored("Register delay"), 40u);
+
+    RegistryKey* key = regOpenKey(settingsKey);
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(regSetGroup(key, "Key map", {{"Up", "82"}}));
+    regCloseKey(key);
+    saveSettings(3, owner);
+    key = regOpenKey(settingsKey);
+    ASSERT_NE(key, nullptr);
+    std::string up;
+    EXPECT_TRUE(regQueryString(key, "Key map", "Up", &up));
+    regCloseKey(key);
+    EXPECT_EQ(stored("Register delay"), 3u);
+}
+
+TEST_F(SettingsStoreTest, KeyThatCannotBeCreatedShowsTheFailureBoxOverTheDialog) {
+    writeFile(root + "/blocker", "a file where the key's directory must go");
+    setenv("XDG_CONFIG_HOME", (root + "/blocker/config").c_str(), 1);
+    ScriptedDialog owner(nullptr);
+    saveSettings(12, owner);
+    ASSERT_EQ(owner.boxes.size(), 1u);
+    EXPECT_EQ(owner.boxes[0].text, saveFailure);
+    EXPECT_EQ(owner.boxes[0].caption, "Tavik");
+    EXPECT_EQ(owner.boxes[0].icon, BoxIcon::Error);
+}
+
+// The save runs in a child that cannot write to the key's directory (an unprivileged user,
+// since root writes anywhere); the parent then reads what is stored.
+TEST_F(SettingsStoreTest, FailedSaveInAReadOnlyDirectoryLosesNothingStoredBefore) {
+    const std::string before = "[Key map]\nUp=82\n\n[Values]\nRegister delay=9\nPixel "
+                               "color=4278255360\n";
+    writeFile(settingsFile(), before);
+    chmod(root.c_str(), 0755);
+    chmod((root + "/Brannick").c_str(), 0555);
+    chmod(settingsFile().c_str(), 0644);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
+                _exit(3);
+            }
+        }
+        ScriptedDialog owner(nullptr);
+        settings.pixelColor = 0xFF123456;
+        saveSettings(25, owner);
+        _exit(owner.boxes.size() == 1 && owner.boxes[0].text == saveFailure ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no failure box, 3: could not drop privileges";
+    EXPECT_EQ(readFile(settingsFile()), before);
+    loadSettings();
+    EXPECT_EQ(settings.registerDelay, 9);
+    EXPECT_EQ(settings.pixelColor, 0xFF00FF00u);
+}
+
+} // namespace
