@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(CommandLine, HelpDocumentsEveryOptionAndTheExitStatus) {
+TEST(HeadlessCommandLine, HelpDocumentsEveryOptionAndTheExitStatus) {
     const HeadlessRun run = runHeadless({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     for (const char* word : {"--steps N", "--delay D", "--key K:FROM-TO", "--poke ADDR=BYTE",
@@ -16,15 +16,15 @@ TEST(CommandLine, HelpDocumentsEveryOptionAndTheExitStatus) {
     }
 }
 
-TEST(CommandLine, VersionIsTheProjectVersion) {
+TEST(HeadlessCommandLine, VersionIsTheProjectVersion) {
     const HeadlessRun run = runHeadless({"--version"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, std::string("tavik-headless ") + TAVIK_VERSION + "\n");
 }
 
-class InvalidArguments : public testing::TestWithParam<std::vector<std::string>> {};
+class HeadlessInvalidArguments : public testing::TestWithParam<std::vector<std::string>> {};
 
-TEST_P(InvalidArguments, ExitWith2AndTheReasonOnStderr) {
+TEST_P(HeadlessInvalidArguments, ExitWith2AndTheReasonOnStderr) {
     const std::string rom = writeRom("valid", {0x12, 0x00});
     std::vector<std::string> arguments = GetParam();
     for (std::string& argument : arguments) {
@@ -39,7 +39,7 @@ TEST_P(InvalidArguments, ExitWith2AndTheReasonOnStderr) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, InvalidArguments,
+    Cases, HeadlessInvalidArguments,
     testing::Values(std::vector<std::string>{}, std::vector<std::string>{"ROM", "ROM"},
                     std::vector<std::string>{"--fast", "ROM"},
                     std::vector<std::string>{"ROM", "--steps"},
@@ -67,9 +67,9 @@ void PrintTo(const RefusedCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class RefusedRom : public testing::TestWithParam<RefusedCase> {};
+class HeadlessRefusedRom : public testing::TestWithParam<RefusedCase> {};
 
-TEST_P(RefusedRom, ExitsWith2AndTheReasonOnStderr) {
+TEST_P(HeadlessRefusedRom, ExitsWith2AndTheReasonOnStderr) {
     std::string path = temporaryPath("missing");
     if (!GetParam().rom.empty()) {
         path = writeRom(GetParam().name, GetParam().rom);
@@ -81,13 +81,13 @@ TEST_P(RefusedRom, ExitsWith2AndTheReasonOnStderr) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, RefusedRom,
+    Files, HeadlessRefusedRom,
     testing::Values(RefusedCase{"stars", {'*', '*', 0x12, 0x00}, "Corrupt rom or not a chip8 rom."},
                     RefusedCase{"large", std::vector<std::uint8_t>(3585, 0x12),
                                 "Rom is too large: at most 3584 bytes fit in memory."},
                     RefusedCase{"missing", {}, "Cannot open rom: No such file or directory"}));
 
-TEST(CommandLine, ScreenFileThatCannotBeWrittenExitsWith2) {
+TEST(HeadlessCommandLine, ScreenFileThatCannotBeWrittenExitsWith2) {
     const std::string rom = writeRom("loop", {0x12, 0x00});
     const HeadlessRun run =
         runHeadless({"--steps", "10", "--screen", temporaryPath("no/such/folder.pbm"), rom});

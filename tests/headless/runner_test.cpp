@@ -21,9 +21,9 @@ void PrintTo(const CriticalCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class CriticalMessage : public testing::TestWithParam<CriticalCase> {};
+class HeadlessCriticalMessage : public testing::TestWithParam<CriticalCase> {};
 
-TEST_P(CriticalMessage, PrintsTheWholeTextAndExits3) {
+TEST_P(HeadlessCriticalMessage, PrintsTheWholeTextAndExits3) {
     const std::string rom = writeRom(GetParam().name, GetParam().rom);
     const HeadlessRun run = runHeadless({rom});
     EXPECT_EQ(run.exitCode, 3) << run.err;
@@ -32,7 +32,7 @@ TEST_P(CriticalMessage, PrintsTheWholeTextAndExits3) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Roms, CriticalMessage,
+    Roms, HeadlessCriticalMessage,
     testing::Values(
         CriticalCase{"unknown",
                      {0x6A, 0x02, 0x81, 0x08},
@@ -58,7 +58,7 @@ std::vector<std::string> fields(const std::string& line) {
     return words;
 }
 
-TEST(Trace, OneLinePerInstructionWithTheStateItLeft) {
+TEST(HeadlessTrace, OneLinePerInstructionWithTheStateItLeft) {
     // 6A02 VA = 2; 7A03 VA += 3; A123 I = 0x123; 220A calls 0x20A over a 0000 that is never
     // reached; 6007 V0 = 7; F015 delay timer = V0.
     const std::string rom = writeRom("trace", {0x6A, 0x02, 0x7A, 0x03, 0xA1, 0x23, 0x22, 0x0A, 0x00,
@@ -103,10 +103,10 @@ void PrintTo(const KeyCase& c, std::ostream* out) {
     }
 }
 
-class KeyHolds : public testing::TestWithParam<KeyCase> {};
+class HeadlessKeyHolds : public testing::TestWithParam<KeyCase> {};
 
 // E0A1 at 0x200 skips the jump back while key 0 is not held, reaching 6A01 at 0x204.
-TEST_P(KeyHolds, HoldTheKeyFromFirstToLastStepInclusive) {
+TEST_P(HeadlessKeyHolds, HoldTheKeyFromFirstToLastStepInclusive) {
     const std::string rom = writeRom("keys", {0xE0, 0xA1, 0x12, 0x00, 0x6A, 0x01});
     std::vector<std::string> arguments{"--trace", "--steps",
                                        std::to_string(GetParam().addresses.size())};
@@ -124,12 +124,12 @@ TEST_P(KeyHolds, HoldTheKeyFromFirstToLastStepInclusive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Schedules, KeyHolds,
+    Schedules, HeadlessKeyHolds,
     testing::Values(KeyCase{{}, {"200", "204"}}, KeyCase{{"0:1-2"}, {"200", "202", "200", "204"}},
                     KeyCase{{"0:1-1", "0:3-4"}, {"200", "202", "200", "202", "200", "204"}},
                     KeyCase{{"1:1-9"}, {"200", "204"}}, KeyCase{{"0:2-3"}, {"200", "204"}}));
 
-TEST(KeyHolds, FX0AWaitsUntilTheHoldBegins) {
+TEST(HeadlessKeyWait, FX0AWaitsUntilTheHoldBegins) {
     // F50A at 0x200 waits for a key and puts it in V5.
     const std::string rom = writeRom("wait", {0xF5, 0x0A, 0x00, 0x00});
     const HeadlessRun run = runHeadless({"--trace", "--steps", "4", "--key", "c:3-3", rom});
@@ -143,7 +143,7 @@ TEST(KeyHolds, FX0AWaitsUntilTheHoldBegins) {
     EXPECT_EQ(fields(lines[3])[0], "202");
 }
 
-TEST(Pokes, WriteMemoryAfterTheLoad) {
+TEST(HeadlessPokes, WriteMemoryAfterTheLoad) {
     // 6A01: the poke of 0x201 turns it into 6A42. A300 F165 loads V0 and V1 from 0x300 and
     // 0x301, past the rom. F029 points I at the small glyph of digit V0 = 0, whose first byte
     // the poke of 0x000 changed after the load had copied the font; F165 reads it back.
@@ -172,10 +172,10 @@ void PrintTo(const BeepCase& c, std::ostream* out) {
     *out << "sound " << int{c.sound} << ", delay " << c.delay << ", " << c.steps << " steps";
 }
 
-class Beeps : public testing::TestWithParam<BeepCase> {};
+class HeadlessBeeps : public testing::TestWithParam<BeepCase> {};
 
 // 60NN F018: the sound timer starts at NN; the beep comes when a tick takes it from 1 to 0.
-TEST_P(Beeps, TheDividerCountsOneBeepPerSound) {
+TEST_P(HeadlessBeeps, TheDividerCountsOneBeepPerSound) {
     const std::string rom = writeRom("beep", {0x60, GetParam().sound, 0xF0, 0x18});
     const HeadlessRun run =
         runHeadless({"--print", "--delay", GetParam().delay, "--steps", GetParam().steps, rom});
@@ -184,7 +184,7 @@ TEST_P(Beeps, TheDividerCountsOneBeepPerSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sounds, Beeps,
+    Sounds, HeadlessBeeps,
     testing::Values(BeepCase{0, "1", "100", "Steps: 100, beeps: 0"},
                     BeepCase{1, "1", "100", "Steps: 100, beeps: 1"},
                     BeepCase{6, "20", "1000", "Steps: 1000, beeps: 1"},
@@ -202,10 +202,10 @@ void PrintTo(const ImageCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ScreenImage : public testing::TestWithParam<ImageCase> {};
+class HeadlessScreenImage : public testing::TestWithParam<ImageCase> {};
 
 // The PBM and the printed screen show the same cells.
-TEST_P(ScreenImage, IsAValidPbmOfTheDisplayInView) {
+TEST_P(HeadlessScreenImage, IsAValidPbmOfTheDisplayInView) {
     const std::string rom = writeRom(GetParam().name, GetParam().rom);
     const std::string image = temporaryPath(std::string(GetParam().name) + ".pbm");
     const HeadlessRun run = runHeadless({"--print", "--steps", "20", "--screen", image, rom});
@@ -242,7 +242,7 @@ TEST_P(ScreenImage, IsAValidPbmOfTheDisplayInView) {
 // 6005 6103: V0 = 5, V1 = 3; F029 D015 draws the glyph of digit 5 at (5, 3); with 00FF first
 // the same glyph lands on the 128 x 64 screen, and a second at (125, 61) runs off its edge.
 INSTANTIATE_TEST_SUITE_P(
-    Modes, ScreenImage,
+    Modes, HeadlessScreenImage,
     testing::Values(ImageCase{"low", {0x60, 0x05, 0x61, 0x03, 0xF0, 0x29, 0xD0, 0x15}, 64, 32},
                     ImageCase{"high",
                               {0x00, 0xFF, 0x60, 0x05, 0x61, 0x03, 0xF0, 0x29, 0xD0, 0x15, 0x62,
