@@ -15,7 +15,10 @@ std::string keyName(SDL_Scancode key) {
         return "";
     }
     std::string name = SDL_GetScancodeName(key);
-    return name.empty() ? "#" + std::to_string(static_cast<int>(key)) : name;
+    if (name.empty()) {
+        name.append("#").append(std::to_string(static_cast<int>(key)));
+    }
+    return name;
 }
 
 bool parseKey(const std::string& name, SDL_Scancode* key) {

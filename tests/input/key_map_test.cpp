@@ -1,0 +1,109 @@
+#include "input/key_state.h"
+#include "platform/joyvex/library.h"
+#include "platform/joyvex/map_store.h"
+#include "tests/input/input_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr const char* tavikKey = "Software\\Brannick\\Tavik";
+
+std::size_t bindingNamed(const ControlMap& map, const std::string& name) {
+    for (std::size_t i = 0; i < map.bindings.size(); ++i) {
+        if (map.bindings[i].name == name) {
+            return i;
+        }
+    }
+    ADD_FAILURE() << "no action " << name;
+    return 0;
+}
+
+using KeyMapTest = InputTest;
+
+TEST_F(KeyMapTest, ARemappedKeyHoldsAfterTheLibraryStartsAgain) {
+    ControlMap map = librarySetup.current;
+    assignKey(&map, bindingNamed(map, "Key 5"), SDL_SCANCODE_K);
+    assignPad(&map, bindingNamed(map, "Key 5"), padButton(SDL_CONTROLLER_BUTTON_DPAD_UP));
+    ASSERT_TRUE(saveControlMap(tavikKey, map));
+    ASSERT_TRUE(restartInput());
+
+    const ControlMap& loaded = librarySetup.current;
+    EXPECT_EQ(loaded.bindings[bindingNamed(loaded, "Key 5")].pad,
+              padButton(SDL_CONTROLLER_BUTTON_DPAD_UP));
+    EXPECT_EQ(loaded.bindings[bindingNamed(loaded, "Key 2")].pad.kind, PadControl::Kind::None)
+        << "the D-pad now drives key 5 only";
+    tapKey(SDL_SCANCODE_K);
+    EXPECT_EQ(pollAction(), 5);
+    tapKey(SDL_SCANCODE_W);
+    EXPECT_EQ(pollAction(), actionNone) << "the old key still drives key 5";
+    tapKey(SDL_SCANCODE_X);
+    EXPECT_EQ(pollAction(), 0) << "the other keys keep their keys";
+}
+
+TEST_F(KeyMapTest, EveryBindingSurvivesTheSettingsFile) {
+    ControlMap map = librarySetup.current;
+    assignKey(&map, bindingNamed(map, "Key 0"), SDL_SCANCODE_SEMICOLON);
+    assignKey(&map, bindingNamed(map, "Key 1"), SDL_SCANCODE_LANG3); // SDL gives it no name
+    assignKey(&map, bindingNamed(map, "Key 2"), SDL_SCANCODE_UNKNOWN);
+    assignPad(&map, bindingNamed(map, "Key 3"), padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, true));
+    assignPad(&map, bindingNamed(map, "Escape"), PadControl{});
+    ASSERT_TRUE(saveControlMap(tavikKey, map));
+
+    ControlMap loaded = librarySetup.defaults;
+    ASSERT_TRUE(loadControlMap(tavikKey, &loaded));
+    ASSERT_EQ(loaded.bindings.size(), map.bindings.size());
+    for (std::size_t i = 0; i < map.bindings.size(); ++i) {
+        SCOPED_TRACE(map.bindings[i].storeName);
+        EXPECT_EQ(loaded.bindings[i].key, map.bindings[i].key);
+        EXPECT_EQ(loaded.bindings[i].pad, map.bindings[i].pad);
+    }
+}
+
+TEST_F(KeyMapTest, AKeyTakenByAnotherActionLeavesTheOne) {
+    ControlMap map = librarySetup.current;
+    std::size_t up = bindingNamed(map, "Menu up");
+    assignKey(&map, bindingNamed(map, "Key 5"), SDL_SCANCODE_UP);
+    EXPECT_EQ(map.bindings[up].key, SDL_SCANCODE_UNKNOWN);
+    EXPECT_EQ(map.bindings[bindingNamed(map, "Key 5")].key, SDL_SCANCODE_UP);
+}
+
+// A damaged map is ignored whole, even where some of its entries could be read: the keys
+// then are the action map's own.
+TEST_F(KeyMapTest, AStoredMapThatCannotBeReadLeavesTheDefaults) {
+    const char* damaged[] = {
+        "[Key map]\nCode 9=K;\nCode 14=No such key;\n",
+        "[Key map]\nCode 9=K;\nCode 14=W;stick\n",
+        "[Key map]\nCode 9=K;\nCode 14=W\n",
+        "[Key map]\nCode 9=K;\nCode 14=#9999;\n",
+        "[Key map]\nCode 9=K;\nCode 14=#;a\n",
+        "Code 9=K;\n\x01\x02 not a settings file [[[\n",
+    };
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        std::filesystem::create_directories(configHome + "/Brannick");
+        std::ofstream(settingsFile()) << text;
+        ASSERT_TRUE(restartInput());
+        tapKey(SDL_SCANCODE_K);
+        EXPECT_EQ(pollAction(), actionNone);
+        tapKey(SDL_SCANCODE_X);
+        EXPECT_EQ(pollAction(), 0);
+        tapKey(SDL_SCANCODE_W);
+        EXPECT_EQ(pollAction(), 5);
+    }
+}
+
+TEST_F(KeyMapTest, AStoredMapKeepsTheOtherSettings) {
+    std::filesystem::create_directories(configHome + "/Brannick");
+    std::ofstream(settingsFile()) << "[Values]\nRegister delay=7\n";
+    ASSERT_TRUE(saveControlMap(tavikKey, librarySetup.current));
+    std::stringstream text;
+    text << std::ifstream(settingsFile()).rdbuf();
+    EXPECT_NE(text.str().find("Register delay=7"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("[Key map]"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Code 9=X;b"), std::string::npos) << text.str();
+}
+
+} // namespace
