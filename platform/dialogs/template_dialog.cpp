@@ -28,7 +28,7 @@ class GtkTemplateDialog final : public DialogWindow {
     GtkWidget* window() const { return dialog; }
     bool ended() const { return hasEnded; }
     int result() const { return endResult; }
-    void deliver(DialogMessage message) { procedure(*this, message); }
+    bool deliver(DialogMessage message) { return procedure(*this, message); }
     void askLabelColors();
 
     void setControlText(int control, const char* text) override;
@@ -67,16 +67,40 @@ gboolean onCloseBox(GtkWidget*, GdkEvent*, gpointer data) {
     return TRUE; // the procedure decides; the window itself stays
 }
 
+// GTK gives the first control the focus as the window is shown; a procedure that answers Init
+// with false asks for no initial focus, so that Enter reaches no button until the user picks one.
+void dropInitialFocus(GtkWidget* window, gpointer) {
+    gtk_window_set_focus(GTK_WINDOW(window), nullptr);
+}
+
 // Escape reaches a GtkDialog as its "close" key binding; a resource dialog without a Cancel
 // command answer ignores it, and so does this one.
 void onEscape(GtkDialog* dialog, gpointer) {
     g_signal_stop_emission_by_name(dialog, "close");
 }
 
+// Measured as Windows measures a dialog font: the width of the 52 letters, halved and rounded
+// per 26, and the height of a line.
+DialogBaseUnits measureBaseUnits(GtkWidget* dialog) {
+    PangoLayout* letters = gtk_widget_create_pango_layout(
+        dialog, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    int width = 0;
+    int height = 0;
+    pango_layout_get_pixel_size(letters, &width, &height);
+    g_object_unref(letters);
+    return DialogBaseUnits{(width / 26 + 1) / 2, height};
+}
+
+// The faces nearest to the dialog font the layouts were drawn for; wider faces such as DejaVu
+// Sans push the texts of neighbouring labels into each other.
+constexpr const char* fontCss =
+    "* { font-family: Tahoma, \"Nimbus Sans\", \"Liberation Sans\", Arial, sans-serif; "
+    "font-size: 8pt; }";
+
 void applyDialogFont(GtkWidget* widget) {
     static GtkCssProvider* font = [] {
         GtkCssProvider* provider = gtk_css_provider_new();
-        gtk_css_provider_load_from_data(provider, "* { font-size: 8pt; }", -1, nullptr);
+        gtk_css_provider_load_from_data(provider, fontCss, -1, nullptr);
         return provider;
     }();
     gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(font),
@@ -90,11 +114,14 @@ GtkTemplateDialog::GtkTemplateDialog(const DialogTemplate& layout, DialogProcedu
     g_signal_connect(dialog, "delete-event", G_CALLBACK(onCloseBox), this);
     g_signal_connect(dialog, "close", G_CALLBACK(onEscape), nullptr);
 
+    applyDialogFont(dialog);
+    const DialogBaseUnits base = measureBaseUnits(dialog);
+
     GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
     gtk_container_set_border_width(GTK_CONTAINER(content), 0);
     GtkWidget* area = gtk_fixed_new();
-    gtk_widget_set_size_request(area, dialogUnitsToPixelsX(layout.width),
-                                dialogUnitsToPixelsY(layout.height));
+    gtk_widget_set_size_request(area, dialogUnitsToPixelsX(layout.width, base),
+                                dialogUnitsToPixelsY(layout.height, base));
     gtk_box_pack_start(GTK_BOX(content), area, TRUE, TRUE, 0);
 
     // Reserved up front: the signal handlers keep pointers to the elements.
@@ -104,10 +131,10 @@ GtkTemplateDialog::GtkTemplateDialog(const DialogTemplate& layout, DialogProcedu
         control.widget = createWidget(control);
         const DialogControl& place = *control.layout;
         applyDialogFont(control.widget);
-        gtk_widget_set_size_request(control.widget, dialogUnitsToPixelsX(place.width),
-                                    dialogUnitsToPixelsY(place.height));
-        gtk_fixed_put(GTK_FIXED(area), control.widget, dialogUnitsToPixelsX(place.x),
-                      dialogUnitsToPixelsY(place.y));
+        gtk_widget_set_size_request(control.widget, dialogUnitsToPixelsX(place.width, base),
+                                    dialogUnitsToPixelsY(place.height, base));
+        gtk_fixed_put(GTK_FIXED(area), control.widget, dialogUnitsToPixelsX(place.x, base),
+                      dialogUnitsToPixelsY(place.y, base));
     }
     gtk_widget_show_all(content);
 }
@@ -248,7 +275,9 @@ int runTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure) {
         return -1;
     }
     GtkTemplateDialog dialog(layout, procedure);
-    dialog.deliver({DialogEvent::Init});
+    if (!dialog.deliver({DialogEvent::Init})) {
+        g_signal_connect_after(dialog.window(), "show", G_CALLBACK(dropInitialFocus), nullptr);
+    }
     dialog.askLabelColors();
     if (!dialog.ended()) {
         runModalDialog(dialog.window());

@@ -13,7 +13,8 @@
 enum class ControlKind { PushButton, Label, Slider };
 
 // Positions and sizes are dialog units of the dialog's 8-point font: a quarter of its average
-// character width across, an eighth of its character height down.
+// character width across, an eighth of its character height down. The layout thus grows with
+// the desktop's font and its texts keep fitting their controls.
 struct DialogControl {
     int id; // 0 for a label that is never addressed
     ControlKind kind;
@@ -29,7 +30,7 @@ struct DialogTemplate {
 };
 
 enum class DialogEvent {
-    Init,         // the controls exist; the dialog is not on the screen yet
+    Init,         // the controls exist, not yet on the screen; true gives the first one the focus
     Command,      // a push button was clicked (with the mouse, or Enter or Space on it)
     SliderMoved,  // the user moved a slider
     ControlColor, // a label is about to be drawn; the procedure may give its text colour
@@ -66,13 +67,19 @@ class DialogWindow {
 // Returns true when it handled the message; for ControlColor, when it set textColor.
 using DialogProcedure = bool (*)(DialogWindow& dialog, DialogMessage& message);
 
-// Pixels of `units` dialog units across and down for the 8-point font, whose average character
-// is 6 x 13 pixels, rounded to the nearest pixel.
-constexpr int dialogUnitsToPixelsX(int units) {
-    return (units * 6 + 2) / 4;
+// The size of a dialog's font that dialog units are measured in: the average width of its
+// letters and its line height, in pixels. Windows' 8-point "MS Shell Dlg" at 96 dpi is 6 x 13.
+struct DialogBaseUnits {
+    int x;
+    int y;
+};
+
+// Pixels of `units` dialog units, rounded to the nearest pixel.
+constexpr int dialogUnitsToPixelsX(int units, DialogBaseUnits base) {
+    return (units * base.x + 2) / 4;
 }
-constexpr int dialogUnitsToPixelsY(int units) {
-    return (units * 13 + 4) / 8;
+constexpr int dialogUnitsToPixelsY(int units, DialogBaseUnits base) {
+    return (units * base.y + 4) / 8;
 }
 
 // Runs the dialog modally over mainWindow, centred on it, until the procedure calls endDialog,

@@ -185,8 +185,10 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
         EXPECT_LE(c.x + c.width, layout.width) << "control " << i;
         EXPECT_LE(c.y + c.height, layout.height) << "control " << i;
     }
-    EXPECT_EQ(dialogUnitsToPixelsX(layout.width), 258);
-    EXPECT_EQ(dialogUnitsToPixelsY(layout.height), 166);
+    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 166 pixels.
+    constexpr DialogBaseUnits shellDlg8{6, 13};
+    EXPECT_EQ(dialogUnitsToPixelsX(layout.width, shellDlg8), 258);
+    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 166);
 }
 
 } // namespace
