@@ -1,0 +1,236 @@
+// The critical message's thread: its text, its end, the repaint beside it, the shutdown while it
+// runs and the lost device. Run under ThreadSanitizer too.
+#include "core/machine.h"
+#include "core/settings.h"
+#include "platform/window/window.h"
+#include "presentation/overlay.h"
+#include "presentation/renderer.h"
+#include "tests/presentation/doubles.h"
+#include "tests/presentation/screen_fixture.h"
+#include "tests/presentation/text_lines.h"
+
+#include <SDL.h>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char terminateText[] = "The game has requested to terminate the system.";
+
+class CriticalMessageTest : public ScreenTest {
+  protected:
+    void TearDown() override {
+        input.action = actionSelect;
+        joinCriticalMessageThread();
+        ScreenTest::TearDown();
+    }
+
+    // Pumps the window, as the halted main loop does, until `done` or a few seconds passed.
+    static bool pumpUntil(const std::function<bool()>& done) {
+        auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            dispatchPendingMessages();
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
+    }
+
+    static constexpr int actionSelect = 20;
+};
+
+TEST_F(CriticalMessageTest, StaysUpWithItsExitLineUntilAnActionGoesDown) {
+    machine.keys[3] = 1;
+    machine.keys[15] = 1;
+    showMessage(terminateText, 128, 0, 0);
+
+    EXPECT_TRUE(appState.haltedOnError);
+    EXPECT_EQ(std::string(messageText), std::string(terminateText) + criticalExitLine);
+    EXPECT_EQ(textRecord.flags, 0x84);
+    EXPECT_EQ(textRecord.font, fonts[0]);
+    for (std::uint8_t key : machine.keys) {
+        EXPECT_EQ(key, 0);
+    }
+    const std::uint64_t shown = graphicsFramesShown(device);
+    ASSERT_TRUE(pumpUntil([&] { return graphicsFramesShown(device) >= shown + 3; }));
+    EXPECT_EQ(textLines(backBuffer()).size(), 2u);
+    EXPECT_FALSE(appState.stopRequested);
+
+    input.action = actionSelect;
+    ASSERT_TRUE(pumpUntil([] { return appState.stopRequested.load(); }));
+    EXPECT_TRUE(appState.exitRequested);
+    joinCriticalMessageThread();
+}
+
+TEST_F(CriticalMessageTest, EveryActionEndsIt) {
+    for (int action : {0, 9, 15, 16, 17, 18, 19, 20, 255}) {
+        appState.stopRequested = false;
+        appState.exitRequested = false;
+        input.action = -1;
+        showMessage("Fault", 129, 0, 0);
+        const int polls = input.polls;
+        ASSERT_TRUE(pumpUntil([&] { return input.polls > polls + 2; }));
+        EXPECT_FALSE(appState.stopRequested) << action;
+        input.action = action;
+        EXPECT_TRUE(pumpUntil([] { return appState.stopRequested.load(); })) << action;
+        EXPECT_TRUE(appState.exitRequested) << action;
+        joinCriticalMessageThread();
+    }
+}
+
+TEST_F(CriticalMessageTest, ActionAlreadyDownEndsItBeforeItIsDrawn) {
+    input.action = 4;
+    const std::uint64_t shown = graphicsFramesShown(device);
+    showMessage("Fault", 129, 0, 0);
+    joinCriticalMessageThread();
+    EXPECT_TRUE(appState.stopRequested);
+    EXPECT_TRUE(appState.exitRequested);
+    EXPECT_EQ(graphicsFramesShown(device), shown);
+    EXPECT_TRUE(textLines(backBuffer()).empty());
+}
+
+TEST_F(CriticalMessageTest, TooLongTextIsCutButKeepsItsExitLine) {
+    std::string text(2000, 'y');
+    showMessage(text.c_str(), 129, 0, 0);
+    const std::size_t length = std::strlen(messageText);
+    EXPECT_EQ(length, messageTextCapacity - 1);
+    EXPECT_EQ(std::string(messageText + length - std::strlen(criticalExitLine)), criticalExitLine);
+}
+
+TEST_F(CriticalMessageTest, NoOtherTextReplacesIt) {
+    showMessage("Fault", 129, 0, 0);
+    showMessage("Load rom\nQuit", 8, 1, 0);
+    EXPECT_EQ(std::string(messageText), std::string("Fault") + criticalExitLine);
+    EXPECT_EQ(textRecord.flags, 0x85);
+}
+
+TEST_F(CriticalMessageTest, ExitIsSeenWheneverTheStopIs) {
+    for (int round = 0; round < 20; ++round) {
+        appState.stopRequested = false;
+        appState.exitRequested = false;
+        input.action = -1;
+        showMessage("Fault", 129, 0, 0);
+        bool exitSeenWithStop = false;
+        std::thread mainLoop([&] {
+            while (!appState.stopRequested.load()) {
+            }
+            exitSeenWithStop = appState.exitRequested.load();
+        });
+        input.action = 20;
+        mainLoop.join();
+        EXPECT_TRUE(exitSeenWithStop) << round;
+        joinCriticalMessageThread();
+    }
+}
+
+TEST_F(CriticalMessageTest, RepaintBesideTheThreadNeverMixesFrames) {
+    settings.pixelColor = 0xFF0000FF; // blue cells, red text
+    input.pollMilliseconds = 25;      // leaves the repaint room between the thread's frames
+    std::fill(std::begin(machine.display), std::begin(machine.display) + 64 * 32, 1);
+    showMessage(terminateText, 129, 0, 0);
+
+    int textFrames = 0;
+    int cellFrames = 0;
+    auto look = [&](int i) {
+        auto pixels = backBuffer();
+        bool hasCells = at(pixels, 0, 128) == 0xFF0000FF;
+        bool hasText = false;
+        for (const TextLine& line : textLines(pixels)) {
+            hasText = hasText || lineIsInShadesOf(pixels, line, 0x00FF0000);
+        }
+        ASSERT_NE(hasCells, hasText) << "frame " << i;
+        (hasCells ? cellFrames : textFrames)++;
+    };
+    for (int i = 0; i < 60; ++i) {
+        renderFrame(); // the window's repaint
+        look(i);
+        dispatchPendingMessages();
+        std::this_thread::sleep_for(2ms);
+        look(i);
+    }
+    EXPECT_GT(cellFrames, 0);
+    EXPECT_GT(textFrames, 0);
+}
+
+TEST_F(CriticalMessageTest, ShutdownStopsTheThreadBeforeReleasingTheDevice) {
+    showMessage(terminateText, 129, 0, 0);
+    const int polls = input.polls;
+    ASSERT_TRUE(pumpUntil([&] { return input.polls > polls + 2; }));
+
+    joinCriticalMessageThread();
+    EXPECT_TRUE(appState.exitRequested);
+    EXPECT_TRUE(appState.stopRequested);
+    const int pollsAfterJoin = input.polls;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(input.polls, pollsAfterJoin);
+
+    // Releasing with the thread still running joins it first as well.
+    appState.stopRequested = false;
+    appState.exitRequested = false;
+    showMessage(terminateText, 129, 0, 0);
+    releaseRenderer();
+    EXPECT_EQ(device, nullptr);
+    EXPECT_TRUE(appState.exitRequested);
+    ASSERT_TRUE(initRenderer());
+}
+
+TEST_F(CriticalMessageTest, LostDeviceComesBackWhileTheMessageIsUp) {
+    showMessage(terminateText, 129, 0, 0);
+    ASSERT_TRUE(pumpUntil([] { return graphicsFramesShown(device) > 0; }));
+
+    hideMainWindow();
+    dispatchPendingMessages();
+    const std::uint64_t shownWhileHidden = graphicsFramesShown(device);
+    const int polls = input.polls;
+    ASSERT_TRUE(pumpUntil([&] { return input.polls > polls + 3; }));
+    EXPECT_EQ(graphicsFramesShown(device), shownWhileHidden);
+
+    showMainWindow();
+    EXPECT_TRUE(pumpUntil([&] { return graphicsFramesShown(device) > shownWhileHidden + 2; }));
+    EXPECT_FALSE(appState.stopRequested);
+}
+
+TEST_F(CriticalMessageTest, LostDeviceAtAPlainTextIsResetUntilItComesBack) {
+    // SDL's render device reset: the reset succeeds at once.
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    std::uint64_t shown = graphicsFramesShown(device);
+    graphicsClear(device);
+    showMessage("Rom loaded", 0, 1, 0);
+    EXPECT_EQ(graphicsFramesShown(device), shown);
+    graphicsClear(device);
+    showMessage("Rom loaded", 0, 1, 0);
+    EXPECT_EQ(graphicsFramesShown(device), shown + 1);
+
+    // A hidden window: the reset goes on until the program is asked to end.
+    hideMainWindow();
+    std::thread quit([] {
+        std::this_thread::sleep_for(50ms);
+        appState.exitRequested = true;
+    });
+    graphicsClear(device);
+    showMessage("Rom loaded", 0, 1, 0);
+    quit.join();
+    EXPECT_EQ(graphicsFramesShown(device), shown + 1);
+
+    // Shown again, the first text finds the device still lost and brings it back.
+    appState.exitRequested = false;
+    showMainWindow();
+    dispatchPendingMessages();
+    graphicsClear(device);
+    showMessage("Rom loaded", 0, 1, 0);
+    EXPECT_EQ(graphicsFramesShown(device), shown + 1);
+    graphicsClear(device);
+    showMessage("Rom loaded", 0, 1, 0);
+    EXPECT_EQ(graphicsFramesShown(device), shown + 2);
+}
+
+} // namespace

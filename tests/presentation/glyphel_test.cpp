@@ -1,0 +1,100 @@
+// The font library's text: placement, lines, the line-colour callback, invalidation.
+#include "platform/errors/errors.h"
+#include "presentation/glyphel.h"
+#include "presentation/renderer.h"
+#include "tests/presentation/screen_fixture.h"
+#include "tests/presentation/text_lines.h"
+
+#include <vector>
+
+namespace {
+
+std::vector<std::int32_t> calledLines;
+void recordLine(std::uint32_t* color, std::int32_t line) {
+    calledLines.push_back(line);
+    if (line == 2) {
+        *color = 0xFF0000FF;
+    }
+}
+
+class GlyphelTest : public ScreenTest {
+  protected:
+    void draw(const char* text, std::uint8_t flags, std::uint32_t color = 0xFFFF0000) {
+        TextDrawRecord record{};
+        record.color = color;
+        record.text = text;
+        record.font = fonts[1];
+        record.flags = flags;
+        record.lineColorCallback = recordLine;
+        graphicsClear(device);
+        graphicsBeginScene(device);
+        Glyphel_DrawText(&record);
+        graphicsEndScene(device);
+        graphicsPresent(device);
+    }
+    void SetUp() override {
+        ScreenTest::SetUp();
+        calledLines.clear();
+    }
+};
+
+TEST_F(GlyphelTest, LinesAreCentredAndSpacedEvenly) {
+    draw("Options\nOptions\nOptions", 0);
+    auto lines = textLines(backBuffer());
+    ASSERT_EQ(lines.size(), 3u);
+    const int skip = lines[1].top - lines[0].top;
+    EXPECT_GT(skip, 30);
+    EXPECT_EQ(lines[2].top - lines[1].top, skip);
+    for (const TextLine& line : lines) {
+        EXPECT_EQ(line.left, lines[0].left);
+        EXPECT_EQ(line.right, lines[0].right);
+        EXPECT_NEAR((line.left + line.right) / 2.0, backBufferWidth / 2.0, 3.0);
+    }
+    EXPECT_NEAR((lines[1].top + lines[1].bottom) / 2.0, backBufferHeight / 2.0, skip / 2.0);
+}
+
+TEST_F(GlyphelTest, MenuTextAsksTheColourOfEveryLineCountedFromOne) {
+    draw("Load\nClose\n\nQuit", glyphelMenuText);
+    EXPECT_EQ(calledLines, (std::vector<std::int32_t>{1, 2, 3, 4}));
+    auto pixels = backBuffer();
+    auto lines = textLines(pixels);
+    ASSERT_EQ(lines.size(), 3u);
+    // The colour the callback leaves is the line's colour: red, blue, red.
+    EXPECT_TRUE(lineIsInShadesOf(pixels, lines[0], 0x00FF0000));
+    EXPECT_TRUE(lineIsInShadesOf(pixels, lines[1], 0x000000FF));
+    EXPECT_TRUE(lineIsInShadesOf(pixels, lines[2], 0x00FF0000));
+
+    calledLines.clear();
+    draw("Load\nClose", 0);
+    EXPECT_TRUE(calledLines.empty());
+}
+
+TEST_F(GlyphelTest, InvalidatedFontDrawsNothingUntilRestored) {
+    Glyphel_Invalidate(fonts[1]);
+    draw("Quit", 0);
+    EXPECT_TRUE(textLines(backBuffer()).empty());
+    Glyphel_Restore(fonts[1]);
+    draw("Quit", 0);
+    EXPECT_EQ(textLines(backBuffer()).size(), 1u);
+}
+
+TEST_F(GlyphelTest, SameTextInAnotherColourIsDrawnInThatColour) {
+    draw("Quit", 0, 0xFFFF0000);
+    draw("Quit", 0, 0xFF00FF00);
+    auto pixels = backBuffer();
+    auto lines = textLines(pixels);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lineIsInShadesOf(pixels, lines[0], 0x0000FF00));
+}
+
+TEST(GlyphelFontTest, BadArgumentsFailWithTheirLastError) {
+    setLastError(errorSuccess);
+    EXPECT_EQ(Glyphel_InitFont("Monotype Corsiva", 0, 1), nullptr);
+    EXPECT_EQ(lastError(), errorInvalidParameter);
+    setLastError(errorSuccess);
+    EXPECT_EQ(Glyphel_InitFont(nullptr, 23, 1), nullptr);
+    EXPECT_EQ(lastError(), errorInvalidParameter);
+    Glyphel_Delete(nullptr);
+}
+
+} // namespace

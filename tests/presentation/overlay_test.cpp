@@ -1,0 +1,114 @@
+// The overlay's plain texts, the menu colours and the critical message without a device.
+#include "core/machine.h"
+#include "presentation/overlay.h"
+#include "presentation/renderer.h"
+#include "tests/presentation/doubles.h"
+#include "tests/presentation/screen_fixture.h"
+#include "tests/presentation/text_lines.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char menuText[] = "Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit";
+constexpr std::uint32_t redChannel = 0x00FF0000;
+constexpr std::uint32_t greenChannel = 0x0000FF00;
+
+using OverlayTest = ScreenTest;
+
+class MenuColourTest : public ScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MenuColourTest, SelectedEntryGreenOthersRed) {
+    appState.menuSelection = GetParam();
+    graphicsClear(device);
+    showMessage(menuText, 8, 1, 0);
+
+    auto pixels = backBuffer();
+    auto lines = textLines(pixels);
+    ASSERT_EQ(lines.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        std::uint32_t expected = i == GetParam() ? greenChannel : redChannel;
+        EXPECT_TRUE(lineIsInShadesOf(pixels, lines[i], expected)) << "line " << i + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, MenuColourTest, ::testing::Values(0, 2, 5));
+
+TEST(MenuLineColorTest, OnlyTheSelectedMenuLineTurnsGreen) {
+    const struct {
+        std::int32_t selection;
+        std::int32_t line;
+        std::uint32_t expected;
+    } cases[] = {
+        {0, 1, 0xFF00FF00}, {2, 3, 0xFF00FF00}, {5, 6, 0xFF00FF00}, {2, 2, 0xFFFF0000},
+        {2, 4, 0xFFFF0000}, {0, 0, 0xFFFF0000}, {6, 7, 0xFFFF0000}, {-1, 0, 0xFFFF0000},
+    };
+    for (const auto& c : cases) {
+        appState.menuSelection = c.selection;
+        std::uint32_t color = 0xFFFF0000;
+        menuLineColor(&color, c.line);
+        EXPECT_EQ(color, c.expected) << "selection " << c.selection << " line " << c.line;
+    }
+    appState.menuSelection = 0;
+}
+
+TEST_F(OverlayTest, FeedbackTextIsDrawnOnceInRedOverTheClearedScreen) {
+    graphicsClear(device);
+    const std::uint64_t shown = graphicsFramesShown(device);
+    showMessage("Rom loaded", 0, 1, 0x12345678);
+
+    EXPECT_EQ(graphicsFramesShown(device), shown + 1);
+    EXPECT_STREQ(messageText, "Rom loaded");
+    EXPECT_EQ(textRecord.color, 0xFFFF0000u);
+    EXPECT_EQ(textRecord.flags, 0x04);
+    EXPECT_EQ(textRecord.font, fonts[1]);
+    EXPECT_EQ(textRecord.text, messageText);
+    EXPECT_EQ(textRecord.lineColorCallback, &menuLineColor);
+    EXPECT_FALSE(appState.haltedOnError);
+    auto pixels = backBuffer();
+    auto lines = textLines(pixels);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lineIsInShadesOf(pixels, lines[0], redChannel));
+}
+
+TEST_F(OverlayTest, OwnColourBitTakesTheCallersColour) {
+    graphicsClear(device);
+    showMessage("Blue", 0x40, 0, 0xFF0000FF);
+    EXPECT_EQ(textRecord.color, 0xFF0000FFu);
+    EXPECT_EQ(textRecord.flags, 0x44);
+    EXPECT_EQ(textRecord.font, fonts[0]);
+    auto pixels = backBuffer();
+    auto lines = textLines(pixels);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lineIsInShadesOf(pixels, lines[0], 0x000000FF));
+}
+
+TEST_F(OverlayTest, TooLongTextIsCutAtTheBuffer) {
+    std::string text(3000, 'x');
+    graphicsClear(device);
+    showMessage(text.c_str(), 0, 0, 0);
+    EXPECT_EQ(std::strlen(messageText), messageTextCapacity - 1);
+}
+
+TEST(OverlayWithoutDeviceTest, CriticalMessageGoesToAMessageBoxWithoutThread) {
+    resetSharedState();
+    ASSERT_EQ(device, nullptr);
+    showMessage("Failed to create main window!", 129, 0, 0);
+
+    EXPECT_TRUE(appState.haltedOnError);
+    EXPECT_STREQ(messageText, "Failed to create main window!\nPress any key to exit the emulator.");
+    ASSERT_EQ(boxes.calls.size(), 1u);
+    EXPECT_FALSE(boxes.calls[0].ownedByMainWindow);
+    EXPECT_EQ(boxes.calls[0].text, messageText);
+    EXPECT_EQ(boxes.calls[0].caption, "Tavik");
+    // No thread was started: nothing polls the input, and nothing is left to join.
+    const int polls = input.polls;
+    joinCriticalMessageThread();
+    EXPECT_EQ(input.polls, polls);
+    EXPECT_FALSE(appState.stopRequested);
+    EXPECT_FALSE(appState.exitRequested);
+    resetSharedState();
+}
+
+} // namespace

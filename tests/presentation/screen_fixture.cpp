@@ -1,0 +1,64 @@
+#include "tests/presentation/screen_fixture.h"
+
+#include "core/machine.h"
+#include "core/settings.h"
+#include "platform/window/window.h"
+#include "presentation/overlay.h"
+#include "presentation/renderer.h"
+#include "tests/presentation/doubles.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+void resetSharedState() {
+    std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{0});
+    std::fill(std::begin(machine.keys), std::end(machine.keys), std::uint8_t{0});
+    machine.hiRes = false;
+    settings.pixelColor = Settings::defaultPixelColor;
+    appState.stopRequested = false;
+    appState.exitRequested = false;
+    appState.haltedOnError = false;
+    appState.menuSelection = 0;
+    input.action = -1;
+    input.pollMilliseconds = 0;
+    std::lock_guard lock(boxes.mutex);
+    boxes.calls.clear();
+}
+
+void ScreenTest::SetUp() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    resetSharedState();
+    ASSERT_TRUE(createMainWindow(nullptr, true)) << lastWindowError();
+    ASSERT_TRUE(initRenderer());
+    showMainWindow();
+    dispatchPendingMessages();
+}
+
+void ScreenTest::TearDown() {
+    releaseRenderer();
+    destroyMainWindow();
+    resetSharedState();
+}
+
+std::vector<std::uint32_t> ScreenTest::backBuffer() {
+    std::vector<std::uint32_t> pixels(backBufferWidth * backBufferHeight);
+    graphicsReadBackBuffer(device, pixels.data());
+    return pixels;
+}
+
+std::uint32_t ScreenTest::at(const std::vector<std::uint32_t>& pixels, int x, int y) {
+    return pixels[y * backBufferWidth + x];
+}
+
+std::vector<std::uint32_t> ScreenTest::colorsIn(const std::vector<std::uint32_t>& pixels, int x0,
+                                                int y0, int x1, int y1) {
+    std::set<std::uint32_t> found;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            found.insert(at(pixels, x, y));
+        }
+    }
+    return {found.begin(), found.end()};
+}
