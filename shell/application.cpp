@@ -19,16 +19,6 @@ namespace {
 
 constexpr const char* applicationName = "Tavik";
 
-// The critical-message thread may still be drawing and polling when the window is closed
-// under it: it is stopped and joined before the device and the input library go.
-void shutdownApplication() {
-    setCursorVisible(true);
-    joinCriticalMessageThread();
-    releaseRenderer();
-    JV_Destroy();
-    destroyMainWindow();
-}
-
 } // namespace
 
 void registerWindowClass() {
@@ -46,6 +36,16 @@ bool initApplication() {
     resetMachine();
     loadSettings();
     return true;
+}
+
+void shutdownApplication() {
+    setCursorVisible(true);
+    // The critical-message thread may still be drawing and polling when the window is closed
+    // under it: it is stopped and joined before the device and the input library go.
+    joinCriticalMessageThread();
+    releaseRenderer();
+    JV_Destroy();
+    destroyMainWindow();
 }
 
 void mainWindowProc(WindowMessage message) {

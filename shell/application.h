@@ -13,6 +13,10 @@ void registerWindowClass();
 // False at the first that fails; it has told the user where it has something to say.
 bool initApplication();
 
+// Shows the cursor again, ends a critical message still up, then releases the renderer, the
+// input library and the window.
+void shutdownApplication();
+
 // Paint redraws the display buffer; Destroy ends the program.
 void mainWindowProc(WindowMessage message);
 

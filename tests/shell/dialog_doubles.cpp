@@ -1,0 +1,38 @@
+#include "tests/shell/dialog_doubles.h"
+
+#include "shell/options_dialog.h"
+
+#include <SDL.h>
+#include <cstring>
+
+DialogScript dialogScript;
+
+namespace {
+
+bool cursorVisible() {
+    return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+} // namespace
+
+void messageBox(bool ownedByMainWindow, const char* text, const char* caption, BoxIcon icon) {
+    dialogScript.boxes.push_back({ownedByMainWindow, text, caption, icon, cursorVisible()});
+}
+
+bool openFileDialog(char* path, std::size_t capacity) {
+    dialogScript.fileDialogCalls.push_back({path, cursorVisible()});
+    if (dialogScript.fileAnswers.empty()) {
+        return false;
+    }
+    const std::optional<std::string> answer = dialogScript.fileAnswers.front();
+    dialogScript.fileAnswers.pop_front();
+    if (!answer || answer->size() >= capacity) {
+        return false;
+    }
+    std::memcpy(path, answer->c_str(), answer->size() + 1);
+    return true;
+}
+
+void showOptionsDialog() {
+    dialogScript.optionsDialogCursor.push_back(cursorVisible());
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/dialogs/dialogs.h"
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Scripted stand-ins for the dialogs the menu opens, linked in place of the GTK ones. Each
+// records whether the mouse cursor was visible while it was "open".
+
+struct RecordedBox {
+    bool ownedByMainWindow;
+    std::string text;
+    std::string caption;
+    BoxIcon icon;
+    bool cursorVisible;
+};
+
+struct FileDialogCall {
+    std::string pathOnEntry; // what the caller's buffer held when the dialog opened
+    bool cursorVisible;
+};
+
+struct DialogScript {
+    // Answers of the open-file dialog in order: a path is picked, nullopt is Cancel. With no
+    // answer left the dialog is cancelled.
+    std::deque<std::optional<std::string>> fileAnswers;
+    std::vector<FileDialogCall> fileDialogCalls;
+    std::vector<RecordedBox> boxes;
+    std::vector<bool> optionsDialogCursor; // one entry per opened Options dialog
+};
+
+extern DialogScript dialogScript;

@@ -1,0 +1,150 @@
+#include "core/machine.h"
+#include "core/rom.h"
+#include "core/settings.h"
+#include "core/timers.h"
+#include "shell/main_loop.h"
+#include "shell/menu.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+// A rom that jumps to itself: every pass executes one instruction and changes nothing else.
+const std::vector<std::uint8_t> idleRom = {0x12, 0x00};
+// V0 counts up forever: ADD V0, 1; JP 0x200.
+const std::vector<std::uint8_t> countingRom = {0x70, 0x01, 0x12, 0x00};
+
+class MainLoopTest : public ShellTest {
+  protected:
+    void startIdleRom() {
+        startRom(writeRom(idleRom).c_str());
+        ASSERT_TRUE(emulating);
+        machine.delayTimer = 255; // every tick shows as one less
+    }
+    int ticks() const { return 255 - machine.delayTimer; }
+};
+
+struct DividerCase {
+    std::int32_t delay;
+    int passes;
+    int ticks;
+};
+
+class DividerTest : public MainLoopTest, public testing::WithParamInterface<DividerCase> {};
+
+// From the program's start, a delay D ticks on instruction D + 1 and then on every D-th; a
+// delay of 0 ticks on every instruction.
+TEST_P(DividerTest, TicksFollowTheRegisterDelay) {
+    const DividerCase& c = GetParam();
+    settings.registerDelay = c.delay;
+    startIdleRom();
+    runPasses(c.passes);
+    EXPECT_EQ(ticks(), c.ticks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Delays, DividerTest,
+                         testing::Values(DividerCase{20, 20, 0}, DividerCase{20, 21, 1},
+                                         DividerCase{20, 40, 1}, DividerCase{20, 41, 2},
+                                         DividerCase{1, 1, 0}, DividerCase{1, 2, 1},
+                                         DividerCase{1, 10, 9}, DividerCase{40, 81, 2},
+                                         DividerCase{100, 101, 1}, DividerCase{0, 1, 1},
+                                         DividerCase{0, 7, 7}));
+
+// The delay timer set to 3 by the 15th instruction reads 2 after instruction 21, 1 after 41 and
+// 0 after 61, and then stays 0.
+TEST_F(MainLoopTest, DelayTimerCountsDownOnTheTicks) {
+    std::vector<std::uint8_t> rom;
+    for (int i = 0; i < 13; ++i) {
+        rom.insert(rom.end(), {0x60, 0x00}); // LD V0, 0
+    }
+    rom.insert(rom.end(), {0x61, 0x03, 0xF1, 0x15, 0x12, 0x1E}); // LD V1, 3; LD DT, V1; JP self
+    startRom(writeRom(rom).c_str());
+    const struct {
+        int afterInstruction;
+        int delayTimer;
+    } expected[] = {{15, 3}, {20, 3}, {21, 2}, {40, 2}, {41, 1}, {60, 1}, {61, 0}, {200, 0}};
+    int executed = 0;
+    for (const auto& step : expected) {
+        runPasses(step.afterInstruction - executed);
+        executed = step.afterInstruction;
+        EXPECT_EQ(machine.delayTimer, step.delayTimer) << "after instruction " << executed;
+    }
+}
+
+// Lowered below the count already reached, the delay ticks at the next instruction, and then
+// every new delay.
+TEST_F(MainLoopTest, LoweredDelayTicksAtOnce) {
+    startIdleRom();
+    runPasses(12);
+    settings.registerDelay = 5;
+    runPasses(1);
+    EXPECT_EQ(ticks(), 1);
+    runPasses(4);
+    EXPECT_EQ(ticks(), 1);
+    runPasses(1);
+    EXPECT_EQ(ticks(), 2);
+}
+
+// A new rom does not restart the count: its first tick comes when the count reaches the delay.
+TEST_F(MainLoopTest, NewRomKeepsTheCount) {
+    startIdleRom();
+    runPasses(10);
+    resetMachine();
+    startIdleRom();
+    runPasses(10);
+    EXPECT_EQ(ticks(), 0);
+    runPasses(1);
+    EXPECT_EQ(ticks(), 1);
+}
+
+// The escape action brings the menu up on the next pass with the machine untouched; "Resume
+// emulation" then continues the same rom at the same instruction, with the highlighted entry as
+// it was when the rom was started.
+TEST_F(MainLoopTest, EscapeAndResumeKeepTheMachine) {
+    startRom(writeRom(countingRom).c_str());
+    runPasses(301);
+    machine.delayTimer = 9;
+    pressKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(runPassesUntil([] { return !emulating; }));
+    const Machine kept = machine;
+    const std::uint32_t keptCount = stepCounter;
+    runPasses(50); // menu passes with nothing pressed
+    EXPECT_FALSE(emulating);
+    EXPECT_EQ(std::memcmp(&kept, &machine, sizeof machine), 0);
+    EXPECT_EQ(appState.menuSelection, 0);
+
+    appState.menuSelection = 2; // "Resume emulation"
+    pressKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(runPassesUntil([] { return emulating; }));
+    EXPECT_EQ(std::memcmp(&kept, &machine, sizeof machine), 0);
+    EXPECT_EQ(stepCounter, keptCount);
+    runPasses(1);
+    EXPECT_EQ(machine.lastOpcode, machine.memory[kept.pc] << 8 | machine.memory[kept.pc + 1]);
+    EXPECT_EQ(appState.menuSelection, 2);
+
+    pressKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(runPassesUntil([] { return !emulating; }));
+    EXPECT_EQ(appState.menuSelection, 2);
+    EXPECT_FALSE(appState.stopRequested); // the menu goes on; the escape did not also quit it
+}
+
+// The window closed during emulation ends the loop; the machine is kept to the end.
+TEST_F(MainLoopTest, ClosedWindowEndsTheLoop) {
+    startRom(writeRom(countingRom).c_str());
+    runPasses(100);
+    closeWindow();
+    ASSERT_TRUE(runPassesUntil([] { return appState.stopRequested.load(); }));
+    EXPECT_TRUE(appState.exitRequested);
+    EXPECT_FALSE(emulating);
+    EXPECT_TRUE(appState.romLoaded);
+}
+
+// The same in the menu: the pass ends and the loop with it.
+TEST_F(MainLoopTest, ClosedWindowEndsTheMenu) {
+    closeWindow();
+    ASSERT_TRUE(runPassesUntil([] { return appState.stopRequested.load(); }));
+    EXPECT_TRUE(appState.exitRequested);
+}
+
+} // namespace

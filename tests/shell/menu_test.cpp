@@ -1,0 +1,214 @@
+#include "core/machine.h"
+#include "core/rom.h"
+#include "platform/window/window.h"
+#include "presentation/overlay.h"
+#include "shell/main_loop.h"
+#include "shell/menu.h"
+#include "tests/shell/dialog_doubles.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+const std::vector<std::uint8_t> idleRom = {0x12, 0x00};
+
+bool cursorVisible() {
+    return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+// One menu pass with `key` pressed (or nothing, for SDL_SCANCODE_UNKNOWN).
+void menuPass(SDL_Scancode key) {
+    if (key != SDL_SCANCODE_UNKNOWN) {
+        pressKey(key);
+    }
+    runMenuPass();
+}
+
+TEST(MenuText, IsTheSixEntriesOneALine) {
+    EXPECT_STREQ(menuText, "Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit");
+}
+
+struct MoveCase {
+    int from;
+    SDL_Scancode key;
+    int to;
+};
+
+class MenuMoveTest : public ShellTest, public testing::WithParamInterface<MoveCase> {};
+
+// Up and down wrap around; keypad keys, the library's two actions without a role, keys that
+// no action has and no key at all leave the highlight where it is. The menu is drawn anew on
+// every pass either way.
+TEST_P(MenuMoveTest, MovesTheHighlight) {
+    const MoveCase& c = GetParam();
+    appState.menuSelection = c.from;
+    menuPass(c.key);
+    EXPECT_EQ(appState.menuSelection, c.to);
+    EXPECT_STREQ(messageText, menuText);
+    EXPECT_FALSE(emulating);
+    EXPECT_FALSE(appState.stopRequested);
+    EXPECT_FALSE(cursorVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuMoveTest,
+    testing::Values(MoveCase{0, SDL_SCANCODE_UP, 5}, MoveCase{5, SDL_SCANCODE_DOWN, 0},
+                    MoveCase{3, SDL_SCANCODE_UP, 2}, MoveCase{3, SDL_SCANCODE_DOWN, 4},
+                    MoveCase{2, SDL_SCANCODE_X, 2}, MoveCase{2, SDL_SCANCODE_V, 2},
+                    MoveCase{2, SDL_SCANCODE_LEFT, 2}, MoveCase{2, SDL_SCANCODE_RIGHT, 2},
+                    MoveCase{4, SDL_SCANCODE_F11, 4}, MoveCase{1, SDL_SCANCODE_UNKNOWN, 1}));
+
+struct EntryCase {
+    const char* name;
+    int entry;
+    bool romLoaded;
+    const char* feedback; // what stays on screen after the entry; the menu for none
+    int pauseMs;
+    bool romLoadedAfter;
+    bool emulatingAfter;
+};
+
+class MenuEntryTest : public ShellTest, public testing::WithParamInterface<EntryCase> {};
+
+// Every entry but "Load rom", with and without a rom: its text, its pause, and what it leaves.
+TEST_P(MenuEntryTest, RunsTheEntry) {
+    const EntryCase& c = GetParam();
+    if (c.romLoaded) {
+        loadRom(writeRom(idleRom).c_str());
+        ASSERT_TRUE(appState.romLoaded);
+    }
+    appState.menuSelection = c.entry;
+    const Clock::time_point start = Clock::now();
+    menuPass(SDL_SCANCODE_RETURN);
+    EXPECT_GE(Clock::now() - start, milliseconds(c.pauseMs));
+    EXPECT_STREQ(messageText, c.feedback ? c.feedback : menuText);
+    EXPECT_EQ(appState.romLoaded, c.romLoadedAfter);
+    EXPECT_EQ(emulating, c.emulatingAfter);
+    EXPECT_FALSE(appState.stopRequested);
+    EXPECT_EQ(appState.menuSelection, c.entry);
+    EXPECT_FALSE(cursorVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MenuEntryTest,
+    testing::Values(EntryCase{"CloseWithRom", 1, true, "Your wish is my law! Done!", 2000, false,
+                              false},
+                    EntryCase{"CloseWithoutRom", 1, false, "No rom loaded!", 2000, false, false},
+                    EntryCase{"ResumeWithRom", 2, true, "Okidokie...", 1000, true, true},
+                    EntryCase{"ResumeWithoutRom", 2, false, "No rom loaded!", 2000, false, false},
+                    EntryCase{"ConfigureKeysWithRom", 3, true, "Wait!", 0, true, false},
+                    EntryCase{"ConfigureKeysWithoutRom", 3, false, "Wait!", 0, false, false},
+                    EntryCase{"OptionsWithRom", 4, true, nullptr, 0, true, false},
+                    EntryCase{"OptionsWithoutRom", 4, false, nullptr, 0, false, false}),
+    [](const testing::TestParamInfo<EntryCase>& info) { return info.param.name; });
+
+// "Close rom" twice: done the first time, nothing to close the second.
+TEST_F(ShellTest, CloseRomTwice) {
+    loadRom(writeRom(idleRom).c_str());
+    appState.menuSelection = 1;
+    menuPass(SDL_SCANCODE_RETURN);
+    EXPECT_STREQ(messageText, "Your wish is my law! Done!");
+    menuPass(SDL_SCANCODE_RETURN);
+    EXPECT_STREQ(messageText, "No rom loaded!");
+}
+
+// The key configuration and the Options dialog are open with the cursor shown.
+TEST_F(ShellTest, DialogsShowTheCursor) {
+    appState.menuSelection = 3;
+    menuPass(SDL_SCANCODE_RETURN);
+    ASSERT_EQ(dialogScript.boxes.size(), 1u); // the configuration saying it cannot open here
+    EXPECT_TRUE(dialogScript.boxes[0].cursorVisible);
+    appState.menuSelection = 4;
+    menuPass(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(dialogScript.optionsDialogCursor, std::vector<bool>{true});
+    EXPECT_FALSE(cursorVisible());
+}
+
+// "Quit" and the escape action: the farewell, held for 2 s, the loop's end and the window
+// hidden, whichever entry is highlighted.
+TEST_F(ShellTest, QuitAndEscapeEndTheMenu) {
+    for (const auto& [entry, key] :
+         {std::pair{5, SDL_SCANCODE_RETURN}, std::pair{1, SDL_SCANCODE_ESCAPE}}) {
+        appState.stopRequested = false;
+        showMainWindow();
+        appState.menuSelection = entry;
+        const Clock::time_point start = Clock::now();
+        menuPass(key);
+        EXPECT_GE(Clock::now() - start, milliseconds(2000));
+        EXPECT_STREQ(messageText, "Thanks for using Tavik!\nNow hang on while it terminates...");
+        EXPECT_TRUE(appState.stopRequested);
+        EXPECT_NE(SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_HIDDEN, 0u);
+        EXPECT_EQ(appState.menuSelection, entry);
+    }
+}
+
+class LoadRomTest : public ShellTest {
+  protected:
+    void selectLoadRom() {
+        appState.menuSelection = 0;
+        menuPass(SDL_SCANCODE_RETURN);
+    }
+};
+
+// A picked rom is loaded and started; the dialog was open with the cursor shown and opens the
+// next time with an empty name.
+TEST_F(LoadRomTest, PickedRomStarts) {
+    const std::vector<std::uint8_t> rom = {0x60, 0x2A, 0x12, 0x02};
+    dialogScript.fileAnswers = {writeRom(rom), writeRom(idleRom, "other.ch8")};
+    selectLoadRom();
+    EXPECT_TRUE(appState.romLoaded);
+    EXPECT_TRUE(emulating);
+    EXPECT_TRUE(std::equal(rom.begin(), rom.end(), machine.memory + 0x200));
+    EXPECT_FALSE(cursorVisible());
+    runPasses(3);
+    EXPECT_EQ(machine.V[0], 0x2A);
+
+    emulating = false;
+    selectLoadRom(); // the running rom is closed and the other one loaded into a reset machine
+    EXPECT_TRUE(emulating);
+    EXPECT_EQ(machine.V[0], 0);
+    EXPECT_EQ(machine.memory[0x200], 0x12);
+    ASSERT_EQ(dialogScript.fileDialogCalls.size(), 2u);
+    for (const FileDialogCall& call : dialogScript.fileDialogCalls) {
+        EXPECT_EQ(call.pathOnEntry, "");
+        EXPECT_TRUE(call.cursorVisible);
+    }
+}
+
+// With a rom stopped by the escape action, "Load rom" and Cancel leave no rom: "Resume
+// emulation" then has nothing to resume.
+TEST_F(LoadRomTest, CancelClosesTheStoppedRom) {
+    startRom(writeRom(idleRom).c_str());
+    runPasses(10);
+    pressKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(runPassesUntil([] { return !emulating; }));
+    dialogScript.fileAnswers = {std::nullopt};
+    selectLoadRom();
+    EXPECT_FALSE(appState.romLoaded);
+    EXPECT_FALSE(emulating);
+    appState.menuSelection = 2;
+    menuPass(SDL_SCANCODE_RETURN);
+    EXPECT_STREQ(messageText, "No rom loaded!");
+    EXPECT_FALSE(emulating);
+}
+
+// A file that begins with "**" is refused with its box; the menu stays and the image never runs.
+TEST_F(LoadRomTest, RefusedRomStaysInTheMenu) {
+    dialogScript.fileAnswers = {writeRom({0x2A, 0x2A, 0x12, 0x00})};
+    selectLoadRom();
+    EXPECT_FALSE(appState.romLoaded);
+    EXPECT_FALSE(emulating);
+    ASSERT_EQ(dialogScript.boxes.size(), 1u);
+    EXPECT_EQ(dialogScript.boxes[0].text, "Corrupt rom or not a chip8 rom.");
+    EXPECT_EQ(machine.memory[0x200], 0x2A);
+    runPasses(5);
+    EXPECT_EQ(machine.pc, 0x200u);
+    EXPECT_FALSE(emulating);
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "tests/shell/shell_fixture.h"
+
+#include "core/machine.h"
+#include "core/settings.h"
+#include "core/timers.h"
+#include "platform/window/window.h"
+#include "shell/application.h"
+#include "shell/main_loop.h"
+#include "tests/shell/dialog_doubles.h"
+
+#include <cstdlib>
+#include <fstream>
+
+void ShellTest::SetUp() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    unsetenv("DISPLAY"); // GTK finds no desktop: the key configuration answers with a box
+    unsetenv("WAYLAND_DISPLAY");
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    folder = std::filesystem::temp_directory_path() /
+             ("tavik-shell-" + std::to_string(getpid()) + "-" + test->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+
+    dialogScript = DialogScript{};
+    appState.stopRequested = false;
+    appState.exitRequested = false;
+    appState.haltedOnError = false;
+    appState.menuSelection = 0;
+    emulating = false;
+    stepCounter = 0;
+    settings = Settings{};
+    ASSERT_TRUE(createMainWindow(mainWindowProc, false)) << lastWindowError();
+    ASSERT_TRUE(initApplication());
+    // As at start-up: the cursor hidden and the window shown (a hidden window has no device
+    // to present on).
+    setCursorVisible(false);
+    showMainWindow();
+}
+
+void ShellTest::TearDown() {
+    shutdownApplication();
+    std::filesystem::remove_all(folder);
+}
+
+std::string ShellTest::writeRom(const std::vector<std::uint8_t>& bytes, const char* name) {
+    const std::filesystem::path path = folder / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+namespace {
+
+void pushKey(SDL_Scancode key, Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.windowID = SDL_GetWindowID(mainWindow);
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = key;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(key);
+    SDL_PushEvent(&event);
+}
+
+} // namespace
+
+void pressKey(SDL_Scancode key) {
+    pushKey(key, SDL_KEYDOWN);
+    pushKey(key, SDL_KEYUP);
+}
+
+void closeWindow() {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    event.window.windowID = SDL_GetWindowID(mainWindow);
+    SDL_PushEvent(&event);
+}
+
+bool runPassesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        runMainLoopPass();
+    }
+    return true;
+}
+
+void runPasses(int count) {
+    for (int i = 0; i < count; ++i) {
+        runMainLoopPass();
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SDL.h>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// The real program started headless (SDL's dummy video driver, no desktop for GTK) with the
+// dialogs scripted, and shut down after each test. Settings live in a temporary config home.
+class ShellTest : public testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A rom file of `bytes` in the test's own folder.
+    std::string writeRom(const std::vector<std::uint8_t>& bytes, const char* name = "test.ch8");
+
+    std::filesystem::path folder;
+};
+
+// A key going down and up again, as the input library sees it when SDL pumps or pushes it.
+void pressKey(SDL_Scancode key);
+
+// The window system asking the program to end (the close box, Alt+F4).
+void closeWindow();
+
+// Runs loop passes until `done` holds; false when it still does not after `limit`.
+bool runPassesUntil(const std::function<bool()>& done,
+                    std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+
+void runPasses(int count);
