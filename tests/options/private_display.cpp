@@ -29,7 +29,8 @@ bool PrivateDisplay::start() {
         stop();
         return false;
     }
-    const std::string display = ":" + std::to_string(std::atoi(number));
+    std::string display(1, ':');
+    display.append(std::to_string(std::atoi(number)));
     setenv("DISPLAY", display.c_str(), 1);
     return true;
 }
