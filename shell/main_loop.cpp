@@ -36,8 +36,10 @@ void runEmulationPass() {
 } // namespace
 
 void runMainLoopPass() {
+    // A menu pass presents a frame, so counting calls would leave its input waiting for
+    // seconds; an emulation pass is fast enough for peekMessage's cheap count.
     WindowMessage message;
-    if (peekMessage(&message)) {
+    if (emulating ? peekMessage(&message) : peekMessageOnSlowPass(&message)) {
         dispatchMessage(message);
     }
     if (emulating) {

@@ -156,6 +156,17 @@ bool peekMessage(WindowMessage* message) {
     return takeMessage(message);
 }
 
+bool peekMessageOnSlowPass(WindowMessage* message) {
+    if (takeMessage(message)) {
+        return true;
+    }
+    if (SDL_GetTicks64() - lastPumpMs < pumpIntervalMs) {
+        return false;
+    }
+    pumpEvents();
+    return takeMessage(message);
+}
+
 void setPumpHook(PumpHook hook) {
     pumpHook = hook;
 }

@@ -32,6 +32,11 @@ void setCursorVisible(bool visible);
 // every pass of a fast loop stays cheap; queued messages are handed out one per call.
 bool peekMessage(WindowMessage* message);
 
+// The same for a loop whose every pass is slow, such as the menu, which presents a frame on
+// each: the clock is looked at on every call, so that SDL is still pumped once per interval
+// however few calls arrive.
+bool peekMessageOnSlowPass(WindowMessage* message);
+
 // Called on the main thread each time SDL's events are pumped: the display device shows there
 // the frames that another thread presented. Null for none.
 using PumpHook = void (*)();
