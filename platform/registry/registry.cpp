@@ -26,13 +26,26 @@ std::string configHome() {
     return std::string(user != nullptr && user[0] != '\0' ? user : g_get_home_dir()) + "/.config";
 }
 
-GKeyFile* loadKeyFile(const std::string& filePath) {
+enum class LoadFailure { None, Missing, Unparsable, Unreadable };
+
+GKeyFile* loadKeyFile(const std::string& filePath, LoadFailure* failure = nullptr) {
     GKeyFile* file = g_key_file_new();
-    if (!g_key_file_load_from_file(file, filePath.c_str(), loadFlags, nullptr)) {
-        g_key_file_free(file);
-        return nullptr;
+    GError* error = nullptr;
+    if (g_key_file_load_from_file(file, filePath.c_str(), loadFlags, &error)) {
+        if (failure != nullptr) {
+            *failure = LoadFailure::None;
+        }
+        return file;
     }
-    return file;
+    if (failure != nullptr) {
+        *failure = error->domain == G_KEY_FILE_ERROR ? LoadFailure::Unparsable
+                   : g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)
+                       ? LoadFailure::Missing
+                       : LoadFailure::Unreadable;
+    }
+    g_error_free(error);
+    g_key_file_free(file);
+    return nullptr;
 }
 
 GKeyFile* copyKeyFile(GKeyFile* source) {
@@ -130,11 +143,18 @@ RegistryKey* regOpenKey(const char* path) {
 }
 
 RegistryKey* regCreateKey(const char* path) {
-    if (RegistryKey* existing = regOpenKey(path)) {
-        return existing;
-    }
     std::string filePath = regKeyFilePath(path);
-    GKeyFile* values = g_key_file_new();
+    LoadFailure failure = LoadFailure::None;
+    GKeyFile* values = loadKeyFile(filePath, &failure);
+    if (values != nullptr) {
+        return new RegistryKey{filePath, values};
+    }
+    // A file that exists but cannot be read (no permission, a directory in its place) may hold
+    // what someone else stored: it is never replaced.
+    if (failure == LoadFailure::Unreadable) {
+        return nullptr;
+    }
+    values = g_key_file_new();
     if (!writeKeyFile(filePath, values)) {
         g_key_file_free(values);
         return nullptr;

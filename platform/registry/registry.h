@@ -17,7 +17,8 @@ struct RegistryKey;
 RegistryKey* regOpenKey(const char* path);
 
 // Opens the key, creating it (its directory and an empty file) when it does not exist or
-// cannot be parsed. Null when it can be neither opened nor created.
+// cannot be parsed. Null when it can be neither opened nor created, and when the file exists
+// but cannot be read: that one is left alone.
 RegistryKey* regCreateKey(const char* path);
 
 void regCloseKey(RegistryKey* key);

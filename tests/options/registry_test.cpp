@@ -135,7 +135,13 @@ TEST_F(RegistryTest, UnparsableFileCannotBeOpenedAndIsReplacedOnlyWhenCreated) {
     regCloseKey(key);
 }
 
-TEST_F(RegistryTest, KeyThatCannotBeCreatedIsNull) {
+TEST_F(RegistryTest, KeyThatCannotBeCreatedOrReadIsNullAndLeftAlone) {
+    // A directory where the file must go: it exists but cannot be read as a key file.
+    writeFile(settingsFile() + "/inside", "kept");
+    EXPECT_EQ(regOpenKey(keyPath), nullptr);
+    EXPECT_EQ(regCreateKey(keyPath), nullptr);
+    EXPECT_EQ(readFile(settingsFile() + "/inside"), "kept");
+
     writeFile(root + "/blocker", "a file where a directory must go");
     setenv("XDG_CONFIG_HOME", (root + "/blocker").c_str(), 1);
     EXPECT_EQ(regCreateKey(keyPath), nullptr);
