@@ -73,8 +73,8 @@ void dropInitialFocus(GtkWidget* window, gpointer) {
     gtk_window_set_focus(GTK_WINDOW(window), nullptr);
 }
 
-// Escape reaches a GtkDialog as its "close" key binding; a resource dialog without a Cancel
-// command answer ignores it, and so does this one.
+// Escape reaches a GtkDialog as its "close" key binding. A dialog here ends only through its
+// procedure, which answers its own buttons and the close box, so Escape alone ends nothing.
 void onEscape(GtkDialog* dialog, gpointer) {
     g_signal_stop_emission_by_name(dialog, "close");
 }
