@@ -6,7 +6,9 @@
 #include "shell/menu.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -140,10 +142,14 @@ TEST_F(MainLoopTest, ClosedWindowEndsTheLoop) {
     EXPECT_TRUE(appState.romLoaded);
 }
 
-// The same in the menu: the pass ends and the loop with it.
+// The same in the menu. Every menu pass presents a frame, so the window system is looked at
+// on the first pass once the pump interval has gone by, not after hundreds of passes.
 TEST_F(MainLoopTest, ClosedWindowEndsTheMenu) {
+    runPasses(1);
     closeWindow();
-    ASSERT_TRUE(runPassesUntil([] { return appState.stopRequested.load(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    runPasses(1);
+    EXPECT_TRUE(appState.stopRequested);
     EXPECT_TRUE(appState.exitRequested);
 }
 
