@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <alsa/asoundlib.h>
 #include <cstdint>
 
 namespace {
@@ -15,7 +16,18 @@ struct ToneDevice {
     bool tried = false;
 };
 
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA reports a machine without a sound card on stderr, line by line, while SDL probes it;
+// the probe's outcome is all that matters here, so its reports are held back meanwhile.
+class QuietAlsa {
+  public:
+    QuietAlsa() { snd_lib_error_set_handler(ignoreAlsaError); }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
+};
+
 SDL_AudioDeviceID openOutput() {
+    const QuietAlsa quiet;
     SDL_AudioSpec wanted{};
     wanted.freq = sampleRate;
     wanted.format = AUDIO_S16SYS;
