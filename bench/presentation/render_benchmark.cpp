@@ -1,0 +1,132 @@
+// The cost of a frame: the display buffer drawn into the back buffer (with the window hidden,
+// so that the device reports the loss and the picture goes no further), the same frame also
+// shown in the window, the menu text redrawn, and the window's pump as the main loop calls it
+// on every instruction. Each frame benchmark also reports the allocations made per frame once
+// the frames are under way; there must be none.
+#include "bench/presentation/allocation_counter.h"
+#include "core/machine.h"
+#include "input/key_state.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/window/window.h"
+#include "presentation/overlay.h"
+#include "presentation/renderer.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+
+// The program's input and dialog layers are not part of these measurements.
+int pollAction() {
+    return actionNone;
+}
+void messageBox(bool, const char* text, const char*, BoxIcon) {
+    std::fprintf(stderr, "%s\n", text);
+}
+
+namespace {
+
+void litCells(bool hiRes, int count) {
+    std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{0});
+    machine.hiRes = hiRes;
+    updateDisplayGeometry();
+    const int cells = hiRes ? 128 * 64 : 64 * 32;
+    // Spread over the screen like a game's sprites and walls.
+    for (int i = 0; i < count; ++i) {
+        machine.display[(i * 7919) % cells] = 1;
+    }
+}
+
+// Hidden, the device is lost and renderFrame draws into the back buffer only; shown again, a
+// reset brings the presentation back.
+void showWindow(bool shown) {
+    if (shown) {
+        showMainWindow();
+        dispatchPendingMessages();
+        recoverLostDevice(false);
+    } else {
+        hideMainWindow();
+        dispatchPendingMessages();
+    }
+}
+
+void reportAllocations(benchmark::State& state, std::uint64_t before) {
+    const std::uint64_t made = allocationCount.load() - before;
+    state.counters["allocations/frame"] =
+        benchmark::Counter(static_cast<double>(made), benchmark::Counter::kAvgIterations);
+    if (made != 0) {
+        state.SkipWithError("a frame allocated memory");
+    }
+}
+
+template <typename Frame>
+void measureFrames(benchmark::State& state, Frame frame) {
+    frame(); // the first frame of a text renders and keeps its lines
+    frame();
+    const std::uint64_t before = allocationCount.load();
+    for (auto _ : state) {
+        frame();
+    }
+    reportAllocations(state, before);
+}
+
+// Target: at most 4 ms into the back buffer.
+void BM_RenderFrameAllCells128x64(benchmark::State& state) {
+    showWindow(state.range(0) != 0);
+    litCells(true, 128 * 64);
+    measureFrames(state, renderFrame);
+}
+BENCHMARK(BM_RenderFrameAllCells128x64)
+    ->ArgName("shown")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Target: at most 0.5 ms into the back buffer.
+void BM_RenderFrameTypical64x32(benchmark::State& state) {
+    showWindow(state.range(0) != 0);
+    litCells(false, 300);
+    measureFrames(state, renderFrame);
+}
+BENCHMARK(BM_RenderFrameTypical64x32)
+    ->ArgName("shown")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_MenuText(benchmark::State& state) {
+    showWindow(true);
+    appState.menuSelection = 2;
+    measureFrames(state, [] {
+        graphicsClear(device);
+        showMessage("Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit", 8, 1,
+                    0);
+    });
+}
+BENCHMARK(BM_MenuText)->Unit(benchmark::kMillisecond);
+
+void BM_PeekMessage(benchmark::State& state) {
+    WindowMessage message;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(peekMessage(&message));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PeekMessage);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    countSdlAllocations();
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (!createMainWindow(nullptr, true) || !initRenderer()) {
+        std::fprintf(stderr, "no device: %s\n", lastWindowError());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    releaseRenderer();
+    destroyMainWindow();
+    return 0;
+}
