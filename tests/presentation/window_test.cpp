@@ -1,0 +1,107 @@
+// The window's pump: window events become Paint and Destroy, handed out one per call.
+#include "platform/window/window.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+std::vector<WindowMessage> handled;
+void recordMessage(WindowMessage message) {
+    handled.push_back(message);
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        handled.clear();
+        ASSERT_TRUE(createMainWindow(recordMessage, false)) << lastWindowError();
+        dispatchPendingMessages();
+        handled.clear();
+    }
+    void TearDown() override { destroyMainWindow(); }
+
+    static void pushWindowEvent(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.windowID = SDL_GetWindowID(mainWindow);
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+
+    // Calls peekMessage until it gives a message, as the main loop does, at most `calls` times.
+    static int callsUntilMessage(WindowMessage* message, int calls) {
+        for (int i = 1; i <= calls; ++i) {
+            if (peekMessage(message)) {
+                return i;
+            }
+        }
+        return 0;
+    }
+};
+
+TEST_F(WindowTest, CreatedHiddenWithItsTitleAndSize) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(mainWindow, &width, &height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 500);
+    EXPECT_STREQ(SDL_GetWindowTitle(mainWindow), "Tavik");
+    EXPECT_NE(SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_HIDDEN, 0u);
+    EXPECT_FALSE(mainWindowIsWindowed());
+}
+
+TEST_F(WindowTest, WindowEventsBecomeMessagesOnePerCall) {
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED); // a second repaint while one waits is the same
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    SDL_PushEvent(&key);
+
+    WindowMessage message;
+    ASSERT_GT(callsUntilMessage(&message, 1'000'000), 0);
+    EXPECT_EQ(message, WindowMessage::Paint);
+    ASSERT_TRUE(peekMessage(&message));
+    EXPECT_EQ(message, WindowMessage::Destroy);
+    EXPECT_FALSE(peekMessage(&message));
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+}
+
+TEST_F(WindowTest, PumpsOnlyEveryFewHundredCalls) {
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    WindowMessage message;
+    // A long pause makes the pump due: it then comes within one clock check.
+    SDL_Delay(5);
+    int calls = callsUntilMessage(&message, 1'000'000);
+    EXPECT_GE(calls, 1);
+    EXPECT_LE(calls, 256);
+    // Straight after a pump the clock is next read 256 calls later.
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    EXPECT_GE(callsUntilMessage(&message, 1'000'000), 256);
+}
+
+TEST_F(WindowTest, QuitDestroysAndPendingMessagesAreDispatched) {
+    pushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(dispatchPendingMessages());
+    EXPECT_EQ(handled, (std::vector<WindowMessage>{WindowMessage::Paint, WindowMessage::Destroy}));
+}
+
+int hookCalls = 0;
+TEST_F(WindowTest, PumpHookRunsAtEveryPump) {
+    hookCalls = 0;
+    setPumpHook([] { ++hookCalls; });
+    EXPECT_TRUE(dispatchPendingMessages());
+    EXPECT_TRUE(dispatchPendingMessages());
+    setPumpHook(nullptr);
+    dispatchPendingMessages();
+    EXPECT_EQ(hookCalls, 2);
+}
+
+} // namespace
