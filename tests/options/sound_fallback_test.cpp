@@ -6,12 +6,15 @@
 
 namespace {
 
-// The test runs with SDL_AUDIODRIVER naming a driver that does not exist, as on a machine
-// whose only sound driver initialises but opens no device.
+// The test runs with SDL's ALSA driver and an empty ALSA configuration, which knows no device,
+// as on a machine without a sound card: ALSA initialises, then no device opens, and ALSA
+// reports why on stderr.
 TEST(Beep, WithoutAUsableDeviceTheBeepIsSilentButTakesAsLong) {
+    testing::internal::CaptureStderr();
     auto start = std::chrono::steady_clock::now();
     beep(150, 40);
     auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_GE(elapsed, std::chrono::milliseconds(40));
     EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
     EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
