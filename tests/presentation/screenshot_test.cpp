@@ -1,0 +1,154 @@
+// What a person sees: the program's window full screen on an X server of its own (Xvfb), the
+// screen read back with ImageMagick's import. A drawn display, then the menu text.
+#include "core/machine.h"
+#include "platform/window/window.h"
+#include "presentation/overlay.h"
+#include "presentation/renderer.h"
+#include "tests/presentation/screen_fixture.h"
+#include "tests/presentation/text_lines.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char menuText[] = "Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit";
+
+// An Xvfb of 1024 x 768 on a display number that it picks itself among the free ones, with a
+// window manager, which takes a window to full screen as a desktop does.
+class XServer {
+  public:
+    XServer() {
+        int fds[2];
+        if (pipe(fds) != 0) {
+            return;
+        }
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buffer[16] = {};
+        ssize_t length = read(fds[0], buffer, sizeof buffer - 1);
+        close(fds[0]);
+        if (length <= 0) {
+            return;
+        }
+        display = ":" + std::string(buffer, buffer + length - 1);
+        windowManager = fork();
+        if (windowManager == 0) {
+            setenv("DISPLAY", display.c_str(), 1);
+            execlp("openbox", "openbox", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(500ms);
+    }
+    ~XServer() {
+        for (pid_t child : {windowManager, pid}) {
+            if (child > 0) {
+                kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+            }
+        }
+    }
+    std::string display;
+
+  private:
+    pid_t pid = -1;
+    pid_t windowManager = -1;
+};
+
+// The whole screen as 0x00RRGGBB pixels, row by row; empty when import failed.
+std::vector<std::uint32_t> screenshot(const std::string& display) {
+    std::string command = "import -display " + display + " -window root -depth 8 ppm:-";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return {};
+    }
+    int width = 0, height = 0, maximum = 0;
+    std::vector<std::uint32_t> pixels;
+    if (std::fscanf(pipe, "P6 %d %d %d", &width, &height, &maximum) == 3 && maximum == 255 &&
+        width == backBufferWidth && height == backBufferHeight) {
+        std::fgetc(pipe);
+        std::vector<unsigned char> rgb(width * height * 3);
+        if (std::fread(rgb.data(), 1, rgb.size(), pipe) == rgb.size()) {
+            for (std::size_t i = 0; i < rgb.size(); i += 3) {
+                pixels.push_back(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+            }
+        }
+    }
+    pclose(pipe);
+    return pixels;
+}
+
+// Draws `scene` again and again for a while, pumping the window between frames as the main
+// loop does, so that the window manager has finished placing the window and the last frame
+// is on screen.
+template <typename Scene>
+void showFor(Scene scene) {
+    for (int i = 0; i < 40; ++i) {
+        dispatchPendingMessages();
+        scene();
+        std::this_thread::sleep_for(10ms);
+    }
+}
+
+TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
+    XServer server;
+    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
+    setenv("DISPLAY", server.display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    resetSharedState();
+    ASSERT_TRUE(createMainWindow(nullptr, false)) << lastWindowError();
+    ASSERT_TRUE(initRenderer());
+    showMainWindow();
+    showFor([] {});
+
+    // A column of cells at the left edge and one cell at the bottom right of the 64 x 32 mode.
+    for (int row = 0; row < 32; ++row) {
+        machine.display[row * 64] = 1;
+    }
+    machine.display[31 * 64 + 63] = 1;
+    showFor(renderFrame);
+    auto screen = screenshot(server.display);
+    ASSERT_EQ(screen.size(), std::size_t(backBufferWidth * backBufferHeight));
+    auto pixel = [&](int x, int y) { return screen[y * backBufferWidth + x]; };
+    EXPECT_EQ(pixel(8, 136), 0xFF0000u);
+    EXPECT_EQ(pixel(8, 632), 0xFF0000u);
+    EXPECT_EQ(pixel(1016, 632), 0xFF0000u);
+    EXPECT_EQ(pixel(24, 136), 0u);   // the unlit cell beside the column
+    EXPECT_EQ(pixel(8, 100), 0u);    // the band above the display
+    EXPECT_EQ(pixel(1016, 700), 0u); // the band below
+
+    appState.menuSelection = 1;
+    showFor([] {
+        graphicsClear(device);
+        showMessage(menuText, 8, 1, 0);
+    });
+    screen = screenshot(server.display);
+    ASSERT_EQ(screen.size(), std::size_t(backBufferWidth * backBufferHeight));
+    auto lines = textLines(screen);
+    ASSERT_EQ(lines.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(lineIsInShadesOf(screen, lines[i], i == 1 ? 0x00FF00 : 0xFF0000)) << i;
+    }
+
+    releaseRenderer();
+    destroyMainWindow();
+}
+
+} // namespace
