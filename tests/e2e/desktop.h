@@ -1,0 +1,90 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// A private X desktop for driving the real program as a user would: Xvfb on a display number
+// of its own with openbox (which gives full screen and the keyboard focus), xdotool for the
+// keyboard and mouse, and ImageMagick's import for screenshots.
+
+using std::chrono::milliseconds;
+
+struct Rgb {
+    std::uint8_t r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+inline constexpr Rgb textRed{0xFF, 0x00, 0x00};
+inline constexpr Rgb menuGreen{0x00, 0xFF, 0x00};
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    Rgb at(int x, int y) const;
+    // Pixels of exactly `color` in rows [top, bottom).
+    int count(Rgb color, int top = 0, int bottom = -1) const;
+    // The mean row of the pixels of `color`, or -1 when there is none.
+    double meanRow(Rgb color) const;
+    // The rows [first, last] holding anything but black, or {-1, -1}.
+    std::pair<int, int> litRows() const;
+    bool operator==(const Screenshot&) const = default;
+};
+
+class Desktop {
+  public:
+    Desktop();
+    ~Desktop();
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    bool ready() const { return xvfb > 0; }
+    const std::string& display() const { return name; }
+
+    Screenshot screenshot() const;
+    // Screenshots until `done` holds for one; false after `limit`.
+    bool waitForScreen(const std::function<bool(const Screenshot&)>& done,
+                       milliseconds limit = milliseconds(10000)) const;
+
+    // The id of the visible window titled exactly `title`, or empty.
+    std::string findWindow(const std::string& title) const;
+    bool waitForWindow(const std::string& title, milliseconds limit = milliseconds(10000)) const;
+    bool waitForNoWindow(const std::string& title, milliseconds limit = milliseconds(10000)) const;
+    // The window's client area on the screen: x, y, width, height.
+    std::vector<int> geometry(const std::string& window) const;
+
+    void key(const std::string& keys) const;
+    void type(const std::string& text) const;
+    // A left click at (x, y) inside `window`'s client area.
+    void click(const std::string& window, int x, int y) const;
+
+  private:
+    std::string name;
+    pid_t xvfb = -1;
+    pid_t openbox = -1;
+};
+
+// The program under test, started with the environment of the calling process.
+class Program {
+  public:
+    explicit Program(const std::vector<std::string>& arguments);
+    ~Program(); // a program still running is killed
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    // Waits for the program to end; its exit status, or -1 when it was still running after
+    // `limit` (it is then killed) or was ended by a signal.
+    int waitForExit(milliseconds limit = milliseconds(15000));
+
+  private:
+    pid_t pid = -1;
+};
+
+// Runs a shell command; its standard output.
+std::string runCommand(const std::string& command);

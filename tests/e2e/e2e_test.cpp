@@ -1,0 +1,256 @@
+#include "tests/e2e/desktop.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int menuEntries = 6;
+// The display area of the 1024 x 768 picture.
+constexpr int displayTop = 128;
+constexpr int displayBottom = 640;
+
+bool menuShown(const Screenshot& shot) {
+    return shot.count(menuGreen) > 300 && shot.count(textRed) > 1000;
+}
+
+// The highlighted line of the menu, read from where the green text sits within the six lines.
+int highlightedEntry(const Screenshot& shot) {
+    if (!menuShown(shot)) {
+        return -1;
+    }
+    const auto [top, bottom] = shot.litRows();
+    const double lineHeight = (bottom - top + 1) / static_cast<double>(menuEntries);
+    return static_cast<int>((shot.meanRow(menuGreen) - top) / lineHeight);
+}
+
+// A rom on screen: cells of `color` in the display area and no menu.
+bool romShown(const Screenshot& shot, Rgb color) {
+    return shot.count(color, displayTop, displayBottom) > 500 && shot.count(menuGreen) == 0;
+}
+
+// A text other than the menu: red letters and no green highlight.
+bool plainTextShown(const Screenshot& shot) {
+    return shot.count(textRed) > 300 && shot.count(menuGreen) == 0;
+}
+
+class E2eTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(desktop.ready()) << "no Xvfb display could be started";
+        home = fs::temp_directory_path() /
+               ("tavik-e2e-" + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(home);
+        fs::create_directories(home);
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        setenv("NO_AT_BRIDGE", "1", 1);
+        setenv("LC_ALL", "C", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // SDL unloads the X11 libraries it opened when its video shuts down, after which
+        // LeakSanitizer can no longer name the library that kept an allocation and no
+        // suppression matches it. Leaks of Tavik's own code are checked by the headless tests.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+    }
+
+    void TearDown() override { fs::remove_all(home); }
+
+    // Starts Tavik and waits for its menu, "Load rom" highlighted.
+    std::unique_ptr<Program> startTavik(std::vector<std::string> arguments = {}) {
+        arguments.insert(arguments.begin(), TAVIK_PROGRAM);
+        auto program = std::make_unique<Program>(arguments);
+        EXPECT_TRUE(desktop.waitForWindow("Tavik"));
+        return program;
+    }
+
+    void waitForMenu(int entry) {
+        ASSERT_TRUE(desktop.waitForScreen([entry](const Screenshot& shot) {
+            return highlightedEntry(shot) == entry;
+        })) << "the menu with entry "
+            << entry << " highlighted did not appear";
+    }
+
+    // Moves the highlight down to `entry`, one step at a time, each seen on the screen.
+    void moveTo(int from, int entry) {
+        for (int at = from; at != entry; at = (at + 1) % menuEntries) {
+            desktop.key("Down");
+            waitForMenu((at + 1) % menuEntries);
+        }
+    }
+
+    // "Load rom" highlighted: picks `path` in the desktop's file chooser by typing it.
+    void loadRomThroughChooser(const std::string& path) {
+        desktop.key("Return");
+        ASSERT_TRUE(desktop.waitForWindow("Open")) << "the file chooser did not open";
+        desktop.key("ctrl+l");
+        std::this_thread::sleep_for(milliseconds(300));
+        desktop.type(path);
+        desktop.key("Return");
+        // The first Return may only take the location's completion.
+        if (!desktop.waitForNoWindow("Open", milliseconds(1500))) {
+            desktop.key("Return");
+        }
+        ASSERT_TRUE(desktop.waitForNoWindow("Open")) << "the file chooser did not close";
+    }
+
+    // Two different pictures of the rom in `color`, one after the other: it runs and draws.
+    bool romAnimates(Rgb color) {
+        Screenshot first;
+        if (!desktop.waitForScreen([&](const Screenshot& shot) {
+                first = shot;
+                return romShown(shot, color);
+            })) {
+            return false;
+        }
+        return desktop.waitForScreen(
+            [&](const Screenshot& shot) { return romShown(shot, color) && !(shot == first); });
+    }
+
+    std::string storedSettings() const {
+        std::ifstream file(home / "config" / "Brannick" / "Tavik.conf");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    Desktop desktop;
+    fs::path home;
+};
+
+TEST_F(E2eTest, QuitShowsItsTextAndEndsWithZero) {
+    auto tavik = startTavik();
+    waitForMenu(0);
+    desktop.key("Up");
+    waitForMenu(5);
+    desktop.key("Return");
+    EXPECT_TRUE(desktop.waitForScreen(plainTextShown, milliseconds(1800)));
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
+TEST_F(E2eTest, LoadedRomRunsAndResumesAfterEscape) {
+    auto tavik = startTavik();
+    waitForMenu(0);
+    loadRomThroughChooser(TAVIK_DEMO_ROM);
+    EXPECT_TRUE(romAnimates(textRed)) << "the demo rom does not run";
+
+    desktop.key("Escape");
+    waitForMenu(0);
+    moveTo(0, 2);
+    desktop.key("Return");                                                 // "Resume emulation"
+    EXPECT_TRUE(desktop.waitForScreen(plainTextShown, milliseconds(900))); // "Okidokie..."
+    EXPECT_TRUE(romAnimates(textRed)) << "the demo rom does not go on";
+
+    desktop.key("Escape");
+    waitForMenu(2);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
+TEST_F(E2eTest, OptionsChangeTheDelayAndTheColourOfTheNextStart) {
+    auto tavik = startTavik();
+    waitForMenu(0);
+    moveTo(0, 4);
+    desktop.key("Return");
+    ASSERT_TRUE(desktop.waitForWindow("Options"));
+    const std::string options = desktop.findWindow("Options");
+    const std::vector<int> box = desktop.geometry(options);
+    // Points of the dialog's 172 x 102 layout, scaled to its size on the screen.
+    const auto at = [&](int x, int y) {
+        desktop.click(options, box[2] * x / 172, box[3] * y / 102);
+    };
+    at(117, 36); // the slider: then its far end and three steps back
+    desktop.key("End Left Left Left");
+    at(87, 15); // "Change pixel color"
+    ASSERT_TRUE(desktop.waitForWindow("Color"));
+    desktop.key("Right Right space Return"); // two swatches on from the current red
+    ASSERT_TRUE(desktop.waitForNoWindow("Color"));
+    at(36, 87); // "OK"
+    ASSERT_TRUE(desktop.waitForNoWindow("Options"));
+
+    const std::string stored = storedSettings();
+    EXPECT_NE(stored.find("Register delay=37\n"), std::string::npos) << stored;
+    const std::size_t colorAt = stored.find("Pixel color=");
+    ASSERT_NE(colorAt, std::string::npos) << stored;
+    const std::uint32_t color = std::stoul(stored.substr(colorAt + 12));
+    EXPECT_NE(color, 0xFFFF0000u);
+    EXPECT_EQ(color >> 24, 0xFFu);
+
+    waitForMenu(4);
+    moveTo(4, 5);
+    desktop.key("Return");
+    ASSERT_EQ(tavik->waitForExit(), 0);
+
+    tavik = startTavik();
+    waitForMenu(0);
+    loadRomThroughChooser(TAVIK_DEMO_ROM);
+    const Rgb chosen{static_cast<std::uint8_t>(color >> 16), static_cast<std::uint8_t>(color >> 8),
+                     static_cast<std::uint8_t>(color)};
+    EXPECT_TRUE(romAnimates(chosen)) << "the rom is not drawn in the stored colour";
+    EXPECT_EQ(desktop.screenshot().count(textRed, displayTop, displayBottom), 0);
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
+TEST_F(E2eTest, UnknownOpcodeShowsTheCriticalMessageUntilAKey) {
+    const fs::path rom = home / "faulty.ch8";
+    std::ofstream(rom, std::ios::binary).write("\x80\x08\x12\x00", 4); // 8XY8 is no instruction
+    auto tavik = startTavik({rom});
+    ASSERT_TRUE(desktop.waitForScreen(plainTextShown)) << "no critical message";
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_TRUE(plainTextShown(desktop.screenshot())); // it stays up on its own
+    desktop.key("x");
+    EXPECT_EQ(tavik->waitForExit(milliseconds(5000)), 0);
+}
+
+TEST(CommandLine, HelpVersionAndBadArguments) {
+    EXPECT_EQ(runCommand(std::string(TAVIK_PROGRAM) + " --version"), "tavik " TAVIK_VERSION "\n");
+    EXPECT_EQ(runCommand(std::string(TAVIK_PROGRAM) + " --help").rfind("Usage: tavik", 0), 0u);
+    for (const char* arguments : {"--bogus", "one.ch8 two.ch8"}) {
+        const std::string command = std::string(TAVIK_PROGRAM) + " " + arguments;
+        const std::string message = runCommand(command + " 2>&1 >/dev/null");
+        EXPECT_EQ(message.rfind("tavik: ", 0), 0u) << message;
+        EXPECT_EQ(WEXITSTATUS(std::system((command + " 2>/dev/null").c_str())), 2) << arguments;
+    }
+}
+
+// cmake --install puts both programs, the launcher, the icon and the demo rom where a desktop
+// and a shell look for them.
+TEST(Install, PutsEverythingInItsPlace) {
+    const fs::path prefix =
+        fs::temp_directory_path() / ("tavik-install-" + std::to_string(getpid()));
+    fs::remove_all(prefix);
+    ASSERT_EQ(std::system(("cmake --install " TAVIK_BUILD_DIR " --prefix " + prefix.string() +
+                           " >/dev/null")
+                              .c_str()),
+              0);
+    for (const char* file :
+         {"bin/tavik", "bin/tavik-headless", "share/applications/tavik.desktop",
+          "share/icons/hicolor/scalable/apps/tavik.svg", "share/tavik/roms/tavik-demo.ch8"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    }
+    EXPECT_EQ(runCommand((prefix / "bin/tavik").string() + " --version"),
+              "tavik " TAVIK_VERSION "\n");
+    std::ifstream launcher(prefix / "share/applications/tavik.desktop");
+    std::stringstream text;
+    text << launcher.rdbuf();
+    for (const char* line : {"Exec=tavik %f\n", "Icon=tavik\n", "StartupWMClass=Tavik\n"}) {
+        EXPECT_NE(text.str().find(line), std::string::npos) << line;
+    }
+    fs::remove_all(prefix);
+}
+
+} // namespace
