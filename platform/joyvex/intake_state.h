@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/joyvex/control_map.h"
+#include "platform/joyvex/pad_control.h"
+
+#include <SDL.h>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+// The state shared by the library's event watch and its readers.
+
+inline constexpr int maxPads = 8;
+
+struct Pad {
+    SDL_JoystickID id = -1;
+    SDL_GameController* handle = nullptr;
+    std::int8_t axisDirection[SDL_CONTROLLER_AXIS_MAX] = {};
+};
+
+// Everything below `lock` is guarded by it; `pending` lets a read with nothing new skip it.
+struct Intake {
+    std::mutex lock;
+    std::atomic<bool> pending{false};
+    bool watching = false;
+    bool ownsControllers = false;
+    std::uint8_t edges[slotCount] = {};
+    std::uint32_t keySlots[SDL_NUM_SCANCODES] = {};
+    bool keyHeld[SDL_NUM_SCANCODES] = {};
+    std::uint32_t buttonSlots[SDL_CONTROLLER_BUTTON_MAX] = {};
+    std::uint32_t axisSlots[SDL_CONTROLLER_AXIS_MAX][2] = {};
+    Pad pads[maxPads];
+    bool capturing = false;
+    bool captured = false;
+    PadControl capturedControl;
+};
+extern Intake intake;
+
+// Records `bit` (went down or went up) for every slot in `mask`. The caller holds the lock.
+void markSlots(std::uint32_t mask, std::uint8_t bit);
