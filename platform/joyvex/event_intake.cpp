@@ -4,6 +4,9 @@
 #include "platform/joyvex/intake_state.h"
 #include "platform/joyvex/pad_intake.h"
 
+#include <algorithm>
+#include <iterator>
+
 Intake intake;
 
 void markSlots(std::uint32_t mask, std::uint8_t bit) {

@@ -4,6 +4,9 @@
 #include "platform/joyvex/event_intake.h"
 #include "platform/joyvex/intake_state.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // A stick or trigger counts as pressed past half its travel and as released again below a
