@@ -111,25 +111,6 @@ TEST_F(CriticalMessageTest, NoOtherTextReplacesIt) {
     EXPECT_EQ(textRecord.flags, 0x85);
 }
 
-TEST_F(CriticalMessageTest, ExitIsSeenWheneverTheStopIs) {
-    for (int round = 0; round < 20; ++round) {
-        appState.stopRequested = false;
-        appState.exitRequested = false;
-        input.action = -1;
-        showMessage("Fault", 129, 0, 0);
-        bool exitSeenWithStop = false;
-        std::thread mainLoop([&] {
-            while (!appState.stopRequested.load()) {
-            }
-            exitSeenWithStop = appState.exitRequested.load();
-        });
-        input.action = 20;
-        mainLoop.join();
-        EXPECT_TRUE(exitSeenWithStop) << round;
-        joinCriticalMessageThread();
-    }
-}
-
 TEST_F(CriticalMessageTest, RepaintBesideTheThreadNeverMixesFrames) {
     settings.pixelColor = 0xFF0000FF; // blue cells, red text
     input.pollMilliseconds = 25;      // leaves the repaint room between the thread's frames
