@@ -4,6 +4,9 @@
 #include "core/machine.h"
 #include "input/joyvex.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // Slots 6-21 carry the keypad keys 0-F; slot 22 is "Key Enter".
@@ -29,6 +32,16 @@ bool wentUp(const BufferedInput& input, int slot) {
     return (input.slots[slot] & bufferedWentUp) != 0;
 }
 
+// The 26 slots read as three words and a half word.
+bool reportsNothing(const BufferedInput& input) {
+    std::uint64_t words[3];
+    std::uint16_t rest;
+    static_assert(sizeof words + sizeof rest == sizeof input.slots);
+    std::memcpy(words, input.slots, sizeof words);
+    std::memcpy(&rest, input.slots + sizeof words, sizeof rest);
+    return (words[0] | words[1] | words[2] | rest) == 0;
+}
+
 } // namespace
 
 int pollAction() {
@@ -48,8 +61,14 @@ int pollAction() {
 }
 
 void updateKeyStates() {
-    BufferedInput input{};
+    // This read comes once per emulated instruction and nearly always finds nothing. The
+    // record (main thread only) is zero on entry, as the library expects, and is cleared again
+    // only after it reported something, so that the usual empty read costs one test.
+    static BufferedInput input{};
     JV_GetBufferedData(&input, 0, 0);
+    if (reportsNothing(input)) {
+        return;
+    }
     for (int k = 0; k < 16; ++k) {
         // Down before up: a key pressed and released between two reads ends released.
         if (wentDown(input, keypadSlot + k)) {
@@ -62,6 +81,7 @@ void updateKeyStates() {
     if (wentDown(input, escapeSlot)) {
         appState.stopRequested = true;
     }
+    input = BufferedInput{};
 }
 
 int firstHeldKey() {
