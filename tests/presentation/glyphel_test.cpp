@@ -1,10 +1,12 @@
 // The font library's text: placement, lines, the line-colour callback, invalidation.
 #include "platform/errors/errors.h"
+#include "platform/glyphel/face.h"
 #include "presentation/glyphel.h"
 #include "presentation/renderer.h"
 #include "tests/presentation/screen_fixture.h"
 #include "tests/presentation/text_lines.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -85,6 +87,13 @@ TEST_F(GlyphelTest, SameTextInAnotherColourIsDrawnInThatColour) {
     auto lines = textLines(pixels);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lineIsInShadesOf(pixels, lines[0], 0x0000FF00));
+}
+
+TEST(GlyphelFontTest, ChanceryFaceStandsInForMonotypeCorsivaFromItsOpenTypeFile) {
+    // fonts-urw-base35 ships Z003 both as OpenType and as Type 1.
+    const std::string file = findFaceFile("Monotype Corsiva");
+    EXPECT_NE(file.find("Z003"), std::string::npos) << file;
+    EXPECT_TRUE(file.ends_with(".otf")) << file;
 }
 
 TEST(GlyphelFontTest, BadArgumentsFailWithTheirLastError) {
