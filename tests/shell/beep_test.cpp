@@ -85,6 +85,10 @@ struct SoundCase {
     int beeps;
 };
 
+void PrintTo(const SoundCase& sound, std::ostream* out) {
+    *out << sound.name;
+}
+
 class BeepCountTest : public BeepTest, public testing::WithParamInterface<SoundCase> {};
 
 // Every sound, whatever its length, is one 40 ms beep at 150 Hz at the tick that takes the

@@ -13,6 +13,12 @@ struct Case {
     const char* romPath;
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    for (const char* argument : c.arguments) {
+        *out << "[" << argument << "]";
+    }
+}
+
 class CommandLineTest : public testing::TestWithParam<Case> {};
 
 TEST_P(CommandLineTest, ReadsArguments) {

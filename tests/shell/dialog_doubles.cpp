@@ -1,6 +1,7 @@
 #include "tests/shell/dialog_doubles.h"
 
 #include "shell/options_dialog.h"
+#include "tests/shell/shell_fixture.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -17,6 +18,9 @@ bool cursorVisible() {
 
 void messageBox(bool ownedByMainWindow, const char* text, const char* caption, BoxIcon icon) {
     dialogScript.boxes.push_back({ownedByMainWindow, text, caption, icon, cursorVisible()});
+    for (SDL_Scancode key : dialogScript.keysAfterBox) {
+        pressKey(key);
+    }
 }
 
 bool openFileDialog(char* path, std::size_t capacity) {

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/dialogs.h"
 
+#include <SDL.h>
 #include <deque>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ struct DialogScript {
     std::deque<std::optional<std::string>> fileAnswers;
     std::vector<FileDialogCall> fileDialogCalls;
     std::vector<RecordedBox> boxes;
+    // Keys the user presses right after dismissing a box.
+    std::vector<SDL_Scancode> keysAfterBox;
     std::vector<bool> optionsDialogCursor; // one entry per opened Options dialog
 };
 

@@ -33,6 +33,10 @@ struct DividerCase {
     int ticks;
 };
 
+void PrintTo(const DividerCase& c, std::ostream* out) {
+    *out << "delay " << c.delay << ", " << c.passes << " passes";
+}
+
 class DividerTest : public MainLoopTest, public testing::WithParamInterface<DividerCase> {};
 
 // From the program's start, a delay D ticks on instruction D + 1 and then on every D-th; a

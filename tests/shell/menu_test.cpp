@@ -39,6 +39,10 @@ struct MoveCase {
     int to;
 };
 
+void PrintTo(const MoveCase& move, std::ostream* out) {
+    *out << move.from << " " << SDL_GetScancodeName(move.key) << " " << move.to;
+}
+
 class MenuMoveTest : public ShellTest, public testing::WithParamInterface<MoveCase> {};
 
 // Up and down wrap around; keypad keys, the library's two actions without a role, keys that
@@ -72,6 +76,10 @@ struct EntryCase {
     bool romLoadedAfter;
     bool emulatingAfter;
 };
+
+void PrintTo(const EntryCase& entry, std::ostream* out) {
+    *out << entry.name;
+}
 
 class MenuEntryTest : public ShellTest, public testing::WithParamInterface<EntryCase> {};
 

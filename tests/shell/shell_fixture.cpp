@@ -11,14 +11,15 @@
 #include <cstdlib>
 #include <fstream>
 
-void ShellTest::SetUp() {
+std::filesystem::path prepareHeadlessRun() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     unsetenv("DISPLAY"); // GTK finds no desktop: the key configuration answers with a box
     unsetenv("WAYLAND_DISPLAY");
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() /
-             ("tavik-shell-" + std::to_string(getpid()) + "-" + test->name());
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("tavik-shell-" + std::to_string(getpid()) + "-" + test->name());
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
@@ -31,6 +32,20 @@ void ShellTest::SetUp() {
     emulating = false;
     stepCounter = 0;
     settings = Settings{};
+    return folder;
+}
+
+std::string writeRomFile(const std::filesystem::path& folder,
+                         const std::vector<std::uint8_t>& bytes, const char* name) {
+    const std::filesystem::path path = folder / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+void ShellTest::SetUp() {
+    folder = prepareHeadlessRun();
     ASSERT_TRUE(createMainWindow(mainWindowProc, false)) << lastWindowError();
     ASSERT_TRUE(initApplication());
     // As at start-up: the cursor hidden and the window shown (a hidden window has no device
@@ -45,11 +60,7 @@ void ShellTest::TearDown() {
 }
 
 std::string ShellTest::writeRom(const std::vector<std::uint8_t>& bytes, const char* name) {
-    const std::filesystem::path path = folder / name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path;
+    return writeRomFile(folder, bytes, name);
 }
 
 namespace {

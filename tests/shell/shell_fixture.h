@@ -9,6 +9,15 @@
 #include <string>
 #include <vector>
 
+// What every headless test starts from: SDL's dummy video driver, no desktop for GTK, settings
+// in a temporary config home `folder`, the scripted dialogs and the shared state at its start
+// values. Returns the folder.
+std::filesystem::path prepareHeadlessRun();
+
+// A rom file of `bytes` in `folder`.
+std::string writeRomFile(const std::filesystem::path& folder,
+                         const std::vector<std::uint8_t>& bytes, const char* name = "test.ch8");
+
 // The real program started headless (SDL's dummy video driver, no desktop for GTK) with the
 // dialogs scripted, and shut down after each test. Settings live in a temporary config home.
 class ShellTest : public testing::Test {

@@ -1,0 +1,90 @@
+#include "core/machine.h"
+#include "platform/window/window.h"
+#include "presentation/overlay.h"
+#include "shell/application.h"
+#include "shell/main_loop.h"
+#include "shell/menu.h"
+#include "tests/shell/dialog_doubles.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+// Without a window there is no device: the critical text goes to a box with no owner, and
+// the window system's reason follows in a box of its own, captioned "Error".
+TEST(WindowCreation, FailureShowsBothBoxesAndEndsWithZero) {
+    prepareHeadlessRun();
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    EXPECT_EQ(runApplication(CommandLine{}), 0);
+    ASSERT_EQ(dialogScript.boxes.size(), 2u);
+    const RecordedBox& critical = dialogScript.boxes[0];
+    EXPECT_EQ(critical.text.rfind("Failed to create main window!", 0), 0u) << critical.text;
+    EXPECT_FALSE(critical.ownedByMainWindow);
+    const RecordedBox& reason = dialogScript.boxes[1];
+    EXPECT_EQ(reason.text, lastWindowError());
+    EXPECT_FALSE(reason.text.empty());
+    EXPECT_EQ(reason.caption, "Error");
+    EXPECT_EQ(reason.icon, BoxIcon::Information);
+    EXPECT_FALSE(reason.ownedByMainWindow);
+}
+
+// A rom on the command line starts at once, as "Load rom" would start it: here one that asks
+// to end the system, which a key press then does.
+TEST(CommandLineRom, StartsAtOnce) {
+    const std::filesystem::path folder = prepareHeadlessRun();
+    CommandLine commandLine;
+    commandLine.romPath = writeRomFile(folder, {0x00, 0xFD}); // the exit instruction
+    // The user presses a key once the message is up.
+    std::thread user([] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!appState.haltedOnError && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        pressKey(SDL_SCANCODE_X);
+    });
+    EXPECT_EQ(runApplication(commandLine), 0);
+    user.join();
+    EXPECT_EQ(machine.lastOpcode, 0x00FD);
+    EXPECT_TRUE(appState.exitRequested);
+    EXPECT_TRUE(dialogScript.boxes.empty());
+    std::filesystem::remove_all(folder);
+}
+
+struct BadRom {
+    const char* name;
+    std::vector<std::uint8_t> bytes; // empty: no such file
+    const char* message;
+};
+
+void PrintTo(const BadRom& rom, std::ostream* out) {
+    *out << rom.name;
+}
+
+class BadCommandLineRom : public testing::TestWithParam<BadRom> {};
+
+// A rom that cannot be read or is refused leaves the menu up, with the loader's message.
+TEST_P(BadCommandLineRom, LeavesTheMenuWithItsMessage) {
+    const std::filesystem::path folder = prepareHeadlessRun();
+    CommandLine commandLine;
+    commandLine.romPath = GetParam().bytes.empty() ? (folder / "missing.ch8").string()
+                                                   : writeRomFile(folder, GetParam().bytes);
+    dialogScript.keysAfterBox = {SDL_SCANCODE_ESCAPE}; // then the menu's quit action
+    EXPECT_EQ(runApplication(commandLine), 0);
+    ASSERT_EQ(dialogScript.boxes.size(), 1u);
+    EXPECT_EQ(dialogScript.boxes[0].text, GetParam().message);
+    EXPECT_FALSE(appState.romLoaded);
+    EXPECT_EQ(machine.pc, 0x200u); // nothing ran
+    EXPECT_STREQ(messageText, "Thanks for using Tavik!\nNow hang on while it terminates...");
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roms, BadCommandLineRom,
+    testing::Values(BadRom{"Missing", {}, "Cannot open rom: No such file or directory"},
+                    BadRom{"Refused", {0x2A, 0x2A, 0x12, 0x00}, "Corrupt rom or not a chip8 rom."}),
+    [](const testing::TestParamInfo<BadRom>& info) { return info.param.name; });
+
+} // namespace
