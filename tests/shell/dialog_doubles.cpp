@@ -1,5 +1,6 @@
 #include "tests/shell/dialog_doubles.h"
 
+#include "platform/window/window.h"
 #include "shell/options_dialog.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -39,4 +40,8 @@ bool openFileDialog(char* path, std::size_t capacity) {
 
 void showOptionsDialog() {
     dialogScript.optionsDialogCursor.push_back(cursorVisible());
+    if (dialogScript.closeWindowUnderOptions) {
+        closeWindow();
+        dispatchPendingMessages();
+    }
 }

@@ -33,6 +33,9 @@ struct DialogScript {
     // Keys the user presses right after dismissing a box.
     std::vector<SDL_Scancode> keysAfterBox;
     std::vector<bool> optionsDialogCursor; // one entry per opened Options dialog
+    // The main window is closed while the Options dialog is open; the dialog's own loop then
+    // delivers the window's messages, as the real one does, and the dialog ends.
+    bool closeWindowUnderOptions = false;
 };
 
 extern DialogScript dialogScript;

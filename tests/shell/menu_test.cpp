@@ -137,6 +137,18 @@ TEST_F(ShellTest, DialogsShowTheCursor) {
     EXPECT_FALSE(cursorVisible());
 }
 
+// The window closed while a dialog is open: the dialog ends, the menu pass finishes and the
+// loop ends with it.
+TEST_F(ShellTest, WindowClosedUnderADialogEndsTheLoop) {
+    dialogScript.closeWindowUnderOptions = true;
+    appState.menuSelection = 4;
+    pressKey(SDL_SCANCODE_RETURN);
+    runMainLoop(); // returns once the pass that ran the dialog is over
+    EXPECT_TRUE(appState.exitRequested);
+    EXPECT_EQ(dialogScript.optionsDialogCursor.size(), 1u);
+    EXPECT_FALSE(cursorVisible());
+}
+
 // "Quit" and the escape action: the farewell, held for 2 s, the loop's end and the window
 // hidden, whichever entry is highlighted.
 TEST_F(ShellTest, QuitAndEscapeEndTheMenu) {
