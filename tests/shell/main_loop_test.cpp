@@ -135,12 +135,21 @@ TEST_F(MainLoopTest, EscapeAndResumeKeepTheMachine) {
     EXPECT_FALSE(appState.stopRequested); // the menu goes on; the escape did not also quit it
 }
 
-// The window closed during emulation ends the loop; the machine is kept to the end.
+// The window closed during emulation ends the loop in the pass that takes the close.
 TEST_F(MainLoopTest, ClosedWindowEndsTheLoop) {
     startRom(writeRom(countingRom).c_str());
     runPasses(100);
     closeWindow();
-    ASSERT_TRUE(runPassesUntil([] { return appState.stopRequested.load(); }));
+    // The pass that takes the close still runs its instruction before it leaves.
+    std::uint32_t pcBeforeLastPass = machine.pc;
+    ASSERT_TRUE(runPassesUntil([&] {
+        if (appState.stopRequested) {
+            return true;
+        }
+        pcBeforeLastPass = machine.pc;
+        return false;
+    }));
+    EXPECT_NE(machine.pc, pcBeforeLastPass);
     EXPECT_TRUE(appState.exitRequested);
     EXPECT_FALSE(emulating);
     EXPECT_TRUE(appState.romLoaded);
