@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <filesystem>
+#include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -45,7 +45,7 @@ void stop(pid_t pid, int signal = SIGKILL) {
     }
 }
 
-bool poll(const std::function<bool()>& done, milliseconds limit) {
+bool waitUntil(const std::function<bool()>& done, milliseconds limit) {
     const Clock::time_point end = Clock::now() + limit;
     while (!done()) {
         if (Clock::now() > end) {
@@ -124,38 +124,53 @@ std::pair<int, int> Screenshot::litRows() const {
 }
 
 Desktop::Desktop() {
-    // A display number no other X server holds; a lost race with another test is retried.
-    for (int number = 150; number < 250 && xvfb < 0; ++number) {
-        if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
-            continue;
-        }
-        const std::string candidate = ":" + std::to_string(number);
-        const pid_t server =
-            spawn({"Xvfb", candidate, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, true);
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        const bool up = poll(
-            [&] {
-                return std::filesystem::exists(socket) || waitpid(server, nullptr, WNOHANG) != 0;
-            },
-            milliseconds(5000));
-        if (up && waitpid(server, nullptr, WNOHANG) == 0) {
-            xvfb = server;
-            name = candidate;
-        } else {
-            stop(server);
-        }
-    }
-    if (xvfb < 0) {
+    // Xvfb picks a free display number itself and writes it on a pipe once it accepts
+    // connections, so that test programs running side by side never share a display.
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
         return;
     }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const std::string fd = std::to_string(pipeEnds[1]);
+    const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                          "1024x768x24", "-nolisten",  "tcp",      nullptr};
+    pid_t server = -1;
+    if (posix_spawnp(&server, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
+        server = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string number;
+    pollfd readable{pipeEnds[0], POLLIN, 0};
+    char c;
+    while (server > 0 && ::poll(&readable, 1, 10000) > 0 && read(pipeEnds[0], &c, 1) == 1 &&
+           c != '\n') {
+        number += c;
+    }
+    close(pipeEnds[0]);
+    if (number.empty()) {
+        stop(server);
+        return;
+    }
+    xvfb = server;
+    name = ":" + number;
     setenv("DISPLAY", name.c_str(), 1);
     openbox = spawn({"openbox"}, true);
-    poll(
+    const bool managed = waitUntil(
         [] {
             return runCommand("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
                        .find("window id") != std::string::npos;
         },
-        milliseconds(5000));
+        milliseconds(10000));
+    if (!managed) {
+        stop(openbox);
+        stop(xvfb, SIGTERM);
+        xvfb = -1;
+    }
 }
 
 Desktop::~Desktop() {
@@ -185,7 +200,7 @@ Screenshot Desktop::screenshot() const {
 
 bool Desktop::waitForScreen(const std::function<bool(const Screenshot&)>& done,
                             milliseconds limit) const {
-    return poll(
+    return waitUntil(
         [&] {
             const Screenshot shot = screenshot();
             return shot.width > 0 && done(shot);
@@ -203,11 +218,11 @@ std::string Desktop::findWindow(const std::string& title) const {
 }
 
 bool Desktop::waitForWindow(const std::string& title, milliseconds limit) const {
-    return poll([&] { return !findWindow(title).empty(); }, limit);
+    return waitUntil([&] { return !findWindow(title).empty(); }, limit);
 }
 
 bool Desktop::waitForNoWindow(const std::string& title, milliseconds limit) const {
-    return poll([&] { return findWindow(title).empty(); }, limit);
+    return waitUntil([&] { return findWindow(title).empty(); }, limit);
 }
 
 std::vector<int> Desktop::geometry(const std::string& window) const {
@@ -251,7 +266,7 @@ Program::~Program() {
 int Program::waitForExit(milliseconds limit) {
     int status = 0;
     pid_t ended = 0;
-    poll([&] { return (ended = waitpid(pid, &status, WNOHANG)) != 0; }, limit);
+    waitUntil([&] { return (ended = waitpid(pid, &status, WNOHANG)) != 0; }, limit);
     if (ended != pid) {
         stop(pid);
         pid = -1;
