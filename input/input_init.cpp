@@ -1,7 +1,7 @@
 #include "input/input_init.h"
 
 #include "input/joyvex.h"
-#include "platform/dialogs/dialogs.h"
+#include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "presentation/overlay.h"
 
 #include "core/machine.h"
-#include "platform/dialogs/dialogs.h"
+#include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
 #include "presentation/critical_message.h"
 #include "presentation/renderer.h"

@@ -1,7 +1,7 @@
 #include "presentation/renderer.h"
 
 #include "core/machine.h"
-#include "platform/dialogs/dialogs.h"
+#include "platform/message_box/message_box.h"
 #include "platform/errors/errors.h"
 #include "platform/window/window.h"
 #include "presentation/overlay.h"

@@ -6,7 +6,7 @@
 #include "bench/presentation/allocation_counter.h"
 #include "core/machine.h"
 #include "input/key_state.h"
-#include "platform/dialogs/dialogs.h"
+#include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"

@@ -1,5 +1,5 @@
 #include "input/joyvex.h"
-#include "platform/dialogs/dialogs.h"
+#include "platform/message_box/message_box.h"
 #include "platform/gtk/modal.h"
 #include "platform/joyvex/event_intake.h"
 #include "platform/joyvex/library.h"

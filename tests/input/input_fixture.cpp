@@ -3,7 +3,7 @@
 #include "core/machine.h"
 #include "input/input_init.h"
 #include "input/joyvex.h"
-#include "platform/dialogs/dialogs.h"
+#include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
 
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #include "core/host.h"
-#include "platform/dialogs/dialogs.h"
+#include "platform/message_box/message_box.h"
 
 #include <gtest/gtest.h>
 

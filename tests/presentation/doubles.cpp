@@ -1,7 +1,7 @@
 #include "tests/presentation/doubles.h"
 
 #include "input/key_state.h"
-#include "platform/dialogs/dialogs.h"
+#include "platform/message_box/message_box.h"
 
 #include <chrono>
 #include <thread>

@@ -1,4 +1,5 @@
-#include "platform/dialogs/dialogs.h"
+#include "platform/message_box/message_box.h"
+
 #include "platform/window/window.h"
 
 #include <SDL.h>

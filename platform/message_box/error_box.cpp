@@ -1,5 +1,5 @@
 #include "core/host.h"
-#include "platform/dialogs/dialogs.h"
+#include "platform/message_box/message_box.h"
 
 void showErrorBox(const char* text) {
     messageBox(false, text, "Tavik", BoxIcon::Error);
