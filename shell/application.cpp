@@ -5,7 +5,7 @@
 #include "core/rom.h"
 #include "input/input_init.h"
 #include "input/joyvex.h"
-#include "platform/dialogs/dialogs.h"
+#include "platform/message_box/message_box.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
