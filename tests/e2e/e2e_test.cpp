@@ -216,7 +216,7 @@ TEST_F(E2eTest, UnknownOpcodeShowsTheCriticalMessageUntilAKey) {
     EXPECT_EQ(tavik->waitForExit(milliseconds(5000)), 0);
 }
 
-TEST(CommandLine, HelpVersionAndBadArguments) {
+TEST(TavikCommandLine, HelpVersionAndBadArguments) {
     EXPECT_EQ(runCommand(std::string(TAVIK_PROGRAM) + " --version"), "tavik " TAVIK_VERSION "\n");
     EXPECT_EQ(runCommand(std::string(TAVIK_PROGRAM) + " --help").rfind("Usage: tavik", 0), 0u);
     for (const char* arguments : {"--bogus", "one.ch8 two.ch8"}) {
@@ -229,7 +229,7 @@ TEST(CommandLine, HelpVersionAndBadArguments) {
 
 // cmake --install puts both programs, the launcher, the icon and the demo rom where a desktop
 // and a shell look for them.
-TEST(Install, PutsEverythingInItsPlace) {
+TEST(TavikInstall, PutsEverythingInItsPlace) {
     const fs::path prefix =
         fs::temp_directory_path() / ("tavik-install-" + std::to_string(getpid()));
     fs::remove_all(prefix);

@@ -13,7 +13,7 @@ namespace {
 // 8XY8 is no instruction: the first pass raises a critical message.
 const std::vector<std::uint8_t> faultyRom = {0x80, 0x08, 0x12, 0x00};
 
-class CriticalMessageTest : public ShellTest {
+class LoopCriticalMessageTest : public ShellTest {
   protected:
     void raiseCriticalMessage() {
         startRom(writeRom(faultyRom).c_str());
@@ -25,7 +25,7 @@ class CriticalMessageTest : public ShellTest {
 
 // While the message is up nothing executes and nothing counts; window messages are still
 // taken. A key press then ends the loop, from emulation mode, to the shutdown.
-TEST_F(CriticalMessageTest, HaltsUntilAKeyEndsTheProgram) {
+TEST_F(LoopCriticalMessageTest, HaltsUntilAKeyEndsTheProgram) {
     raiseCriticalMessage();
     EXPECT_NE(std::string_view(messageText).find("Press any key to exit the emulator."),
               std::string_view::npos);
@@ -49,7 +49,7 @@ TEST_F(CriticalMessageTest, HaltsUntilAKeyEndsTheProgram) {
 
 // An escape read by the pass that raises the message must not bring the menu up under it:
 // the loop stays halted in emulation mode until the message itself ends the program.
-TEST_F(CriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
+TEST_F(LoopCriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
     startRom(writeRom(faultyRom).c_str());
     pressKey(SDL_SCANCODE_ESCAPE);
     runPasses(1);
@@ -69,7 +69,7 @@ TEST_F(CriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
 
 // The window closed while the message is up ends the loop at once; the shutdown (in TearDown)
 // stops and joins the message's thread before the renderer and the input library go.
-TEST_F(CriticalMessageTest, ClosedWindowEndsTheMessage) {
+TEST_F(LoopCriticalMessageTest, ClosedWindowEndsTheMessage) {
     raiseCriticalMessage();
     runPasses(100);
     closeWindow();
