@@ -4,16 +4,15 @@
 #include "platform/gtk/modal.h"
 #include "platform/window/window.h"
 #include "tests/input/dialog_driver.h"
+#include "tests/support/private_display.h"
 
 #include <SDL.h>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
 
 // The key configuration worked as a user would, on an X server of the test's own (Xvfb).
 
@@ -23,8 +22,8 @@ namespace {
 constexpr guint16 evdevEscape = 1;
 constexpr guint16 evdevK = 37;
 
-pid_t xServer = -1;
-std::string display;
+// One server for the suite: the dialogs of every test show on it.
+PrivateDisplay xServer;
 
 void tap(SDL_Scancode key) {
     SDL_Event event{};
@@ -37,36 +36,13 @@ void tap(SDL_Scancode key) {
 
 class ConfigDialogTest : public ::testing::Test {
   protected:
-    // Xvfb picks a free display and names it on a pipe, so that test programs running side by
-    // side never share one.
     static void SetUpTestSuite() {
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        xServer = fork();
-        if (xServer == 0) {
-            close(pipeEnds[0]);
-            std::string fd = std::to_string(pipeEnds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipeEnds[1]);
-        char number[16] = {};
-        ssize_t length = read(pipeEnds[0], number, sizeof number - 1);
-        close(pipeEnds[0]);
-        ASSERT_GT(length, 0) << "Xvfb did not start";
-        display = ":" + std::to_string(std::atoi(number));
-        setenv("DISPLAY", display.c_str(), 1);
+        ASSERT_TRUE(xServer.start()) << "Xvfb did not start";
         setenv("SDL_VIDEODRIVER", "x11", 1);
         setenv("GSETTINGS_BACKEND", "memory", 1);
     }
 
-    static void TearDownTestSuite() {
-        if (xServer > 0) {
-            kill(xServer, SIGTERM);
-            waitpid(xServer, nullptr, 0);
-        }
-    }
+    static void TearDownTestSuite() { xServer.stop(); }
 
     void SetUp() override {
         char pattern[] = "/tmp/tavik-dialog-XXXXXX";
@@ -74,7 +50,7 @@ class ConfigDialogTest : public ::testing::Test {
         configHome = pattern;
         setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
         ASSERT_TRUE(createMainWindow(nullptr, true)) << lastWindowError();
-        ASSERT_TRUE(gtkReady()) << "no X server on " << display;
+        ASSERT_TRUE(gtkReady()) << "no X server on " << xServer.name();
         ASSERT_TRUE(initInput());
     }
 

@@ -4,7 +4,7 @@
 #include "shell/options_template.h"
 #include "shell/settings_store.h"
 #include "tests/options/config_home.h"
-#include "tests/options/private_display.h"
+#include "tests/support/private_display.h"
 
 #include <filesystem>
 #include <functional>
