@@ -33,7 +33,8 @@ TEST_P(MenuColourTest, SelectedEntryGreenOthersRed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Selections, MenuColourTest, ::testing::Values(0, 2, 5));
+INSTANTIATE_TEST_SUITE_P(Selections, MenuColourTest, ::testing::Values(0, 2, 5),
+                         ::testing::PrintToStringParamName());
 
 TEST(MenuLineColorTest, OnlyTheSelectedMenuLineTurnsGreen) {
     const struct {

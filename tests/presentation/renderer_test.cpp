@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -28,6 +30,16 @@ struct CellCase {
     int row;
     int x0, y0, x1, y1; // the screen rectangle the cell must cover
 };
+
+// "HiResCell127x63": the mode and the cell, which name the case in test lists and failures.
+std::string caseName(const CellCase& c) {
+    return std::string(c.hiRes ? "HiRes" : "LowRes") + "Cell" + std::to_string(c.column) + "x" +
+           std::to_string(c.row);
+}
+
+void PrintTo(const CellCase& c, std::ostream* out) {
+    *out << caseName(c);
+}
 
 class CellGeometryTest : public ScreenTest, public ::testing::WithParamInterface<CellCase> {};
 
@@ -58,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(BothModes, CellGeometryTest,
                                            CellCase{false, 5, 3, 80, 176, 96, 192},
                                            CellCase{true, 0, 0, 0, 128, 8, 136},
                                            CellCase{true, 127, 63, 1016, 632, 1024, 640},
-                                           CellCase{true, 5, 3, 40, 152, 48, 160}));
+                                           CellCase{true, 5, 3, 40, 152, 48, 160}),
+                         [](const auto& info) { return caseName(info.param); });
 
 TEST_F(RendererTest, GeometryOfBothModes) {
     setMode(false);

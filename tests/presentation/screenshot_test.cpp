@@ -6,16 +6,14 @@
 #include "presentation/renderer.h"
 #include "tests/presentation/screen_fixture.h"
 #include "tests/presentation/text_lines.h"
+#include "tests/support/private_display.h"
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -23,54 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr char menuText[] = "Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit";
-
-// An Xvfb of 1024 x 768 on a display number that it picks itself among the free ones, with a
-// window manager, which takes a window to full screen as a desktop does.
-class XServer {
-  public:
-    XServer() {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            return;
-        }
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buffer[16] = {};
-        ssize_t length = read(fds[0], buffer, sizeof buffer - 1);
-        close(fds[0]);
-        if (length <= 0) {
-            return;
-        }
-        display = ":" + std::string(buffer, buffer + length - 1);
-        windowManager = fork();
-        if (windowManager == 0) {
-            setenv("DISPLAY", display.c_str(), 1);
-            execlp("openbox", "openbox", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        std::this_thread::sleep_for(500ms);
-    }
-    ~XServer() {
-        for (pid_t child : {windowManager, pid}) {
-            if (child > 0) {
-                kill(child, SIGKILL);
-                waitpid(child, nullptr, 0);
-            }
-        }
-    }
-    std::string display;
-
-  private:
-    pid_t pid = -1;
-    pid_t windowManager = -1;
-};
 
 // The whole screen as 0x00RRGGBB pixels, row by row; empty when import failed.
 std::vector<std::uint32_t> screenshot(const std::string& display) {
@@ -108,9 +58,10 @@ void showFor(Scene scene) {
 }
 
 TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
-    XServer server;
-    ASSERT_FALSE(server.display.empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server.display.c_str(), 1);
+    // The window manager takes the window to full screen as a desktop does.
+    PrivateDisplay server;
+    ASSERT_TRUE(server.start(PrivateDisplay::WindowManager::openbox))
+        << "Xvfb or openbox did not start";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     resetSharedState();
     ASSERT_TRUE(createMainWindow(nullptr, false)) << lastWindowError();
@@ -124,7 +75,7 @@ TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
     }
     machine.display[31 * 64 + 63] = 1;
     showFor(renderFrame);
-    auto screen = screenshot(server.display);
+    auto screen = screenshot(server.name());
     ASSERT_EQ(screen.size(), std::size_t(backBufferWidth * backBufferHeight));
     auto pixel = [&](int x, int y) { return screen[y * backBufferWidth + x]; };
     EXPECT_EQ(pixel(8, 136), 0xFF0000u);
@@ -139,7 +90,7 @@ TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
         graphicsClear(device);
         showMessage(menuText, 8, 1, 0);
     });
-    screen = screenshot(server.display);
+    screen = screenshot(server.name());
     ASSERT_EQ(screen.size(), std::size_t(backBufferWidth * backBufferHeight));
     auto lines = textLines(screen);
     ASSERT_EQ(lines.size(), 6u);
