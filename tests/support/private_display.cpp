@@ -88,6 +88,7 @@ bool PrivateDisplay::start(WindowManager manager) {
     if (pipe2(numberPipe, O_CLOEXEC) != 0) {
         return false;
     }
+    // "3" is numberFd, where launch() puts the pipe.
     server = launch(
         {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr},
         numberPipe[1]);
