@@ -8,6 +8,9 @@
 #include "platform/window/window.h"
 #include "shell/menu.h"
 
+#include <chrono>
+#include <thread>
+
 bool emulating = false;
 
 namespace {
@@ -21,6 +24,10 @@ void runEmulationPass() {
             beep(150, 40);
         }
         updateKeyStates();
+    } else {
+        // Nothing runs while a critical message is up. Its thread draws the message and waits
+        // for the key at idle priority, so a loop spinning here would starve it on one core.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (appState.stopRequested) {
         appState.stopRequested = false;
@@ -36,10 +43,8 @@ void runEmulationPass() {
 } // namespace
 
 void runMainLoopPass() {
-    // A menu pass presents a frame, so counting calls would leave its input waiting for
-    // seconds; an emulation pass is fast enough for peekMessage's cheap count.
     WindowMessage message;
-    if (emulating ? peekMessage(&message) : peekMessageOnSlowPass(&message)) {
+    if (peekMessage(&message)) {
         dispatchMessage(message);
     }
     if (emulating) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -9,11 +10,19 @@ SDL_Window* mainWindow = nullptr;
 
 namespace {
 
-// The main loop calls peekMessage once per emulated instruction, millions of times a second.
-// Reading the clock costs more than the rest of the call, so it is read only every
-// clockCheckInterval calls, and SDL is pumped at most once per pumpIntervalMs.
-constexpr std::uint32_t clockCheckInterval = 256;
-constexpr std::uint64_t pumpIntervalMs = 1;
+// The main loop calls peekMessage once per emulated instruction, millions of times a second,
+// and once per presented frame in the menu or while a rom draws. Reading a clock on every call
+// would cost more than the rest of the pass, and counting calls would leave input waiting for
+// seconds when every call presents a frame; so SDL's timer raises pumpDue once per interval and
+// a call pumps only when it finds the flag raised.
+constexpr Uint32 pumpIntervalMs = 2;
+std::atomic<bool> pumpDue{true};
+SDL_TimerID pumpTicker = 0;
+
+Uint32 raisePumpDue(Uint32 interval, void*) {
+    pumpDue.store(true, std::memory_order_relaxed);
+    return interval;
+}
 
 WindowProcedure windowProcedure = nullptr;
 PumpHook pumpHook = nullptr;
@@ -25,9 +34,6 @@ std::string windowError;
 // so the queue never holds more than one of each.
 std::array<WindowMessage, 2> pending;
 std::size_t pendingCount = 0;
-
-std::uint32_t callsSinceClockCheck = 0;
-std::uint64_t lastPumpMs = 0;
 
 void queueMessage(WindowMessage message) {
     for (std::size_t i = 0; i < pendingCount; ++i) {
@@ -67,7 +73,10 @@ void pumpEvents() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
-    lastPumpMs = SDL_GetTicks64();
+    // Without the ticker the flag stays raised and every call pumps: slower, never deaf.
+    if (pumpTicker != 0) {
+        pumpDue.store(false, std::memory_order_relaxed);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) {
@@ -111,6 +120,10 @@ bool createMainWindow(WindowProcedure procedure, bool keepWindowed) {
     windowed = keepWindowed;
     destroyed = false;
     pendingCount = 0;
+    pumpDue.store(true, std::memory_order_relaxed);
+    if (SDL_InitSubSystem(SDL_INIT_TIMER) == 0) {
+        pumpTicker = SDL_AddTimer(pumpIntervalMs, raisePumpDue, nullptr);
+    }
     return true;
 }
 
@@ -145,22 +158,7 @@ bool peekMessage(WindowMessage* message) {
     if (takeMessage(message)) {
         return true;
     }
-    if (++callsSinceClockCheck < clockCheckInterval) {
-        return false;
-    }
-    callsSinceClockCheck = 0;
-    if (SDL_GetTicks64() - lastPumpMs < pumpIntervalMs) {
-        return false;
-    }
-    pumpEvents();
-    return takeMessage(message);
-}
-
-bool peekMessageOnSlowPass(WindowMessage* message) {
-    if (takeMessage(message)) {
-        return true;
-    }
-    if (SDL_GetTicks64() - lastPumpMs < pumpIntervalMs) {
+    if (!pumpDue.load(std::memory_order_relaxed)) {
         return false;
     }
     pumpEvents();
@@ -189,6 +187,11 @@ bool dispatchPendingMessages() {
 void destroyMainWindow() {
     if (mainWindow == nullptr) {
         return;
+    }
+    if (pumpTicker != 0) {
+        SDL_RemoveTimer(pumpTicker);
+        pumpTicker = 0;
+        SDL_QuitSubSystem(SDL_INIT_TIMER);
     }
     SDL_DestroyWindow(mainWindow);
     mainWindow = nullptr;

@@ -28,14 +28,10 @@ void showMainWindow();
 void hideMainWindow();
 void setCursorVisible(bool visible);
 
-// Takes at most one message. SDL itself is pumped at a bounded rate, so that calling this on
-// every pass of a fast loop stays cheap; queued messages are handed out one per call.
+// Takes at most one message. SDL itself is pumped at most once every 2 ms, so that calling
+// this on every pass of a fast loop stays cheap while a slow loop still hears the window in
+// time; queued messages are handed out one per call.
 bool peekMessage(WindowMessage* message);
-
-// The same for a loop whose every pass is slow, such as the menu, which presents a frame on
-// each: the clock is looked at on every call, so that SDL is still pumped once per interval
-// however few calls arrive.
-bool peekMessageOnSlowPass(WindowMessage* message);
 
 // Called on the main thread each time SDL's events are pumped: the display device shows there
 // the frames that another thread presented. Null for none.

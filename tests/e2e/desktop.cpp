@@ -3,8 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -17,30 +15,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Starts `arguments`; the output of the helpers (not of the program under test) is dropped.
-pid_t spawn(const std::vector<std::string>& arguments, bool quiet) {
+// Starts `arguments` with the test's own output, so that what the program says is seen.
+pid_t spawn(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
     pid_t pid = -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (quiet) {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    }
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
         pid = -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
-void stop(pid_t pid, int signal = SIGKILL) {
+// SIGTERM would become a quit event that a modal dialog never reads.
+void kill(pid_t pid) {
     if (pid > 0) {
-        kill(pid, signal);
+        ::kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
 }
@@ -123,61 +115,6 @@ std::pair<int, int> Screenshot::litRows() const {
     return rows;
 }
 
-Desktop::Desktop() {
-    // Xvfb picks a free display number itself and writes it on a pipe once it accepts
-    // connections, so that test programs running side by side never share a display.
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const std::string fd = std::to_string(pipeEnds[1]);
-    const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
-                          "1024x768x24", "-nolisten",  "tcp",      nullptr};
-    pid_t server = -1;
-    if (posix_spawnp(&server, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) {
-        server = -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    std::string number;
-    pollfd readable{pipeEnds[0], POLLIN, 0};
-    char c;
-    while (server > 0 && ::poll(&readable, 1, 10000) > 0 && read(pipeEnds[0], &c, 1) == 1 &&
-           c != '\n') {
-        number += c;
-    }
-    close(pipeEnds[0]);
-    if (number.empty()) {
-        stop(server);
-        return;
-    }
-    xvfb = server;
-    name = ":" + number;
-    setenv("DISPLAY", name.c_str(), 1);
-    openbox = spawn({"openbox"}, true);
-    const bool managed = waitUntil(
-        [] {
-            return runCommand("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null")
-                       .find("window id") != std::string::npos;
-        },
-        milliseconds(10000));
-    if (!managed) {
-        stop(openbox);
-        stop(xvfb, SIGTERM);
-        xvfb = -1;
-    }
-}
-
-Desktop::~Desktop() {
-    stop(openbox);
-    stop(xvfb, SIGTERM); // so that it takes its lock file and socket with it
-}
-
 Screenshot Desktop::screenshot() const {
     Screenshot shot;
     const std::string ppm = runCommand("import -window root -depth 8 ppm:- 2>/dev/null");
@@ -256,11 +193,11 @@ void Desktop::click(const std::string& window, int x, int y) const {
 }
 
 Program::Program(const std::vector<std::string>& arguments) {
-    pid = spawn(arguments, false);
+    pid = spawn(arguments);
 }
 
 Program::~Program() {
-    stop(pid);
+    kill(pid);
 }
 
 int Program::waitForExit(milliseconds limit) {
@@ -268,7 +205,7 @@ int Program::waitForExit(milliseconds limit) {
     pid_t ended = 0;
     waitUntil([&] { return (ended = waitpid(pid, &status, WNOHANG)) != 0; }, limit);
     if (ended != pid) {
-        stop(pid);
+        kill(pid);
         pid = -1;
         return -1;
     }

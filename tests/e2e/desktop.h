@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/private_display.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -39,13 +41,12 @@ struct Screenshot {
 
 class Desktop {
   public:
-    Desktop();
-    ~Desktop();
+    Desktop() { server.start(PrivateDisplay::WindowManager::openbox); }
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
-    bool ready() const { return xvfb > 0; }
-    const std::string& display() const { return name; }
+    bool ready() const { return !server.name().empty(); }
+    const std::string& display() const { return server.name(); }
 
     Screenshot screenshot() const;
     // Screenshots until `done` holds for one; false after `limit`.
@@ -65,9 +66,7 @@ class Desktop {
     void click(const std::string& window, int x, int y) const;
 
   private:
-    std::string name;
-    pid_t xvfb = -1;
-    pid_t openbox = -1;
+    PrivateDisplay server;
 };
 
 // The program under test, started with the environment of the calling process.

@@ -71,17 +71,25 @@ TEST_F(WindowTest, WindowEventsBecomeMessagesOnePerCall) {
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
 }
 
-TEST_F(WindowTest, PumpsOnlyEveryFewHundredCalls) {
-    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+int pumps = 0;
+TEST_F(WindowTest, PumpsAtMostOncePerIntervalHoweverOftenItIsCalled) {
+    pumps = 0;
+    setPumpHook([] { ++pumps; });
     WindowMessage message;
-    // A long pause makes the pump due: it then comes within one clock check.
-    SDL_Delay(5);
-    int calls = callsUntilMessage(&message, 1'000'000);
-    EXPECT_GE(calls, 1);
-    EXPECT_LE(calls, 256);
-    // Straight after a pump the clock is next read 256 calls later.
+    const Uint64 start = SDL_GetTicks64();
+    for (int i = 0; i < 2'000'000; ++i) {
+        peekMessage(&message);
+    }
+    const Uint64 elapsedMs = SDL_GetTicks64() - start;
+    setPumpHook(nullptr);
+    EXPECT_GE(pumps, 1);
+    EXPECT_LE(pumps, static_cast<int>(elapsedMs / 2 + 2)) << elapsedMs << " ms";
+
+    // A message pushed after a pump is still heard by a loop that calls rarely.
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
-    EXPECT_GE(callsUntilMessage(&message, 1'000'000), 256);
+    SDL_Delay(10);
+    EXPECT_TRUE(peekMessage(&message));
+    EXPECT_EQ(message, WindowMessage::Paint);
 }
 
 TEST_F(WindowTest, QuitDestroysAndPendingMessagesAreDispatched) {

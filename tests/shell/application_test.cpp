@@ -37,13 +37,17 @@ TEST(CommandLineRom, StartsAtOnce) {
     const std::filesystem::path folder = prepareHeadlessRun();
     CommandLine commandLine;
     commandLine.romPath = writeRomFile(folder, {0x00, 0xFD}); // the exit instruction
-    // The user presses a key once the message is up.
+    // The user presses a key once the message is up, and again until the program ends: a press
+    // that lands in the pass which raised the message is that pass's key update's, not the
+    // message's.
     std::thread user([] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!appState.haltedOnError && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (!appState.exitRequested && std::chrono::steady_clock::now() < end) {
+            if (appState.haltedOnError) {
+                pressKey(SDL_SCANCODE_X);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        pressKey(SDL_SCANCODE_X);
     });
     EXPECT_EQ(runApplication(commandLine), 0);
     user.join();
