@@ -1,8 +1,8 @@
 #include "presentation/renderer.h"
 
 #include "core/machine.h"
-#include "platform/message_box/message_box.h"
 #include "platform/errors/errors.h"
+#include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
 #include "presentation/overlay.h"
 

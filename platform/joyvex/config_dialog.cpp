@@ -1,10 +1,10 @@
 #include "input/joyvex.h"
-#include "platform/message_box/message_box.h"
 #include "platform/gtk/modal.h"
 #include "platform/joyvex/event_intake.h"
 #include "platform/joyvex/library.h"
 #include "platform/joyvex/map_store.h"
 #include "platform/joyvex/scancodes.h"
+#include "platform/message_box/message_box.h"
 #include "platform/registry/registry.h"
 
 #include <SDL_hints.h>
