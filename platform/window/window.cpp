@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 SDL_Window* mainWindow = nullptr;
@@ -107,6 +108,15 @@ bool takeMessage(WindowMessage* message) {
 bool createMainWindow(WindowProcedure procedure, bool keepWindowed) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         windowError = SDL_GetError();
+        return false;
+    }
+    // Without any display SDL falls back to drawing off screen, where a window would run
+    // unseen and unreachable; only a driver asked for by name may do that.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 &&
+        SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        windowError = "No display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY "
+                      "names one.";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     mainWindow = SDL_CreateWindow("Tavik", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 800,

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -110,6 +111,28 @@ TEST_F(WindowTest, PumpHookRunsAtEveryPump) {
     setPumpHook(nullptr);
     dispatchPendingMessages();
     EXPECT_EQ(hookCalls, 2);
+}
+
+// SDL falls back to its off-screen driver when there is no display at all; the program must
+// then say so rather than run unseen. Asked for by name, the driver is the caller's choice.
+TEST(WindowWithoutDisplay, OffScreenDriverIsRefusedUnlessAskedForByName) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = asked != nullptr ? asked : "";
+    unsetenv("SDL_VIDEODRIVER");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    EXPECT_FALSE(createMainWindow(recordMessage, false));
+    EXPECT_NE(std::string(lastWindowError()).find("No display"), std::string::npos);
+    EXPECT_EQ(mainWindow, nullptr);
+
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_TRUE(createMainWindow(recordMessage, false)) << lastWindowError();
+    destroyMainWindow();
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (asked != nullptr) {
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+    }
 }
 
 } // namespace
