@@ -4,6 +4,7 @@
 #include "platform/gtk/modal.h"
 #include "platform/window/window.h"
 #include "tests/input/dialog_driver.h"
+#include "tests/input/virtual_pad.h"
 #include "tests/support/private_display.h"
 
 #include <SDL.h>
@@ -77,14 +78,8 @@ class ConfigDialogTest : public ::testing::Test {
 
 TEST_F(ConfigDialogTest, AKeyAndAGamepadButtonPickedInTheDialogHoldForGood) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0);
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    int device = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(device, 0) << SDL_GetError();
-    SDL_Joystick* pad = SDL_JoystickOpen(device);
+    SDL_Joystick* pad = attachVirtualPad();
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
 
     configureWith({
         [](GtkWidget* dialog) {

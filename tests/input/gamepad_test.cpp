@@ -2,6 +2,7 @@
 #include "core/machine.h"
 #include "input/key_state.h"
 #include "tests/input/input_fixture.h"
+#include "tests/input/virtual_pad.h"
 
 namespace {
 
@@ -15,15 +16,7 @@ class GamepadTest : public InputTest {
         // hidden window never gets it.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Tavik test pad";
-        int device = SDL_JoystickAttachVirtualEx(&desc);
-        ASSERT_GE(device, 0) << SDL_GetError();
-        joystick = SDL_JoystickOpen(device);
+        joystick = attachVirtualPad();
         ASSERT_NE(joystick, nullptr) << SDL_GetError();
         SDL_GameControllerUpdate(); // delivers the plug-in to the library
     }
@@ -112,15 +105,9 @@ TEST_F(GamepadTest, BackStopsTheRom) {
 }
 
 TEST_F(GamepadTest, AControllerPluggedInLaterIsHeardAndOneUnpluggedIsForgotten) {
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    int device = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(device, 0) << SDL_GetError();
-    SDL_Joystick* second = SDL_JoystickOpen(device);
-    ASSERT_NE(second, nullptr);
+    int device = -1;
+    SDL_Joystick* second = attachVirtualPad(&device);
+    ASSERT_NE(second, nullptr) << SDL_GetError();
     SDL_GameControllerUpdate();
     SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
     SDL_GameControllerUpdate();
