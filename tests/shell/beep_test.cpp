@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -76,6 +77,16 @@ class BeepTest : public ShellTest {
         return samples;
     }
 
+    // `count` beeps of 40 ms at 150 Hz were played.
+    void expectBeeps(int count) {
+        const std::vector<Burst> bursts = findBursts(recordedSamples());
+        ASSERT_EQ(bursts.size(), static_cast<std::size_t>(count));
+        for (const Burst& burst : bursts) {
+            EXPECT_NEAR(burst.milliseconds, 40, 4);
+            EXPECT_NEAR(burst.frequency, 150, 8);
+        }
+    }
+
     std::filesystem::path audioFile;
 };
 
@@ -98,12 +109,7 @@ TEST_P(BeepCountTest, OneBeepPerSound) {
     startRom(writeRom(GetParam().rom).c_str());
     runPasses(60);
     EXPECT_EQ(machine.soundTimer, 0);
-    const std::vector<Burst> bursts = findBursts(recordedSamples());
-    ASSERT_EQ(bursts.size(), static_cast<std::size_t>(GetParam().beeps));
-    for (const Burst& burst : bursts) {
-        EXPECT_NEAR(burst.milliseconds, 40, 4);
-        EXPECT_NEAR(burst.frequency, 150, 8);
-    }
+    expectBeeps(GetParam().beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,13 +119,24 @@ INSTANTIATE_TEST_SUITE_P(
         SoundCase{"Six", {0x60, 0x06, 0xF0, 0x18, 0x12, 0x04}, 1},
         // LD V0, 1; LD ST, V0; JP self
         SoundCase{"One", {0x60, 0x01, 0xF0, 0x18, 0x12, 0x04}, 1},
-        // two sounds: LD V0, 2; LD ST, V0; LD V1, 20; LD DT, V1; wait for DT = 0; LD ST, V0
-        SoundCase{"TwoSounds",
-                  {0x60, 0x02, 0xF0, 0x18, 0x61, 0x14, 0xF1, 0x15, 0xF2, 0x07, 0x32, 0x00, 0x12,
-                   0x08, 0xF0, 0x18, 0x12, 0x10},
-                  2},
         // LD V0, 6; LD ST, V0; LD V1, 0; LD ST, V1 (stopped at 5); JP self
         SoundCase{"Stopped", {0x60, 0x06, 0xF0, 0x18, 0x61, 0x00, 0xF1, 0x18, 0x12, 0x08}, 0}),
     [](const testing::TestParamInfo<SoundCase>& info) { return info.param.name; });
+
+// A second sound makes a second beep. The rom holds between the sounds until the test lets it
+// go, so that the recording has silence between them: run back to back, the two beeps would
+// be one unbroken tone, however fast the machine.
+TEST_F(BeepTest, EverySoundBeepsAgain) {
+    settings.registerDelay = 1;
+    // LD V0, 2; LD ST, V0; wait for V2 = 1; LD ST, V0; JP self
+    startRom(
+        writeRom({0x60, 0x02, 0xF0, 0x18, 0x32, 0x01, 0x12, 0x04, 0xF0, 0x18, 0x12, 0x0A}).c_str());
+    runPasses(20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    machine.V[2] = 1;
+    runPasses(20);
+    EXPECT_EQ(machine.soundTimer, 0);
+    expectBeeps(2);
+}
 
 } // namespace
