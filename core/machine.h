@@ -32,6 +32,16 @@ struct Machine {
     std::uint32_t lastOpcodeAddress = 0;
     std::uint32_t romEnd = 0;
     std::uint8_t romSignature[8] = {};
+
+    // The lowest keypad key whose flag in `keys` is set, or -1 when none is held.
+    int lowestHeldKey() const {
+        for (int key = 0; key < 16; ++key) {
+            if (keys[key] != 0) {
+                return key;
+            }
+        }
+        return -1;
+    }
 };
 
 // Application-wide flags through which the core, the main loop, the menu, the renderer, the

@@ -85,10 +85,5 @@ void updateKeyStates() {
 }
 
 int firstHeldKey() {
-    for (int k = 0; k < 16; ++k) {
-        if (machine.keys[k] != 0) {
-            return k;
-        }
-    }
-    return -1;
+    return machine.lowestHeldKey();
 }

@@ -24,12 +24,7 @@ void updateDisplayGeometry() {
 }
 
 int firstHeldKey() {
-    for (int key = 0; key < 16; ++key) {
-        if (machine.keys[key] != 0) {
-            return key;
-        }
-    }
-    return -1;
+    return machine.lowestHeldKey();
 }
 
 void showErrorBox(const char* text) {

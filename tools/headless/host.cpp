@@ -28,12 +28,7 @@ void renderFrame() {}
 void updateDisplayGeometry() {}
 
 int firstHeldKey() {
-    for (int key = 0; key < 16; ++key) {
-        if (machine.keys[key] != 0) {
-            return key;
-        }
-    }
-    return -1;
+    return machine.lowestHeldKey();
 }
 
 // Refused and unreadable roms: the runner sees `romLoaded` still false and exits with 2.
