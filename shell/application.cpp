@@ -5,6 +5,7 @@
 #include "core/rom.h"
 #include "input/input_init.h"
 #include "input/joyvex.h"
+#include "platform/graphics/graphics.h"
 #include "platform/message_box/message_box.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
@@ -63,9 +64,10 @@ void mainWindowProc(WindowMessage message) {
 int runApplication(const CommandLine& commandLine) {
     registerWindowClass();
     if (!createMainWindow(mainWindowProc, commandLine.windowed)) {
-        // No device exists yet, so the critical text goes to stderr and a box rather than the
-        // screen; the system's reason follows in a box of its own.
-        showMessage("Failed to create main window!", 129, 0, 0);
+        // No device exists yet, so the text goes to stderr and a box rather than the screen;
+        // the box is dismissed with its button, so it offers no key to press. The system's
+        // reason follows in a box of its own.
+        messageBox(false, "Failed to create main window!", applicationName, BoxIcon::Error);
         messageBox(false, lastWindowError(), "Error", BoxIcon::Information);
         return 0;
     }
@@ -75,10 +77,17 @@ int runApplication(const CommandLine& commandLine) {
     emulating = false;
     if (!appState.stopRequested) {
         setCursorVisible(false);
+        // The window was made full screen while hidden: it appears once, and at once with the
+        // menu, so that a box raised by the rom of the command line stands over the menu.
         showMainWindow();
-        dispatchMessage(WindowMessage::Paint);
+        showMenu();
         if (!commandLine.romPath.empty()) {
             startRom(commandLine.romPath.c_str());
+        }
+        if (emulating) {
+            // A rom that waits before it draws would otherwise run under the menu's picture.
+            graphicsClear(device);
+            graphicsPresent(device);
         }
         runMainLoop();
     }

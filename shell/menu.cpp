@@ -150,9 +150,13 @@ void startRom(const char* path) {
     }
 }
 
-void runMenuPass() {
+void showMenu() {
     clearScreen();
     showMessage(menuText, menuTextFlags, largeFont, 0);
+}
+
+void runMenuPass() {
+    showMenu();
     switch (pollAction()) {
     case actionUp:
         appState.menuSelection = (appState.menuSelection + entryCount - 1) % entryCount;

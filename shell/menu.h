@@ -6,6 +6,10 @@
 // "Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit": line n is entry n.
 extern const char* const menuText;
 
+// Draws the menu on a cleared screen and presents it: a menu pass's picture, and the first
+// frame of the start-up.
+void showMenu();
+
 // One pass: clear, draw the menu, read one action and act on it, clear.
 void runMenuPass();
 

@@ -24,9 +24,11 @@ struct GraphicsDevice {
     SDL_Renderer* drawer = nullptr;
     SDL_Vertex geometry[geometryCapacity] = {};
 
-    // The window's side, touched by the presenting thread only.
+    // The window's side, touched by the presenting thread only. Once screenFilled, the texture
+    // holds the last frame presented, from which the window is repainted when exposed.
     SDL_Renderer* presenter = nullptr;
     SDL_Texture* screen = nullptr;
+    bool screenFilled = false;
 
     // The frame in progress belongs to frameOwner, which holds frameMutex until it presents.
     std::mutex frameMutex;
@@ -44,6 +46,9 @@ struct GraphicsDevice {
     std::atomic<bool> windowHidden{false};
     std::atomic<bool> windowMinimized{false};
     std::atomic<bool> renderDeviceReset{false};
+    // Raised when the window system asks for the window's content again (shown, exposed,
+    // resized, restored); the next pump repaints it.
+    std::atomic<bool> repaintPending{false};
 
     std::atomic<bool> lost{false};
     std::atomic<bool> rebuildPending{false};

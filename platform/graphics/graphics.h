@@ -56,10 +56,10 @@ bool graphicsAvailable();
 // InvalidDevice when SDL offers no hardware-accelerated renderer; Ok otherwise.
 GraphicsResult graphicsCheckHardware();
 
-// Creates the device on `window` with the given way of presenting, and sizes the window: the
-// desktop's full-screen mode, or a 1024 x 768 window when `windowed`. Null on failure.
-// The creating thread becomes the device's presenting thread.
-GraphicsDevice* graphicsCreateDevice(SDL_Window* window, PresentAttempt attempt, bool windowed);
+// Creates the device on `window` with the given way of presenting; the window keeps the size
+// and mode it was made with, and the picture is scaled to it (nearest neighbour) and
+// letterboxed. Null on failure. The creating thread becomes the device's presenting thread.
+GraphicsDevice* graphicsCreateDevice(SDL_Window* window, PresentAttempt attempt);
 
 // Clears the back buffer to black. Nothing on a null device.
 void graphicsClear(GraphicsDevice* device);
@@ -84,7 +84,8 @@ GraphicsResult graphicsPresent(GraphicsDevice* device);
 // presenting thread, at its next pump from any other thread) and gives Ok.
 GraphicsResult graphicsReset(GraphicsDevice* device);
 
-// On the presenting thread: finishes a reset and shows a frame handed over by another thread.
+// On the presenting thread: finishes a reset and shows a frame handed over by another thread;
+// with none waiting, repaints a window that was exposed from the last frame presented.
 void graphicsShowHandedFrame(GraphicsDevice* device);
 
 // Copies the back buffer, 1024 x 768 ARGB pixels row by row, into `pixels`.

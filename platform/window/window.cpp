@@ -1,6 +1,9 @@
 #include "platform/window/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -25,9 +28,12 @@ Uint32 raisePumpDue(Uint32 interval, void*) {
     return interval;
 }
 
+// The size of the picture, which a window that does not take the screen shows unscaled.
+constexpr int windowedWidth = 1024;
+constexpr int windowedHeight = 768;
+
 WindowProcedure windowProcedure = nullptr;
 PumpHook pumpHook = nullptr;
-bool windowed = false;
 bool destroyed = false;
 std::string windowError;
 
@@ -103,6 +109,62 @@ bool takeMessage(WindowMessage* message) {
     return true;
 }
 
+// Why no window could be made when SDL found no display it could reach: the display named
+// by the environment, or that none is named.
+std::string noDisplayReason() {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string reason;
+    if (x11 != nullptr && *x11 != '\0') {
+        reason = std::string("Cannot open display ") + x11 + ".";
+    }
+    if (wayland != nullptr && *wayland != '\0') {
+        reason += std::string(reason.empty() ? "" : " ") +
+                  "Cannot connect to the Wayland display " + wayland + ".";
+    }
+    if (reason.empty()) {
+        reason = "No display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY names one.";
+    }
+    return reason;
+}
+
+// The window is made in its final mode and size while still hidden, so that it is mapped once,
+// already covering the screen. A window sized later is first shown at its first size (and
+// framed by the window manager), and a server without a window manager never resizes it at
+// all. The first display is the one taken, as SDL's own full-screen mode does.
+SDL_Window* createFullScreen() {
+    SDL_Rect bounds{0, 0, windowedWidth, windowedHeight};
+    SDL_GetDisplayBounds(0, &bounds);
+    return SDL_CreateWindow("Tavik", bounds.x, bounds.y, bounds.w, bounds.h,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+SDL_Window* createWindowed() {
+    return SDL_CreateWindow("Tavik", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                            windowedWidth, windowedHeight,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+}
+
+// SDL asks an X11 window manager for full screen only once the window is mapped, so the
+// manager first maps it framed, as an ordinary window, and takes it to full screen a moment
+// later. The state written on the window before it is mapped is the one the manager maps it
+// with. The window must be SDL's final one: creating an OpenGL renderer replaces the window.
+void announceFullScreenState() {
+    if ((SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        return;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(mainWindow, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    Display* display = info.info.x11.display;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(display, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&fullScreen), 1);
+}
+
 } // namespace
 
 bool createMainWindow(WindowProcedure procedure, bool keepWindowed) {
@@ -114,20 +176,19 @@ bool createMainWindow(WindowProcedure procedure, bool keepWindowed) {
     // unseen and unreachable; only a driver asked for by name may do that.
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 &&
         SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-        windowError = "No display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY "
-                      "names one.";
+        windowError = noDisplayReason();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    mainWindow = SDL_CreateWindow("Tavik", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 800,
-                                  500, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    // Dialogs open over the full-screen picture; losing the focus to one must not minimise it.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    mainWindow = keepWindowed ? createWindowed() : createFullScreen();
     if (mainWindow == nullptr) {
         windowError = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     windowProcedure = procedure;
-    windowed = keepWindowed;
     destroyed = false;
     pendingCount = 0;
     pumpDue.store(true, std::memory_order_relaxed);
@@ -141,12 +202,11 @@ const char* lastWindowError() {
     return windowError.c_str();
 }
 
-bool mainWindowIsWindowed() {
-    return windowed;
-}
-
 void showMainWindow() {
     if (mainWindow != nullptr) {
+        if ((SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_HIDDEN) != 0) {
+            announceFullScreenState();
+        }
         SDL_ShowWindow(mainWindow);
         SDL_RaiseWindow(mainWindow);
     }

@@ -17,12 +17,13 @@ using WindowProcedure = void (*)(WindowMessage message);
 // The window, or null before createMainWindow succeeded.
 extern SDL_Window* mainWindow;
 
-// Initialises SDL video and creates the window "Tavik", 800 x 500, hidden. `windowed` asks the
-// display device to keep a 1024 x 768 window instead of taking the screen. False on failure,
-// with SDL's reason in lastWindowError().
+// Initialises SDL video and creates the window "Tavik", hidden and already in its final mode:
+// full screen on the first display at the display's own size (the desktop's full-screen mode,
+// no frame, nothing to resize once shown), or with `windowed` a 1024 x 768 window of the
+// desktop. False on failure, with the reason in lastWindowError(): SDL's, or the display that
+// could not be reached ("Cannot open display :1.").
 bool createMainWindow(WindowProcedure procedure, bool windowed);
 const char* lastWindowError();
-bool mainWindowIsWindowed();
 
 void showMainWindow();
 void hideMainWindow();

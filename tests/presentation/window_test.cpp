@@ -3,8 +3,11 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -44,14 +47,31 @@ class WindowTest : public ::testing::Test {
     }
 };
 
-TEST_F(WindowTest, CreatedHiddenWithItsTitleAndSize) {
+// Made in its final mode while hidden, so that it is never shown at another size first.
+TEST_F(WindowTest, CreatedHiddenFullScreenAtTheDisplaysSize) {
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
     int width = 0, height = 0;
     SDL_GetWindowSize(mainWindow, &width, &height);
-    EXPECT_EQ(width, 800);
-    EXPECT_EQ(height, 500);
+    EXPECT_EQ(width, display.w);
+    EXPECT_EQ(height, display.h);
     EXPECT_STREQ(SDL_GetWindowTitle(mainWindow), "Tavik");
-    EXPECT_NE(SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_HIDDEN, 0u);
-    EXPECT_FALSE(mainWindowIsWindowed());
+    const Uint32 flags = SDL_GetWindowFlags(mainWindow);
+    EXPECT_NE(flags & SDL_WINDOW_HIDDEN, 0u);
+    EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP});
+}
+
+TEST(WindowedWindow, CreatedHiddenAtThePicturesSizeAndNotFullScreen) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ASSERT_TRUE(createMainWindow(recordMessage, true)) << lastWindowError();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(mainWindow, &width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    const Uint32 flags = SDL_GetWindowFlags(mainWindow);
+    EXPECT_NE(flags & SDL_WINDOW_HIDDEN, 0u);
+    EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN, 0u);
+    destroyMainWindow();
 }
 
 TEST_F(WindowTest, WindowEventsBecomeMessagesOnePerCall) {
@@ -113,26 +133,104 @@ TEST_F(WindowTest, PumpHookRunsAtEveryPump) {
     EXPECT_EQ(hookCalls, 2);
 }
 
-// SDL falls back to its off-screen driver when there is no display at all; the program must
-// then say so rather than run unseen. Asked for by name, the driver is the caller's choice.
+// Sets or clears an environment variable for the life of the object.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name(name) {
+        const char* old = std::getenv(name);
+        if (old != nullptr) {
+            saved = old;
+        }
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (saved) {
+            setenv(name, saved->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name;
+    std::optional<std::string> saved;
+};
+
+// An X display number that no server listens on.
+std::string unreachableDisplay() {
+    int number = 93;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+        ++number;
+    }
+    return ":" + std::to_string(number);
+}
+
+// SDL falls back to its off-screen driver when it reaches no display; the program must then
+// say why rather than run unseen. Asked for by name, the driver is the caller's choice.
 TEST(WindowWithoutDisplay, OffScreenDriverIsRefusedUnlessAskedForByName) {
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const std::string saved = asked != nullptr ? asked : "";
-    unsetenv("SDL_VIDEODRIVER");
+    ScopedVariable driver("SDL_VIDEODRIVER", nullptr);
+    ScopedVariable x11("DISPLAY", nullptr);
+    ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     EXPECT_FALSE(createMainWindow(recordMessage, false));
-    EXPECT_NE(std::string(lastWindowError()).find("No display"), std::string::npos);
+    EXPECT_STREQ(
+        lastWindowError(),
+        "No display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY names one.");
     EXPECT_EQ(mainWindow, nullptr);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ScopedVariable asked("SDL_VIDEODRIVER", "offscreen");
     EXPECT_TRUE(createMainWindow(recordMessage, false)) << lastWindowError();
     destroyMainWindow();
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (asked != nullptr) {
-        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-    } else {
-        unsetenv("SDL_VIDEODRIVER");
-    }
 }
+
+struct NamedDisplays {
+    const char* name;
+    std::string x11;     // DISPLAY, empty for unset
+    std::string wayland; // WAYLAND_DISPLAY, empty for unset
+    std::string reason;
+};
+
+void PrintTo(const NamedDisplays& displays, std::ostream* out) {
+    *out << displays.name;
+}
+
+class UnreachableDisplay : public testing::TestWithParam<NamedDisplays> {};
+
+// A display that is named but cannot be reached is named in the reason, not taken for none.
+TEST_P(UnreachableDisplay, IsNamedInTheReason) {
+    const NamedDisplays& displays = GetParam();
+    ScopedVariable driver("SDL_VIDEODRIVER", nullptr);
+    ScopedVariable x11("DISPLAY", displays.x11.empty() ? nullptr : displays.x11.c_str());
+    ScopedVariable wayland("WAYLAND_DISPLAY",
+                           displays.wayland.empty() ? nullptr : displays.wayland.c_str());
+    ScopedVariable runtime("XDG_RUNTIME_DIR", std::filesystem::temp_directory_path().c_str());
+    // The drivers a desktop offers, then the fallback SDL takes when neither answers.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,offscreen");
+    EXPECT_FALSE(createMainWindow(recordMessage, false));
+    EXPECT_EQ(lastWindowError(), displays.reason);
+    EXPECT_EQ(mainWindow, nullptr);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+}
+
+const std::string noX11 = unreachableDisplay();
+const std::string noWayland = "tavik-test-no-wayland-" + std::to_string(getpid());
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, UnreachableDisplay,
+    testing::Values(NamedDisplays{"X11", noX11, "", "Cannot open display " + noX11 + "."},
+                    NamedDisplays{"Wayland", "", noWayland,
+                                  "Cannot connect to the Wayland display " + noWayland + "."},
+                    NamedDisplays{"Both", noX11, noWayland,
+                                  "Cannot open display " + noX11 +
+                                      ". Cannot connect to the Wayland display " + noWayland +
+                                      "."}),
+    [](const testing::TestParamInfo<NamedDisplays>& info) { return info.param.name; });
 
 } // namespace

@@ -13,15 +13,18 @@
 
 namespace {
 
-// Without a window there is no device: the critical text goes to a box with no owner, and
-// the window system's reason follows in a box of its own, captioned "Error".
+// Without a window there is no device: the failure goes to a box with no owner, dismissed
+// with its button and so with no key to press, and the window system's reason follows in a
+// box of its own, captioned "Error".
 TEST(WindowCreation, FailureShowsBothBoxesAndEndsWithZero) {
     prepareHeadlessRun();
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     EXPECT_EQ(runApplication(CommandLine{}), 0);
     ASSERT_EQ(dialogScript.boxes.size(), 2u);
     const RecordedBox& critical = dialogScript.boxes[0];
-    EXPECT_EQ(critical.text.rfind("Failed to create main window!", 0), 0u) << critical.text;
+    EXPECT_EQ(critical.text, "Failed to create main window!");
+    EXPECT_EQ(critical.caption, "Tavik");
+    EXPECT_EQ(critical.icon, BoxIcon::Error);
     EXPECT_FALSE(critical.ownedByMainWindow);
     const RecordedBox& reason = dialogScript.boxes[1];
     EXPECT_EQ(reason.text, lastWindowError());
