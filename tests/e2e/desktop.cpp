@@ -58,6 +58,23 @@ std::string quoted(const std::string& text) {
 
 } // namespace
 
+void useFreshUser(const std::filesystem::path& home) {
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("LC_ALL", "C", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = asan != nullptr ? asan : "";
+    if (options.find("detect_leaks=0") == std::string::npos) {
+        setenv("ASAN_OPTIONS", (options + ":detect_leaks=0").c_str(), 1);
+    }
+}
+
 std::string runCommand(const std::string& command) {
     std::string output;
     if (std::FILE* pipe = popen(command.c_str(), "r")) {
@@ -69,6 +86,21 @@ std::string runCommand(const std::string& command) {
         pclose(pipe);
     }
     return output;
+}
+
+bool menuShown(const Screenshot& shot) {
+    return shot.count(menuGreen) > 300 && shot.count(textRed) > 1000;
+}
+
+int highlightedEntry(const Screenshot& shot) {
+    constexpr int menuEntries = 6;
+    if (!menuShown(shot)) {
+        return -1;
+    }
+    // Where the green text sits within the six lines.
+    const auto [top, bottom] = shot.litRows();
+    const double lineHeight = (bottom - top + 1) / static_cast<double>(menuEntries);
+    return static_cast<int>((shot.meanRow(menuGreen) - top) / lineHeight);
 }
 
 Rgb Screenshot::at(int x, int y) const {
@@ -152,6 +184,16 @@ std::string Desktop::findWindow(const std::string& title) const {
         id.pop_back();
     }
     return id;
+}
+
+int Desktop::countWindows(const std::string& title) const {
+    const std::string ids = runCommand("xdotool search --onlyvisible --name " +
+                                       quoted("^" + title + "$") + " 2>/dev/null");
+    int count = 0;
+    for (char c : ids) {
+        count += c == '\n';
+    }
+    return count;
 }
 
 bool Desktop::waitForWindow(const std::string& title, milliseconds limit) const {

@@ -18,20 +18,6 @@ constexpr int menuEntries = 6;
 constexpr int displayTop = 128;
 constexpr int displayBottom = 640;
 
-bool menuShown(const Screenshot& shot) {
-    return shot.count(menuGreen) > 300 && shot.count(textRed) > 1000;
-}
-
-// The highlighted line of the menu, read from where the green text sits within the six lines.
-int highlightedEntry(const Screenshot& shot) {
-    if (!menuShown(shot)) {
-        return -1;
-    }
-    const auto [top, bottom] = shot.litRows();
-    const double lineHeight = (bottom - top + 1) / static_cast<double>(menuEntries);
-    return static_cast<int>((shot.meanRow(menuGreen) - top) / lineHeight);
-}
-
 // A rom on screen: cells of `color` in the display area and no menu.
 bool romShown(const Screenshot& shot, Rgb color) {
     return shot.count(color, displayTop, displayBottom) > 500 && shot.count(menuGreen) == 0;
@@ -49,20 +35,7 @@ class E2eTest : public testing::Test {
         home = fs::temp_directory_path() /
                ("tavik-e2e-" + std::to_string(getpid()) + "-" +
                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(home);
-        fs::create_directories(home);
-        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-        setenv("GSETTINGS_BACKEND", "memory", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        setenv("LC_ALL", "C", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // SDL unloads the X11 libraries it opened when its video shuts down, after which
-        // LeakSanitizer can no longer name the library that kept an allocation and no
-        // suppression matches it. Leaks of Tavik's own code are checked by the headless tests.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        useFreshUser(home);
     }
 
     void TearDown() override { fs::remove_all(home); }
