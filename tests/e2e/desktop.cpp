@@ -15,24 +15,31 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Starts `arguments` with the test's own output, so that what the program says is seen.
+// Starts `arguments` with the test's own output, so that what the program says is seen, in a
+// process group of its own.
 pid_t spawn(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ) != 0) {
         pid = -1;
     }
+    posix_spawnattr_destroy(&attributes);
     return pid;
 }
 
-// SIGTERM would become a quit event that a modal dialog never reads.
+// SIGTERM would become a quit event that a modal dialog never reads. The whole group goes:
+// SDL shows its message boxes on X11 from a child process of the program.
 void kill(pid_t pid) {
     if (pid > 0) {
-        ::kill(pid, SIGKILL);
+        ::kill(-pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
 }

@@ -22,11 +22,13 @@ using ScreenSize = PrivateDisplay::ScreenSize;
 constexpr Rgb black{0, 0, 0};
 constexpr Rgb white{0xFF, 0xFF, 0xFF};
 
-// Draws an 8 x 8 checkerboard of cells at the top left of the display, then stays still.
+// Draws an 8 x 8 checkerboard of cells at the top left of the display again and again (a draw
+// and its erasing draw, which presents nothing), so that the screen always shows it.
 const std::vector<std::uint8_t> checkerRom = {
-    0xA2, 0x06,             // I = sprite
+    0xA2, 0x08,             // I = sprite
     0xD0, 0x18,             // draw it at (V0, V1) = (0, 0)
-    0x12, 0x04,             // stay here
+    0xD0, 0x18,             // erase it
+    0x12, 0x02,             // again
     0xAA, 0x55, 0xAA, 0x55, // the sprite
     0xAA, 0x55, 0xAA, 0x55,
 };
@@ -163,8 +165,7 @@ TEST_P(FullScreenWindow, FirstShowsTheMenuOverTheWholeScreen) {
     const std::vector<WindowShape> shown = watch.shownShapes();
     EXPECT_FALSE(shown.empty());
     for (const WindowShape& shape : shown) {
-        EXPECT_EQ(shape, wholeScreen()) << "a window was shown at " << shape.width << " x "
-                                        << shape.height << " + " << shape.x << " + " << shape.y;
+        EXPECT_EQ(shape, wholeScreen()) << "a window was shown smaller than the screen";
     }
 
     const Screenshot shot = desktop.screenshot();
@@ -284,7 +285,7 @@ TEST_P(ScaledCells, AreSolidSquaresOfOneColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScaledCells,
-    testing::Values(screens[0], screens[1],
+    testing::Values(screens[0], screens[1], screens[2],
                     Screen{"Openbox1920x1080", WindowManager::openbox, {1920, 1080}}),
     screenName);
 

@@ -4,6 +4,10 @@
 #include <map>
 #include <set>
 
+void PrintTo(const WindowShape& shape, std::ostream* out) {
+    *out << shape.width << " x " << shape.height << " + " << shape.x << " + " << shape.y;
+}
+
 struct TopLevelWatch::Tracked {
     std::map<Window, WindowShape> shapes; // the root's children, mapped or not
     std::set<Window> mapped;

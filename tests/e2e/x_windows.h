@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@ struct WindowShape {
     int x, y, width, height;
     bool operator==(const WindowShape&) const = default;
 };
+// "width x height + x + y", for the tests' messages.
+void PrintTo(const WindowShape& shape, std::ostream* out);
 
 // Records every shape that a top-level window of the display had while it was mapped, from
 // the watch's start on. The X server queues the events for the watch however fast the windows
