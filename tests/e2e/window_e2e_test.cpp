@@ -355,3 +355,26 @@ TEST_F(ExposedWindow, IsRepaintedWhileADialogIsOpen) {
 }
 
 } // namespace
+
+namespace {
+
+// Started where DISPLAY names a server that is not there, the program says which display it
+// could not open, in boxes dismissed with their button (and on standard error, where the
+// boxes cannot be shown): no key to press.
+TEST(TavikWithoutDisplay, NamesTheDisplayItCannotOpen) {
+    int number = 93;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(number))) {
+        ++number;
+    }
+    const std::string display = ":" + std::to_string(number);
+    const std::string said =
+        runCommand("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=" + display +
+                   " XDG_RUNTIME_DIR=" + fs::temp_directory_path().string() +
+                   " " TAVIK_PROGRAM " 2>&1 >/dev/null");
+    EXPECT_NE(said.find("Tavik: Failed to create main window!\n"), std::string::npos) << said;
+    EXPECT_NE(said.find("Error: Cannot open display " + display + ".\n"), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("Press any key"), std::string::npos) << said;
+}
+
+} // namespace
