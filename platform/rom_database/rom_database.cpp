@@ -1,8 +1,7 @@
 #include "platform/rom_database/rom_database.h"
 
-#include <glib.h>
-
 #include <algorithm>
+#include <glib.h>
 #include <limits>
 
 namespace {
@@ -31,7 +30,8 @@ Sha1Digest romSha1(const std::uint8_t* bytes, std::size_t size) {
     // GLib takes the length as a signed size: a larger rom goes in pieces.
     constexpr std::size_t piece = std::numeric_limits<gssize>::max();
     for (std::size_t done = 0; done < size; done += piece) {
-        g_checksum_update(checksum, bytes + done, static_cast<gssize>(std::min(piece, size - done)));
+        g_checksum_update(checksum, bytes + done,
+                          static_cast<gssize>(std::min(piece, size - done)));
     }
     Sha1Digest digest{};
     gsize length = digest.size();
