@@ -21,16 +21,13 @@ struct GraphicsDevice;
 inline constexpr int backBufferWidth = 1024;
 inline constexpr int backBufferHeight = 768;
 
-// A vertex already in screen pixels, one colour (0xAARRGGBB). z and rhw are carried for the
-// callers' records and not used: the triangles are drawn flat, in the order given.
-struct CellVertex {
-    float x;
-    float y;
-    float z;
-    float rhw;
-    std::uint32_t diffuse;
+// A rectangle of back-buffer pixels: [x, x + width) x [y, y + height).
+struct GraphicsRect {
+    int x;
+    int y;
+    int width;
+    int height;
 };
-static_assert(sizeof(CellVertex) == 20);
 
 enum class GraphicsResult {
     Ok,
@@ -67,9 +64,10 @@ void graphicsClear(GraphicsDevice* device);
 void graphicsBeginScene(GraphicsDevice* device);
 void graphicsEndScene(GraphicsDevice* device);
 
-// Draws `vertexCount` / 3 triangles from `vertices` (system memory) in one call. The colour of
-// each triangle is that of its first vertex.
-void graphicsDrawTriangles(GraphicsDevice* device, const CellVertex* vertices, int vertexCount);
+// Fills each of the `count` rectangles with `colour` (0xAARRGGBB), which is stored as it is,
+// alpha included, not blended with what lies below. What falls outside the back buffer is cut.
+void graphicsFillRects(GraphicsDevice* device, const GraphicsRect* rects, int count,
+                       std::uint32_t colour);
 
 // Blends `image` (ARGB with alpha) onto the back buffer with its top-left corner at (x, y);
 // what falls outside is cut. The font library draws its lines with it.

@@ -85,7 +85,7 @@ TEST_F(RendererTest, GeometryOfBothModes) {
 TEST_F(RendererTest, AllCellsOfTheLargeModeFillTheAreaBetweenBlackBands) {
     setMode(true);
     std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{1});
-    EXPECT_EQ(buildCellVertices(), 49152u);
+    EXPECT_EQ(buildCellRects(), 64u);
     renderFrame();
 
     auto pixels = backBuffer();
@@ -97,23 +97,7 @@ TEST_F(RendererTest, AllCellsOfTheLargeModeFillTheAreaBetweenBlackBands) {
 TEST_F(RendererTest, SmallModeReadsOnlyItsOwnCells) {
     setMode(false);
     std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{1});
-    EXPECT_EQ(buildCellVertices(), 2048u * 6);
-}
-
-TEST_F(RendererTest, VerticesOfACellComeInTheTwoTriangleOrder) {
-    setMode(false);
-    settings.pixelColor = 0xFF00FFFF;
-    lightCell(2, 1);
-    ASSERT_EQ(buildCellVertices(), 6u);
-    const float x0 = 32, x1 = 48, y0 = 144, y1 = 160;
-    const float expected[6][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y0}, {x1, y1}, {x0, y1}};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(cellVertices[i].x, expected[i][0]) << i;
-        EXPECT_EQ(cellVertices[i].y, expected[i][1]) << i;
-        EXPECT_EQ(cellVertices[i].z, 1.0f);
-        EXPECT_EQ(cellVertices[i].rhw, 1.0f);
-        EXPECT_EQ(cellVertices[i].diffuse, 0xFF00FFFFu);
-    }
+    EXPECT_EQ(buildCellRects(), 32u);
 }
 
 TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
@@ -122,7 +106,7 @@ TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
     for (int i = 0; i < 5; ++i) {
         lightCell(i, 0, values[i]);
     }
-    EXPECT_EQ(buildCellVertices(), 12u);
+    EXPECT_EQ(buildCellRects(), 2u);
     renderFrame();
     auto pixels = backBuffer();
     EXPECT_EQ(at(pixels, 8, 136), red);
