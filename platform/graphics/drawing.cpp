@@ -24,7 +24,10 @@ void graphicsClear(GraphicsDevice* device) {
         return;
     }
     beginFrame(device);
-    SDL_FillRect(device->backBuffer, nullptr, 0x00000000);
+    // Black with no alpha is all zero bytes: one memset over the whole surface, which the C
+    // library does in about half the time of SDL_FillRect.
+    SDL_Surface* buffer = device->backBuffer;
+    std::memset(buffer->pixels, 0, static_cast<std::size_t>(buffer->pitch) * buffer->h);
 }
 
 void graphicsBeginScene(GraphicsDevice* device) {
