@@ -39,7 +39,6 @@ void graphicsBeginScene(GraphicsDevice* device) {
 void graphicsEndScene(GraphicsDevice* device) {
     if (device != nullptr) {
         beginFrame(device);
-        SDL_RenderFlush(device->drawer);
     }
 }
 
@@ -49,7 +48,6 @@ void graphicsFillRects(GraphicsDevice* device, const GraphicsRect* rects, int co
         return;
     }
     beginFrame(device);
-    SDL_RenderFlush(device->drawer);
     SDL_Surface* buffer = device->backBuffer;
     const SDL_Rect bounds{0, 0, buffer->w, buffer->h};
     auto* pixels = static_cast<std::uint8_t*>(buffer->pixels);
@@ -74,7 +72,6 @@ void graphicsDrawImage(GraphicsDevice* device, SDL_Surface* image, int x, int y)
         return;
     }
     beginFrame(device);
-    SDL_RenderFlush(device->drawer);
     SDL_Rect place{x, y, image->w, image->h};
     SDL_BlitSurface(image, nullptr, device->backBuffer, &place);
 }
@@ -87,7 +84,6 @@ void graphicsReadBackBuffer(GraphicsDevice* device, std::uint32_t* pixels) {
     if (!ownFrame) {
         beginFrame(device);
     }
-    SDL_RenderFlush(device->drawer);
     const SDL_Surface* buffer = device->backBuffer;
     for (int row = 0; row < backBufferHeight; ++row) {
         const auto* line = static_cast<const std::uint8_t*>(buffer->pixels) + row * buffer->pitch;

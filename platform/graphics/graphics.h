@@ -2,10 +2,9 @@
 
 #include <cstdint>
 
-// The display device: a 1024 x 768 back buffer drawn in system memory by SDL's software
-// renderer, shown in the main window by a presenting renderer (accelerated, with vsync, when
-// the machine has one), full screen with the picture scaled and letterboxed, or in a
-// 1024 x 768 window.
+// The display device: a 1024 x 768 ARGB back buffer drawn in system memory, shown in the main
+// window by a presenting renderer (accelerated, with vsync, when the machine has one), full
+// screen with the picture scaled and letterboxed, or in a 1024 x 768 window.
 //
 // Every call is safe from two threads. A frame is everything one thread draws from its first
 // graphicsClear or graphicsBeginScene up to its graphicsPresent: the device belongs to that
