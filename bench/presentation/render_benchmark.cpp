@@ -1,8 +1,8 @@
 // The cost of a frame: the display buffer drawn into the back buffer (with the window hidden,
-// so that the device reports the loss and the picture goes no further), the same frame also
-// shown in the window, the menu text redrawn, and the window's pump as the main loop calls it
-// on every instruction. Each frame benchmark also reports the allocations made per frame once
-// the frames are under way; there must be none.
+// so that the device reports the loss and the picture goes no further; the display's targets
+// are measured so), the same frame also shown in the window, the menu text redrawn, and the
+// window's pump as the main loop calls it on every instruction. Each frame benchmark also reports
+// the allocations made per frame once the frames are under way; there must be none.
 #include "bench/presentation/allocation_counter.h"
 #include "core/machine.h"
 #include "input/key_state.h"
@@ -70,11 +70,18 @@ void measureFrames(benchmark::State& state, Frame frame) {
     reportAllocations(state, before);
 }
 
-// Target: at most 4 ms into the back buffer.
-void BM_RenderFrameAllCells128x64(benchmark::State& state) {
-    showWindow(state.range(0) != 0);
-    litCells(true, 128 * 64);
+// The display's targets hold for the frame drawn into the back buffer (shown:0); shown:1 adds
+// the window's copy of the picture, which has no target here. The label names the target.
+void measureDisplayFrames(benchmark::State& state, bool hiRes, int cells, const char* target) {
+    const bool shown = state.range(0) != 0;
+    showWindow(shown);
+    litCells(hiRes, cells);
+    state.SetLabel(shown ? "no target: includes the window's copy" : target);
     measureFrames(state, renderFrame);
+}
+
+void BM_RenderFrameAllCells128x64(benchmark::State& state) {
+    measureDisplayFrames(state, true, 128 * 64, "target: at most 1 ms for 8192 lit cells");
 }
 BENCHMARK(BM_RenderFrameAllCells128x64)
     ->ArgName("shown")
@@ -82,11 +89,8 @@ BENCHMARK(BM_RenderFrameAllCells128x64)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 
-// Target: at most 0.5 ms into the back buffer.
 void BM_RenderFrameTypical64x32(benchmark::State& state) {
-    showWindow(state.range(0) != 0);
-    litCells(false, 300);
-    measureFrames(state, renderFrame);
+    measureDisplayFrames(state, false, 300, "target: at most 0.2 ms for 300 lit cells");
 }
 BENCHMARK(BM_RenderFrameTypical64x32)
     ->ArgName("shown")
