@@ -298,9 +298,11 @@ TEST_F(RegistryTest, SeveralValuesAreStoredInOneReplacement) {
     RegistryKey* key = regOpenKey(keyPath);
     ASSERT_NE(key, nullptr);
     // Every write renames a new file into the settings file's place: count them.
+    // The temporary files' creations come between the renames: inotify merges two identical
+    // events in a row into one.
     int watch = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, (root + "/Brannick").c_str(), IN_MOVED_TO), 0);
+    ASSERT_GE(inotify_add_watch(watch, (root + "/Brannick").c_str(), IN_CREATE | IN_MOVED_TO), 0);
     EXPECT_TRUE(regSetValues(
         key, {{"Register delay", "40"}, {"Pixel color", "4278255360"}, {"Last rom", "/a b/c"}}));
     int replacements = 0;

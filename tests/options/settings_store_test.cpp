@@ -150,9 +150,11 @@ TEST_F(SettingsStoreTest, FifoAsTheSettingsFileLeavesTheDefaultsWithoutWaitingAn
 // One OK is one write: a new file renamed into the settings file's place, holding both values.
 TEST_F(SettingsStoreTest, BothValuesAreSavedInOneWrite) {
     writeFile(settingsFile(), "[Values]\nRegister delay=9\nPixel color=1\n");
+    // The temporary files' creations come between the renames: inotify merges two identical
+    // events in a row into one.
     int watch = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, (root + "/Brannick").c_str(), IN_MOVED_TO), 0);
+    ASSERT_GE(inotify_add_watch(watch, (root + "/Brannick").c_str(), IN_CREATE | IN_MOVED_TO), 0);
     ScriptedDialog owner(nullptr);
     settings.pixelColor = 0xFF996633;
     saveSettings(21, owner);
