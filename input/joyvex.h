@@ -66,6 +66,11 @@ std::int32_t JV_Init(const InputConfig* config);
 std::int32_t JV_GetBufferedData(BufferedInput* record, std::uint32_t reserved1,
                                 std::uint32_t reserved2);
 
+// Whether any key (repeats aside), gamepad button or mouse button went down since the previous
+// call, whether an action is bound to it or not: "press any key". Safe from any thread; false
+// before JV_Init and after JV_Destroy.
+bool JV_AnyPressSince();
+
 // The library's configuration screen, a modal dialog; returns when the user closed it.
 std::int32_t JV_ConfigDevices();
 
