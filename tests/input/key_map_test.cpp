@@ -64,7 +64,7 @@ TEST_F(KeyMapTest, EveryBindingSurvivesTheSettingsFile) {
 
 TEST_F(KeyMapTest, AKeyTakenByAnotherActionLeavesTheOne) {
     ControlMap map = librarySetup.current;
-    std::size_t up = bindingNamed(map, "Menu up");
+    std::size_t up = bindingNamed(map, "Up");
     assignKey(&map, bindingNamed(map, "Key 5"), SDL_SCANCODE_UP);
     EXPECT_EQ(map.bindings[up].key, SDL_SCANCODE_UNKNOWN);
     EXPECT_EQ(map.bindings[bindingNamed(map, "Key 5")].key, SDL_SCANCODE_UP);
@@ -137,6 +137,22 @@ TEST_F(KeyMapTest, KeysStoredUnderSdlsNamesStillRead) {
         ASSERT_TRUE(loadControlMap(tavikKey, &loaded));
         EXPECT_EQ(loaded.bindings[bindingNamed(loaded, "Key 5")].key, c.key);
     }
+}
+
+// A settings file written by hand that cannot be read survives the key map's first save beside it.
+TEST_F(KeyMapTest, SavingOverAnUnreadableSettingsFileKeepsItAsBroken) {
+    const std::string byHand = "[Values]\nRegister delay=7\nPixel color=\n[Key map\n";
+    std::filesystem::create_directories(configHome + "/Brannick");
+    std::ofstream(settingsFile()) << byHand;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(saveControlMap(tavikKey, librarySetup.current));
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::stringstream kept;
+    kept << std::ifstream(settingsFile() + ".broken").rdbuf();
+    EXPECT_EQ(kept.str(), byHand);
+    EXPECT_NE(said.find(settingsFile() + ".broken"), std::string::npos) << said;
+    ControlMap loaded = librarySetup.defaults;
+    EXPECT_TRUE(loadControlMap(tavikKey, &loaded));
 }
 
 TEST_F(KeyMapTest, AStoredMapKeepsTheOtherSettings) {
