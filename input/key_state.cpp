@@ -60,6 +60,10 @@ int pollAction() {
     return actionNone;
 }
 
+bool pollAnyPress() {
+    return JV_AnyPressSince();
+}
+
 void updateKeyStates() {
     // This read comes once per emulated instruction and nearly always finds nothing. The
     // record (main thread only) is zero on entry, as the library expects, and is cleared again

@@ -20,6 +20,9 @@
 int pollAction() {
     return actionNone;
 }
+bool pollAnyPress() {
+    return false;
+}
 void messageBox(bool, const char* text, const char*, BoxIcon) {
     std::fprintf(stderr, "%s\n", text);
 }
