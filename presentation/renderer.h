@@ -1,14 +1,12 @@
 #pragma once
 
-#include "core/host.h"
 #include "core/machine.h"
 #include "platform/graphics/graphics.h"
 #include "presentation/glyphel.h"
 
 #include <cstdint>
 
-// The display device, the two overlay fonts and the drawing of the display buffer.
-// renderFrame and updateDisplayGeometry are declared in core/host.h.
+// The display device, the two overlay fonts and the drawing of the program's machine's display.
 
 inline constexpr int fontSizes[2] = {23, 46};
 inline constexpr const char* fontFace = "Monotype Corsiva";
@@ -27,6 +25,12 @@ extern float displayTop;
 
 // Six vertices per lit cell, rebuilt from `display` by every renderFrame.
 extern CellVertex cellVertices[Machine::displayCells * 6];
+
+// Draws `display` and presents the frame at once.
+void renderFrame();
+
+// Recomputes the cell size and the vertical offset after `hiRes` changed.
+void updateDisplayGeometry();
 
 // Makes the device on mainWindow, the fonts and the geometry. False when the program cannot
 // go on; the user has then been told, except when no device could be made at all.
