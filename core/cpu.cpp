@@ -13,22 +13,22 @@ void unknownOpcode(Machine& m) {
 
 // 8XYN, indexed by the low nibble N.
 constexpr Handler arithmeticTable[16] = {
-    op8XY0,              // 8XY0
-    op8XY1,              // 8XY1
-    op8XY2,              // 8XY2
-    op8XY3,              // 8XY3
-    op8XY4,              // 8XY4
-    op8XY5,              // 8XY5
-    op8XY6,              // 8XY6
-    op8XY7,              // 8XY7
-    unknownOpcode,       // 8XY8
-    unknownOpcode,       // 8XY9
-    unknownOpcode,       // 8XYA
-    unknownOpcode,       // 8XYB
-    unknownOpcode,       // 8XYC
-    unknownOpcode,       // 8XYD
-    op8XYE,              // 8XYE
-    unknownOpcode,       // 8XYF
+    op8XY0,        // 8XY0
+    op8XY1,        // 8XY1
+    op8XY2,        // 8XY2
+    op8XY3,        // 8XY3
+    op8XY4,        // 8XY4
+    op8XY5,        // 8XY5
+    op8XY6,        // 8XY6
+    op8XY7,        // 8XY7
+    unknownOpcode, // 8XY8
+    unknownOpcode, // 8XY9
+    unknownOpcode, // 8XYA
+    unknownOpcode, // 8XYB
+    unknownOpcode, // 8XYC
+    unknownOpcode, // 8XYD
+    op8XYE,        // 8XYE
+    unknownOpcode, // 8XYF
 };
 
 // Group 0 looks only at the low byte: 01E0 acts as 00E0.
@@ -179,8 +179,7 @@ void Machine::stepInstruction() {
         reportOutsideMemory(*this);
         return;
     }
-    opcode = static_cast<std::uint16_t>(memory[pc] << 8 |
-                                                memory[pc + 1]);
+    opcode = static_cast<std::uint16_t>(memory[pc] << 8 | memory[pc + 1]);
     opcodeTable[opcode >> 12](*this);
     lastOpcode = opcode;
     lastOpcodeAddress = pc;

@@ -61,8 +61,8 @@ bool readRom(const char* path, RomImage& image, Host& host) {
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(descriptor);
-        reportUnreadable(host, S_ISDIR(status.st_mode) ? std::strerror(EISDIR)
-                                                       : "not a regular file.");
+        reportUnreadable(host,
+                         S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file.");
         return false;
     }
     // One byte more than fits in memory, so that an oversized file shows as such. The size

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -206,11 +207,15 @@ TEST_F(LoadRomTest, PickedRomStarts) {
 // With a rom stopped by the escape action, "Load rom" then Cancel or a refused file keeps the
 // stopped rom exactly as it was: "Resume emulation" carries on with it.
 TEST_F(LoadRomTest, CancelOrARefusedFileKeepsTheStoppedRom) {
+    // A FIFO without a writer would hold a plain open for ever.
+    const std::string fifo = (folder / "fifo.ch8").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::vector<std::optional<std::string>> answers = {
         std::nullopt,
         writeRom({}, "empty.ch8"),
         writeRom({0x2A, 0x2A, 0x12, 0x00}, "stars.ch8"),
         (folder / "missing.ch8").string(),
+        fifo,
     };
     startRom(writeRom(countingRom).c_str());
     runPasses(10);
@@ -225,7 +230,9 @@ TEST_F(LoadRomTest, CancelOrARefusedFileKeepsTheStoppedRom) {
         EXPECT_FALSE(emulating);
         EXPECT_EQ(std::memcmp(&stopped, &machine, sizeof machine), 0);
     }
-    EXPECT_EQ(dialogScript.boxes.size(), 3u) << "one box for each refused file";
+    ASSERT_EQ(dialogScript.boxes.size(), 4u) << "one box for each refused file";
+    EXPECT_EQ(dialogScript.boxes[0].text, "Rom is empty: the file holds no bytes.");
+    EXPECT_EQ(dialogScript.boxes[3].text, "Cannot open rom: not a regular file.");
     menuSelection = 2;
     menuPass(SDL_SCANCODE_RETURN);
     EXPECT_STREQ(messageText, "Okidokie...");
