@@ -12,6 +12,9 @@
 struct AppState {
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> exitRequested{false};
+    // The program's machine raised a halting message. The halt itself is the main thread's
+    // (`machine.halted`); this is the trace of it that another thread may read.
+    std::atomic<bool> haltShown{false};
 };
 
 // The one machine the program runs, draws and feeds with keys.

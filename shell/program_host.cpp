@@ -1,5 +1,6 @@
 #include "shell/program_host.h"
 
+#include "core/program.h"
 #include "input/key_state.h"
 #include "platform/message_box/message_box.h"
 #include "platform/sound/sound.h"
@@ -16,6 +17,9 @@ constexpr int beepLength = 40;     // milliseconds
 } // namespace
 
 void ProgramHost::showMessage(const char* text, MessageKind kind) {
+    if (haltsMachine(kind)) {
+        appState.haltShown = true;
+    }
     ::showMessage(text, kind, 0);
 }
 

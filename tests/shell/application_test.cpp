@@ -43,7 +43,7 @@ TEST(CommandLineRom, StartsAtOnce) {
     std::thread user([] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!appState.exitRequested && std::chrono::steady_clock::now() < end) {
-            if (machine.halted) {
+            if (appState.haltShown) {
                 pressKey(SDL_SCANCODE_X);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -27,6 +27,7 @@ std::filesystem::path prepareHeadlessRun() {
     dialogScript = DialogScript{};
     appState.stopRequested = false;
     appState.exitRequested = false;
+    appState.haltShown = false;
     menuSelection = 0;
     romLoaded = false;
     emulating = false;
