@@ -1,7 +1,6 @@
 #include "input/key_state.h"
 
-#include "core/host.h"
-#include "core/machine.h"
+#include "core/program.h"
 #include "input/joyvex.h"
 
 #include <cstdint>
@@ -86,8 +85,4 @@ void updateKeyStates() {
         appState.stopRequested = true;
     }
     input = BufferedInput{};
-}
-
-int firstHeldKey() {
-    return machine.lowestHeldKey();
 }

@@ -22,5 +22,3 @@ bool pollAnyPress();
 // One read of the input library: keeps `keys` in step with the keypad keys and sets
 // stopRequested when the escape action went down.
 void updateKeyStates();
-
-// firstHeldKey is declared with the other functions the core calls out to, in core/host.h.

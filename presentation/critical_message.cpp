@@ -1,6 +1,6 @@
 #include "presentation/critical_message.h"
 
-#include "core/machine.h"
+#include "core/program.h"
 #include "input/key_state.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"

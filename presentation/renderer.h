@@ -1,14 +1,12 @@
 #pragma once
 
-#include "core/host.h"
 #include "core/machine.h"
 #include "platform/graphics/graphics.h"
 #include "presentation/glyphel.h"
 
 #include <cstdint>
 
-// The display device, the two overlay fonts and the drawing of the display buffer.
-// renderFrame and updateDisplayGeometry are declared in core/host.h.
+// The display device, the two overlay fonts and the drawing of the program's machine's display.
 
 inline constexpr int fontSizes[2] = {23, 46};
 inline constexpr const char* fontFace = "Monotype Corsiva";
@@ -29,6 +27,12 @@ extern float displayTop;
 // renderFrame. Runs are separated by at least one cell that is not lit, so a row of 128 cells
 // holds at most 64 of them.
 extern GraphicsRect cellRects[Machine::displayCells / 2];
+
+// Draws `display` and presents the frame at once.
+void renderFrame();
+
+// Recomputes the cell size and the vertical offset after `hiRes` changed.
+void updateDisplayGeometry();
 
 // Makes the device on mainWindow, the fonts and the geometry. False when the program cannot
 // go on; the user has then been told, except when no device could be made at all.

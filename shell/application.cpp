@@ -1,8 +1,7 @@
 #include "shell/application.h"
 
-#include "core/host.h"
-#include "core/machine.h"
-#include "core/rom.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "input/input_init.h"
 #include "input/joyvex.h"
 #include "platform/message_box/message_box.h"
@@ -10,6 +9,7 @@
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/program_host.h"
 #include "shell/settings_store.h"
 
 #include <SDL.h>
@@ -33,7 +33,8 @@ bool initApplication() {
     if (!initRenderer() || !initInput()) {
         return false;
     }
-    resetMachine();
+    machine.host = &programHost;
+    machine.resetMachine();
     loadSettings();
     return true;
 }
@@ -65,7 +66,7 @@ int runApplication(const CommandLine& commandLine) {
     if (!createMainWindow(mainWindowProc, commandLine.windowed)) {
         // No device exists yet, so the critical text goes to stderr and a box rather than the
         // screen; the system's reason follows in a box of its own.
-        showMessage("Failed to create main window!", 129, 0, 0);
+        showMessage("Failed to create main window!", MessageKind::critical, 0);
         messageBox(false, lastWindowError(), "Error", BoxIcon::Information);
         return 0;
     }

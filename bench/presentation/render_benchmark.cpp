@@ -4,7 +4,7 @@
 // window's pump as the main loop calls it on every instruction. Each frame benchmark also reports
 // the allocations made per frame once the frames are under way; there must be none.
 #include "bench/presentation/allocation_counter.h"
-#include "core/machine.h"
+#include "core/program.h"
 #include "input/key_state.h"
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
@@ -103,11 +103,9 @@ BENCHMARK(BM_RenderFrameTypical64x32)
 
 void BM_MenuText(benchmark::State& state) {
     showWindow(true);
-    appState.menuSelection = 2;
     measureFrames(state, [] {
         graphicsClear(device);
-        showMessage("Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit", 8, 1,
-                    0);
+        showMenu("Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit", 2);
     });
 }
 BENCHMARK(BM_MenuText)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,5 @@
 #include "core/host.h"
-#include "core/machine.h"
+#include "core/program.h"
 #include "input/key_state.h"
 #include "tests/input/input_fixture.h"
 #include "tests/input/virtual_pad.h"
@@ -71,7 +71,7 @@ TEST_F(GamepadTest, ButtonsPlayTheKeypadKeys) {
         setButton(c.button, true);
         updateKeyStates();
         EXPECT_EQ(machine.keys[c.key], 1);
-        EXPECT_EQ(firstHeldKey(), c.key);
+        EXPECT_EQ(machine.lowestHeldKey(), c.key);
         setButton(c.button, false);
         updateKeyStates();
         EXPECT_EQ(machine.keys[c.key], 0);

@@ -1,5 +1,5 @@
 // The drawing of the display buffer, read back from the device's back buffer.
-#include "core/machine.h"
+#include "core/program.h"
 #include "core/settings.h"
 #include "presentation/renderer.h"
 #include "tests/presentation/doubles.h"
