@@ -247,16 +247,9 @@ void GtkTemplateDialog::redraw() {
     gtk_widget_queue_draw(dialog);
 }
 
+// The box stands over this dialog, the innermost one running.
 void GtkTemplateDialog::messageBox(const char* text, const char* caption, BoxIcon icon) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    GtkWidget* box = gtk_message_dialog_new(
-        GTK_WINDOW(dialog),
-        static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-        icon == BoxIcon::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s", text);
-    gtk_window_set_title(GTK_WINDOW(box), caption);
-    gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
-    gtk_dialog_run(GTK_DIALOG(box));
-    closeDialogAndDropInput(box);
+    ::messageBox(true, text, caption, icon);
 }
 
 bool GtkTemplateDialog::chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]) {
