@@ -11,6 +11,7 @@
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/options_dialog.h"
+#include "shell/rom_folder.h"
 
 #include <array>
 #include <chrono>
@@ -47,8 +48,11 @@ void loadRomEntry() {
         resetMachine();
     }
     setCursorVisible(true);
-    if (openFileDialog(openFileName, sizeof openFileName)) {
+    if (openFileDialog(openFileName, sizeof openFileName, romStartFolder().c_str())) {
         startRom(openFileName);
+        if (appState.romLoaded) {
+            rememberRomFolder(openFileName);
+        }
         openFileName[0] = '\0';
     }
     setCursorVisible(false);

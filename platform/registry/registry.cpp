@@ -186,6 +186,11 @@ bool regSetDword(RegistryKey* key, const char* name, std::uint32_t value) {
         key, [&](GKeyFile* file) { g_key_file_set_value(file, valuesGroup, name, text.c_str()); });
 }
 
+bool regSetString(RegistryKey* key, const char* name, const char* text) {
+    return writeChange(
+        key, [&](GKeyFile* file) { g_key_file_set_string(file, valuesGroup, name, text); });
+}
+
 bool regQueryString(RegistryKey* key, const char* group, const char* name, std::string* value) {
     gchar* text = g_key_file_get_string(key->values, group, name, nullptr);
     if (text == nullptr) {

@@ -30,6 +30,10 @@ bool regQueryDword(RegistryKey* key, const char* name, std::uint32_t* value);
 // what was stored before is then kept.
 bool regSetDword(RegistryKey* key, const char* name, std::uint32_t value);
 
+// Stores a text value of the key and writes the file at once. False when the file could not be
+// written; what was stored before is then kept.
+bool regSetString(RegistryKey* key, const char* name, const char* text);
+
 // A text value in a group of the caller's own. False when missing.
 bool regQueryString(RegistryKey* key, const char* group, const char* name, std::string* value);
 
