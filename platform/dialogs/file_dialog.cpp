@@ -2,7 +2,6 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/gtk/modal.h"
 
-#include <algorithm>
 #include <cstring>
 #include <gtk/gtk.h>
 
@@ -51,29 +50,18 @@ GdkRectangle workAreaUnderPointer(GtkWidget* chooser) {
     return area;
 }
 
-// GTK sizes the chooser from its font, about 45 lines of it, or restores the size it saved the
-// last time it closed (when it is realized); either may be taller than a small screen, and Open
-// and Cancel then fall off its foot.
+// GTK sizes the chooser from its font, about 45 lines of it, or from the size it saved the last
+// time it closed; either may be taller than a small screen, and Open and Cancel then fall off
+// its foot. A largest size keeps every one of GTK's own resizes on the screen.
 void fitOnScreen(GtkWidget* chooser) {
-    gtk_widget_realize(chooser);
     const GdkRectangle area = workAreaUnderPointer(chooser);
     if (area.width <= 0 || area.height <= 0) {
         return;
     }
-    int width = 0;
-    int height = 0;
-    gtk_window_get_default_size(GTK_WINDOW(chooser), &width, &height);
-    GtkRequisition minimum;
-    GtkRequisition natural;
-    gtk_widget_get_preferred_size(chooser, &minimum, &natural);
-    if (width <= 0 || height <= 0) {
-        width = natural.width;
-        height = natural.height;
-    }
-    width = std::min(width, static_cast<int>(area.width * screenShare));
-    height = std::min(height, static_cast<int>(area.height * screenShare));
-    gtk_window_set_default_size(GTK_WINDOW(chooser), std::max(width, minimum.width),
-                                std::max(height, minimum.height));
+    GdkGeometry largest{};
+    largest.max_width = static_cast<int>(area.width * screenShare);
+    largest.max_height = static_cast<int>(area.height * screenShare);
+    gtk_window_set_geometry_hints(GTK_WINDOW(chooser), nullptr, &largest, GDK_HINT_MAX_SIZE);
 }
 
 // The chooser answers with the path of an existing regular file, or with nothing.
