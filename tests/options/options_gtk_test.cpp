@@ -1,4 +1,5 @@
 #include "core/settings.h"
+#include "platform/gtk/modal.h"
 #include "platform/registry/registry.h"
 #include "shell/options_dialog.h"
 #include "shell/options_template.h"
@@ -238,6 +239,7 @@ GtkWidget* labelReading(GtkWidget* dialog, const char* text) {
 // the buttons, 6 between a label and its control and between the buttons; Cancel left of OK;
 // the desktop's own font size.
 TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
+    ASSERT_TRUE(gtkReady()); // the desktop's settings exist once GTK is up
     GtkSettings* desktopSettings = gtk_settings_get_default();
     gchar* fontBefore = nullptr;
     g_object_get(desktopSettings, "gtk-font-name", &fontBefore, nullptr);
