@@ -11,6 +11,7 @@
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/options_dialog.h"
+#include "shell/rom_folder.h"
 
 #include <array>
 #include <chrono>
@@ -43,8 +44,10 @@ void loadRomEntry() {
     // The running rom stays until a new one is picked and accepted, so that Cancel or a refused
     // file still leaves it to resume.
     setCursorVisible(true);
-    if (openFileDialog(openFileName, sizeof openFileName)) {
-        startRom(openFileName);
+    if (openFileDialog(openFileName, sizeof openFileName, romStartFolder().c_str())) {
+        if (startRom(openFileName)) {
+            rememberRomFolder(openFileName);
+        }
         openFileName[0] = '\0';
     }
     setCursorVisible(false);
@@ -143,12 +146,14 @@ const char* const menuText = joinedLabels.data();
 std::int32_t menuSelection = 0;
 bool romLoaded = false;
 
-void startRom(const char* path) {
-    if (machine.replaceRom(path)) {
-        machine.registerDelay = settings.registerDelay;
-        romLoaded = true;
-        emulating = true;
+bool startRom(const char* path) {
+    if (!machine.replaceRom(path)) {
+        return false;
     }
+    machine.registerDelay = settings.registerDelay;
+    romLoaded = true;
+    emulating = true;
+    return true;
 }
 
 void runMenuPass() {

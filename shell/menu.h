@@ -19,5 +19,6 @@ void runMenuPass();
 
 // Checks the rom at `path` and, only when it is accepted, loads it into a reset machine and
 // hands the loop over to emulation; a refused rom leaves the machine and `romLoaded` as they
-// were. "Load rom" does this with the picked file, start-up with a rom from the command line.
-void startRom(const char* path);
+// were. True when the rom was accepted. "Load rom" does this with the picked file, start-up
+// with a rom from the command line.
+bool startRom(const char* path);

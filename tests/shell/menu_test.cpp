@@ -3,11 +3,13 @@
 #include "presentation/overlay.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/rom_folder.h"
 #include "tests/shell/dialog_doubles.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -202,6 +204,26 @@ TEST_F(LoadRomTest, PickedRomStarts) {
         EXPECT_EQ(call.pathOnEntry, "");
         EXPECT_TRUE(call.cursorVisible);
     }
+}
+
+// The dialog opens where the demo rom is, then in the folder of the last rom loaded; a rom
+// that is refused does not move it.
+TEST_F(LoadRomTest, NextDialogOpensWhereTheLastLoadedRomWas) {
+    std::filesystem::create_directories(folder / "games");
+    std::filesystem::create_directories(folder / "refused");
+    dialogScript.fileAnswers = {writeRomFile(folder / "games", idleRom),
+                                writeRomFile(folder / "refused", {0x2A, 0x2A, 0x12, 0x00}),
+                                std::nullopt};
+    selectLoadRom();
+    ASSERT_TRUE(emulating);
+    emulating = false;
+    selectLoadRom();
+    EXPECT_FALSE(romLoaded);
+    selectLoadRom();
+    ASSERT_EQ(dialogScript.fileDialogCalls.size(), 3u);
+    EXPECT_EQ(dialogScript.fileDialogCalls[0].startFolder, demoRomFolder());
+    EXPECT_EQ(dialogScript.fileDialogCalls[1].startFolder, (folder / "games").string());
+    EXPECT_EQ(dialogScript.fileDialogCalls[2].startFolder, (folder / "games").string());
 }
 
 // With a rom stopped by the escape action, "Load rom" then Cancel or a refused file keeps the
