@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gdk/gdkx.h>
 #include <thread>
 
@@ -127,10 +128,11 @@ TEST_F(FocusTest, CancelledFileChooserGivesTheMainWindowTheFocusBack) {
     EXPECT_TRUE(focusReaches(desktop->sdlWindow)) << "focus is on " << focusedWindow();
 }
 
-// The save fails (a folder stands where the settings file would be), and its box stands over
-// Options; once both are gone the focus is back on the main window.
+// The save fails (a plain file stands where the settings folder would be, even root cannot
+// write through it), and its box stands over Options; once both are gone the focus is back on
+// the main window.
 TEST_F(FocusTest, SaveFailureBoxOverOptionsGivesTheMainWindowTheFocusBack) {
-    std::filesystem::create_directories(settingsFile());
+    std::ofstream(root + "/Brannick") << "in the way";
     bool boxSeen = false;
     whenShown([] { return shownWindowTitled("Options"); },
               [&boxSeen](GtkWidget* options) {

@@ -218,7 +218,7 @@ TEST_F(LoadRomTest, NextDialogOpensWhereTheLastLoadedRomWas) {
     ASSERT_TRUE(emulating);
     emulating = false;
     selectLoadRom();
-    EXPECT_FALSE(romLoaded);
+    EXPECT_FALSE(emulating) << "the refused rom does not start";
     selectLoadRom();
     ASSERT_EQ(dialogScript.fileDialogCalls.size(), 3u);
     EXPECT_EQ(dialogScript.fileDialogCalls[0].startFolder, demoRomFolder());
