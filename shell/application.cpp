@@ -1,8 +1,7 @@
 #include "shell/application.h"
 
-#include "core/host.h"
-#include "core/machine.h"
-#include "core/rom.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "input/input_init.h"
 #include "input/joyvex.h"
 #include "platform/graphics/graphics.h"
@@ -11,6 +10,7 @@
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/program_host.h"
 #include "shell/settings_store.h"
 
 #include <SDL.h>
@@ -34,7 +34,8 @@ bool initApplication() {
     if (!initRenderer() || !initInput()) {
         return false;
     }
-    resetMachine();
+    machine.host = &programHost;
+    machine.resetMachine();
     loadSettings();
     return true;
 }
@@ -80,11 +81,9 @@ int runApplication(const CommandLine& commandLine) {
         // The window was made full screen while hidden: it appears once, and at once with the
         // menu, so that a box raised by the rom of the command line stands over the menu.
         showMainWindow();
-        showMenu();
-        if (!commandLine.romPath.empty()) {
-            startRom(commandLine.romPath.c_str());
-        }
-        if (emulating) {
+        graphicsClear(device);
+        showMenu(menuText, menuSelection);
+        if (!commandLine.romPath.empty() && startRom(commandLine.romPath.c_str())) {
             // A rom that waits before it draws would otherwise run under the menu's picture.
             graphicsClear(device);
             graphicsPresent(device);

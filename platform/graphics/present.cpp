@@ -78,7 +78,6 @@ GraphicsResult graphicsPresent(GraphicsDevice* device) {
         return GraphicsResult::Ok;
     }
     beginFrame(device);
-    SDL_RenderFlush(device->drawer);
     if (checkLost(device)) {
         endFrame(device);
         return GraphicsResult::DeviceLost;

@@ -1,5 +1,4 @@
-#include "core/machine.h"
-#include "core/timers.h"
+#include "core/program.h"
 #include "presentation/overlay.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
@@ -19,7 +18,7 @@ class LoopCriticalMessageTest : public ShellTest {
         startRom(writeRom(faultyRom).c_str());
         ASSERT_TRUE(emulating);
         runPasses(1);
-        ASSERT_TRUE(appState.haltedOnError);
+        ASSERT_TRUE(machine.halted);
     }
 };
 
@@ -32,10 +31,10 @@ TEST_F(LoopCriticalMessageTest, HaltsUntilAKeyEndsTheProgram) {
     machine.delayTimer = 7;
     machine.soundTimer = 5;
     const std::uint32_t pc = machine.pc;
-    const std::uint32_t count = stepCounter;
+    const std::uint32_t count = machine.stepCounter;
     runPasses(2000);
     EXPECT_EQ(machine.pc, pc);
-    EXPECT_EQ(stepCounter, count);
+    EXPECT_EQ(machine.stepCounter, count);
     EXPECT_EQ(machine.delayTimer, 7);
     EXPECT_EQ(machine.soundTimer, 5);
     EXPECT_FALSE(appState.stopRequested);
@@ -53,7 +52,7 @@ TEST_F(LoopCriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
     startRom(writeRom(faultyRom).c_str());
     pressKey(SDL_SCANCODE_ESCAPE);
     runPasses(1);
-    ASSERT_TRUE(appState.haltedOnError);
+    ASSERT_TRUE(machine.halted);
     EXPECT_TRUE(emulating);
     if (!appState.exitRequested) {
         // The pass read the escape before the message's thread did: the message is still up.
