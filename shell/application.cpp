@@ -33,6 +33,7 @@ bool initApplication() {
     if (!initRenderer() || !initInput()) {
         return false;
     }
+    watchMenuPresses(true);
     resetMachine();
     loadSettings();
     return true;
@@ -44,6 +45,7 @@ void shutdownApplication() {
     // under it: it is stopped and joined before the device and the input library go.
     joinCriticalMessageThread();
     releaseRenderer();
+    watchMenuPresses(false);
     JV_Destroy();
     destroyMainWindow();
 }
@@ -67,9 +69,10 @@ int runApplication(const CommandLine& commandLine) {
         // screen; the system's reason follows in a box of its own.
         showMessage("Failed to create main window!", 129, 0, 0);
         messageBox(false, lastWindowError(), "Error", BoxIcon::Information);
-        return 0;
+        return exitStartupFailed;
     }
-    if (!initApplication()) {
+    const bool started = initApplication();
+    if (!started) {
         appState.stopRequested = true;
     }
     emulating = false;
@@ -83,5 +86,10 @@ int runApplication(const CommandLine& commandLine) {
         runMainLoop();
     }
     shutdownApplication();
-    return 0;
+    if (!started) {
+        return exitStartupFailed;
+    }
+    // However the message ended (a key, the window closed), the rom was stopped by a fault or
+    // by its own exit instruction, as tavik-headless reports it.
+    return appState.haltedOnError ? exitCriticalMessage : exitSuccess;
 }

@@ -135,6 +135,16 @@ GraphicsDevice* graphicsCreateDevice(SDL_Window* window, PresentAttempt attempt,
     return device;
 }
 
+void graphicsEndFrame(GraphicsDevice* device) {
+    if (device != nullptr) {
+        endFrame(device);
+    }
+}
+
+std::uint64_t graphicsFramesPresented(GraphicsDevice* device) {
+    return device == nullptr ? 0 : device->framesPresented.load();
+}
+
 void graphicsRelease(GraphicsDevice* device) {
     if (device == nullptr) {
         return;

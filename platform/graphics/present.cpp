@@ -58,6 +58,7 @@ GraphicsResult graphicsPresent(GraphicsDevice* device) {
         return GraphicsResult::Ok;
     }
     beginFrame(device);
+    device->framesPresented.fetch_add(1);
     SDL_RenderFlush(device->drawer);
     if (checkLost(device)) {
         endFrame(device);
@@ -91,6 +92,8 @@ GraphicsResult graphicsReset(GraphicsDevice* device) {
     }
     device->renderDeviceReset.store(false);
     device->lost.store(false);
+    // Whatever the window showed before the reset is gone.
+    device->framesPresented.fetch_add(1);
     return GraphicsResult::Ok;
 }
 

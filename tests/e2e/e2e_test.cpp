@@ -213,7 +213,7 @@ TEST_F(E2eTest, UnknownOpcodeShowsTheCriticalMessageUntilAKey) {
     std::this_thread::sleep_for(milliseconds(300));
     EXPECT_TRUE(plainTextShown(desktop.screenshot())); // it stays up on its own
     desktop.key("x");
-    EXPECT_EQ(tavik->waitForExit(milliseconds(5000)), 0);
+    EXPECT_EQ(tavik->waitForExit(milliseconds(5000)), 3);
 }
 
 TEST(TavikCommandLine, HelpVersionAndBadArguments) {
