@@ -91,9 +91,10 @@ GraphicsResult graphicsReset(GraphicsDevice* device);
 void graphicsEndFrame(GraphicsDevice* device);
 
 // Counts every frame presented by any thread (shown or lost), in the order the frames took the
-// device, and every successful reset. A thread that reads it while its own frame is open knows
-// the number its frame gets: while the count still has that number, the window shows that
-// frame, and a caller with nothing new to draw need not draw it again.
+// device, every successful reset and every time the window was exposed or resized. A thread that
+// reads it while its own frame is open knows the number its frame gets: while the count still has
+// that number, the window shows that frame, and a caller with nothing new to draw need not draw it
+// again.
 std::uint64_t graphicsFramesPresented(GraphicsDevice* device);
 
 // On the presenting thread: finishes a reset and shows a frame handed over by another thread.

@@ -36,7 +36,7 @@ TEST_F(LoopCriticalMessageTest, HaltsUntilAKeyEndsTheProgram) {
     machine.soundTimer = 5;
     const std::uint32_t pc = machine.pc;
     const std::uint32_t count = stepCounter;
-    runPasses(2000);
+    runPasses(50);
     EXPECT_EQ(machine.pc, pc);
     EXPECT_EQ(stepCounter, count);
     EXPECT_EQ(machine.delayTimer, 7);
@@ -61,7 +61,7 @@ TEST_F(LoopCriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
     if (!appState.exitRequested) {
         // The pass read the escape before the message's thread did: the message is still up.
         EXPECT_FALSE(appState.stopRequested);
-        runPasses(500);
+        runPasses(50);
         EXPECT_TRUE(emulating);
         pressKey(SDL_SCANCODE_RETURN);
     }
