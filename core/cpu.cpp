@@ -1,6 +1,3 @@
-#include "core/cpu.h"
-
-#include "core/host.h"
 #include "core/instructions.h"
 #include "core/machine.h"
 
@@ -8,124 +5,128 @@
 
 namespace {
 
-using Handler = void (*)();
+using Handler = void (*)(Machine&);
+
+void unknownOpcode(Machine& m) {
+    m.reportUnknownOpcode();
+}
 
 // 8XYN, indexed by the low nibble N.
 constexpr Handler arithmeticTable[16] = {
-    op8XY0,              // 8XY0
-    op8XY1,              // 8XY1
-    op8XY2,              // 8XY2
-    op8XY3,              // 8XY3
-    op8XY4,              // 8XY4
-    op8XY5,              // 8XY5
-    op8XY6,              // 8XY6
-    op8XY7,              // 8XY7
-    reportUnknownOpcode, // 8XY8
-    reportUnknownOpcode, // 8XY9
-    reportUnknownOpcode, // 8XYA
-    reportUnknownOpcode, // 8XYB
-    reportUnknownOpcode, // 8XYC
-    reportUnknownOpcode, // 8XYD
-    op8XYE,              // 8XYE
-    reportUnknownOpcode, // 8XYF
+    op8XY0,        // 8XY0
+    op8XY1,        // 8XY1
+    op8XY2,        // 8XY2
+    op8XY3,        // 8XY3
+    op8XY4,        // 8XY4
+    op8XY5,        // 8XY5
+    op8XY6,        // 8XY6
+    op8XY7,        // 8XY7
+    unknownOpcode, // 8XY8
+    unknownOpcode, // 8XY9
+    unknownOpcode, // 8XYA
+    unknownOpcode, // 8XYB
+    unknownOpcode, // 8XYC
+    unknownOpcode, // 8XYD
+    op8XYE,        // 8XYE
+    unknownOpcode, // 8XYF
 };
 
 // Group 0 looks only at the low byte: 01E0 acts as 00E0.
-void group0() {
-    const std::uint8_t low = machine.opcode & 0xFF;
+void group0(Machine& m) {
+    const std::uint8_t low = m.opcode & 0xFF;
     if ((low & 0xF0) == 0xC0) {
-        op00CN();
+        op00CN(m);
         return;
     }
     switch (low) {
     case 0xE0:
-        op00E0();
+        op00E0(m);
         return;
     case 0xEE:
-        op00EE();
+        op00EE(m);
         return;
     case 0xFB:
-        op00FB();
+        op00FB(m);
         return;
     case 0xFC:
-        op00FC();
+        op00FC(m);
         return;
     case 0xFD:
-        op00FD();
+        op00FD(m);
         return;
     case 0xFE:
-        op00FE();
+        op00FE(m);
         return;
     case 0xFF:
-        op00FF();
+        op00FF(m);
         return;
     default:
         // 00E1-00EF and 00F0-00FA pass as instructions that do nothing.
         if (low < 0xE0) {
-            reportUnknownOpcode();
+            m.reportUnknownOpcode();
         }
         return;
     }
 }
 
-void group8() {
-    arithmeticTable[machine.opcode & 0xF]();
+void group8(Machine& m) {
+    arithmeticTable[m.opcode & 0xF](m);
 }
 
 // Group E: low bytes other than 9E and A1 do nothing.
-void groupE() {
-    switch (machine.opcode & 0xFF) {
+void groupE(Machine& m) {
+    switch (m.opcode & 0xFF) {
     case 0x9E:
-        opEX9E();
+        opEX9E(m);
         return;
     case 0xA1:
-        opEXA1();
+        opEXA1(m);
         return;
     default:
         return;
     }
 }
 
-void groupF() {
-    switch (machine.opcode & 0xFF) {
+void groupF(Machine& m) {
+    switch (m.opcode & 0xFF) {
     case 0x07:
-        opFX07();
+        opFX07(m);
         return;
     case 0x0A:
-        opFX0A();
+        opFX0A(m);
         return;
     case 0x15:
-        opFX15();
+        opFX15(m);
         return;
     case 0x18:
-        opFX18();
+        opFX18(m);
         return;
     case 0x1E:
-        opFX1E();
+        opFX1E(m);
         return;
     case 0x29:
-        opFX29();
+        opFX29(m);
         return;
     case 0x30:
-        opFX30();
+        opFX30(m);
         return;
     case 0x33:
-        opFX33();
+        opFX33(m);
         return;
     case 0x55:
-        opFX55();
+        opFX55(m);
         return;
     case 0x65:
-        opFX65();
+        opFX65(m);
         return;
     case 0x75:
-        opFX75();
+        opFX75(m);
         return;
     case 0x85:
-        opFX85();
+        opFX85(m);
         return;
     default:
-        reportUnknownOpcode();
+        m.reportUnknownOpcode();
         return;
     }
 }
@@ -150,38 +151,37 @@ constexpr Handler opcodeTable[16] = {
     groupF, // FXNN
 };
 
-void reportOutsideMemory() {
+void reportOutsideMemory(Machine& m) {
     char text[128];
     std::snprintf(text, sizeof text,
                   "Rom is trying to execute outside of memory at address 0x%X.\n",
-                  static_cast<unsigned>(machine.pc));
-    showMessage(text, 129, 0, 0);
+                  static_cast<unsigned>(m.pc));
+    m.raiseMessage(text, MessageKind::critical);
 }
 
 } // namespace
 
-void reportUnknownOpcode() {
-    if (machine.opcode == 0x0000) {
+void Machine::reportUnknownOpcode() {
+    if (opcode == 0x0000) {
         return;
     }
     char text[1000];
     std::snprintf(text, sizeof text,
                   "Rom is trying to execute unknown opcode 0x%.4X at address 0x%X.\n",
-                  static_cast<unsigned>(machine.opcode), static_cast<unsigned>(machine.pc));
-    showMessage(text, 129, 0, 0);
+                  static_cast<unsigned>(opcode), static_cast<unsigned>(pc));
+    raiseMessage(text, MessageKind::critical);
 }
 
-void stepInstruction() {
+void Machine::stepInstruction() {
     // pc is 32-bit and jumps can carry it past memory: an opcode whose second byte would lie
     // beyond 0xFFF halts the machine without anything being read or executed.
-    if (machine.pc >= Machine::memorySize - 1) {
-        reportOutsideMemory();
+    if (pc >= Machine::memorySize - 1) {
+        reportOutsideMemory(*this);
         return;
     }
-    machine.opcode = static_cast<std::uint16_t>(machine.memory[machine.pc] << 8 |
-                                                machine.memory[machine.pc + 1]);
-    opcodeTable[machine.opcode >> 12]();
-    machine.lastOpcode = machine.opcode;
-    machine.lastOpcodeAddress = machine.pc;
-    machine.pc += 2;
+    opcode = static_cast<std::uint16_t>(memory[pc] << 8 | memory[pc + 1]);
+    opcodeTable[opcode >> 12](*this);
+    lastOpcode = opcode;
+    lastOpcodeAddress = pc;
+    pc += 2;
 }

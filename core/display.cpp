@@ -1,6 +1,5 @@
 #include "core/display.h"
 
-#include "core/host.h"
 #include "core/machine.h"
 
 #include <cstring>
@@ -21,65 +20,65 @@ constexpr SignatureColumn signatureColumns[] = {
     {{0x22, 0xFC, 0x6B, 0x0C, 0x6C, 0x3F, 0x6D, 0x0C}, 0, 63},
 };
 
-std::uint32_t rowWidth() {
-    return machine.hiRes ? 128 : 64;
+std::uint32_t rowWidth(const Machine& m) {
+    return m.hiRes ? 128 : 64;
 }
 
 // The horizontal scrolls: every lit cell moves `shift` columns within its own row, cells that
 // would leave the row are dropped.
-void scrollRows(int shift) {
+void scrollRows(Machine& m, int shift) {
     std::uint8_t moved[Machine::displayCells] = {};
-    const auto width = static_cast<int>(rowWidth());
+    const auto width = static_cast<int>(rowWidth(m));
     for (int row = 0; row < static_cast<int>(Machine::displayCells) / width; ++row) {
         const int base = row * width;
         for (int column = 0; column < width; ++column) {
             const int target = column + shift;
-            if (machine.display[base + column] == 1 && target >= 0 && target < width) {
+            if (m.display[base + column] == 1 && target >= 0 && target < width) {
                 moved[base + target] = 1;
             }
         }
     }
-    std::memcpy(machine.display, moved, sizeof moved);
-    renderFrame();
+    std::memcpy(m.display, moved, sizeof moved);
+    m.host->renderFrame(m);
 }
 
-int scrollStep() {
-    return machine.hiRes ? 4 : 2;
+int scrollStep(const Machine& m) {
+    return m.hiRes ? 4 : 2;
 }
 
 } // namespace
 
-void clearSignatureColumn(std::uint32_t x) {
+void clearSignatureColumn(Machine& m, std::uint32_t x) {
     for (const SignatureColumn& entry : signatureColumns) {
-        if (std::memcmp(machine.romSignature, entry.signature, sizeof entry.signature) != 0) {
+        if (std::memcmp(m.romSignature, entry.signature, sizeof entry.signature) != 0) {
             continue;
         }
         if (x == entry.firstX || x == entry.secondX) {
             // The column of the 64 x 32 layout, whatever the current mode.
             for (std::uint32_t row = 0; row < 32; ++row) {
-                machine.display[x + 64 * row] = 0;
+                m.display[x + 64 * row] = 0;
             }
         }
         return;
     }
 }
 
-void drawSprite(bool wide) {
-    const std::uint32_t x = machine.V[(machine.opcode >> 8) & 0xF];
-    const std::uint32_t y = machine.V[(machine.opcode >> 4) & 0xF];
+void drawSprite(Machine& m, bool wide) {
+    const std::uint32_t x = m.V[(m.opcode >> 8) & 0xF];
+    const std::uint32_t y = m.V[(m.opcode >> 4) & 0xF];
     if (x > 128 || y > 64) {
         return;
     }
-    const std::uint32_t rows = wide ? 16 : machine.opcode & 0xF;
+    const std::uint32_t rows = wide ? 16 : m.opcode & 0xF;
     const std::uint32_t columns = wide ? 16 : 8;
-    const std::uint32_t width = rowWidth();
+    const std::uint32_t width = rowWidth(m);
 
-    clearSignatureColumn(x);
-    machine.V[0xF] = 0;
+    clearSignatureColumn(m, x);
+    m.V[0xF] = 0;
     for (std::uint32_t i = 0; i < rows; ++i) {
-        const std::uint32_t bits = wide ? machine.memory[(machine.I + 2 * i) & addressMask] << 8 |
-                                              machine.memory[(machine.I + 2 * i + 1) & addressMask]
-                                        : machine.memory[(machine.I + i) & addressMask];
+        const std::uint32_t bits = wide ? m.memory[(m.I + 2 * i) & addressMask] << 8 |
+                                              m.memory[(m.I + 2 * i + 1) & addressMask]
+                                        : m.memory[(m.I + i) & addressMask];
         for (std::uint32_t j = 0; j < columns; ++j) {
             if (((bits >> (columns - 1 - j)) & 1) == 0) {
                 continue;
@@ -89,26 +88,26 @@ void drawSprite(bool wide) {
             if (cell >= Machine::displayCells) {
                 return;
             }
-            if (machine.display[cell] == 1) {
-                machine.V[0xF] = 1;
+            if (m.display[cell] == 1) {
+                m.V[0xF] = 1;
             }
-            machine.display[cell] ^= 1;
+            m.display[cell] ^= 1;
         }
     }
-    renderFrame();
+    m.host->renderFrame(m);
 }
 
-void scrollDown() {
-    const std::uint32_t shift = (machine.opcode & 0xF) * rowWidth();
-    std::memmove(machine.display + shift, machine.display, Machine::displayCells - shift);
-    std::memset(machine.display, 0, shift);
-    renderFrame();
+void scrollDown(Machine& m) {
+    const std::uint32_t shift = (m.opcode & 0xF) * rowWidth(m);
+    std::memmove(m.display + shift, m.display, Machine::displayCells - shift);
+    std::memset(m.display, 0, shift);
+    m.host->renderFrame(m);
 }
 
-void scrollRight() {
-    scrollRows(scrollStep());
+void scrollRight(Machine& m) {
+    scrollRows(m, scrollStep(m));
 }
 
-void scrollLeft() {
-    scrollRows(-scrollStep());
+void scrollLeft(Machine& m) {
+    scrollRows(m, -scrollStep(m));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/machine.h"
+
 #include <cstdint>
 
 // The operations that change `display` on behalf of the instructions. Each that completes ends
@@ -8,14 +10,14 @@
 // DXYN: XORs the sprite at `I` into the display at (VX, VY); VF = 1 when a lit cell was turned
 // off. `wide` selects the 16 x 16 sprite of 32 bytes, otherwise N rows of 8 pixels. Pixels past
 // the right edge continue into the next row; the drawing stops at the end of the buffer.
-void drawSprite(bool wide);
+void drawSprite(Machine& m, bool wide);
 
 // Clears the column that two recognised roms need cleared before a sprite drawn at column `x`.
-void clearSignatureColumn(std::uint32_t x);
+void clearSignatureColumn(Machine& m, std::uint32_t x);
 
 // 00CN: moves the picture down N rows of the current width.
-void scrollDown();
+void scrollDown(Machine& m);
 
 // 00FB and 00FC: move every row 4 cells (128 x 64 mode) or 2 cells (64 x 32 mode).
-void scrollRight();
-void scrollLeft();
+void scrollRight(Machine& m);
+void scrollLeft(Machine& m);

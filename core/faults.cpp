@@ -1,6 +1,5 @@
 #include "core/faults.h"
 
-#include "core/host.h"
 #include "core/machine.h"
 
 #include <cstdio>
@@ -24,51 +23,51 @@ constexpr const char* returnDetail = "%sTrying to return to address at 0x%X from
 constexpr int detailSize = 256;
 constexpr int reportSize = detailSize + 64;
 
-void showReport(const char (&detail)[detailSize]) {
+void showReport(Machine& m, const char (&detail)[detailSize]) {
     char report[reportSize];
     std::snprintf(report, sizeof report, "%s\nCannot recover from critical error; terminating...",
                   detail);
-    showMessage(report, 129, 0, 0);
+    m.raiseMessage(report, MessageKind::critical);
 }
 
-void reportCall(const char* reason, std::uint32_t target) {
+void reportCall(Machine& m, const char* reason, std::uint32_t target) {
     char detail[detailSize];
     std::snprintf(detail, sizeof detail, callDetail, reason, static_cast<unsigned>(target),
-                  static_cast<unsigned>(machine.romEnd), static_cast<unsigned>(machine.lastOpcode),
-                  static_cast<unsigned>(machine.lastOpcodeAddress));
-    showReport(detail);
+                  static_cast<unsigned>(m.romEnd), static_cast<unsigned>(m.lastOpcode),
+                  static_cast<unsigned>(m.lastOpcodeAddress));
+    showReport(m, detail);
 }
 
 } // namespace
 
-bool checkJumpTarget(std::uint32_t target) {
+bool checkJumpTarget(Machine& m, std::uint32_t target) {
     const char* reason = nullptr;
     if (target < Machine::romStart) {
         reason = interpreterMemory;
-    } else if (target > machine.romEnd) {
+    } else if (target > m.romEnd) {
         // A target equal to romEnd passes: the report itself calls romEnd the last rom address.
         reason = beyondRom;
     }
     if (reason == nullptr) {
         return false;
     }
-    reportCall(reason, target);
+    reportCall(m, reason, target);
     return true;
 }
 
-void reportFullStack(std::uint32_t target) {
-    reportCall(fullStack, target);
+void reportFullStack(Machine& m, std::uint32_t target) {
+    reportCall(m, fullStack, target);
 }
 
-bool checkReturnStack() {
+bool checkReturnStack(Machine& m) {
     // A return with all 16 entries in use is legal: the call refuses a seventeenth entry, so a
     // full stack here holds only genuine return addresses.
-    if (machine.sp != 0) {
+    if (m.sp != 0) {
         return false;
     }
     char detail[detailSize];
-    const auto pc = static_cast<unsigned>(machine.pc);
+    const auto pc = static_cast<unsigned>(m.pc);
     std::snprintf(detail, sizeof detail, returnDetail, emptyStack, pc, pc);
-    showReport(detail);
+    showReport(m, detail);
     return true;
 }

@@ -1,22 +1,52 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
-// The few functions through which the core reaches the rest of the system. The program defines
-// them in presentation/, input/ and shell/; the headless runner and the tests give their own.
+struct Machine;
 
-// Puts a text on the screen. flags: 8 the menu, 0 a feedback text, 128 or 129 a critical
-// message (the machine halts and the program ends at the next key press).
-void showMessage(const char* text, std::uint8_t flags, int fontIndex, std::uint32_t color);
+// What a message is for. The values are the overlay's own flag bits for each kind, so that the
+// program's host hands them on unchanged.
+enum class MessageKind : std::uint8_t {
+    feedback = 0,   // a short text of the menu's entries
+    menu = 8,       // the menu itself, one entry a line, the selected one highlighted
+    exit = 128,     // the rom asked to end the program (00FD)
+    critical = 129, // a fault of the running rom
+};
 
-// Draws `display` and presents the frame at once.
-void renderFrame();
+// Exit and critical messages halt the machine; the program ends at the next key press.
+constexpr bool haltsMachine(MessageKind kind) {
+    return kind == MessageKind::exit || kind == MessageKind::critical;
+}
 
-// Recomputes the cell size and the vertical offset after `hiRes` changed.
-void updateDisplayGeometry();
+// Every message fits in this many characters, its closing line and final zero included.
+inline constexpr std::size_t messageTextCapacity = 1004;
 
-// The lowest keypad key whose flag in `keys` is set, or -1 when none is held.
-int firstHeldKey();
+// The line that ends every halting message on screen and in the headless runner's output.
+inline constexpr const char* criticalExitLine = "\nPress any key to exit the emulator.";
 
-// A modal error box with no owner window, caption "Tavik"; returns when it is dismissed.
-void showErrorBox(const char* text);
+// The machine's only way out to the rest of the system. The program, the headless runner, the
+// tests and the benchmarks each give one; NoneHost (core/none_host.h) records what it is asked.
+class Host {
+  public:
+    // Puts a text on the screen. A halting kind arrives after the machine has halted itself.
+    virtual void showMessage(const char* text, MessageKind kind) = 0;
+
+    // `display` changed: draw it and present the frame at once.
+    virtual void renderFrame(const Machine& machine) = 0;
+
+    // `hiRes` may have changed: recompute the cell size and the vertical offset.
+    virtual void updateDisplayGeometry(const Machine& machine) = 0;
+
+    // A modal error box with no owner window, caption "Tavik"; returns when it is dismissed.
+    virtual void showErrorBox(const char* text) = 0;
+
+    // The sound timer ran out: the end-of-sound beep (150 Hz, 40 ms).
+    virtual void beep() = 0;
+
+    // Once per emulation pass, after the step: brings `keys` in step with the keypad.
+    virtual void refreshKeys(Machine& machine) = 0;
+
+  protected:
+    ~Host() = default;
+};

@@ -2,9 +2,7 @@
 
 #include "core/display.h"
 #include "core/faults.h"
-#include "core/host.h"
 #include "core/machine.h"
-#include "core/random.h"
 
 #include <cstring>
 
@@ -12,259 +10,259 @@ namespace {
 
 constexpr std::uint32_t addressMask = Machine::memorySize - 1;
 
-std::uint8_t& vx() {
-    return machine.V[(machine.opcode >> 8) & 0xF];
+std::uint8_t& vx(Machine& m) {
+    return m.V[(m.opcode >> 8) & 0xF];
 }
-std::uint8_t vy() {
-    return machine.V[(machine.opcode >> 4) & 0xF];
+std::uint8_t vy(const Machine& m) {
+    return m.V[(m.opcode >> 4) & 0xF];
 }
-std::uint32_t x() {
-    return (machine.opcode >> 8) & 0xF;
+std::uint32_t x(const Machine& m) {
+    return (m.opcode >> 8) & 0xF;
 }
-std::uint8_t nn() {
-    return machine.opcode & 0xFF;
+std::uint8_t nn(const Machine& m) {
+    return m.opcode & 0xFF;
 }
-std::uint32_t nnn() {
-    return machine.opcode & 0xFFF;
+std::uint32_t nnn(const Machine& m) {
+    return m.opcode & 0xFFF;
 }
 
-void skipIf(bool condition) {
+void skipIf(Machine& m, bool condition) {
     if (condition) {
-        machine.pc += 2;
+        m.pc += 2;
     }
 }
 
-void jumpTo(std::uint32_t target) {
-    machine.pc = target - 2;
+void jumpTo(Machine& m, std::uint32_t target) {
+    m.pc = target - 2;
 }
 
 // Accesses through I wrap each address to 12 bits, so that an I raised past 0xFFF by FX1E
 // never reaches outside memory.
-std::uint8_t& atI(std::uint32_t offset) {
-    return machine.memory[(machine.I + offset) & addressMask];
+std::uint8_t& atI(Machine& m, std::uint32_t offset) {
+    return m.memory[(m.I + offset) & addressMask];
 }
 
-void setMode(bool hiRes) {
-    machine.hiRes = hiRes;
-    updateDisplayGeometry();
+void setMode(Machine& m, bool hiRes) {
+    m.hiRes = hiRes;
+    m.host->updateDisplayGeometry(m);
 }
 
 } // namespace
 
-void op00CN() {
-    scrollDown();
+void op00CN(Machine& m) {
+    scrollDown(m);
 }
 
-void op00E0() {
-    std::memset(machine.display, 0, sizeof machine.display);
-    renderFrame();
+void op00E0(Machine& m) {
+    std::memset(m.display, 0, sizeof m.display);
+    m.host->renderFrame(m);
 }
 
-void op00EE() {
-    if (checkReturnStack()) {
+void op00EE(Machine& m) {
+    if (checkReturnStack(m)) {
         // No entry to take: pc and sp stay as they were, and the machine is halted.
         return;
     }
-    --machine.sp;
-    machine.pc = machine.stack[machine.sp];
+    --m.sp;
+    m.pc = m.stack[m.sp];
 }
 
-void op00FB() {
-    scrollRight();
+void op00FB(Machine& m) {
+    scrollRight(m);
 }
 
-void op00FC() {
-    scrollLeft();
+void op00FC(Machine& m) {
+    scrollLeft(m);
 }
 
-void op00FD() {
-    showMessage("The game has requested to terminate the system.", 128, 0, 0);
+void op00FD(Machine& m) {
+    m.raiseMessage("The game has requested to terminate the system.", MessageKind::exit);
 }
 
-void op00FE() {
-    setMode(false);
+void op00FE(Machine& m) {
+    setMode(m, false);
 }
 
-void op00FF() {
-    setMode(true);
+void op00FF(Machine& m) {
+    setMode(m, true);
 }
 
-void op1NNN() {
-    jumpTo(nnn());
+void op1NNN(Machine& m) {
+    jumpTo(m, nnn(m));
 }
 
-void op2NNN() {
-    const std::uint32_t target = nnn();
-    const bool reported = checkJumpTarget(target);
-    if (machine.sp >= static_cast<std::int32_t>(Machine::stackDepth)) {
-        // One message per instruction: a bad target already halted the machine.
+void op2NNN(Machine& m) {
+    const std::uint32_t target = nnn(m);
+    const bool reported = checkJumpTarget(m, target);
+    if (m.sp >= static_cast<std::int32_t>(Machine::stackDepth)) {
+        // One message per instruction: a bad target already halted the m.
         if (!reported) {
-            reportFullStack(target);
+            reportFullStack(m, target);
         }
         return;
     }
-    machine.stack[machine.sp] = machine.pc;
-    ++machine.sp;
-    jumpTo(target);
+    m.stack[m.sp] = m.pc;
+    ++m.sp;
+    jumpTo(m, target);
 }
 
-void op3XNN() {
-    skipIf(vx() == nn());
+void op3XNN(Machine& m) {
+    skipIf(m, vx(m) == nn(m));
 }
 
-void op4XNN() {
-    skipIf(vx() != nn());
+void op4XNN(Machine& m) {
+    skipIf(m, vx(m) != nn(m));
 }
 
-void op5XY0() {
-    skipIf(vx() == vy());
+void op5XY0(Machine& m) {
+    skipIf(m, vx(m) == vy(m));
 }
 
-void op6XNN() {
-    vx() = nn();
+void op6XNN(Machine& m) {
+    vx(m) = nn(m);
 }
 
-void op7XNN() {
-    vx() = static_cast<std::uint8_t>(vx() + nn());
+void op7XNN(Machine& m) {
+    vx(m) = static_cast<std::uint8_t>(vx(m) + nn(m));
 }
 
-void op8XY0() {
-    vx() = vy();
+void op8XY0(Machine& m) {
+    vx(m) = vy(m);
 }
 
-void op8XY1() {
-    vx() = vx() | vy();
+void op8XY1(Machine& m) {
+    vx(m) = vx(m) | vy(m);
 }
 
-void op8XY2() {
-    vx() = vx() & vy();
+void op8XY2(Machine& m) {
+    vx(m) = vx(m) & vy(m);
 }
 
-void op8XY3() {
-    vx() = vx() ^ vy();
+void op8XY3(Machine& m) {
+    vx(m) = vx(m) ^ vy(m);
 }
 
 // The flag instructions store VF first and then compute the result from the registers as they
 // stand: with X = F the result replaces the flag, with Y = F the operand is the new flag.
 
-void op8XY4() {
-    machine.V[0xF] = vx() + vy() > 0xFF ? 1 : 0;
-    vx() = static_cast<std::uint8_t>(vx() + vy());
+void op8XY4(Machine& m) {
+    m.V[0xF] = vx(m) + vy(m) > 0xFF ? 1 : 0;
+    vx(m) = static_cast<std::uint8_t>(vx(m) + vy(m));
 }
 
-void op8XY5() {
-    machine.V[0xF] = vx() >= vy() ? 1 : 0;
-    vx() = static_cast<std::uint8_t>(vx() - vy());
+void op8XY5(Machine& m) {
+    m.V[0xF] = vx(m) >= vy(m) ? 1 : 0;
+    vx(m) = static_cast<std::uint8_t>(vx(m) - vy(m));
 }
 
-void op8XY6() {
-    machine.V[0xF] = vx() & 1;
-    vx() = vx() >> 1;
+void op8XY6(Machine& m) {
+    m.V[0xF] = vx(m) & 1;
+    vx(m) = vx(m) >> 1;
 }
 
-void op8XY7() {
-    machine.V[0xF] = vy() >= vx() ? 1 : 0;
-    vx() = static_cast<std::uint8_t>(vy() - vx());
+void op8XY7(Machine& m) {
+    m.V[0xF] = vy(m) >= vx(m) ? 1 : 0;
+    vx(m) = static_cast<std::uint8_t>(vy(m) - vx(m));
 }
 
-void op8XYE() {
-    machine.V[0xF] = vx() >> 7;
-    vx() = static_cast<std::uint8_t>(vx() << 1);
+void op8XYE(Machine& m) {
+    m.V[0xF] = vx(m) >> 7;
+    vx(m) = static_cast<std::uint8_t>(vx(m) << 1);
 }
 
-void op9XY0() {
-    skipIf(vx() != vy());
+void op9XY0(Machine& m) {
+    skipIf(m, vx(m) != vy(m));
 }
 
-void opANNN() {
-    machine.I = nnn();
+void opANNN(Machine& m) {
+    m.I = nnn(m);
 }
 
-void opBNNN() {
-    jumpTo(nnn() + machine.V[0]);
+void opBNNN(Machine& m) {
+    jumpTo(m, nnn(m) + m.V[0]);
 }
 
-void opCXNN() {
-    vx() = static_cast<std::uint8_t>(nextRandom() & nn());
+void opCXNN(Machine& m) {
+    vx(m) = static_cast<std::uint8_t>(m.nextRandom() & nn(m));
 }
 
-void opDXYN() {
-    if (appState.haltedOnError) {
+void opDXYN(Machine& m) {
+    if (m.halted) {
         return;
     }
-    drawSprite((machine.opcode & 0xF) == 0);
+    drawSprite(m, (m.opcode & 0xF) == 0);
 }
 
 // Only 16 keys exist: the low nibble of VX names the key.
-void opEX9E() {
-    skipIf(machine.keys[vx() & 0xF] != 0);
+void opEX9E(Machine& m) {
+    skipIf(m, m.keys[vx(m) & 0xF] != 0);
 }
 
-void opEXA1() {
-    skipIf(machine.keys[vx() & 0xF] == 0);
+void opEXA1(Machine& m) {
+    skipIf(m, m.keys[vx(m) & 0xF] == 0);
 }
 
-void opFX07() {
-    vx() = static_cast<std::uint8_t>(machine.delayTimer);
+void opFX07(Machine& m) {
+    vx(m) = static_cast<std::uint8_t>(m.delayTimer);
 }
 
-void opFX0A() {
+void opFX0A(Machine& m) {
     // Waits for a held key, not a new press: the same FX0A runs again until one is held.
-    const int key = firstHeldKey();
+    const int key = m.lowestHeldKey();
     if (key >= 0 && key <= 15) {
-        vx() = static_cast<std::uint8_t>(key);
+        vx(m) = static_cast<std::uint8_t>(key);
     } else {
-        machine.pc -= 2;
+        m.pc -= 2;
     }
 }
 
-void opFX15() {
-    machine.delayTimer = vx();
+void opFX15(Machine& m) {
+    m.delayTimer = vx(m);
 }
 
-void opFX18() {
-    machine.soundTimer = vx();
+void opFX18(Machine& m) {
+    m.soundTimer = vx(m);
 }
 
-void opFX1E() {
-    machine.I += vx();
+void opFX1E(Machine& m) {
+    m.I += vx(m);
 }
 
-void opFX29() {
-    machine.I = vx() * 5u;
+void opFX29(Machine& m) {
+    m.I = vx(m) * 5u;
 }
 
-void opFX30() {
-    machine.I = vx() * 10u + Machine::largeFontAddress;
+void opFX30(Machine& m) {
+    m.I = vx(m) * 10u + Machine::largeFontAddress;
 }
 
-void opFX33() {
-    const std::uint8_t value = vx();
-    atI(0) = value / 100;
-    atI(1) = value / 10 % 10;
-    atI(2) = value % 10;
+void opFX33(Machine& m) {
+    const std::uint8_t value = vx(m);
+    atI(m, 0) = value / 100;
+    atI(m, 1) = value / 10 % 10;
+    atI(m, 2) = value % 10;
 }
 
-void opFX55() {
-    for (std::uint32_t k = 0; k <= x(); ++k) {
-        atI(k) = machine.V[k];
+void opFX55(Machine& m) {
+    for (std::uint32_t k = 0; k <= x(m); ++k) {
+        atI(m, k) = m.V[k];
     }
 }
 
-void opFX65() {
-    for (std::uint32_t k = 0; k <= x(); ++k) {
-        machine.V[k] = atI(k);
+void opFX65(Machine& m) {
+    for (std::uint32_t k = 0; k <= x(m); ++k) {
+        m.V[k] = atI(m, k);
     }
 }
 
-void opFX75() {
-    for (std::uint32_t k = 0; k <= x(); ++k) {
-        machine.memory[Machine::flagSaveArea + k] = machine.V[k];
+void opFX75(Machine& m) {
+    for (std::uint32_t k = 0; k <= x(m); ++k) {
+        m.memory[Machine::flagSaveArea + k] = m.V[k];
     }
 }
 
-void opFX85() {
-    for (std::uint32_t k = 0; k <= x(); ++k) {
-        machine.V[k] = machine.memory[Machine::flagSaveArea + k];
+void opFX85(Machine& m) {
+    for (std::uint32_t k = 0; k <= x(m); ++k) {
+        m.V[k] = m.memory[Machine::flagSaveArea + k];
     }
 }

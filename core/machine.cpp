@@ -1,4 +1,8 @@
 #include "core/machine.h"
 
-Machine machine;
-AppState appState;
+void Machine::raiseMessage(const char* text, MessageKind kind) {
+    if (haltsMachine(kind)) {
+        halted = true;
+    }
+    host->showMessage(text, kind);
+}

@@ -1,10 +1,17 @@
 #pragma once
 
-// Returns the machine to its start state: memory, display, registers, timers, stack and the
-// 64 x 32 mode; re-seeds the random generator and clears `romLoaded`.
-void resetMachine();
+#include "core/host.h"
+#include "core/machine.h"
 
-// Reads the rom file at `path` into memory at 0x200 and installs the fonts. Whether the rom was
-// accepted shows in `romLoaded`. A file that cannot be read, is too large for memory or begins
-// with "**" is refused with a message box; the first two refusals change nothing in the machine.
-void loadRom(const char* path);
+#include <cstdint>
+
+// A rom file's bytes as read, before they reach a machine.
+struct RomImage {
+    std::uint8_t bytes[Machine::maxRomSize] = {};
+    std::uint32_t size = 0;
+};
+
+// Reads the rom file at `path` into `image`. A file that cannot be opened or read, that is not a
+// regular file, that is empty or that does not fit in memory is refused with an error box through
+// `host`. Opening never blocks, whatever the path names (a FIFO, a device).
+bool readRom(const char* path, RomImage& image, Host& host);

@@ -1,27 +1,38 @@
 #include "input/joyvex.h"
 
+namespace {
+
+constexpr const char* keypad = "Keypad";
+constexpr const char* menu = "Menu";
+constexpr const char* emulator = "Emulator";
+constexpr const char* keypadKey = "A key of the CHIP-8 keypad, as the rom reads it";
+constexpr const char* nothingYet = "Does nothing yet";
+
+} // namespace
+
 // DirectInput key codes of the keys below: X 1 2 3 Q W E A S D Z C 4 R F V lay the keypad
-// 1 2 3 C / 4 5 6 D / 7 8 9 E / A 0 B F over the left of the keyboard.
+// 1 2 3 C / 4 5 6 D / 7 8 9 E / A 0 B F over the left of the keyboard. The stored key map
+// names the actions by their codes, so these names may change freely.
 const InputAction actionTable[actionCount] = {
-    {9, keyboardSemantic(0x2D), 0, "Key 0"},        // X
-    {10, keyboardSemantic(0x02), 0, "Key 1"},       // 1
-    {11, keyboardSemantic(0x03), 0, "Key 2"},       // 2
-    {12, keyboardSemantic(0x04), 0, "Key 3"},       // 3
-    {13, keyboardSemantic(0x10), 0, "Key 4"},       // Q
-    {14, keyboardSemantic(0x11), 0, "Key 5"},       // W
-    {15, keyboardSemantic(0x12), 0, "Key 6"},       // E
-    {16, keyboardSemantic(0x1E), 0, "Key 7"},       // A
-    {17, keyboardSemantic(0x1F), 0, "Key 8"},       // S
-    {18, keyboardSemantic(0x20), 0, "Key 9"},       // D
-    {19, keyboardSemantic(0x2C), 0, "Key A"},       // Z
-    {20, keyboardSemantic(0x2E), 0, "Key B"},       // C
-    {21, keyboardSemantic(0x05), 0, "Key C"},       // 4
-    {22, keyboardSemantic(0x13), 0, "Key D"},       // R
-    {23, keyboardSemantic(0x21), 0, "Key E"},       // F
-    {24, keyboardSemantic(0x2F), 0, "Key F"},       // V
-    {25, keyboardSemantic(0x1C), 0, "Key Enter"},   // Return
-    {26, keyboardSemantic(0x57), 0, "Step in/out"}, // F11
-    {27, keyboardSemantic(0x44), 0, "Step over"},   // F10
-    {28, keyboardSemantic(0x2A), 0, ""},            // Left Shift
-    {28, keyboardSemantic(0x36), 0, ""},            // Right Shift
+    {9, keyboardSemantic(0x2D), 0, "Key 0", keypad, keypadKey},                         // X
+    {10, keyboardSemantic(0x02), 0, "Key 1", keypad, keypadKey},                        // 1
+    {11, keyboardSemantic(0x03), 0, "Key 2", keypad, keypadKey},                        // 2
+    {12, keyboardSemantic(0x04), 0, "Key 3", keypad, keypadKey},                        // 3
+    {13, keyboardSemantic(0x10), 0, "Key 4", keypad, keypadKey},                        // Q
+    {14, keyboardSemantic(0x11), 0, "Key 5", keypad, keypadKey},                        // W
+    {15, keyboardSemantic(0x12), 0, "Key 6", keypad, keypadKey},                        // E
+    {16, keyboardSemantic(0x1E), 0, "Key 7", keypad, keypadKey},                        // A
+    {17, keyboardSemantic(0x1F), 0, "Key 8", keypad, keypadKey},                        // S
+    {18, keyboardSemantic(0x20), 0, "Key 9", keypad, keypadKey},                        // D
+    {19, keyboardSemantic(0x2C), 0, "Key A", keypad, keypadKey},                        // Z
+    {20, keyboardSemantic(0x2E), 0, "Key B", keypad, keypadKey},                        // C
+    {21, keyboardSemantic(0x05), 0, "Key C", keypad, keypadKey},                        // 4
+    {22, keyboardSemantic(0x13), 0, "Key D", keypad, keypadKey},                        // R
+    {23, keyboardSemantic(0x21), 0, "Key E", keypad, keypadKey},                        // F
+    {24, keyboardSemantic(0x2F), 0, "Key F", keypad, keypadKey},                        // V
+    {25, keyboardSemantic(0x1C), 0, "Select", menu, "Runs the highlighted menu entry"}, // Return
+    {26, keyboardSemantic(0x57), 0, "Step in or out", emulator, nothingYet},            // F11
+    {27, keyboardSemantic(0x44), 0, "Step over", emulator, nothingYet},                 // F10
+    {28, keyboardSemantic(0x2A), 0, "Spare action 1", emulator, nothingYet}, // Left Shift
+    {28, keyboardSemantic(0x36), 0, "Spare action 2", emulator, nothingYet}, // Right Shift
 };

@@ -9,13 +9,15 @@
 struct SDL_Window;
 
 // One action of an action map: the application's code for it, the control it is bound to by
-// default (a keyboard semantic: 0x81000400 | the key's scan code, 0x8100042D for X), flags
-// and its name in the configuration screen.
+// default (a keyboard semantic: 0x81000400 | the key's scan code, 0x8100042D for X), flags,
+// and for the configuration screen its name, the heading it is listed under and what it does.
 struct InputAction {
     std::uint32_t code;
     std::uint32_t semantic;
     std::uint32_t flags;
     const char* name;
+    const char* heading;
+    const char* purpose;
 };
 
 // The keyboard semantic of a DirectInput key code (the key's set 1 scan code).
@@ -23,8 +25,8 @@ constexpr std::uint32_t keyboardSemantic(std::uint8_t dik) {
     return 0x81000400u | dik;
 }
 
-// Tavik's one action map, "Default": the keypad keys 0-F (codes 9-24), "Key Enter" (25),
-// "Step in/out" (26), "Step over" (27) and the two shift keys (both 28).
+// Tavik's one action map, "Default": the keypad keys 0-F (codes 9-24), the menu's select (25),
+// two stepping actions (26, 27) and two spare actions on the shift keys (both 28).
 inline constexpr std::uint32_t actionCount = 21;
 extern const InputAction actionTable[actionCount];
 
@@ -65,6 +67,11 @@ std::int32_t JV_Init(const InputConfig* config);
 // Safe from two threads, and before JV_Init or after JV_Destroy (nothing is then reported).
 std::int32_t JV_GetBufferedData(BufferedInput* record, std::uint32_t reserved1,
                                 std::uint32_t reserved2);
+
+// Whether any key (repeats aside), gamepad button or mouse button went down since the previous
+// call, whether an action is bound to it or not: "press any key". Safe from any thread; false
+// before JV_Init and after JV_Destroy.
+bool JV_AnyPressSince();
 
 // The library's configuration screen, a modal dialog; returns when the user closed it.
 std::int32_t JV_ConfigDevices();

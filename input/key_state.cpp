@@ -1,7 +1,6 @@
 #include "input/key_state.h"
 
-#include "core/host.h"
-#include "core/machine.h"
+#include "core/program.h"
 #include "input/joyvex.h"
 
 #include <cstdint>
@@ -60,6 +59,10 @@ int pollAction() {
     return actionNone;
 }
 
+bool pollAnyPress() {
+    return JV_AnyPressSince();
+}
+
 void updateKeyStates() {
     // This read comes once per emulated instruction and nearly always finds nothing. The
     // record (main thread only) is zero on entry, as the library expects, and is cleared again
@@ -82,8 +85,4 @@ void updateKeyStates() {
         appState.stopRequested = true;
     }
     input = BufferedInput{};
-}
-
-int firstHeldKey() {
-    return machine.lowestHeldKey();
 }

@@ -15,8 +15,10 @@ inline constexpr int actionNone = -1;
 // Leaves `keys` alone, so what happens in the menu never reaches the keypad.
 int pollAction();
 
+// Whether any key, gamepad button or mouse click went down since the previous call, bound to
+// an action or not, as "Press any key to exit the emulator." promises.
+bool pollAnyPress();
+
 // One read of the input library: keeps `keys` in step with the keypad keys and sets
 // stopRequested when the escape action went down.
 void updateKeyStates();
-
-// firstHeldKey is declared with the other functions the core calls out to, in core/host.h.

@@ -1,6 +1,6 @@
 #include "presentation/critical_message.h"
 
-#include "core/machine.h"
+#include "core/program.h"
 #include "input/key_state.h"
 #include "presentation/frame_keeper.h"
 #include "presentation/overlay.h"
@@ -29,9 +29,9 @@ void runAtIdlePriority() {
     pthread_setschedparam(pthread_self(), SCHED_IDLE, &parameter);
 }
 
+// Any key, gamepad button or click ends the message, bound to an action or not.
 bool messageGoesOn() {
-    return pollAction() == actionNone && !appState.exitRequested.load() &&
-           !shutdownRequested.load();
+    return !pollAnyPress() && !appState.exitRequested.load() && !shutdownRequested.load();
 }
 
 void drawMessage(FrameKeeper* frame) {
@@ -76,6 +76,8 @@ void startCriticalMessage() {
     // Cleared here, on the thread that ran the faulting instruction, so that the key update
     // of that same pass and the new thread never write the keys at once.
     std::fill(std::begin(machine.keys), std::end(machine.keys), std::uint8_t{0});
+    // Presses made while the rom ran do not answer the message.
+    pollAnyPress();
     shutdownRequested.store(false);
     criticalThread = std::thread([] {
         runAtIdlePriority();

@@ -1,10 +1,10 @@
-#include "core/machine.h"
+#include "core/program.h"
 #include "core/settings.h"
 #include "presentation/renderer.h"
 
 std::uint32_t cellSize = 16;
 float displayTop = 128.0f;
-CellVertex cellVertices[Machine::displayCells * 6];
+GraphicsRect cellRects[Machine::displayCells / 2];
 
 namespace {
 
@@ -25,40 +25,36 @@ void updateDisplayGeometry() {
     displayTop = static_cast<float>(backBufferHeight - cellSize * mode.rows) * 0.5f;
 }
 
-std::uint32_t buildCellVertices() {
+std::uint32_t buildCellRects() {
     const Mode mode = currentMode();
-    const std::uint32_t s = cellSize;
-    const float t = displayTop;
-    const std::uint32_t color = settings.pixelColor;
-    CellVertex* out = cellVertices;
+    const int s = static_cast<int>(cellSize);
+    // Both modes fill 512 of the 768 rows, so the top lies on a whole pixel.
+    const int top = static_cast<int>(displayTop);
+    GraphicsRect* out = cellRects;
     for (std::uint32_t r = 0; r < mode.rows; ++r) {
         const std::uint8_t* row = machine.display + r * mode.columns;
-        const float y0 = static_cast<float>(r * s) + t;
-        const float y1 = static_cast<float>((r + 1) * s) + t;
-        for (std::uint32_t k = 0; k < mode.columns; ++k) {
+        const int y = static_cast<int>(r) * s + top;
+        std::uint32_t k = 0;
+        while (k < mode.columns) {
             if (row[k] != 1) {
+                ++k;
                 continue;
             }
-            const float x0 = static_cast<float>(k * s);
-            const float x1 = static_cast<float>((k + 1) * s);
-            // Two clockwise triangles: top-left, top-right, bottom-left and top-right,
-            // bottom-right, bottom-left.
-            *out++ = {x0, y0, 1.0f, 1.0f, color};
-            *out++ = {x1, y0, 1.0f, 1.0f, color};
-            *out++ = {x0, y1, 1.0f, 1.0f, color};
-            *out++ = {x1, y0, 1.0f, 1.0f, color};
-            *out++ = {x1, y1, 1.0f, 1.0f, color};
-            *out++ = {x0, y1, 1.0f, 1.0f, color};
+            const std::uint32_t start = k;
+            while (k < mode.columns && row[k] == 1) {
+                ++k;
+            }
+            *out++ = {static_cast<int>(start) * s, y, static_cast<int>(k - start) * s, s};
         }
     }
-    return static_cast<std::uint32_t>(out - cellVertices);
+    return static_cast<std::uint32_t>(out - cellRects);
 }
 
 void renderFrame() {
     if (appState.stopRequested.load()) {
         return;
     }
-    std::uint32_t count = buildCellVertices();
+    std::uint32_t count = buildCellRects();
     // An all-dark display presents nothing: the last picture stays, as after 00E0 until the
     // next lit cell is drawn.
     if (count == 0) {
@@ -66,7 +62,7 @@ void renderFrame() {
     }
     graphicsBeginScene(device);
     graphicsClear(device);
-    graphicsDrawTriangles(device, cellVertices, static_cast<int>(count));
+    graphicsFillRects(device, cellRects, static_cast<int>(count), settings.pixelColor);
     graphicsEndScene(device);
     graphicsPresent(device);
 }

@@ -1,6 +1,5 @@
 #include "presentation/overlay.h"
 
-#include "core/machine.h"
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
 #include "presentation/critical_message.h"
@@ -8,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 char messageText[messageTextCapacity] = {};
 TextDrawRecord textRecord = {};
@@ -17,6 +17,10 @@ namespace {
 constexpr std::uint32_t defaultTextColor = 0xFFFF0000;  // opaque red
 constexpr std::uint32_t selectedLineColor = 0xFF00FF00; // opaque green
 constexpr std::int32_t menuLines = 6;
+constexpr int largeFont = 1;
+
+// The entry that menuLineColor highlights, set by the last showMenu.
+std::int32_t menuSelection = 0;
 constexpr std::size_t exitLineLength = std::char_traits<char>::length(criticalExitLine);
 
 // Copies `text` into messageText, cut where it would not fit. A critical message keeps room
@@ -50,9 +54,6 @@ void showMessage(const char* text, std::uint8_t flags, int fontIndex, std::uint3
     }
     const bool critical = (flags & messageCritical) != 0;
     copyMessageText(text == nullptr ? "" : text, critical);
-    if (critical) {
-        appState.haltedOnError.store(true);
-    }
     fillTextRecord(flags, fontIndex, color);
     if (critical) {
         if (device == nullptr) {
@@ -71,8 +72,17 @@ void showMessage(const char* text, std::uint8_t flags, int fontIndex, std::uint3
     }
 }
 
+void showMessage(const char* text, MessageKind kind, int fontIndex) {
+    showMessage(text, static_cast<std::uint8_t>(kind), fontIndex, 0);
+}
+
+void showMenu(const char* text, std::int32_t selection) {
+    menuSelection = selection;
+    showMessage(text, MessageKind::menu, largeFont);
+}
+
 void menuLineColor(std::uint32_t* color, std::int32_t line) {
-    if (line >= 1 && line <= menuLines && line - 1 == appState.menuSelection) {
+    if (line >= 1 && line <= menuLines && line - 1 == menuSelection) {
         *color = selectedLineColor;
     }
 }

@@ -6,14 +6,22 @@
 #include <cstddef>
 #include <cstdint>
 
-// The text overlay: every text on the screen goes through showMessage (core/host.h). A critical
-// message (flag 0x80) halts the machine and is kept up by a thread of its own until an action
-// goes down, which ends the program.
+// The text overlay: every text on the screen goes through showMessage. A critical message
+// (flag 0x80) is kept up by a thread of its own until an action goes down, which ends the
+// program; the machine that raised it has halted itself.
 
-inline constexpr std::size_t messageTextCapacity = 1004;
 inline constexpr std::uint8_t messageCritical = 0x80;
 inline constexpr std::uint8_t messageOwnColor = 0x40;
-inline constexpr const char* criticalExitLine = "\nPress any key to exit the emulator.";
+
+// Puts a text on the screen with the overlay's flags: those of a MessageKind, and
+// messageOwnColor to draw it in `color` instead of red. Font 1 is the large one.
+void showMessage(const char* text, std::uint8_t flags, int fontIndex, std::uint32_t color);
+
+// The same for a message of the given kind, in the default colour.
+void showMessage(const char* text, MessageKind kind, int fontIndex);
+
+// The menu `text`, one entry a line in the large font, with entry `selection` highlighted.
+void showMenu(const char* text, std::int32_t selection);
 
 // The text on screen, with a critical message's exit line; a longer text is cut to fit.
 extern char messageText[messageTextCapacity];
@@ -26,7 +34,8 @@ extern TextDrawRecord textRecord;
 // then stores exitRequested before stopRequested.
 void criticalMessageThread();
 
-// The line-colour callback of every record: line `menuSelection` + 1 of the menu is green.
+// The line-colour callback of every record: line `selection` + 1 of the last menu shown is
+// green.
 void menuLineColor(std::uint32_t* color, std::int32_t line);
 
 // Asks a running critical-message thread to end and waits for it; nothing when none runs.

@@ -1,6 +1,6 @@
 #include "presentation/renderer.h"
 
-#include "core/machine.h"
+#include "core/program.h"
 #include "platform/errors/errors.h"
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"

@@ -1,8 +1,7 @@
 #include "shell/application.h"
 
-#include "core/host.h"
-#include "core/machine.h"
-#include "core/rom.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "input/input_init.h"
 #include "input/joyvex.h"
 #include "platform/message_box/message_box.h"
@@ -10,6 +9,7 @@
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/program_host.h"
 #include "shell/settings_store.h"
 
 #include <SDL.h>
@@ -34,7 +34,8 @@ bool initApplication() {
         return false;
     }
     watchMenuPresses(true);
-    resetMachine();
+    machine.host = &programHost;
+    machine.resetMachine();
     loadSettings();
     return true;
 }
@@ -67,7 +68,7 @@ int runApplication(const CommandLine& commandLine) {
     if (!createMainWindow(mainWindowProc, commandLine.windowed)) {
         // No device exists yet, so the critical text goes to stderr and a box rather than the
         // screen; the system's reason follows in a box of its own.
-        showMessage("Failed to create main window!", 129, 0, 0);
+        showMessage("Failed to create main window!", MessageKind::critical, 0);
         messageBox(false, lastWindowError(), "Error", BoxIcon::Information);
         return exitStartupFailed;
     }
@@ -91,5 +92,5 @@ int runApplication(const CommandLine& commandLine) {
     }
     // However the message ended (a key, the window closed), the rom was stopped by a fault or
     // by its own exit instruction, as tavik-headless reports it.
-    return appState.haltedOnError ? exitCriticalMessage : exitSuccess;
+    return machine.halted ? exitCriticalMessage : exitSuccess;
 }

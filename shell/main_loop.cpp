@@ -1,10 +1,7 @@
 #include "shell/main_loop.h"
 
-#include "core/cpu.h"
-#include "core/machine.h"
-#include "core/timers.h"
-#include "input/key_state.h"
-#include "platform/sound/sound.h"
+#include "core/emulation_pass.h"
+#include "core/program.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
 #include "shell/menu.h"
@@ -13,16 +10,8 @@ bool emulating = false;
 
 namespace {
 
-void runEmulationPass() {
-    // The flag is read once, before the step: the pass whose instruction raises a critical
-    // message still counts it and reads the keys.
-    if (!appState.haltedOnError) {
-        stepInstruction();
-        if (runTimerDivider()) {
-            beep(150, 40);
-        }
-        updateKeyStates();
-    } else {
+void emulationPass() {
+    if (!runEmulationPass(machine)) {
         // Nothing runs while a critical message is up: its thread draws the message and reads
         // the keys. The loop only hears the window, and waits for it rather than turning.
         waitForEvents(idleTick);
@@ -32,7 +21,7 @@ void runEmulationPass() {
         // The escape action leaves the machine as it is, for "Resume emulation". A halted
         // machine never runs again: an escape read in the pass that raised its critical message
         // must not bring up the menu under the message, which ends only with the program.
-        if (!appState.haltedOnError) {
+        if (!machine.halted) {
             emulating = false;
         }
     }
@@ -46,7 +35,7 @@ void runMainLoopPass() {
         dispatchMessage(message);
     }
     if (emulating) {
-        runEmulationPass();
+        emulationPass();
     } else {
         runMenuPass();
     }

@@ -1,17 +1,18 @@
 #include "shell/menu.h"
 
-#include "core/host.h"
-#include "core/machine.h"
-#include "core/rom.h"
+#include "core/program.h"
+#include "core/settings.h"
 #include "input/joyvex.h"
 #include "input/key_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/graphics/graphics.h"
 #include "platform/window/window.h"
 #include "presentation/frame_keeper.h"
+#include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/options_dialog.h"
+#include "shell/rom_folder.h"
 
 #include <SDL.h>
 #include <array>
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr std::uint8_t plainTextFlags = 0;
-constexpr std::uint8_t menuTextFlags = 8;
 constexpr int largeFont = 1;
 
 // The file-name buffer of the open-file dialog, kept for the whole run.
@@ -113,7 +112,7 @@ FrameKeeper menuFrame;
 int drawnSelection = -1;
 
 bool menuNeedsDrawing() {
-    return menuFrame.needsDrawing(device) || drawnSelection != appState.menuSelection;
+    return menuFrame.needsDrawing(device) || drawnSelection != menuSelection;
 }
 
 void drawMenu() {
@@ -121,14 +120,14 @@ void drawMenu() {
     menuFrame.framePresenting(device);
     // A lost frame is followed by the reset that brought the device back, which the keeper
     // counts: the menu is then drawn again.
-    showMessage(menuText, menuTextFlags, largeFont, 0);
+    showMenu(menuText, menuSelection);
     menuFrame.framePresented(device, false);
-    drawnSelection = appState.menuSelection;
+    drawnSelection = menuSelection;
 }
 
 // A feedback text holds the loop still for its pause: nothing else is drawn or handled.
 void showFeedback(const char* text, std::chrono::milliseconds pause) {
-    showMessage(text, plainTextFlags, largeFont, 0);
+    showMessage(text, MessageKind::feedback, largeFont);
     std::this_thread::sleep_for(pause);
 }
 
@@ -136,21 +135,22 @@ constexpr std::chrono::milliseconds shortPause{1000};
 constexpr std::chrono::milliseconds longPause{2000};
 
 void loadRomEntry() {
-    // The loaded rom is closed before the dialog opens, whatever the user then picks.
-    if (appState.romLoaded) {
-        resetMachine();
-    }
+    // The running rom stays until a new one is picked and accepted, so that Cancel or a refused
+    // file still leaves it to resume.
     setCursorVisible(true);
-    if (openFileDialog(openFileName, sizeof openFileName)) {
-        startRom(openFileName);
+    if (openFileDialog(openFileName, sizeof openFileName, romStartFolder().c_str())) {
+        if (startRom(openFileName)) {
+            rememberRomFolder(openFileName);
+        }
         openFileName[0] = '\0';
     }
     setCursorVisible(false);
 }
 
 void closeRomEntry() {
-    if (appState.romLoaded) {
-        resetMachine();
+    if (romLoaded) {
+        machine.resetMachine();
+        romLoaded = false;
         showFeedback("Your wish is my law! Done!", longPause);
     } else {
         showFeedback("No rom loaded!", longPause);
@@ -158,7 +158,7 @@ void closeRomEntry() {
 }
 
 void resumeEntry() {
-    if (!appState.romLoaded) {
+    if (!romLoaded) {
         showFeedback("No rom loaded!", longPause);
         return;
     }
@@ -171,7 +171,7 @@ void resumeEntry() {
 
 void configureKeysEntry() {
     setCursorVisible(true);
-    showMessage("Wait!", plainTextFlags, largeFont, 0);
+    showMessage("Wait!", MessageKind::feedback, largeFont);
     JV_ConfigDevices();
     setCursorVisible(false);
 }
@@ -181,12 +181,13 @@ void optionsEntry() {
     // Behind the dialog the window shows the rom's display rather than the menu.
     dispatchMessage(WindowMessage::Paint);
     showOptionsDialog();
+    machine.registerDelay = settings.registerDelay;
     setCursorVisible(false);
 }
 
 void quitEntry() {
-    showMessage("Thanks for using Tavik!\nNow hang on while it terminates...", plainTextFlags,
-                largeFont, 0);
+    showMessage("Thanks for using Tavik!\nNow hang on while it terminates...",
+                MessageKind::feedback, largeFont);
     appState.stopRequested = true;
     std::this_thread::sleep_for(longPause);
     hideMainWindow();
@@ -240,6 +241,8 @@ void runEntry(int index) {
 } // namespace
 
 const char* const menuText = joinedLabels.data();
+std::int32_t menuSelection = 0;
+bool romLoaded = false;
 
 void watchMenuPresses(bool watch) {
     SDL_DelEventWatch(readEachInputEvent, nullptr);
@@ -254,12 +257,15 @@ void watchMenuPresses(bool watch) {
     }
 }
 
-void startRom(const char* path) {
-    loadRom(path);
-    if (appState.romLoaded) {
-        listening = false;
-        emulating = true;
+bool startRom(const char* path) {
+    if (!machine.replaceRom(path)) {
+        return false;
     }
+    machine.registerDelay = settings.registerDelay;
+    romLoaded = true;
+    listening = false;
+    emulating = true;
+    return true;
 }
 
 void runMenuPass() {
@@ -270,13 +276,13 @@ void runMenuPass() {
     const int action = nextAction();
     switch (action) {
     case actionUp:
-        appState.menuSelection = (appState.menuSelection + entryCount - 1) % entryCount;
+        menuSelection = (menuSelection + entryCount - 1) % entryCount;
         break;
     case actionDown:
-        appState.menuSelection = (appState.menuSelection + 1) % entryCount;
+        menuSelection = (menuSelection + 1) % entryCount;
         break;
     case actionSelect:
-        runEntry(appState.menuSelection);
+        runEntry(menuSelection);
         break;
     case actionEscape:
         runEntry(quitEntryIndex);

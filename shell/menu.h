@@ -3,6 +3,14 @@
 // The front-end menu: six entries drawn full screen with the text overlay, one of them
 // highlighted (`menuSelection`), driven by the input actions up, down, select and escape.
 
+#include <cstdint>
+
+// The highlighted entry, 0-5.
+extern std::int32_t menuSelection;
+
+// A rom was accepted and not closed since: "Resume emulation" has something to resume.
+extern bool romLoaded;
+
 // "Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit": line n is entry n.
 extern const char* const menuText;
 
@@ -16,7 +24,8 @@ void runMenuPass();
 // stopped before the library goes.
 void watchMenuPresses(bool watch);
 
-// Loads the rom at `path` into a reset machine and, when it is accepted, hands the loop over
-// to emulation. "Load rom" does this with the picked file, start-up with a rom from the
-// command line.
-void startRom(const char* path);
+// Checks the rom at `path` and, only when it is accepted, loads it into a reset machine and
+// hands the loop over to emulation; a refused rom leaves the machine and `romLoaded` as they
+// were. True when the rom was accepted. "Load rom" does this with the picked file, start-up
+// with a rom from the command line.
+bool startRom(const char* path);

@@ -7,7 +7,10 @@
 
 #include <cstdio>
 
-std::uint32_t customColors[16] = {};
+std::uint32_t customColors[16] = {noCustomColor, noCustomColor, noCustomColor, noCustomColor,
+                                  noCustomColor, noCustomColor, noCustomColor, noCustomColor,
+                                  noCustomColor, noCustomColor, noCustomColor, noCustomColor,
+                                  noCustomColor, noCustomColor, noCustomColor, noCustomColor};
 
 namespace {
 

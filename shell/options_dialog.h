@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-// The colour chooser's 16 custom colours (0x00BBGGRR), black at start, kept for the whole run
-// and never stored.
+// The colour chooser's 16 custom colours (0x00BBGGRR), none made at start (every slot
+// noCustomColor), kept for the whole run and never stored.
 extern std::uint32_t customColors[16];
 
 // Runs the Options dialog modally over the main window and returns when it is closed.

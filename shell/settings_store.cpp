@@ -4,6 +4,8 @@
 #include "platform/dialogs/template_dialog.h"
 #include "platform/registry/registry.h"
 
+#include <string>
+
 namespace {
 
 constexpr const char* delayValue = "Register delay";
@@ -35,17 +37,16 @@ void loadSettings() {
 }
 
 void saveSettings(std::int32_t delay, DialogWindow& owner) {
-    RegistryKey* key = regOpenKey(settingsKey);
-    if (key == nullptr) {
-        key = regCreateKey(settingsKey);
-    }
+    RegistryKey* key = regCreateKey(settingsKey);
     if (key == nullptr) {
         owner.messageBox(saveFailure, "Tavik", BoxIcon::Error);
         return;
     }
-    const bool delayWritten = regSetDword(key, delayValue, static_cast<std::uint32_t>(delay));
-    const bool colorWritten = regSetDword(key, colorValue, settings.pixelColor);
-    if (!delayWritten || !colorWritten) {
+    // One write for both, so that a crash never leaves a new delay beside an old colour.
+    const bool written =
+        regSetValues(key, {{delayValue, std::to_string(static_cast<std::uint32_t>(delay))},
+                           {colorValue, std::to_string(settings.pixelColor)}});
+    if (!written) {
         owner.messageBox(saveFailure, "Tavik", BoxIcon::Error);
     }
     regCloseKey(key);

@@ -13,7 +13,7 @@ inline constexpr const char* settingsKey = "Software\\Brannick\\Tavik";
 // No message either way.
 void loadSettings();
 
-// Writes `delay` as "Register delay" and the current pixelColor as "Pixel color", creating the
-// key when needed. When the key can be neither opened nor created, or a value cannot be
-// written, says so in a box over `owner`; a value whose write failed keeps what was stored.
+// Writes `delay` as "Register delay" and the current pixelColor as "Pixel color" in one write,
+// creating the key when needed. When the key can be neither opened nor created, or the write
+// fails, says so in a box over `owner`; both values then keep what was stored.
 void saveSettings(std::int32_t delay, DialogWindow& owner);

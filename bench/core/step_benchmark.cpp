@@ -1,27 +1,10 @@
-// The cost of one emulated instruction, with and without the main loop's timer divider, on a
-// small rom that counts, computes, stores through I and calls a subroutine without drawing.
-#include "core/cpu.h"
-#include "core/host.h"
-#include "core/machine.h"
-#include "core/rom.h"
-#include "core/timers.h"
+// Instruction throughput of the emulation core on a machine of the benchmark's own, behind the
+// none host.
+#include "core/emulation_pass.h"
+#include "core/none_host.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
-
-// The rom never draws nor faults: the host functions only have to exist, and a critical
-// message halts the machine so that the benchmark can refuse its result.
-void showMessage(const char*, std::uint8_t flags, int, std::uint32_t) {
-    if ((flags & 128) != 0) {
-        appState.haltedOnError = true;
-    }
-}
-void renderFrame() {}
-void updateDisplayGeometry() {}
-int firstHeldKey() {
-    return -1;
-}
-void showErrorBox(const char*) {}
 
 namespace {
 
@@ -38,23 +21,24 @@ constexpr std::uint16_t countingLoop[] = {
     0x00EE, // 212: return
 };
 
-void prepareMachine() {
-    resetMachine();
+void prepareMachine(Machine& machine) {
+    machine.resetMachine();
     std::uint32_t address = Machine::romStart;
     for (const std::uint16_t opcode : countingLoop) {
         machine.memory[address++] = static_cast<std::uint8_t>(opcode >> 8);
         machine.memory[address++] = static_cast<std::uint8_t>(opcode);
     }
     machine.romEnd = address;
-    appState.haltedOnError = false;
 }
 
 void stepInstructionAlone(benchmark::State& state) {
-    prepareMachine();
+    NoneHost host;
+    Machine machine{host};
+    prepareMachine(machine);
     for (auto _ : state) {
-        stepInstruction();
+        machine.stepInstruction();
     }
-    if (appState.haltedOnError) {
+    if (machine.halted) {
         state.SkipWithError("the rom raised a critical message");
     }
     benchmark::DoNotOptimize(machine.V[1]);
@@ -62,14 +46,32 @@ void stepInstructionAlone(benchmark::State& state) {
 }
 
 void stepInstructionWithTimerDivider(benchmark::State& state) {
-    prepareMachine();
+    NoneHost host;
+    Machine machine{host};
+    prepareMachine(machine);
     for (auto _ : state) {
-        stepInstruction();
-        benchmark::DoNotOptimize(runTimerDivider());
+        machine.stepInstruction();
+        benchmark::DoNotOptimize(machine.runTimerDivider());
     }
-    if (appState.haltedOnError) {
+    if (machine.halted) {
         state.SkipWithError("the rom raised a critical message");
     }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The whole pass as the program and the headless runner run it, with the none host's key
+// refresh in place of the input library.
+void emulationPass(benchmark::State& state) {
+    NoneHost host;
+    Machine machine{host};
+    prepareMachine(machine);
+    for (auto _ : state) {
+        runEmulationPass(machine);
+    }
+    if (machine.halted) {
+        state.SkipWithError("the rom raised a critical message");
+    }
+    benchmark::DoNotOptimize(machine.V[1]);
     state.SetItemsProcessed(state.iterations());
 }
 
@@ -77,3 +79,4 @@ void stepInstructionWithTimerDivider(benchmark::State& state) {
 
 BENCHMARK(stepInstructionAlone);
 BENCHMARK(stepInstructionWithTimerDivider);
+BENCHMARK(emulationPass);

@@ -1,4 +1,4 @@
-#include "core/machine.h"
+#include "core/program.h"
 #include "input/input_init.h"
 #include "input/joyvex.h"
 #include "input/key_state.h"

@@ -1,10 +1,10 @@
 // The cost of a frame: the display buffer drawn into the back buffer (with the window hidden,
-// so that the device reports the loss and the picture goes no further), the same frame also
-// shown in the window, the menu text redrawn, and the window's pump as the main loop calls it
-// on every instruction. Each frame benchmark also reports the allocations made per frame once
-// the frames are under way; there must be none.
+// so that the device reports the loss and the picture goes no further; the display's targets
+// are measured so), the same frame also shown in the window, the menu text redrawn, and the
+// window's pump as the main loop calls it on every instruction. Each frame benchmark also reports
+// the allocations made per frame once the frames are under way; there must be none.
 #include "bench/presentation/allocation_counter.h"
-#include "core/machine.h"
+#include "core/program.h"
 #include "input/key_state.h"
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
@@ -19,6 +19,9 @@
 // The program's input and dialog layers are not part of these measurements.
 int pollAction() {
     return actionNone;
+}
+bool pollAnyPress() {
+    return false;
 }
 void messageBox(bool, const char* text, const char*, BoxIcon) {
     std::fprintf(stderr, "%s\n", text);
@@ -70,11 +73,18 @@ void measureFrames(benchmark::State& state, Frame frame) {
     reportAllocations(state, before);
 }
 
-// Target: at most 4 ms into the back buffer.
-void BM_RenderFrameAllCells128x64(benchmark::State& state) {
-    showWindow(state.range(0) != 0);
-    litCells(true, 128 * 64);
+// The display's targets hold for the frame drawn into the back buffer (shown:0); shown:1 adds
+// the window's copy of the picture, which has no target here. The label names the target.
+void measureDisplayFrames(benchmark::State& state, bool hiRes, int cells, const char* target) {
+    const bool shown = state.range(0) != 0;
+    showWindow(shown);
+    litCells(hiRes, cells);
+    state.SetLabel(shown ? "no target: includes the window's copy" : target);
     measureFrames(state, renderFrame);
+}
+
+void BM_RenderFrameAllCells128x64(benchmark::State& state) {
+    measureDisplayFrames(state, true, 128 * 64, "target: at most 1 ms for 8192 lit cells");
 }
 BENCHMARK(BM_RenderFrameAllCells128x64)
     ->ArgName("shown")
@@ -82,11 +92,8 @@ BENCHMARK(BM_RenderFrameAllCells128x64)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 
-// Target: at most 0.5 ms into the back buffer.
 void BM_RenderFrameTypical64x32(benchmark::State& state) {
-    showWindow(state.range(0) != 0);
-    litCells(false, 300);
-    measureFrames(state, renderFrame);
+    measureDisplayFrames(state, false, 300, "target: at most 0.2 ms for 300 lit cells");
 }
 BENCHMARK(BM_RenderFrameTypical64x32)
     ->ArgName("shown")
@@ -96,11 +103,9 @@ BENCHMARK(BM_RenderFrameTypical64x32)
 
 void BM_MenuText(benchmark::State& state) {
     showWindow(true);
-    appState.menuSelection = 2;
     measureFrames(state, [] {
         graphicsClear(device);
-        showMessage("Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit", 8, 1,
-                    0);
+        showMenu("Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit", 2);
     });
 }
 BENCHMARK(BM_MenuText)->Unit(benchmark::kMillisecond);

@@ -2,8 +2,7 @@
 // the timer divider and the key update) against the instruction alone, on a rom that never
 // draws. The program checks the targets itself: at least 10 million passes a second, and at
 // least half the rate of the instruction alone measured in the same run.
-#include "core/cpu.h"
-#include "core/machine.h"
+#include "core/program.h"
 #include "platform/window/window.h"
 #include "shell/application.h"
 #include "shell/main_loop.h"
@@ -40,7 +39,7 @@ void BM_EmulationPass(benchmark::State& state) {
     for (auto _ : state) {
         runMainLoopPass();
     }
-    if (!emulating || appState.haltedOnError) {
+    if (!emulating || machine.halted) {
         state.SkipWithError("the rom stopped running");
     }
 }
@@ -48,9 +47,9 @@ BENCHMARK(BM_EmulationPass);
 
 void BM_InstructionAlone(benchmark::State& state) {
     for (auto _ : state) {
-        stepInstruction();
+        machine.stepInstruction();
     }
-    if (appState.haltedOnError) {
+    if (machine.halted) {
         state.SkipWithError("the rom stopped running");
     }
 }

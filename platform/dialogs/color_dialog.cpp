@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <gtk/gtk.h>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -30,12 +31,11 @@ std::uint32_t fromRgba(const GdkRGBA& color) {
     return channel(color.red) | channel(color.green) << 8 | channel(color.blue) << 16;
 }
 
-template <std::size_t count>
-void addPalette(GtkWidget* chooser, const std::uint32_t (&colors)[count]) {
-    GdkRGBA swatches[count];
-    std::transform(std::begin(colors), std::end(colors), swatches, toRgba);
+void addPalette(GtkWidget* chooser, const std::uint32_t* colors, std::size_t count) {
+    std::vector<GdkRGBA> swatches(count);
+    std::transform(colors, colors + count, swatches.begin(), toRgba);
     gtk_color_chooser_add_palette(GTK_COLOR_CHOOSER(chooser), GTK_ORIENTATION_HORIZONTAL,
-                                  paletteColumns, count, swatches);
+                                  paletteColumns, static_cast<gint>(count), swatches.data());
 }
 
 // A colour that is not on offer yet becomes the first custom colour, the oldest one dropping
@@ -61,10 +61,15 @@ bool chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]) {
     gtk_color_chooser_set_use_alpha(GTK_COLOR_CHOOSER(chooser), FALSE);
     // GTK keeps its own custom colours in GSettings, across runs; the run's own custom colours
     // are handed over as a palette instead, and kept here.
-    addPalette(chooser, basicColors);
-    std::uint32_t customPalette[customCount];
-    std::copy(custom, custom + customCount, customPalette);
-    addPalette(chooser, customPalette);
+    addPalette(chooser, basicColors, std::size(basicColors));
+    // Only the slots that hold a colour: empty ones would show as swatches of some colour the
+    // user never made.
+    std::vector<std::uint32_t> made;
+    std::copy_if(custom, custom + customCount, std::back_inserter(made),
+                 [](std::uint32_t rgb) { return rgb != noCustomColor; });
+    if (!made.empty()) {
+        addPalette(chooser, made.data(), made.size());
+    }
     const GdkRGBA start = toRgba(*rgb);
     gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(chooser), &start);
 

@@ -9,13 +9,20 @@
 // Main thread only. Each dialog is modal over mainWindow, keeps the main window repainted while
 // it is open, and leaves no key typed in it to the program once it closes.
 
-// The desktop's open-file dialog, listing all files, accepting only existing ones. True when a
-// file was picked; its full path is then in `path`, zero-terminated. A path that does not fit
-// in `capacity` is not picked (a cut path would name another file): a box says so.
-bool openFileDialog(char* path, std::size_t capacity);
+// The desktop's open-file dialog, accepting only existing files, listing the CHIP-8 roms
+// (.ch8, .c8, .sc8, .xo8, in any case) or, as the second choice, all files. It opens in
+// `startFolder`, or in the current folder when that is null or no folder, and fits on the
+// screen. True when a file was picked; its full path is then in `path`, zero-terminated. A path
+// that does not fit in `capacity` is not picked (a cut path would name another file): a box
+// says so.
+bool openFileDialog(char* path, std::size_t capacity, const char* startFolder);
+
+// A slot of the custom colours that holds none yet; it is not a colour (its top byte is set).
+inline constexpr std::uint32_t noCustomColor = 0xFFFFFFFF;
 
 // The colour chooser, starting at `rgb` (0x00BBGGRR) with the 16 custom colours `custom`
 // (read and updated in place: a confirmed colour not yet on offer becomes the first of them).
+// Only the slots that hold a colour are offered; the others are noCustomColor.
 // True when the user confirmed; the colour is then in `rgb`.
 // Without a display for GTK, both dialogs say in a box that they cannot open, and answer false.
 bool chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]);

@@ -3,8 +3,10 @@
 #include "platform/dialogs/after_dialog.h"
 #include "platform/gtk/modal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtk/gtk.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,6 +32,8 @@ class GtkTemplateDialog final : public DialogWindow {
     int result() const { return endResult; }
     bool deliver(DialogMessage message) { return procedure(*this, message); }
     void askLabelColors();
+    // Moves the keyboard focus to the next control that takes it, in template order.
+    void moveFocus(bool backwards);
 
     void setControlText(int control, const char* text) override;
     void setSliderRange(int control, int low, int high) override;
@@ -42,6 +46,7 @@ class GtkTemplateDialog final : public DialogWindow {
 
   private:
     GtkWidget* createWidget(Control& control);
+    GtkWidget* widgetOf(const DialogControl* layout) const;
     Control* find(int id, ControlKind kind);
     void setSliderQuietly(Control& slider, double low, double high, double value);
 
@@ -91,20 +96,56 @@ DialogBaseUnits measureBaseUnits(GtkWidget* dialog) {
     return DialogBaseUnits{(width / 26 + 1) / 2, height};
 }
 
-// The faces nearest to the dialog font the layouts were drawn for; wider faces such as DejaVu
-// Sans push the texts of neighbouring labels into each other.
-constexpr const char* fontCss =
-    "* { font-family: Tahoma, \"Nimbus Sans\", \"Liberation Sans\", Arial, sans-serif; "
-    "font-size: 8pt; }";
+// GNOME's spacing: 12 pixels around a group and between a group and the buttons, 6 between a
+// label and its control, between the lines of a group and between two buttons.
+constexpr int groupSpacing = 12;
+constexpr int controlSpacing = 6;
 
-void applyDialogFont(GtkWidget* widget) {
-    static GtkCssProvider* font = [] {
-        GtkCssProvider* provider = gtk_css_provider_new();
-        gtk_css_provider_load_from_data(provider, fontCss, -1, nullptr);
-        return provider;
-    }();
-    gtk_style_context_add_provider(gtk_widget_get_style_context(widget), GTK_STYLE_PROVIDER(font),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+// The template's controls, one line of the dialog after another, each line in its template's
+// order from left to right. A line is the controls whose tops lie above the lowest bottom of
+// the line so far.
+std::vector<std::vector<const DialogControl*>> linesOf(const DialogTemplate& layout) {
+    std::vector<const DialogControl*> byTop;
+    for (std::size_t i = 0; i < layout.controlCount; ++i) {
+        byTop.push_back(&layout.controls[i]);
+    }
+    std::stable_sort(byTop.begin(), byTop.end(),
+                     [](const DialogControl* a, const DialogControl* b) { return a->y < b->y; });
+    std::vector<std::vector<const DialogControl*>> lines;
+    int lineBottom = 0;
+    for (const DialogControl* control : byTop) {
+        if (lines.empty() || control->y >= lineBottom) {
+            lines.emplace_back();
+            lineBottom = 0;
+        }
+        lines.back().push_back(control);
+        lineBottom = std::max(lineBottom, control->y + control->height);
+    }
+    for (auto& line : lines) {
+        std::stable_sort(
+            line.begin(), line.end(),
+            [](const DialogControl* a, const DialogControl* b) { return a->x < b->x; });
+    }
+    return lines;
+}
+
+bool onlyPushButtons(const std::vector<const DialogControl*>& line) {
+    return std::all_of(line.begin(), line.end(), [](const DialogControl* control) {
+        return control->kind == ControlKind::PushButton;
+    });
+}
+
+// Tab and Shift+Tab follow the template's order, whatever the layout shows first: the buttons
+// stand in GTK's order, the affirmative one last.
+gboolean onTabKey(GtkWidget*, GdkEventKey* event, gpointer data) {
+    const bool tab = event->keyval == GDK_KEY_Tab || event->keyval == GDK_KEY_KP_Tab;
+    const bool backTab = event->keyval == GDK_KEY_ISO_Left_Tab;
+    if ((!tab && !backTab) || (event->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK)) != 0) {
+        return FALSE;
+    }
+    static_cast<GtkTemplateDialog*>(data)->moveFocus(backTab ||
+                                                     (event->state & GDK_SHIFT_MASK) != 0);
+    return TRUE;
 }
 
 GtkTemplateDialog::GtkTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure)
@@ -113,30 +154,99 @@ GtkTemplateDialog::GtkTemplateDialog(const DialogTemplate& layout, DialogProcedu
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
     g_signal_connect(dialog, "delete-event", G_CALLBACK(onCloseBox), this);
     g_signal_connect(dialog, "close", G_CALLBACK(onEscape), nullptr);
-
-    applyDialogFont(dialog);
+    g_signal_connect(dialog, "key-press-event", G_CALLBACK(onTabKey), this);
     const DialogBaseUnits base = measureBaseUnits(dialog);
-
-    GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
-    gtk_container_set_border_width(GTK_CONTAINER(content), 0);
-    GtkWidget* area = gtk_fixed_new();
-    gtk_widget_set_size_request(area, dialogUnitsToPixelsX(layout.width, base),
-                                dialogUnitsToPixelsY(layout.height, base));
-    gtk_box_pack_start(GTK_BOX(content), area, TRUE, TRUE, 0);
 
     // Reserved up front: the signal handlers keep pointers to the elements.
     controls.reserve(layout.controlCount);
     for (std::size_t i = 0; i < layout.controlCount; ++i) {
         Control& control = controls.emplace_back(Control{this, &layout.controls[i], nullptr});
         control.widget = createWidget(control);
-        const DialogControl& place = *control.layout;
-        applyDialogFont(control.widget);
-        gtk_widget_set_size_request(control.widget, dialogUnitsToPixelsX(place.width, base),
-                                    dialogUnitsToPixelsY(place.height, base));
-        gtk_fixed_put(GTK_FIXED(area), control.widget, dialogUnitsToPixelsX(place.x, base),
-                      dialogUnitsToPixelsY(place.y, base));
+        if (control.layout->id != 0) {
+            gtk_widget_set_name(control.widget, std::to_string(control.layout->id).c_str());
+        }
+        if (control.layout->kind == ControlKind::Slider) {
+            gtk_widget_set_size_request(control.widget,
+                                        dialogUnitsToPixelsX(control.layout->width, base), -1);
+        }
+    }
+
+    GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+    gtk_container_set_border_width(GTK_CONTAINER(gtk_widget_get_parent(content)), 0);
+    gtk_container_set_border_width(GTK_CONTAINER(content), 0);
+    gtk_box_set_spacing(GTK_BOX(content), 0);
+    GtkWidget* grid = gtk_grid_new();
+    gtk_grid_set_row_spacing(GTK_GRID(grid), controlSpacing);
+    gtk_grid_set_column_spacing(GTK_GRID(grid), controlSpacing);
+    g_object_set(grid, "margin", groupSpacing, nullptr);
+    gtk_box_pack_start(GTK_BOX(content), grid, TRUE, TRUE, 0);
+
+    auto lines = linesOf(layout);
+    // A last line of buttons alone is the dialog's row of buttons, at its foot on the right.
+    std::vector<const DialogControl*> buttons;
+    if (lines.size() > 1 && onlyPushButtons(lines.back())) {
+        buttons = lines.back();
+        lines.pop_back();
+    }
+    std::size_t columns = 1;
+    for (const auto& line : lines) {
+        columns = std::max(columns, line.size());
+    }
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const auto& line = lines[row];
+        for (std::size_t column = 0; column < line.size(); ++column) {
+            GtkWidget* widget = widgetOf(line[column]);
+            // The last control of a line takes the columns its line leaves free.
+            const std::size_t span = column + 1 == line.size() ? columns - column : 1;
+            gtk_widget_set_hexpand(widget, column > 0 || span == columns);
+            gtk_grid_attach(GTK_GRID(grid), widget, static_cast<int>(column), static_cast<int>(row),
+                            static_cast<int>(span), 1);
+        }
+    }
+    if (!buttons.empty()) {
+        GtkWidget* row = gtk_button_box_new(GTK_ORIENTATION_HORIZONTAL);
+        gtk_button_box_set_layout(GTK_BUTTON_BOX(row), GTK_BUTTONBOX_END);
+        gtk_box_set_spacing(GTK_BOX(row), controlSpacing);
+        g_object_set(row, "margin", groupSpacing, "margin-top", 0, nullptr);
+        // A template lists its buttons as Windows shows them, the affirmative one first; GTK
+        // shows them the other way round.
+        for (auto each = buttons.rbegin(); each != buttons.rend(); ++each) {
+            gtk_box_pack_start(GTK_BOX(row), widgetOf(*each), FALSE, FALSE, 0);
+        }
+        gtk_box_pack_end(GTK_BOX(content), row, FALSE, FALSE, 0);
     }
     gtk_widget_show_all(content);
+}
+
+GtkWidget* GtkTemplateDialog::widgetOf(const DialogControl* layout) const {
+    for (const Control& control : controls) {
+        if (control.layout == layout) {
+            return control.widget;
+        }
+    }
+    return nullptr;
+}
+
+void GtkTemplateDialog::moveFocus(bool backwards) {
+    std::vector<GtkWidget*> order;
+    for (const Control& control : controls) {
+        if (control.layout->kind != ControlKind::Label) {
+            order.push_back(control.widget);
+        }
+    }
+    if (order.empty()) {
+        return;
+    }
+    const auto at = std::find(order.begin(), order.end(), gtk_window_get_focus(GTK_WINDOW(dialog)));
+    std::size_t next;
+    if (at == order.end()) {
+        next = backwards ? order.size() - 1 : 0;
+    } else {
+        const std::size_t index = static_cast<std::size_t>(at - order.begin());
+        next = backwards ? (index + order.size() - 1) % order.size() : (index + 1) % order.size();
+    }
+    gtk_window_set_focus_visible(GTK_WINDOW(dialog), TRUE);
+    gtk_widget_grab_focus(order[next]);
 }
 
 GtkWidget* GtkTemplateDialog::createWidget(Control& control) {
@@ -158,7 +268,6 @@ GtkWidget* GtkTemplateDialog::createWidget(Control& control) {
     }
     GtkWidget* label = gtk_label_new(control.layout->text != nullptr ? control.layout->text : "");
     gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
-    gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
     return label;
 }
 
@@ -247,16 +356,9 @@ void GtkTemplateDialog::redraw() {
     gtk_widget_queue_draw(dialog);
 }
 
+// The box stands over this dialog, the innermost one running.
 void GtkTemplateDialog::messageBox(const char* text, const char* caption, BoxIcon icon) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    GtkWidget* box = gtk_message_dialog_new(
-        GTK_WINDOW(dialog),
-        static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-        icon == BoxIcon::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO, GTK_BUTTONS_OK, "%s", text);
-    gtk_window_set_title(GTK_WINDOW(box), caption);
-    gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
-    gtk_dialog_run(GTK_DIALOG(box));
-    closeDialogAndDropInput(box);
+    ::messageBox(true, text, caption, icon);
 }
 
 bool GtkTemplateDialog::chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]) {

@@ -12,9 +12,13 @@
 
 enum class ControlKind { PushButton, Label, Slider };
 
-// Positions and sizes are dialog units of the dialog's 8-point font: a quarter of its average
-// character width across, an eighth of its character height down. The layout thus grows with
-// the desktop's font and its texts keep fitting their controls.
+// Positions and sizes are dialog units, as a resource dialog gives them: a quarter of the
+// dialog font's average character width across, an eighth of its height down. The GTK layer
+// lays the dialog out as GTK's own dialogs are, in the desktop's font: the controls whose tops
+// share a line stand on one line of a grid, label and control 6 pixels apart, 12 pixels around
+// the whole; a last line of push buttons alone becomes the row of buttons at the foot, in
+// GTK's order (the template's first button, the affirmative one, on the right). A slider is as
+// wide as the template makes it. Tab keeps the template's order.
 struct DialogControl {
     int id; // 0 for a label that is never addressed
     ControlKind kind;

@@ -114,15 +114,11 @@ GraphicsDevice* graphicsCreateDevice(SDL_Window* window, PresentAttempt attempt,
                                                         SDL_PIXELFORMAT_ARGB8888);
     device->handedFrame = SDL_CreateRGBSurfaceWithFormat(0, backBufferWidth, backBufferHeight, 32,
                                                          SDL_PIXELFORMAT_ARGB8888);
-    if (device->backBuffer != nullptr) {
-        device->drawer = SDL_CreateSoftwareRenderer(device->backBuffer);
-    }
-    if (device->drawer == nullptr || device->handedFrame == nullptr || !buildPresentation(device)) {
+    if (device->backBuffer == nullptr || device->handedFrame == nullptr ||
+        !buildPresentation(device)) {
         graphicsRelease(device);
         return nullptr;
     }
-    // Cells are drawn in their exact colour, not blended with what lies below.
-    SDL_SetRenderDrawBlendMode(device->drawer, SDL_BLENDMODE_NONE);
     SDL_FillRect(device->backBuffer, nullptr, 0x00000000);
 
     // Dialogs open over the full-screen picture; losing the focus to one must not minimise it.
@@ -156,9 +152,6 @@ void graphicsRelease(GraphicsDevice* device) {
     }
     SDL_DelEventWatch(watchWindow, device);
     destroyPresentation(device);
-    if (device->drawer != nullptr) {
-        SDL_DestroyRenderer(device->drawer);
-    }
     SDL_FreeSurface(device->backBuffer);
     SDL_FreeSurface(device->handedFrame);
     delete device;

@@ -11,18 +11,13 @@
 #include <mutex>
 #include <thread>
 
-// Vertices converted for SDL per draw call; longer lists are drawn in several batches.
-inline constexpr int geometryCapacity = 8192 * 6;
-
 struct GraphicsDevice {
     SDL_Window* window = nullptr;
     PresentAttempt attempt = PresentAttempt::Software;
     std::thread::id presentingThread;
 
-    // The back buffer and the software renderer that draws into it.
+    // The back buffer, drawn into directly.
     SDL_Surface* backBuffer = nullptr;
-    SDL_Renderer* drawer = nullptr;
-    SDL_Vertex geometry[geometryCapacity] = {};
 
     // The window's side, touched by the presenting thread only.
     SDL_Renderer* presenter = nullptr;

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 
-// The display device: a 1024 x 768 back buffer drawn in system memory by SDL's software
-// renderer, shown in the main window by a presenting renderer (accelerated, with vsync, when
-// the machine has one), full screen with the picture scaled and letterboxed, or in a
-// 1024 x 768 window.
+// The display device: a 1024 x 768 ARGB back buffer drawn in system memory, shown in the main
+// window by a presenting renderer (accelerated, with vsync, when the machine has one), full
+// screen with the picture scaled and letterboxed, or in a 1024 x 768 window.
 //
 // Every call is safe from two threads. A frame is everything one thread draws from its first
 // graphicsClear or graphicsBeginScene up to its graphicsPresent: the device belongs to that
@@ -21,16 +20,13 @@ struct GraphicsDevice;
 inline constexpr int backBufferWidth = 1024;
 inline constexpr int backBufferHeight = 768;
 
-// A vertex already in screen pixels, one colour (0xAARRGGBB). z and rhw are carried for the
-// callers' records and not used: the triangles are drawn flat, in the order given.
-struct CellVertex {
-    float x;
-    float y;
-    float z;
-    float rhw;
-    std::uint32_t diffuse;
+// A rectangle of back-buffer pixels: [x, x + width) x [y, y + height).
+struct GraphicsRect {
+    int x;
+    int y;
+    int width;
+    int height;
 };
-static_assert(sizeof(CellVertex) == 20);
 
 enum class GraphicsResult {
     Ok,
@@ -67,9 +63,10 @@ void graphicsClear(GraphicsDevice* device);
 void graphicsBeginScene(GraphicsDevice* device);
 void graphicsEndScene(GraphicsDevice* device);
 
-// Draws `vertexCount` / 3 triangles from `vertices` (system memory) in one call. The colour of
-// each triangle is that of its first vertex.
-void graphicsDrawTriangles(GraphicsDevice* device, const CellVertex* vertices, int vertexCount);
+// Fills each of the `count` rectangles with `colour` (0xAARRGGBB), which is stored as it is,
+// alpha included, not blended with what lies below. What falls outside the back buffer is cut.
+void graphicsFillRects(GraphicsDevice* device, const GraphicsRect* rects, int count,
+                       std::uint32_t colour);
 
 // Blends `image` (ARGB with alpha) onto the back buffer with its top-left corner at (x, y);
 // what falls outside is cut. The font library draws its lines with it.

@@ -59,7 +59,6 @@ GraphicsResult graphicsPresent(GraphicsDevice* device) {
     }
     beginFrame(device);
     device->framesPresented.fetch_add(1);
-    SDL_RenderFlush(device->drawer);
     if (checkLost(device)) {
         endFrame(device);
         return GraphicsResult::DeviceLost;

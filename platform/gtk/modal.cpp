@@ -6,6 +6,7 @@
 #include <SDL_syswm.h>
 #include <cstring>
 #include <gtk/gtk.h>
+#include <vector>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -13,6 +14,9 @@
 namespace {
 
 constexpr unsigned repaintIntervalMs = 16;
+
+// The dialogs whose loops are running, the innermost last.
+std::vector<GtkWidget*> runningDialogs;
 
 gboolean repaintMainWindow(gpointer dialog) {
     if (!dispatchPendingMessages()) {
@@ -22,9 +26,6 @@ gboolean repaintMainWindow(gpointer dialog) {
 }
 
 void placeOverMainWindow(GtkWidget* dialog) {
-    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-    gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
-    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ALWAYS);
 #ifdef GDK_WINDOWING_X11
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -39,7 +40,35 @@ void placeOverMainWindow(GtkWidget* dialog) {
         gdk_window_set_transient_for(gtk_widget_get_window(dialog), owner);
         g_object_unref(owner);
     }
+#else
+    (void)dialog;
 #endif
+}
+
+void placeOverOwner(GtkWidget* dialog) {
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    if (!runningDialogs.empty()) {
+        gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(runningDialogs.back()));
+        gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+        return;
+    }
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ALWAYS);
+    placeOverMainWindow(dialog);
+}
+
+// A window manager gives the focus back to the owner of a closed transient only when it is
+// one of its own kind: the SDL window, owner by a foreign handle, is left without it, and the
+// menu would ignore the keyboard until the user clicks. Without a window manager the focus
+// falls to the root window. So the main window asks for it itself, once the dialog's window is
+// surely gone from the server.
+void focusMainWindow() {
+    if (mainWindow == nullptr) {
+        return;
+    }
+    gdk_display_sync(gdk_display_get_default());
+    SDL_RaiseWindow(mainWindow);
+    SDL_SetWindowInputFocus(mainWindow);
 }
 
 } // namespace
@@ -57,10 +86,12 @@ bool gtkReady() {
 }
 
 int runModalDialog(GtkWidget* dialog) {
-    placeOverMainWindow(dialog);
+    placeOverOwner(dialog);
+    runningDialogs.push_back(dialog);
     guint repaint = g_timeout_add(repaintIntervalMs, repaintMainWindow, dialog);
     int response = gtk_dialog_run(GTK_DIALOG(dialog));
     g_source_remove(repaint);
+    runningDialogs.pop_back();
     return response;
 }
 
@@ -68,6 +99,11 @@ void closeModalDialog(GtkWidget* dialog) {
     gtk_widget_destroy(dialog);
     while (gtk_events_pending()) {
         gtk_main_iteration_do(FALSE);
+    }
+    if (runningDialogs.empty()) {
+        focusMainWindow();
+    } else {
+        gtk_window_present(GTK_WINDOW(runningDialogs.back()));
     }
     dispatchPendingMessages();
 }

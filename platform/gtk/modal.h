@@ -8,11 +8,14 @@ typedef struct _GtkWidget GtkWidget;
 // caller then says that its dialog cannot open.
 bool gtkReady();
 
-// Makes `dialog` transient for the main window and keeps it above the full-screen picture,
-// then runs it until it answers. Meanwhile the main window is repainted about every 16 ms.
+// Makes `dialog` transient for the innermost dialog still running (a box over Options stands
+// over Options), or else for the main window, keeps it above the full-screen picture, then
+// runs it until it answers. Meanwhile the main window is repainted about every 16 ms.
 // Returns the response id; GTK_RESPONSE_DELETE_EVENT when the main window was closed meanwhile.
 int runModalDialog(GtkWidget* dialog);
 
-// Destroys `dialog` and lets GTK take it off the screen. The caller then drops the input that
-// arrived while the dialog was open, so that no key typed in it reaches a rom.
+// Destroys `dialog`, lets GTK take it off the screen and hands the keyboard focus back to
+// whatever was under it: the dialog it stood over, or else the main window, so that keys reach
+// the menu again without a click. The caller then drops the input that arrived while the
+// dialog was open, so that no key typed in it reaches a rom.
 void closeModalDialog(GtkWidget* dialog);

@@ -9,21 +9,36 @@
 
 #include <SDL_hints.h>
 #include <SDL_keyboard.h>
+#include <algorithm>
 #include <gtk/gtk.h>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr const char* caption = "Tavik";
 constexpr const char* idleHint =
     "Double-click an action (or press Enter on it), then press its new key or gamepad control.";
+constexpr const char* escapeNeedsKey =
+    "\u201CEscape\u201D needs a key: without one nothing leaves a running rom. Give it one, or "
+    "restore the defaults.";
 // Gamepad events reach the library whenever the open dialog pumps SDL; this often is enough
 // for a press to feel immediate.
 constexpr unsigned padPollMs = 30;
-enum Column { actionColumn, keyColumn, padColumn, columnCount };
+// The rows: headings (binding -1) with the actions under them.
+enum Column {
+    actionColumn,
+    keyColumn,
+    padColumn,
+    purposeColumn,
+    bindingColumn,
+    weightColumn,
+    columnCount
+};
 
 struct ConfigScreen {
     ControlMap map;
-    GtkListStore* rows = nullptr;
+    GtkTreeStore* rows = nullptr;
     GtkLabel* hint = nullptr;
     int capturing = -1; // the binding waiting for its new control, or -1
 };
@@ -40,49 +55,114 @@ std::string padLabel(PadControl pad) {
     return pad.kind == PadControl::Kind::None ? "(none)" : describePadControl(pad);
 }
 
+void showBinding(ConfigScreen& screen, GtkTreeIter* row, int index) {
+    const Binding& binding = screen.map.bindings[static_cast<std::size_t>(index)];
+    gtk_tree_store_set(screen.rows, row, keyColumn, keyLabel(binding.key).c_str(), padColumn,
+                       padLabel(binding.pad).c_str(), -1);
+}
+
 void showRows(ConfigScreen& screen) {
     GtkTreeModel* model = GTK_TREE_MODEL(screen.rows);
-    GtkTreeIter row;
-    bool valid = gtk_tree_model_get_iter_first(model, &row);
-    for (const Binding& binding : screen.map.bindings) {
-        if (!valid) {
-            gtk_list_store_append(screen.rows, &row);
+    GtkTreeIter heading;
+    for (bool h = gtk_tree_model_get_iter_first(model, &heading); h;
+         h = gtk_tree_model_iter_next(model, &heading)) {
+        GtkTreeIter row;
+        for (bool r = gtk_tree_model_iter_children(model, &row, &heading); r;
+             r = gtk_tree_model_iter_next(model, &row)) {
+            int index = -1;
+            gtk_tree_model_get(model, &row, bindingColumn, &index, -1);
+            showBinding(screen, &row, index);
         }
-        gtk_list_store_set(screen.rows, &row, actionColumn, binding.name.c_str(), keyColumn,
-                           keyLabel(binding.key).c_str(), padColumn, padLabel(binding.pad).c_str(),
-                           -1);
-        valid = gtk_tree_model_iter_next(model, &row);
     }
+}
+
+// The headings in the order the action map first names them; the library's own actions join
+// theirs wherever it comes.
+std::vector<std::string> headingsInOrder(const ControlMap& map) {
+    std::vector<std::string> headings;
+    auto add = [&](const Binding& binding) {
+        if (std::find(headings.begin(), headings.end(), binding.heading) == headings.end()) {
+            headings.push_back(binding.heading);
+        }
+    };
+    for (const Binding& binding : map.bindings) {
+        if (binding.slot >= firstApplicationSlot) {
+            add(binding);
+        }
+    }
+    for (const Binding& binding : map.bindings) {
+        add(binding);
+    }
+    return headings;
+}
+
+void fillRows(ConfigScreen& screen) {
+    for (const std::string& title : headingsInOrder(screen.map)) {
+        GtkTreeIter heading;
+        gtk_tree_store_append(screen.rows, &heading, nullptr);
+        gtk_tree_store_set(screen.rows, &heading, actionColumn, title.c_str(), bindingColumn, -1,
+                           weightColumn, PANGO_WEIGHT_BOLD, -1);
+        for (std::size_t i = 0; i < screen.map.bindings.size(); ++i) {
+            const Binding& binding = screen.map.bindings[i];
+            if (binding.heading != title) {
+                continue;
+            }
+            GtkTreeIter row;
+            gtk_tree_store_append(screen.rows, &row, &heading);
+            gtk_tree_store_set(screen.rows, &row, actionColumn, binding.name.c_str(), purposeColumn,
+                               binding.purpose.c_str(), bindingColumn, static_cast<int>(i),
+                               weightColumn, PANGO_WEIGHT_NORMAL, -1);
+            showBinding(screen, &row, static_cast<int>(i));
+        }
+    }
+}
+
+bool escapeHasKey(const ControlMap& map) {
+    return std::any_of(map.bindings.begin(), map.bindings.end(), [](const Binding& binding) {
+        return binding.slot == escapeSlot && binding.key != SDL_SCANCODE_UNKNOWN;
+    });
 }
 
 void endCapture(ConfigScreen& screen) {
     screen.capturing = -1;
     setPadCapture(false);
-    gtk_label_set_text(screen.hint, idleHint);
+    gtk_label_set_text(screen.hint, escapeHasKey(screen.map) ? idleHint : escapeNeedsKey);
 }
 
 void startCapture(ConfigScreen& screen, int index) {
     screen.capturing = index;
     setPadCapture(true);
     std::string text = "Press the new key or gamepad control for \u201C" +
-                       screen.map.bindings[index].name + "\u201D (a click cancels).";
+                       screen.map.bindings[index].name + "\u201D (Escape or a click cancels).";
     gtk_label_set_text(screen.hint, text.c_str());
 }
 
-void onRowActivated(GtkTreeView*, GtkTreePath* path, GtkTreeViewColumn*, gpointer data) {
-    startCapture(*static_cast<ConfigScreen*>(data), gtk_tree_path_get_indices(path)[0]);
+void onRowActivated(GtkTreeView* view, GtkTreePath* path, GtkTreeViewColumn*, gpointer data) {
+    GtkTreeModel* model = gtk_tree_view_get_model(view);
+    GtkTreeIter row;
+    int index = -1;
+    if (gtk_tree_model_get_iter(model, &row, path)) {
+        gtk_tree_model_get(model, &row, bindingColumn, &index, -1);
+    }
+    if (index >= 0) {
+        startCapture(*static_cast<ConfigScreen*>(data), index);
+    }
 }
 
-gboolean onClick(GtkWidget*, GdkEventButton*, gpointer data) {
+// A single click elsewhere cancels a waiting action. The press that GDK adds to a double-click
+// is no such click: it comes right after the double-click's second press, which has just
+// started the action's wait.
+gboolean onClick(GtkWidget*, GdkEventButton* event, gpointer data) {
     auto& screen = *static_cast<ConfigScreen*>(data);
-    if (screen.capturing >= 0) {
+    if (event->type == GDK_BUTTON_PRESS && screen.capturing >= 0) {
         endCapture(screen);
     }
     return FALSE;
 }
 
-// While an action waits, every key is its candidate, Escape and Enter included; otherwise the
-// keys work the dialog as usual.
+// While an action waits, every key but Escape is its candidate, Enter included; Escape
+// cancels the wait, so that it can never be taken from the escape action by accident.
+// Otherwise the keys work the dialog as usual.
 gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
     auto& screen = *static_cast<ConfigScreen*>(data);
     if (screen.capturing < 0) {
@@ -93,6 +173,10 @@ gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
     SDL_Scancode key = event->hardware_keycode >= x11KeycodeOffset
                            ? scancodeFromEvdev(event->hardware_keycode - x11KeycodeOffset)
                            : SDL_SCANCODE_UNKNOWN;
+    if (key == SDL_SCANCODE_ESCAPE) {
+        endCapture(screen);
+        return TRUE;
+    }
     if (key == SDL_SCANCODE_UNKNOWN) {
         gtk_label_set_text(screen.hint, "That key cannot be bound; press another.");
         return TRUE;
@@ -101,6 +185,19 @@ gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
     endCapture(screen);
     showRows(screen);
     return TRUE;
+}
+
+// OK is refused while the escape action has no key: the map would leave no way out of a rom.
+void onResponse(GtkDialog* dialog, int response, gpointer data) {
+    auto& screen = *static_cast<ConfigScreen*>(data);
+    if (response == GTK_RESPONSE_OK && !escapeHasKey(screen.map)) {
+        g_signal_stop_emission_by_name(dialog, "response");
+        if (screen.capturing >= 0) {
+            screen.capturing = -1;
+            setPadCapture(false);
+        }
+        gtk_label_set_text(screen.hint, escapeNeedsKey);
+    }
 }
 
 gboolean pollPad(gpointer data) {
@@ -121,18 +218,24 @@ void onRestoreDefaults(GtkButton*, gpointer data) {
     showRows(screen);
 }
 
+void addColumn(GtkWidget* view, const char* title, int column) {
+    GtkCellRenderer* text = gtk_cell_renderer_text_new();
+    GtkTreeViewColumn* shown = gtk_tree_view_column_new_with_attributes(
+        title, text, "text", column, "weight", weightColumn, nullptr);
+    gtk_tree_view_append_column(GTK_TREE_VIEW(view), shown);
+}
+
 GtkWidget* buildList(ConfigScreen& screen) {
-    screen.rows = gtk_list_store_new(columnCount, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING);
-    showRows(screen);
+    screen.rows = gtk_tree_store_new(columnCount, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING,
+                                     G_TYPE_STRING, G_TYPE_INT, G_TYPE_INT);
+    fillRows(screen);
     GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(screen.rows));
     g_object_unref(screen.rows);
-    const char* titles[columnCount] = {"Action", "Key", "Gamepad"};
-    for (int column = 0; column < columnCount; ++column) {
-        gtk_tree_view_append_column(
-            GTK_TREE_VIEW(view),
-            gtk_tree_view_column_new_with_attributes(titles[column], gtk_cell_renderer_text_new(),
-                                                     "text", column, nullptr));
-    }
+    addColumn(view, "Action", actionColumn);
+    addColumn(view, "Key", keyColumn);
+    addColumn(view, "Gamepad", padColumn);
+    addColumn(view, "What it does", purposeColumn);
+    gtk_tree_view_expand_all(GTK_TREE_VIEW(view));
     g_signal_connect(view, "row-activated", G_CALLBACK(onRowActivated), &screen);
     g_signal_connect(view, "button-press-event", G_CALLBACK(onClick), &screen);
     GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
@@ -157,6 +260,10 @@ GtkWidget* buildDialog(ConfigScreen& screen) {
     gtk_widget_set_halign(restore, GTK_ALIGN_START);
     gtk_box_pack_start(GTK_BOX(content), restore, FALSE, FALSE, 0);
     g_signal_connect(dialog, "key-press-event", G_CALLBACK(onKeyPress), &screen);
+    g_signal_connect(dialog, "response", G_CALLBACK(onResponse), &screen);
+    if (!escapeHasKey(screen.map)) {
+        gtk_label_set_text(screen.hint, escapeNeedsKey);
+    }
     gtk_widget_show_all(content);
     return dialog;
 }

@@ -7,21 +7,29 @@
 
 namespace {
 
-// The library's own actions. Slot 4 is the library's too, but nothing reads it, so nothing
-// feeds it.
+// The library's own actions, listed under "Menu". Slot 4 is the library's too, but nothing
+// reads it, so nothing feeds it.
 struct OwnAction {
     int slot;
+    const char* storeName;
     const char* name;
+    const char* purpose;
     SDL_Scancode key;
     PadControl pad;
 };
 const OwnAction ownActions[] = {
-    {0, "Menu left", SDL_SCANCODE_LEFT, padAxis(SDL_CONTROLLER_AXIS_LEFTX, false)},
-    {1, "Menu right", SDL_SCANCODE_RIGHT, padAxis(SDL_CONTROLLER_AXIS_LEFTX, true)},
-    {2, "Menu up", SDL_SCANCODE_UP, padAxis(SDL_CONTROLLER_AXIS_LEFTY, false)},
-    {3, "Menu down", SDL_SCANCODE_DOWN, padAxis(SDL_CONTROLLER_AXIS_LEFTY, true)},
-    {5, "Escape", SDL_SCANCODE_ESCAPE, padButton(SDL_CONTROLLER_BUTTON_BACK)},
+    {2, "Menu up", "Up", "Moves the menu's highlight up", SDL_SCANCODE_UP,
+     padAxis(SDL_CONTROLLER_AXIS_LEFTY, false)},
+    {3, "Menu down", "Down", "Moves the menu's highlight down", SDL_SCANCODE_DOWN,
+     padAxis(SDL_CONTROLLER_AXIS_LEFTY, true)},
+    {0, "Menu left", "Left", "Does nothing yet", SDL_SCANCODE_LEFT,
+     padAxis(SDL_CONTROLLER_AXIS_LEFTX, false)},
+    {1, "Menu right", "Right", "Does nothing yet", SDL_SCANCODE_RIGHT,
+     padAxis(SDL_CONTROLLER_AXIS_LEFTX, true)},
+    {escapeSlot, "Escape", "Escape", "Leaves the running rom for the menu; at the menu, quits",
+     SDL_SCANCODE_ESCAPE, padButton(SDL_CONTROLLER_BUTTON_BACK)},
 };
+constexpr const char* ownHeading = "Menu";
 
 // The gamepad's controls on the application's slots. The menu tests the keypad first, so a
 // control that fed a keypad key could not drive the menu: the D-pad plays (keypad 2, 8, 4
@@ -70,7 +78,8 @@ bool defaultControlMap(const InputConfig& config, ControlMap* map) {
     }
     std::vector<Binding> bindings;
     for (const OwnAction& action : ownActions) {
-        bindings.push_back({action.slot, action.name, action.name, action.key, action.pad});
+        bindings.push_back({action.slot, action.name, ownHeading, action.purpose, action.storeName,
+                            action.key, action.pad});
     }
     const ActionMap& actionMap = config.actionMaps.front();
     for (std::uint32_t i = 0; i < actionMap.count; ++i) {
@@ -88,7 +97,9 @@ bool defaultControlMap(const InputConfig& config, ControlMap* map) {
         std::string name =
             action.name != nullptr && action.name[0] != '\0' ? action.name : storeName;
         PadControl pad = earlier == 0 ? padDefaultFor(slot) : PadControl{};
-        bindings.push_back({slot, name, storeName, keyOfSemantic(action.semantic), pad});
+        bindings.push_back({slot, name, action.heading != nullptr ? action.heading : "",
+                            action.purpose != nullptr ? action.purpose : "", storeName,
+                            keyOfSemantic(action.semantic), pad});
     }
     map->bindings = std::move(bindings);
     return true;

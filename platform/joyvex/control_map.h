@@ -14,8 +14,10 @@ struct InputConfig;
 // actions may share a slot (the two shift keys both feed code 28).
 struct Binding {
     int slot;
-    std::string name;      // shown in the configuration screen
-    std::string storeName; // the entry of the stored map
+    std::string name; // shown in the configuration screen, with its heading and purpose
+    std::string heading;
+    std::string purpose;
+    std::string storeName; // the entry of the stored map, which never changes
     SDL_Scancode key;
     PadControl pad;
 };
@@ -28,6 +30,9 @@ struct ControlMap {
 // in the configuration's list of codes.
 inline constexpr int firstApplicationSlot = 6;
 inline constexpr int slotCount = 26;
+
+// The library's escape action: it leaves a running rom, so it must always have a key.
+inline constexpr int escapeSlot = 5;
 
 // The bindings before anyone remapped them: the action map's keys, and the gamepad's
 // D-pad and face buttons on the keypad, the left stick on the menu's moves, Start on

@@ -41,7 +41,23 @@ void onKey(const SDL_KeyboardEvent& key, bool down) {
     }
 }
 
+bool isPress(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        return event.key.repeat == 0;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_MOUSEBUTTONDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int SDLCALL watchEvent(void*, SDL_Event* event) {
+    if (isPress(*event)) {
+        intake.anyPress.store(true, std::memory_order_release);
+    }
     switch (event->type) {
     case SDL_CONTROLLERDEVICEADDED:
         openPad(event->cdevice.which);
@@ -106,6 +122,7 @@ void forgetEdges() {
     std::fill(std::begin(intake.keyHeld), std::end(intake.keyHeld), false);
     forgetPadAxes();
     intake.pending.store(false, std::memory_order_release);
+    intake.anyPress.store(false, std::memory_order_release);
 }
 
 } // namespace
@@ -161,6 +178,10 @@ void takeEdges(std::uint8_t (&slots)[slotCount]) {
         intake.edges[slot] = 0;
     }
     intake.pending.store(false, std::memory_order_relaxed);
+}
+
+bool takeAnyPress() {
+    return intake.anyPress.exchange(false, std::memory_order_acq_rel);
 }
 
 void dropEdges() {

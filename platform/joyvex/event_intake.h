@@ -23,6 +23,10 @@ void applyControlMap(const ControlMap& map);
 // them. Reads and the event watch are serialised; a take with nothing new takes no lock.
 void takeEdges(std::uint8_t (&slots)[slotCount]);
 
+// Whether any key (repeats aside), game controller or joystick button or mouse button went
+// down since the previous take, bound to an action or not; forgets it.
+bool takeAnyPress();
+
 // Forgets the edges and which keys are held, as after a dialog that took the keyboard.
 void dropEdges();
 

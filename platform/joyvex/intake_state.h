@@ -22,6 +22,7 @@ struct Pad {
 struct Intake {
     std::mutex lock;
     std::atomic<bool> pending{false};
+    std::atomic<bool> anyPress{false}; // any key, button or mouse button went down, mapped or not
     bool watching = false;
     bool ownsControllers = false;
     std::uint8_t edges[slotCount] = {};

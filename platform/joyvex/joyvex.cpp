@@ -50,6 +50,10 @@ std::int32_t JV_GetBufferedData(BufferedInput* record, std::uint32_t, std::uint3
     return ok;
 }
 
+bool JV_AnyPressSince() {
+    return takeAnyPress();
+}
+
 void JV_Destroy() {
     if (!librarySetup.running) {
         return;

@@ -9,28 +9,33 @@ namespace {
 
 constexpr const char* mapGroup = "Key map";
 
-// SDL leaves some keys nameless; those are stored by number, as "#<scancode>".
+// A key is stored under SDL's name when that name brings back this key and no other, and as
+// "#<scancode>" otherwise: SDL leaves some keys nameless, gives scancode 158 the name "Return"
+// of scancode 40, and names scancode 50 "#", which reads as the start of a number.
 std::string keyName(SDL_Scancode key) {
     if (key == SDL_SCANCODE_UNKNOWN) {
         return "";
     }
     std::string name = SDL_GetScancodeName(key);
-    if (name.empty()) {
-        name.append("#").append(std::to_string(static_cast<int>(key)));
+    if (!name.empty() && name[0] != '#' && SDL_GetScancodeFromName(name.c_str()) == key) {
+        return name;
     }
-    return name;
+    return "#" + std::to_string(static_cast<int>(key));
 }
 
+// A lone "#" is SDL's own name of scancode 50, as earlier versions stored it.
 bool parseKey(const std::string& name, SDL_Scancode* key) {
     if (name.empty()) {
         *key = SDL_SCANCODE_UNKNOWN;
         return true;
     }
-    if (name[0] == '#') {
+    if (name[0] == '#' && name.size() > 1) {
+        if (name[1] < '0' || name[1] > '9') {
+            return false;
+        }
         char* end = nullptr;
         long number = std::strtol(name.c_str() + 1, &end, 10);
-        if (name.size() == 1 || *end != '\0' || number <= SDL_SCANCODE_UNKNOWN ||
-            number >= SDL_NUM_SCANCODES) {
+        if (*end != '\0' || number <= SDL_SCANCODE_UNKNOWN || number >= SDL_NUM_SCANCODES) {
             return false;
         }
         *key = static_cast<SDL_Scancode>(number);

@@ -1,4 +1,3 @@
-#include "core/host.h"
 #include "platform/message_box/message_box.h"
 
 void showErrorBox(const char* text) {

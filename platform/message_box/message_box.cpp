@@ -1,15 +1,38 @@
 #include "platform/message_box/message_box.h"
 
+#include "platform/gtk/modal.h"
 #include "platform/window/window.h"
 
 #include <SDL.h>
 #include <cstdio>
+#include <gtk/gtk.h>
 
-// The text goes to stderr first: with no display (or no window system at all) SDL cannot show
-// the box, and the user must still learn what went wrong.
+namespace {
+
+void showGtkBox(const char* text, const char* caption, BoxIcon icon) {
+    GtkWidget* box = gtk_message_dialog_new(
+        nullptr, GTK_DIALOG_MODAL, icon == BoxIcon::Error ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO,
+        GTK_BUTTONS_OK, "%s", text);
+    gtk_window_set_title(GTK_WINDOW(box), caption);
+    runModalDialog(box);
+    closeModalDialog(box);
+}
+
+void showSdlBox(bool ownedByMainWindow, const char* text, const char* caption, BoxIcon icon) {
+    Uint32 flags = icon == BoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
+    SDL_ShowSimpleMessageBox(flags, caption, text, ownedByMainWindow ? mainWindow : nullptr);
+}
+
+} // namespace
+
+// The text goes to stderr first: with no display (or no window system at all) no box can be
+// shown, and the user must still learn what went wrong.
 void messageBox(bool ownedByMainWindow, const char* text, const char* caption, BoxIcon icon) {
     std::fprintf(stderr, "%s: %s\n", caption, text);
     std::fflush(stderr);
-    Uint32 flags = icon == BoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    SDL_ShowSimpleMessageBox(flags, caption, text, ownedByMainWindow ? mainWindow : nullptr);
+    if (gtkReady()) {
+        showGtkBox(text, caption, icon);
+    } else {
+        showSdlBox(ownedByMainWindow, text, caption, icon);
+    }
 }

@@ -1,5 +1,8 @@
 #include "platform/registry/registry.h"
 
+#include "platform/registry/settings_file.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <glib.h>
 
@@ -29,23 +32,30 @@ std::string configHome() {
 enum class LoadFailure { None, Missing, Unparsable, Unreadable };
 
 GKeyFile* loadKeyFile(const std::string& filePath, LoadFailure* failure = nullptr) {
-    GKeyFile* file = g_key_file_new();
-    GError* error = nullptr;
-    if (g_key_file_load_from_file(file, filePath.c_str(), loadFlags, &error)) {
-        if (failure != nullptr) {
-            *failure = LoadFailure::None;
+    LoadFailure result = LoadFailure::None;
+    std::string contents;
+    GKeyFile* file = nullptr;
+    switch (readSettingsFile(filePath, &contents)) {
+    case ReadResult::Missing:
+        result = LoadFailure::Missing;
+        break;
+    case ReadResult::Unreadable:
+        result = LoadFailure::Unreadable;
+        break;
+    case ReadResult::Read:
+        file = g_key_file_new();
+        if (!g_key_file_load_from_data(file, contents.data(), contents.size(), loadFlags,
+                                       nullptr)) {
+            g_key_file_free(file);
+            file = nullptr;
+            result = LoadFailure::Unparsable;
         }
-        return file;
+        break;
     }
     if (failure != nullptr) {
-        *failure = error->domain == G_KEY_FILE_ERROR ? LoadFailure::Unparsable
-                   : g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT)
-                       ? LoadFailure::Missing
-                       : LoadFailure::Unreadable;
+        *failure = result;
     }
-    g_error_free(error);
-    g_key_file_free(file);
-    return nullptr;
+    return file;
 }
 
 GKeyFile* copyKeyFile(GKeyFile* source) {
@@ -57,35 +67,28 @@ GKeyFile* copyKeyFile(GKeyFile* source) {
     return copy;
 }
 
-bool writeKeyFile(const std::string& filePath, GKeyFile* file) {
-    gchar* directory = g_path_get_dirname(filePath.c_str());
-    bool made = g_mkdir_with_parents(directory, 0700) == 0;
-    g_free(directory);
-    if (!made) {
-        return false;
-    }
+bool writeKeyFile(const std::string& filePath, GKeyFile* file, bool keepOldAsBroken) {
     gsize length = 0;
     gchar* data = g_key_file_to_data(file, &length, nullptr);
-    bool written =
-        g_file_set_contents_full(filePath.c_str(), data, static_cast<gssize>(length),
-                                 static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
-                                                                    G_FILE_SET_CONTENTS_DURABLE),
-                                 0600, nullptr);
+    bool written = replaceSettingsFile(filePath, std::string(data, length), keepOldAsBroken);
     g_free(data);
     return written;
 }
 
 // Applies `change` to the file as it is on disk now, so that groups written meanwhile through
 // another handle (the input library keeps its own) survive, and adopts the result only once it
-// is safely written: a failed write leaves both the file and the handle as they were.
+// is safely written: a failed write leaves both the file and the handle as they were. A file
+// on disk that cannot be read or parsed is kept aside by the write that replaces it.
 template <typename Change>
 bool writeChange(RegistryKey* key, Change change) {
-    GKeyFile* fresh = loadKeyFile(key->filePath);
+    LoadFailure failure = LoadFailure::None;
+    GKeyFile* fresh = loadKeyFile(key->filePath, &failure);
     if (fresh == nullptr) {
         fresh = copyKeyFile(key->values);
     }
     change(fresh);
-    if (!writeKeyFile(key->filePath, fresh)) {
+    const bool broken = failure == LoadFailure::Unparsable || failure == LoadFailure::Unreadable;
+    if (!writeKeyFile(key->filePath, fresh, broken)) {
         g_key_file_free(fresh);
         return false;
     }
@@ -149,13 +152,10 @@ RegistryKey* regCreateKey(const char* path) {
     if (values != nullptr) {
         return new RegistryKey{filePath, values};
     }
-    // A file that exists but cannot be read (no permission, a directory in its place) may hold
-    // what someone else stored: it is never replaced.
-    if (failure == LoadFailure::Unreadable) {
-        return nullptr;
-    }
     values = g_key_file_new();
-    if (!writeKeyFile(filePath, values)) {
+    // A file that exists but cannot be read may hold what someone wrote by hand: it stays as it
+    // is until a write replaces it, and that write keeps it aside.
+    if (failure == LoadFailure::Missing && !writeKeyFile(filePath, values, false)) {
         g_key_file_free(values);
         return nullptr;
     }
@@ -181,9 +181,20 @@ bool regQueryDword(RegistryKey* key, const char* name, std::uint32_t* value) {
 }
 
 bool regSetDword(RegistryKey* key, const char* name, std::uint32_t value) {
-    std::string text = std::to_string(value);
-    return writeChange(
-        key, [&](GKeyFile* file) { g_key_file_set_value(file, valuesGroup, name, text.c_str()); });
+    return regSetValues(key, {{name, std::to_string(value)}});
+}
+
+bool regSetString(RegistryKey* key, const char* name, const char* text) {
+    return regSetValues(key, {{name, text}});
+}
+
+bool regSetValues(RegistryKey* key,
+                  const std::vector<std::pair<std::string, std::string>>& values) {
+    return writeChange(key, [&](GKeyFile* file) {
+        for (const auto& [name, text] : values) {
+            g_key_file_set_string(file, valuesGroup, name.c_str(), text.c_str());
+        }
+    });
 }
 
 bool regQueryString(RegistryKey* key, const char* group, const char* name, std::string* value) {
@@ -196,10 +207,21 @@ bool regQueryString(RegistryKey* key, const char* group, const char* name, std::
     return true;
 }
 
+// The group's entries are replaced where they stand: removing the group and adding it again
+// would move it to the end of the file, and a group that then comes first is read by GLib
+// with rules of its own (its "Encoding" entry must name UTF-8).
 bool regSetGroup(RegistryKey* key, const char* group,
                  const std::vector<std::pair<std::string, std::string>>& entries) {
     return writeChange(key, [&](GKeyFile* file) {
-        g_key_file_remove_group(file, group, nullptr);
+        gchar** names = g_key_file_get_keys(file, group, nullptr, nullptr);
+        for (gchar** name = names; name != nullptr && *name != nullptr; ++name) {
+            bool kept = std::any_of(entries.begin(), entries.end(),
+                                    [&](const auto& entry) { return entry.first == *name; });
+            if (!kept) {
+                g_key_file_remove_key(file, group, *name, nullptr);
+            }
+        }
+        g_strfreev(names);
         for (const auto& [name, text] : entries) {
             g_key_file_set_string(file, group, name.c_str(), text.c_str());
         }

@@ -8,17 +8,26 @@
 // A registry key "Software\Org\App" of the current user, kept as the key file
 // $XDG_CONFIG_HOME/Org/App.conf (~/.config when XDG_CONFIG_HOME is unset). The key's own
 // values live in the group [Values]; other readers of the key (the input library) keep groups
-// of their own in the same file. Every write goes through a temporary file, fsync and rename,
-// so a crash never leaves a half-written file.
+// of their own in the same file.
+//
+// Reading never blocks: anything but a regular file (a FIFO, a device, a directory) counts as
+// a file that cannot be read. Every write is one atomic replacement: a temporary file beside
+// the file, fsync, rename; a failed write removes its temporary file and leaves the file as it
+// was. A file that is a symbolic link is replaced at the link's target and the link stays; a
+// file that exists keeps its permission bits. Groups and entries keep their order.
+//
+// A file that exists but cannot be read or parsed is never destroyed: the first write that
+// replaces it first keeps it beside itself as "<file>.broken" (replacing an older one) and says
+// so on standard error.
 
 struct RegistryKey;
 
 // Opens an existing key. Null when there is no file yet or it cannot be read or parsed.
 RegistryKey* regOpenKey(const char* path);
 
-// Opens the key, creating it (its directory and an empty file) when it does not exist or
-// cannot be parsed. Null when it can be neither opened nor created, and when the file exists
-// but cannot be read: that one is left alone.
+// Opens the key, creating it (its directory and an empty file) when there is no file yet. A
+// file that exists but cannot be read or parsed is left as it is until the first write: the key
+// then starts empty. Null when the key can be neither opened nor created.
 RegistryKey* regCreateKey(const char* path);
 
 void regCloseKey(RegistryKey* key);
@@ -30,11 +39,19 @@ bool regQueryDword(RegistryKey* key, const char* name, std::uint32_t* value);
 // what was stored before is then kept.
 bool regSetDword(RegistryKey* key, const char* name, std::uint32_t value);
 
-// A text value in a group of the caller's own. False when missing.
+// Stores a text value in [Values] and writes the file at once, as regSetDword does.
+bool regSetString(RegistryKey* key, const char* name, const char* text);
+
+// Stores several values in [Values] (name, text pairs; a 32-bit value as its decimal text) in
+// one write, so that they are replaced together or not at all.
+bool regSetValues(RegistryKey* key, const std::vector<std::pair<std::string, std::string>>& values);
+
+// A text value in a group; "Values" is the key's own. False when missing.
 bool regQueryString(RegistryKey* key, const char* group, const char* name, std::string* value);
 
-// Replaces a whole group of the caller's own with `entries` (name, text pairs) and writes the
-// file at once. False when the file could not be written.
+// Replaces the entries of a group of the caller's own with `entries` (name, text pairs) and
+// writes the file at once; the group keeps its place in the file. False when the file could
+// not be written.
 bool regSetGroup(RegistryKey* key, const char* group,
                  const std::vector<std::pair<std::string, std::string>>& entries);
 

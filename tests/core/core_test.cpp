@@ -1,22 +1,5 @@
 #include "tests/core/core_test.h"
 
-#include "core/cpu.h"
-#include "core/settings.h"
-#include "core/timers.h"
-
-void CoreTest::SetUp() {
-    machine = Machine{};
-    machine.romEnd = Machine::memorySize;
-    appState.stopRequested = false;
-    appState.exitRequested = false;
-    appState.haltedOnError = false;
-    appState.romLoaded = false;
-    appState.menuSelection = 0;
-    settings = Settings{};
-    stepCounter = 0;
-    host = HostRecord{};
-}
-
 void CoreTest::place(std::initializer_list<std::uint16_t> opcodes, std::uint32_t address) {
     for (const std::uint16_t opcode : opcodes) {
         machine.memory[address++] = static_cast<std::uint8_t>(opcode >> 8);
@@ -38,6 +21,6 @@ void CoreTest::expectRegisters(const std::vector<RegisterValue>& values) {
 
 void CoreTest::step(int count) {
     for (int i = 0; i < count; ++i) {
-        stepInstruction();
+        machine.stepInstruction();
     }
 }

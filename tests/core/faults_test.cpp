@@ -1,4 +1,4 @@
-// The critical messages of the running rom: their exact texts, their flags, and the state that
+// The critical messages of the running rom: their exact texts, their kinds, and the state that
 // the faulting instruction leaves.
 #include "tests/core/core_test.h"
 
@@ -10,10 +10,10 @@ namespace {
 class FaultTest : public CoreTest {
   protected:
     // The one critical message the test expects.
-    static void expectOneMessage(const std::string& text, std::uint8_t flags = 129) {
+    void expectOneMessage(const std::string& text, MessageKind kind = MessageKind::critical) {
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].text, text);
-        EXPECT_EQ(host.messages[0].flags, flags);
+        EXPECT_EQ(host.messages[0].kind, kind);
     }
 };
 
@@ -28,7 +28,7 @@ TEST_F(FaultTest, CallIntoInterpreterMemoryNamesTheInstructionBeforeIt) {
                      "Rom memory is mapped at 0x200 through 0x2F6.\n"
                      "Last opcode was 0x6005, processed at location 0x204." +
                      closing);
-    EXPECT_TRUE(appState.haltedOnError);
+    EXPECT_TRUE(machine.halted);
     // The reported call is made all the same.
     EXPECT_EQ(machine.sp, 1);
     EXPECT_EQ(machine.stack[0], 0x206u);
@@ -127,7 +127,7 @@ TEST_F(FaultTest, UnknownOpcodesShowFourDigitsAndTheirAddress) {
         place({c.opcode}, 0x2F0);
         step();
         expectOneMessage(c.text);
-        EXPECT_TRUE(appState.haltedOnError);
+        EXPECT_TRUE(machine.halted);
         EXPECT_EQ(machine.V[1], 0x33);
         EXPECT_EQ(machine.lastOpcode, c.opcode);
         EXPECT_EQ(machine.pc, 0x2F2u);
@@ -137,8 +137,8 @@ TEST_F(FaultTest, UnknownOpcodesShowFourDigitsAndTheirAddress) {
 TEST_F(FaultTest, EndOfProgramIsACriticalMessage) {
     place({0x00FD});
     step();
-    expectOneMessage("The game has requested to terminate the system.", 128);
-    EXPECT_TRUE(appState.haltedOnError);
+    expectOneMessage("The game has requested to terminate the system.", MessageKind::exit);
+    EXPECT_TRUE(machine.halted);
 }
 
 TEST_F(FaultTest, FetchPastTheEndOfMemoryExecutesNothing) {

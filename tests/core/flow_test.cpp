@@ -104,7 +104,7 @@ TEST_F(FlowTest, SixteenNestedCallsAndTheirReturnsAreLegal) {
     EXPECT_EQ(machine.sp, 0);
     EXPECT_EQ(machine.pc, 0x202u);
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_FALSE(appState.haltedOnError);
+    EXPECT_FALSE(machine.halted);
 }
 
 TEST_F(FlowTest, GroupZeroLooksOnlyAtTheLowByte) {

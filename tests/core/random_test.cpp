@@ -1,5 +1,4 @@
 // The generator behind CXNN and its seeding by the reset.
-#include "core/random.h"
 #include "core/rom.h"
 #include "tests/core/core_test.h"
 
@@ -11,17 +10,17 @@ class RandomTest : public CoreTest {};
 
 TEST_F(RandomTest, SequenceFollowsTheLinearCongruentialRecurrence) {
     // The well-known first values of this recurrence from the seeds 1 and 0.
-    seedRandom(1);
+    machine.seedRandom(1);
     const std::vector<std::uint32_t> fromOne = {41, 18467, 6334, 26500, 19169};
     std::vector<std::uint32_t> drawn;
     for (std::size_t k = 0; k < fromOne.size(); ++k) {
-        drawn.push_back(nextRandom());
+        drawn.push_back(machine.nextRandom());
     }
     EXPECT_EQ(drawn, fromOne);
 
-    seedRandom(0);
-    EXPECT_EQ(nextRandom(), 38u);
-    EXPECT_EQ(randomState, 2531011u);
+    machine.seedRandom(0);
+    EXPECT_EQ(machine.nextRandom(), 38u);
+    EXPECT_EQ(machine.randomState, 2531011u);
 }
 
 TEST_F(RandomTest, RandomInstructionMasksTheDrawnValue) {
@@ -33,7 +32,7 @@ TEST_F(RandomTest, RandomInstructionMasksTheDrawnValue) {
     for (const MaskCase& c : cases) {
         SCOPED_TRACE(c.opcode);
         SetUp();
-        seedRandom(1);
+        machine.seedRandom(1);
         machine.V[3] = 0xAA;
         place({c.opcode});
         step();
@@ -42,7 +41,7 @@ TEST_F(RandomTest, RandomInstructionMasksTheDrawnValue) {
 
     // NN = 0xFF keeps the low byte of the 15-bit value: 18467 = 0x4823.
     SetUp();
-    seedRandom(1);
+    machine.seedRandom(1);
     place({0xC3FF, 0xC4FF});
     step(2);
     EXPECT_EQ(machine.V[4], 0x23);
@@ -56,21 +55,21 @@ TEST_F(RandomTest, ResetSeedsWithTheCurrentSecond) {
     // Retried in the rare case that the second changes between the two resets.
     do {
         before = std::time(nullptr);
-        resetMachine();
+        machine.resetMachine();
         place({0xC0FF, 0xC1FF, 0xC2FF, 0xC3FF});
         step(4);
         first.assign(machine.V, machine.V + 4);
-        resetMachine();
+        machine.resetMachine();
         place({0xC0FF, 0xC1FF, 0xC2FF, 0xC3FF});
         step(4);
         second.assign(machine.V, machine.V + 4);
         after = std::time(nullptr);
     } while (before != after);
     EXPECT_EQ(first, second);
-    seedRandom(static_cast<std::uint32_t>(before));
+    machine.seedRandom(static_cast<std::uint32_t>(before));
     std::vector<std::uint8_t> expected;
     for (int k = 0; k < 4; ++k) {
-        expected.push_back(static_cast<std::uint8_t>(nextRandom()));
+        expected.push_back(static_cast<std::uint8_t>(machine.nextRandom()));
     }
     EXPECT_EQ(first, expected);
 }

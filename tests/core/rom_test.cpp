@@ -3,6 +3,7 @@
 #include "tests/core/core_test.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
@@ -33,11 +34,11 @@ class RomTest : public CoreTest {
         return path;
     }
 
-    static std::vector<std::uint8_t> memoryAt(std::uint32_t address, std::size_t length) {
+    std::vector<std::uint8_t> memoryAt(std::uint32_t address, std::size_t length) {
         return {machine.memory + address, machine.memory + address + length};
     }
 
-    static bool allZero(std::uint32_t from, std::uint32_t to) {
+    bool allZero(std::uint32_t from, std::uint32_t to) {
         return std::all_of(machine.memory + from, machine.memory + to,
                            [](std::uint8_t byte) { return byte == 0; });
     }
@@ -49,8 +50,7 @@ class RomTest : public CoreTest {
 };
 
 TEST_F(RomTest, AcceptedRomIsPlacedAtTheRomStartWithBothFonts) {
-    loadRom(writeRom({0x12, 0x34, 0x56, 0x78, 0x9A}).c_str());
-    EXPECT_TRUE(appState.romLoaded);
+    EXPECT_TRUE(machine.loadRom(writeRom({0x12, 0x34, 0x56, 0x78, 0x9A}).c_str()));
     EXPECT_EQ(machine.romEnd, 0x205u);
     EXPECT_EQ(memoryAt(0x200, 6), (std::vector<std::uint8_t>{0x12, 0x34, 0x56, 0x78, 0x9A, 0}));
     const std::uint8_t signature[8] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0, 0, 0};
@@ -75,13 +75,15 @@ TEST_F(RomTest, LengthEdgeCases) {
         std::size_t length;
         bool accepted;
         std::uint32_t romEnd;
+        const char* refusal;
     };
+    const char* const tooLarge = "Rom is too large: at most 3584 bytes fit in memory.";
     const LengthCase cases[] = {
-        {"empty file", 0, true, 0x200},
-        {"one byte", 1, true, 0x201},
-        {"exactly fills memory", 3584, true, 0x1000},
-        {"one byte too large", 3585, false, 0},
-        {"far too large", 10000, false, 0},
+        {"empty file", 0, false, 0, "Rom is empty: the file holds no bytes."},
+        {"one byte", 1, true, 0x201, nullptr},
+        {"exactly fills memory", 3584, true, 0x1000, nullptr},
+        {"one byte too large", 3585, false, 0, tooLarge},
+        {"far too large", 10000, false, 0, tooLarge},
     };
     for (const LengthCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,16 +92,14 @@ TEST_F(RomTest, LengthEdgeCases) {
         for (std::size_t k = 0; k < bytes.size(); ++k) {
             bytes[k] = static_cast<std::uint8_t>(k % 251 + 1);
         }
-        loadRom(writeRom(bytes).c_str());
-        EXPECT_EQ(appState.romLoaded, c.accepted);
+        EXPECT_EQ(machine.loadRom(writeRom(bytes).c_str()), c.accepted);
         EXPECT_EQ(machine.romEnd, c.romEnd);
         if (c.accepted) {
             EXPECT_TRUE(host.errorBoxes.empty());
             EXPECT_EQ(memoryAt(0x200, c.length), bytes);
             EXPECT_EQ(machine.memory[0x080], 0xF0);
         } else {
-            EXPECT_EQ(host.errorBoxes, std::vector<std::string>{
-                                           "Rom is too large: at most 3584 bytes fit in memory."});
+            EXPECT_EQ(host.errorBoxes, std::vector<std::string>{c.refusal});
             EXPECT_TRUE(allZero(0, Machine::memorySize));
             EXPECT_TRUE(std::all_of(std::begin(machine.romSignature),
                                     std::end(machine.romSignature),
@@ -109,8 +109,7 @@ TEST_F(RomTest, LengthEdgeCases) {
 }
 
 TEST_F(RomTest, FileThatBeginsWithTwoStarsIsRefusedButStaysInMemory) {
-    loadRom(writeRom({'*', '*', 0x60, 0x01}).c_str());
-    EXPECT_FALSE(appState.romLoaded);
+    EXPECT_FALSE(machine.loadRom(writeRom({'*', '*', 0x60, 0x01}).c_str()));
     EXPECT_EQ(host.errorBoxes, std::vector<std::string>{"Corrupt rom or not a chip8 rom."});
     EXPECT_EQ(machine.romEnd, 0x204u);
     EXPECT_EQ(memoryAt(0x200, 4), (std::vector<std::uint8_t>{'*', '*', 0x60, 0x01}));
@@ -118,8 +117,7 @@ TEST_F(RomTest, FileThatBeginsWithTwoStarsIsRefusedButStaysInMemory) {
     EXPECT_TRUE(allZero(0x000, 0x120));
 
     SetUp();
-    loadRom(writeRom({'*', '+'}).c_str());
-    EXPECT_TRUE(appState.romLoaded);
+    EXPECT_TRUE(machine.loadRom(writeRom({'*', '+'}).c_str()));
     EXPECT_TRUE(host.errorBoxes.empty());
 }
 
@@ -140,16 +138,20 @@ TEST_F(RomTest, UnreadableFilesAreReportedAndChangeNothing) {
         ::chmod(locked.c_str(), 0);
         cases.push_back({"no permission", locked, "Cannot open rom: Permission denied"});
     }
+    // Neither may block: a FIFO without a writer would hold a plain open for ever.
     std::filesystem::create_directories(directory);
+    const std::string fifo = (directory / "fifo.ch8").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    cases.push_back({"a FIFO", fifo, "Cannot open rom: not a regular file."});
+    cases.push_back({"a character device", "/dev/null", "Cannot open rom: not a regular file."});
     for (const UnreadableCase& c : cases) {
         SCOPED_TRACE(c.name);
         CoreTest::SetUp();
         machine.romEnd = 0x345;
         machine.memory[0x200] = 0x77;
         machine.romSignature[0] = 0x77;
-        loadRom(c.path.c_str());
+        EXPECT_FALSE(machine.loadRom(c.path.c_str()));
         EXPECT_EQ(host.errorBoxes, std::vector<std::string>{c.text});
-        EXPECT_FALSE(appState.romLoaded);
         EXPECT_EQ(machine.romEnd, 0x345u);
         EXPECT_EQ(machine.memory[0x200], 0x77);
         EXPECT_EQ(machine.romSignature[0], 0x77);
@@ -167,17 +169,14 @@ TEST_F(RomTest, RomEndFollowsTheBytesThatArriveNotTheReportedSize) {
     std::fclose(file);
     ASSERT_GT(expected.size(), 2u);
 
-    loadRom(path);
-    EXPECT_TRUE(appState.romLoaded);
+    EXPECT_TRUE(machine.loadRom(path));
     EXPECT_EQ(machine.romEnd, Machine::romStart + expected.size());
     EXPECT_EQ(memoryAt(0x200, expected.size()), expected);
 }
 
 TEST_F(RomTest, ShorterRomOverALongerOneKeepsTheTailButNotTheSignature) {
-    loadRom(writeRom({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "long.ch8").c_str());
-    appState.romLoaded = false;
-    loadRom(writeRom({0xA1, 0xA2, 0xA3}, "short.ch8").c_str());
-    EXPECT_TRUE(appState.romLoaded);
+    ASSERT_TRUE(machine.loadRom(writeRom({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "long.ch8").c_str()));
+    EXPECT_TRUE(machine.loadRom(writeRom({0xA1, 0xA2, 0xA3}, "short.ch8").c_str()));
     EXPECT_EQ(machine.romEnd, 0x203u);
     EXPECT_EQ(memoryAt(0x200, 10),
               (std::vector<std::uint8_t>{0xA1, 0xA2, 0xA3, 4, 5, 6, 7, 8, 9, 10}));
@@ -186,7 +185,7 @@ TEST_F(RomTest, ShorterRomOverALongerOneKeepsTheTailButNotTheSignature) {
 }
 
 TEST_F(RomTest, ResetRestoresTheStartStateAndKeepsTheRest) {
-    loadRom(writeRom({0x60, 0x01}).c_str());
+    machine.loadRom(writeRom({0x60, 0x01}).c_str());
     std::fill(std::begin(machine.memory), std::end(machine.memory), 0x5A);
     std::fill(std::begin(machine.display), std::end(machine.display), 1);
     std::fill(std::begin(machine.V), std::end(machine.V), 0x33);
@@ -201,10 +200,11 @@ TEST_F(RomTest, ResetRestoresTheStartStateAndKeepsTheRest) {
     machine.opcode = 0x1111;
     machine.lastOpcode = 0x2222;
     machine.lastOpcodeAddress = 0x333;
-    appState.haltedOnError = true;
-    appState.menuSelection = 2;
+    machine.halted = true;
+    machine.stepCounter = 7;
+    machine.registerDelay = 3;
 
-    resetMachine();
+    machine.resetMachine();
     EXPECT_TRUE(allZero(0, Machine::memorySize));
     EXPECT_TRUE(std::all_of(std::begin(machine.display), std::end(machine.display),
                             [](std::uint8_t cell) { return cell == 0; }));
@@ -217,7 +217,6 @@ TEST_F(RomTest, ResetRestoresTheStartStateAndKeepsTheRest) {
     EXPECT_EQ(machine.sp, 0);
     EXPECT_FALSE(machine.hiRes);
     EXPECT_EQ(host.geometryUpdates, 1);
-    EXPECT_FALSE(appState.romLoaded);
 
     EXPECT_EQ(machine.keys[4], 1);
     EXPECT_EQ(machine.opcode, 0x1111);
@@ -225,13 +224,57 @@ TEST_F(RomTest, ResetRestoresTheStartStateAndKeepsTheRest) {
     EXPECT_EQ(machine.lastOpcodeAddress, 0x333u);
     EXPECT_EQ(machine.romEnd, 0x202u);
     EXPECT_EQ(machine.romSignature[0], 0x60);
-    EXPECT_TRUE(appState.haltedOnError);
-    EXPECT_EQ(appState.menuSelection, 2);
+    EXPECT_TRUE(machine.halted);
+    EXPECT_EQ(machine.stepCounter, 7u);
+    EXPECT_EQ(machine.registerDelay, 3);
+}
+
+// "Load rom" and the command line check the new rom before anything of the running one is lost.
+TEST_F(RomTest, ReplacedRomIsCheckedBeforeTheMachineIsReset) {
+    ASSERT_TRUE(machine.loadRom(writeRom({0x60, 0x05, 0x12, 0x00}, "running.ch8").c_str()));
+    machine.stepInstruction();
+    machine.display[7] = 1;
+    machine.stepCounter = 4;
+    const Machine running = machine;
+    host = NoneHost{};
+
+    struct RefusedCase {
+        const char* name;
+        std::string path;
+        const char* text;
+    };
+    const RefusedCase refused[] = {
+        {"missing", (directory / "missing.ch8").string(),
+         "Cannot open rom: No such file or directory"},
+        {"empty", writeRom({}, "empty.ch8"), "Rom is empty: the file holds no bytes."},
+        {"two stars", writeRom({'*', '*', 0x12, 0x00}, "stars.ch8"),
+         "Corrupt rom or not a chip8 rom."},
+        {"too large", writeRom(std::vector<std::uint8_t>(4000, 1), "large.ch8"),
+         "Rom is too large: at most 3584 bytes fit in memory."},
+    };
+    for (const RefusedCase& c : refused) {
+        SCOPED_TRACE(c.name);
+        host = NoneHost{};
+        EXPECT_FALSE(machine.replaceRom(c.path.c_str()));
+        EXPECT_EQ(host.errorBoxes, std::vector<std::string>{c.text});
+        EXPECT_EQ(host.geometryUpdates, 0) << "nothing was reset";
+        EXPECT_EQ(std::memcmp(&machine, &running, sizeof machine), 0);
+    }
+
+    host = NoneHost{};
+    EXPECT_TRUE(machine.replaceRom(writeRom({0xA1, 0xA2}, "new.ch8").c_str()));
+    EXPECT_EQ(host.geometryUpdates, 1);
+    EXPECT_EQ(machine.V[0], 0);
+    EXPECT_EQ(machine.pc, 0x200u);
+    EXPECT_EQ(machine.display[7], 0);
+    EXPECT_EQ(memoryAt(0x200, 4), (std::vector<std::uint8_t>{0xA1, 0xA2, 0, 0}));
+    EXPECT_EQ(machine.romEnd, 0x202u);
+    EXPECT_EQ(machine.stepCounter, 4u);
 }
 
 TEST_F(RomTest, LoadedRomRunsFromTheRomStart) {
-    resetMachine();
-    loadRom(writeRom({0x6A, 0x05, 0xFA, 0x29}).c_str());
+    machine.resetMachine();
+    machine.loadRom(writeRom({0x6A, 0x05, 0xFA, 0x29}).c_str());
     step(2);
     EXPECT_EQ(machine.V[0xA], 5);
     EXPECT_EQ(machine.I, 25u);

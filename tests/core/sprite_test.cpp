@@ -9,7 +9,7 @@ namespace {
 class SpriteTest : public CoreTest {
   protected:
     // Draws with DXYN from V1 = x, V2 = y and the sprite bytes at I = 0x600.
-    static void draw(std::uint16_t n, int x, int y, std::initializer_list<std::uint8_t> bytes) {
+    void draw(std::uint16_t n, int x, int y, std::initializer_list<std::uint8_t> bytes) {
         std::uint32_t address = 0x600;
         for (const std::uint8_t byte : bytes) {
             machine.memory[address++] = byte;
@@ -21,7 +21,7 @@ class SpriteTest : public CoreTest {
         step();
     }
 
-    static std::vector<std::uint32_t> litCells() {
+    std::vector<std::uint32_t> litCells() {
         std::vector<std::uint32_t> cells;
         for (std::uint32_t cell = 0; cell < Machine::displayCells; ++cell) {
             if (machine.display[cell] != 0) {
@@ -176,7 +176,7 @@ TEST_F(SpriteTest, SpriteRowsWrapToTwelveBitAddresses) {
 }
 
 TEST_F(SpriteTest, NothingIsDrawnWhileHalted) {
-    appState.haltedOnError = true;
+    machine.halted = true;
     machine.V[0xF] = 5;
     draw(1, 0, 0, {0xFF});
     EXPECT_TRUE(litCells().empty());

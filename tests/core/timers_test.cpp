@@ -1,6 +1,4 @@
 // The timer divider of the main loop, the timer instructions and FX0A's wait for a key.
-#include "core/settings.h"
-#include "core/timers.h"
 #include "tests/core/core_test.h"
 
 namespace {
@@ -9,11 +7,11 @@ class TimerTest : public CoreTest {
   protected:
     // Runs the divider `count` times and lists the (1-based) calls that ticked, seen as the
     // delay timer going down.
-    static std::vector<int> tickingCalls(int count) {
+    std::vector<int> tickingCalls(int count) {
         std::vector<int> ticks;
         for (int call = 1; call <= count; ++call) {
             const std::int32_t before = machine.delayTimer;
-            runTimerDivider();
+            machine.runTimerDivider();
             if (machine.delayTimer != before) {
                 ticks.push_back(call);
             }
@@ -41,19 +39,19 @@ TEST_F(TimerTest, TicksFallOnceEveryDelayInstructions) {
     for (const DividerCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        settings.registerDelay = c.delay;
-        stepCounter = c.startCount;
+        machine.registerDelay = c.delay;
+        machine.stepCounter = c.startCount;
         machine.delayTimer = 200;
         EXPECT_EQ(tickingCalls(c.calls), c.ticks);
     }
 }
 
 TEST_F(TimerTest, TimersStopAtZero) {
-    settings.registerDelay = 0;
+    machine.registerDelay = 0;
     machine.delayTimer = 2;
     machine.soundTimer = 1;
     for (int call = 0; call < 5; ++call) {
-        runTimerDivider();
+        machine.runTimerDivider();
     }
     EXPECT_EQ(machine.delayTimer, 0);
     EXPECT_EQ(machine.soundTimer, 0);
@@ -72,7 +70,7 @@ TEST_F(TimerTest, DelayTimerSetAfterTheFifteenthInstructionCountsDownOnTicks) {
             machine.pc = 0x300;
         }
         step();
-        runTimerDivider();
+        machine.runTimerDivider();
         if (instruction == 20 || instruction == 21 || instruction == 41 || instruction == 61 ||
             instruction == 80) {
             readings.emplace_back(instruction, machine.delayTimer);
@@ -97,11 +95,11 @@ TEST_F(TimerTest, OneBeepWhenTheSoundTimerRunsOut) {
     for (const BeepCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        settings.registerDelay = 0;
+        machine.registerDelay = 0;
         machine.soundTimer = c.soundTimer;
         std::vector<int> beeps;
         for (int tick = 1; tick <= 10; ++tick) {
-            if (runTimerDivider()) {
+            if (machine.runTimerDivider()) {
                 beeps.push_back(tick);
             }
         }
@@ -122,14 +120,14 @@ TEST_F(TimerTest, TimerInstructionsMoveValuesBetweenRegistersAndTimers) {
 }
 
 TEST_F(TimerTest, WaitForKeyRepeatsWhileTheTimersKeepRunning) {
-    settings.registerDelay = 2;
+    machine.registerDelay = 2;
     place({0xF50A, 0x6001});
     machine.delayTimer = 10;
     machine.soundTimer = 4;
     int beeps = 0;
     for (int pass = 0; pass < 30; ++pass) {
         step();
-        beeps += runTimerDivider() ? 1 : 0;
+        beeps += machine.runTimerDivider() ? 1 : 0;
         ASSERT_EQ(machine.pc, 0x200u);
     }
     EXPECT_EQ(machine.delayTimer, 0);

@@ -178,7 +178,7 @@ TEST_F(E2eTest, OptionsChangeTheDelayAndTheColourOfTheNextStart) {
     ASSERT_TRUE(desktop.waitForWindow("Color"));
     desktop.key("Right Right space Return"); // two swatches on from the current red
     ASSERT_TRUE(desktop.waitForNoWindow("Color"));
-    at(36, 87); // "OK"
+    at(150, 87); // "OK", at the right of the foot, after Cancel
     ASSERT_TRUE(desktop.waitForNoWindow("Options"));
 
     const std::string stored = storedSettings();

@@ -3,6 +3,7 @@
 #include "tests/headless/run_headless.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,7 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--poke", "0x1000=1", "ROM"},
                     std::vector<std::string>{"--poke", "0x200=256", "ROM"},
                     std::vector<std::string>{"--poke", "0x200", "ROM"},
-                    std::vector<std::string>{"--screen", "", "ROM"}));
+                    std::vector<std::string>{"--screen", "", "ROM"},
+                    std::vector<std::string>{"", "ROM"}, std::vector<std::string>{"ROM", ""}));
+
+// An empty argument names no file: taken as the rom, a later one replaced it unseen.
+TEST(HeadlessCommandLine, AnEmptyArgumentIsRefusedWithItsReason) {
+    const HeadlessRun run = runHeadless({"", writeRom("empty-argument", {0x12, 0x00})});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("empty argument"), std::string::npos) << run.err;
+}
 
 struct RefusedCase {
     const char* name;
@@ -87,12 +96,51 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Rom is too large: at most 3584 bytes fit in memory."},
                     RefusedCase{"missing", {}, "Cannot open rom: No such file or directory"}));
 
-TEST(HeadlessCommandLine, ScreenFileThatCannotBeWrittenExitsWith2) {
-    const std::string rom = writeRom("loop", {0x12, 0x00});
-    const HeadlessRun run =
-        runHeadless({"--steps", "10", "--screen", temporaryPath("no/such/folder.pbm"), rom});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+// Neither blocks: a FIFO without a writer would hold a plain open for ever.
+TEST(HeadlessRefusedRomFile, EmptyFilesAndFilesThatAreNotRegularAreRefused) {
+    const std::string fifo = temporaryPath("fifo.ch8");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {writeRom("empty.ch8", {}), "Rom is empty: the file holds no bytes."},
+        {fifo, "Cannot open rom: not a regular file."},
+        {"/dev/null", "Cannot open rom: not a regular file."},
+    };
+    for (const auto& c : cases) {
+        const HeadlessRun run = runHeadless({"--print", c.path});
+        EXPECT_EQ(run.exitCode, 2) << c.path;
+        EXPECT_EQ(run.out, "") << c.path;
+        EXPECT_EQ(run.err, std::string("tavik-headless: ") + c.reason + "\n") << c.path;
+    }
+}
+
+// The screen file is opened before the run: one that cannot be written is refused at once, and
+// never hides the outcome of a run that already happened. A FIFO without a reader is refused
+// rather than waited on.
+TEST(HeadlessCommandLine, ScreenFileThatCannotBeWrittenExitsWith2BeforeTheRun) {
+    const std::string rom = writeRom("exit", {0x00, 0xFD});
+    const std::string fifo = temporaryPath("screen-fifo.pbm");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& screen : {temporaryPath("no/such/folder.pbm"), fifo}) {
+        const HeadlessRun run = runHeadless({"--print", "--screen", screen, rom});
+        EXPECT_EQ(run.exitCode, 2) << screen;
+        EXPECT_EQ(run.out, "") << "nothing ran";
+        EXPECT_EQ(run.err.rfind("tavik-headless: cannot write " + screen + ": ", 0), 0u) << run.err;
+    }
+}
+
+// Output lost to a full disk is a failure with its reason, not a finished run.
+TEST(HeadlessCommandLine, WriteErrorsOnStandardOutputExitWith2) {
+    const std::string rom = writeRom("print", {0x12, 0x00});
+    for (const char* option : {"--print", "--trace"}) {
+        const HeadlessRun run = runHeadless({option, "--steps", "100000", rom}, "/dev/full");
+        EXPECT_EQ(run.exitCode, 2) << option;
+        EXPECT_EQ(run.err,
+                  "tavik-headless: cannot write standard output: No space left on device\n")
+            << option;
+    }
 }
 
 } // namespace

@@ -59,7 +59,7 @@ std::string writeRom(const std::string& name, const std::vector<std::uint8_t>& b
     return path;
 }
 
-HeadlessRun runHeadless(const std::vector<std::string>& arguments) {
+HeadlessRun runHeadless(const std::vector<std::string>& arguments, const char* outputPath) {
     static int runs = 0;
     const std::string outPath = temporaryPath("out" + std::to_string(runs));
     const std::string errPath = temporaryPath("err" + std::to_string(runs));
@@ -75,7 +75,8 @@ HeadlessRun runHeadless(const std::vector<std::string>& arguments) {
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                     outputPath != nullptr ? outputPath : outPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -88,7 +89,7 @@ HeadlessRun runHeadless(const std::vector<std::string>& arguments) {
     if (spawned == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
         run.exitCode = WEXITSTATUS(status);
     }
-    run.out = readFile(outPath);
+    run.out = outputPath != nullptr ? std::string() : readFile(outPath);
     run.err = readFile(errPath);
     return run;
 }

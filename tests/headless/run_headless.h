@@ -11,8 +11,10 @@ struct HeadlessRun {
     std::string err;
 };
 
-// Runs tavik-headless with `arguments` and waits for it.
-HeadlessRun runHeadless(const std::vector<std::string>& arguments);
+// Runs tavik-headless with `arguments` and waits for it. Its standard output goes to
+// `outputPath` when one is given (`out` then stays empty), otherwise into `out`.
+HeadlessRun runHeadless(const std::vector<std::string>& arguments,
+                        const char* outputPath = nullptr);
 
 // A path in this test program's own temporary folder, removed when the program ends.
 std::string temporaryPath(const std::string& name);

@@ -90,6 +90,24 @@ TEST(HeadlessTrace, OneLinePerInstructionWithTheStateItLeft) {
     EXPECT_EQ(lines[6], "Steps: 6, beeps: 0");
 }
 
+// The timers on a trace line are those the instruction left, before the tick of its pass, as
+// --help says: with a delay of 0 every pass ticks, yet F015 shows the value it stored.
+TEST(HeadlessTrace, TimersShowTheValuesBeforeThePassTicks) {
+    // 6005 V0 = 5; F015 delay timer = V0; F018 sound timer = V0; 1206 jumps to itself.
+    const std::string rom =
+        writeRom("trace-timers", {0x60, 0x05, 0xF0, 0x15, 0xF0, 0x18, 0x12, 0x06});
+    const HeadlessRun run = runHeadless({"--trace", "--delay", "0", "--steps", "4", rom});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = splitLines(run.out);
+    ASSERT_EQ(lines.size(), 4u + 1u) << run.out;
+    const std::vector<std::pair<std::string, std::string>> timers = {
+        {"00", "00"}, {"05", "00"}, {"04", "05"}, {"03", "04"}};
+    for (std::size_t i = 0; i < timers.size(); ++i) {
+        EXPECT_EQ(fields(lines[i])[24], timers[i].first) << lines[i];
+        EXPECT_EQ(fields(lines[i])[26], timers[i].second) << lines[i];
+    }
+}
+
 struct KeyCase {
     std::vector<std::string> holds;
     std::vector<std::string> addresses;

@@ -22,6 +22,7 @@ namespace {
 // Linux evdev codes of the keys the tests press (X11 adds 8).
 constexpr guint16 evdevEscape = 1;
 constexpr guint16 evdevK = 37;
+constexpr guint16 evdevJ = 36;
 
 // One server for the suite: the dialogs of every test show on it.
 PrivateDisplay xServer;
@@ -76,6 +77,19 @@ class ConfigDialogTest : public ::testing::Test {
     std::string configHome;
 };
 
+std::string hintOf(GtkWidget* dialog) {
+    GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+    GList* children = gtk_container_get_children(GTK_CONTAINER(content));
+    std::string text;
+    for (GList* child = children; child != nullptr && text.empty(); child = child->next) {
+        if (GTK_IS_LABEL(child->data)) {
+            text = gtk_label_get_text(GTK_LABEL(child->data));
+        }
+    }
+    g_list_free(children);
+    return text;
+}
+
 TEST_F(ConfigDialogTest, AKeyAndAGamepadButtonPickedInTheDialogHoldForGood) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0);
     SDL_Joystick* pad = attachVirtualPad();
@@ -100,14 +114,6 @@ TEST_F(ConfigDialogTest, AKeyAndAGamepadButtonPickedInTheDialogHoldForGood) {
         [pad](GtkWidget* dialog) {
             SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_Y, SDL_RELEASED);
             EXPECT_EQ(shownControl(dialog, "Key 9", 2), "(none)") << "Y drives two actions";
-            // While an action waits, Escape is a key like any other, not the dialog's cancel.
-            activateRow(dialog, "Key F");
-            pressKeyInDialog(dialog, evdevEscape);
-            return true;
-        },
-        [](GtkWidget* dialog) {
-            EXPECT_EQ(shownControl(dialog, "Key F", 1), "Escape");
-            EXPECT_EQ(shownControl(dialog, "Escape", 1), "(none)");
             return true;
         },
         answer(GTK_RESPONSE_OK),
@@ -121,9 +127,132 @@ TEST_F(ConfigDialogTest, AKeyAndAGamepadButtonPickedInTheDialogHoldForGood) {
     EXPECT_EQ(pollAction(), 5);
     tap(SDL_SCANCODE_W);
     EXPECT_EQ(pollAction(), actionNone);
-    tap(SDL_SCANCODE_ESCAPE);
-    EXPECT_EQ(pollAction(), 15);
     SDL_JoystickClose(pad);
+}
+
+TEST_F(ConfigDialogTest, DoubleClickOnAnActionStartsItsRemap) {
+    configureWith({
+        [](GtkWidget* dialog) {
+            doubleClickRow(dialog, "Key 5");
+            pressKeyInDialog(dialog, evdevK);
+            return true;
+        },
+        [](GtkWidget* dialog) {
+            EXPECT_EQ(shownControl(dialog, "Key 5", 1), "K") << "the double-click started no remap";
+            // A single click while an action waits still cancels the wait.
+            activateRow(dialog, "Key 6");
+            doubleClickRow(dialog, "Key 7");
+            pressKeyInDialog(dialog, evdevJ);
+            return true;
+        },
+        [](GtkWidget* dialog) {
+            EXPECT_EQ(shownControl(dialog, "Key 6", 1), "E");
+            EXPECT_EQ(shownControl(dialog, "Key 7", 1), "J");
+            return true;
+        },
+        answer(GTK_RESPONSE_OK),
+    });
+    tap(SDL_SCANCODE_K);
+    EXPECT_EQ(pollAction(), 5);
+    tap(SDL_SCANCODE_J);
+    EXPECT_EQ(pollAction(), 7);
+}
+
+// Escape while an action waits cancels the wait; it never takes Escape from the escape action.
+TEST_F(ConfigDialogTest, EscapeWhileARemapWaitsCancelsIt) {
+    configureWith({
+        [](GtkWidget* dialog) {
+            activateRow(dialog, "Key F");
+            pressKeyInDialog(dialog, evdevEscape);
+            return true;
+        },
+        [](GtkWidget* dialog) {
+            EXPECT_EQ(shownControl(dialog, "Key F", 1), "V");
+            EXPECT_EQ(shownControl(dialog, "Escape", 1), "Escape");
+            // The wait is over: the next key is no candidate.
+            pressKeyInDialog(dialog, evdevK);
+            EXPECT_EQ(shownControl(dialog, "Key F", 1), "V");
+            return true;
+        },
+        answer(GTK_RESPONSE_OK),
+    });
+    tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(pollAction(), actionEscape);
+    tap(SDL_SCANCODE_V);
+    EXPECT_EQ(pollAction(), 15);
+}
+
+// The escape action's key taken by another action: OK is refused, with the reason, until the
+// escape action has a key again.
+TEST_F(ConfigDialogTest, OkIsRefusedWhileTheEscapeActionHasNoKey) {
+    configureWith({
+        [](GtkWidget* dialog) {
+            activateRow(dialog, "Escape");
+            pressKeyInDialog(dialog, evdevK);
+            return true;
+        },
+        [](GtkWidget* dialog) {
+            activateRow(dialog, "Key 0");
+            pressKeyInDialog(dialog, evdevK);
+            EXPECT_EQ(shownControl(dialog, "Escape", 1), "(none)");
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+            return true;
+        },
+        [](GtkWidget* dialog) {
+            EXPECT_TRUE(gtk_widget_get_visible(dialog)) << "OK closed the dialog";
+            EXPECT_NE(hintOf(dialog).find("needs a key"), std::string::npos) << hintOf(dialog);
+            activateRow(dialog, "Escape");
+            pressKeyInDialog(dialog, evdevJ);
+            return true;
+        },
+        answer(GTK_RESPONSE_OK),
+    });
+    tap(SDL_SCANCODE_J);
+    EXPECT_EQ(pollAction(), actionEscape);
+    tap(SDL_SCANCODE_K);
+    EXPECT_EQ(pollAction(), 0);
+    EXPECT_NE(storedMap().find("Escape=J;back"), std::string::npos) << storedMap();
+}
+
+// Every action under its heading, named with what it does; the stored names stay the codes.
+TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
+    std::vector<std::string> rows;
+    configureWith({
+        [&rows](GtkWidget* dialog) {
+            rows = shownRows(dialog);
+            return true;
+        },
+        answer(GTK_RESPONSE_OK),
+    });
+    std::vector<std::string> expected = {"Keypad"};
+    for (const char* key :
+         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F"}) {
+        expected.push_back(std::string("  Key ") + key +
+                           ": A key of the CHIP-8 keypad, as the rom reads it");
+    }
+    for (const char* row : {
+             "Menu",
+             "  Up: Moves the menu's highlight up",
+             "  Down: Moves the menu's highlight down",
+             "  Left: Does nothing yet",
+             "  Right: Does nothing yet",
+             "  Escape: Leaves the running rom for the menu; at the menu, quits",
+             "  Select: Runs the highlighted menu entry",
+             "Emulator",
+             "  Step in or out: Does nothing yet",
+             "  Step over: Does nothing yet",
+             "  Spare action 1: Does nothing yet",
+             "  Spare action 2: Does nothing yet",
+         }) {
+        expected.push_back(row);
+    }
+    EXPECT_EQ(rows, expected);
+    const std::string stored = storedMap();
+    for (const char* name :
+         {"Code 9=X;b", "Code 24=V;", "Code 25=Return;start", "Code 28=Left Shift;",
+          "Code 28 #2=Right Shift;", "Menu up=Up;lefty-", "Escape=Escape;back"}) {
+        EXPECT_NE(stored.find(name), std::string::npos) << name << " in\n" << stored;
+    }
 }
 
 TEST_F(ConfigDialogTest, CancelKeepsTheMapAndNothingTypedMeanwhileActs) {

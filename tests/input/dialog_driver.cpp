@@ -41,21 +41,26 @@ GtkTreeView* actionList(GtkWidget* dialog) {
     return views.size() == 1 ? views[0] : nullptr;
 }
 
-int rowOf(GtkWidget* dialog, const std::string& action) {
+// The path of the row that shows `action` (an action or a heading), or null; free it.
+GtkTreePath* pathOf(GtkWidget* dialog, const std::string& action) {
     GtkTreeModel* model = gtk_tree_view_get_model(actionList(dialog));
-    GtkTreeIter row;
-    int index = 0;
-    for (bool valid = gtk_tree_model_get_iter_first(model, &row); valid;
-         valid = gtk_tree_model_iter_next(model, &row), ++index) {
-        gchar* name = nullptr;
-        gtk_tree_model_get(model, &row, 0, &name, -1);
-        bool match = action == name;
-        g_free(name);
-        if (match) {
-            return index;
-        }
-    }
-    return -1;
+    GtkTreePath* found = nullptr;
+    std::pair<const std::string*, GtkTreePath**> search(&action, &found);
+    gtk_tree_model_foreach(
+        model,
+        [](GtkTreeModel* model, GtkTreePath* path, GtkTreeIter* row, gpointer data) -> gboolean {
+            auto* search = static_cast<std::pair<const std::string*, GtkTreePath**>*>(data);
+            gchar* name = nullptr;
+            gtk_tree_model_get(model, row, 0, &name, -1);
+            bool match = *search->first == name;
+            g_free(name);
+            if (match) {
+                *search->second = gtk_tree_path_copy(path);
+            }
+            return match;
+        },
+        &search);
+    return found;
 }
 
 struct Script {
@@ -86,22 +91,85 @@ gboolean runStep(gpointer data) {
 
 std::string shownControl(GtkWidget* dialog, const std::string& action, int column) {
     GtkTreeModel* model = gtk_tree_view_get_model(actionList(dialog));
+    GtkTreePath* path = pathOf(dialog, action);
     GtkTreeIter row;
-    if (!gtk_tree_model_iter_nth_child(model, &row, nullptr, rowOf(dialog, action))) {
+    bool found = path != nullptr && gtk_tree_model_get_iter(model, &row, path);
+    gtk_tree_path_free(path);
+    if (!found) {
+        ADD_FAILURE() << "no row " << action;
         return "";
     }
     gchar* text = nullptr;
     gtk_tree_model_get(model, &row, column, &text, -1);
-    std::string shown = text;
+    std::string shown = text != nullptr ? text : "";
     g_free(text);
     return shown;
 }
 
+std::vector<std::string> shownRows(GtkWidget* dialog) {
+    GtkTreeModel* model = gtk_tree_view_get_model(actionList(dialog));
+    std::vector<std::string> rows;
+    gtk_tree_model_foreach(
+        model,
+        [](GtkTreeModel* model, GtkTreePath* path, GtkTreeIter* row, gpointer data) -> gboolean {
+            gchar* name = nullptr;
+            gchar* purpose = nullptr;
+            gtk_tree_model_get(model, row, 0, &name, 3, &purpose, -1);
+            std::string indent(static_cast<std::size_t>(gtk_tree_path_get_depth(path) - 1) * 2,
+                               ' ');
+            std::string line = indent + name;
+            if (purpose != nullptr) {
+                line += ": " + std::string(purpose);
+            }
+            static_cast<std::vector<std::string>*>(data)->push_back(line);
+            g_free(name);
+            g_free(purpose);
+            return FALSE;
+        },
+        &rows);
+    return rows;
+}
+
 void activateRow(GtkWidget* dialog, const std::string& action) {
     GtkTreeView* view = actionList(dialog);
-    GtkTreePath* path = gtk_tree_path_new_from_indices(rowOf(dialog, action), -1);
+    GtkTreePath* path = pathOf(dialog, action);
+    ASSERT_NE(path, nullptr) << "no row " << action;
     gtk_tree_view_row_activated(view, path, gtk_tree_view_get_column(view, 0));
     gtk_tree_path_free(path);
+}
+
+namespace {
+
+void sendButton(GtkTreeView* view, GdkEventType type, const GdkRectangle& cell, guint32 time) {
+    GdkEvent* event = gdk_event_new(type);
+    event->button.window = GDK_WINDOW(g_object_ref(gtk_tree_view_get_bin_window(view)));
+    event->button.send_event = TRUE;
+    event->button.time = time;
+    event->button.x = cell.x + cell.width / 2.0;
+    event->button.y = cell.y + cell.height / 2.0;
+    event->button.button = GDK_BUTTON_PRIMARY;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+}
+
+} // namespace
+
+void doubleClickRow(GtkWidget* dialog, const std::string& action) {
+    GtkTreeView* view = actionList(dialog);
+    GtkTreePath* path = pathOf(dialog, action);
+    ASSERT_NE(path, nullptr) << "no row " << action;
+    GdkRectangle cell;
+    gtk_tree_view_get_cell_area(view, path, gtk_tree_view_get_column(view, 0), &cell);
+    gtk_tree_path_free(path);
+    // What X delivers for a double-click: press, release, press, GDK's double-press, release.
+    const guint32 time = gtk_get_current_event_time() + 1000;
+    sendButton(view, GDK_BUTTON_PRESS, cell, time);
+    sendButton(view, GDK_BUTTON_RELEASE, cell, time + 20);
+    sendButton(view, GDK_BUTTON_PRESS, cell, time + 80);
+    sendButton(view, GDK_2BUTTON_PRESS, cell, time + 80);
+    sendButton(view, GDK_BUTTON_RELEASE, cell, time + 100);
 }
 
 void pressKeyInDialog(GtkWidget* dialog, guint16 evdev) {

@@ -9,11 +9,17 @@
 // rows, presses keys on it and answers it, in GLib timeouts that run while JV_ConfigDevices
 // runs the dialog.
 
-// The text of `action`'s row in column 1 (key) or 2 (gamepad).
+// The text of `action`'s row in column 1 (key), 2 (gamepad) or 3 (what it does).
 std::string shownControl(GtkWidget* dialog, const std::string& action, int column);
 
-// Double-clicks `action`'s row: the action then waits for its new control.
+// Every row as it is listed: a heading, then its actions indented, as "name: what it does".
+std::vector<std::string> shownRows(GtkWidget* dialog);
+
+// Activates `action`'s row as Enter does: the action then waits for its new control.
 void activateRow(GtkWidget* dialog, const std::string& action);
+
+// Double-clicks `action`'s row with the mouse, with the events a real double-click brings.
+void doubleClickRow(GtkWidget* dialog, const std::string& action);
 
 // A key pressed on the dialog, by its Linux evdev code (X11 adds 8).
 void pressKeyInDialog(GtkWidget* dialog, guint16 evdev);

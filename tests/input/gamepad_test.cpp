@@ -1,8 +1,10 @@
 #include "core/host.h"
-#include "core/machine.h"
+#include "core/program.h"
 #include "input/key_state.h"
 #include "tests/input/input_fixture.h"
 #include "tests/input/virtual_pad.h"
+
+#include <functional>
 
 namespace {
 
@@ -69,7 +71,7 @@ TEST_F(GamepadTest, ButtonsPlayTheKeypadKeys) {
         setButton(c.button, true);
         updateKeyStates();
         EXPECT_EQ(machine.keys[c.key], 1);
-        EXPECT_EQ(firstHeldKey(), c.key);
+        EXPECT_EQ(machine.lowestHeldKey(), c.key);
         setButton(c.button, false);
         updateKeyStates();
         EXPECT_EQ(machine.keys[c.key], 0);
@@ -118,6 +120,41 @@ TEST_F(GamepadTest, AControllerPluggedInLaterIsHeardAndOneUnpluggedIsForgotten) 
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
     SDL_GameControllerUpdate();
     EXPECT_EQ(SDL_GameControllerFromInstanceID(id), nullptr) << "the library kept it open";
+}
+
+// "Press any key to exit the emulator." means any: a key, a button or a click that drives no
+// action ends the message as well as one that does; a key's repeat or release is no press.
+TEST_F(GamepadTest, AnyKeyButtonOrClickIsAPressWhetherBoundOrNot) {
+    EXPECT_FALSE(pollAnyPress());
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool press;
+    };
+    auto mouse = [](Uint32 type) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&event);
+    };
+    const Case cases[] = {
+        {"unbound key F1", [] { pressKey(SDL_SCANCODE_F1); }, true},
+        {"its repeat", [] { repeatKey(SDL_SCANCODE_F1); }, false},
+        {"its release", [] { releaseKey(SDL_SCANCODE_F1); }, false},
+        {"bound key X", [] { tapKey(SDL_SCANCODE_X); }, true},
+        {"left click", [&] { mouse(SDL_MOUSEBUTTONDOWN); }, true},
+        {"click released", [&] { mouse(SDL_MOUSEBUTTONUP); }, false},
+        {"unbound Guide button", [this] { setButton(SDL_CONTROLLER_BUTTON_GUIDE, true); }, true},
+        {"Guide released", [this] { setButton(SDL_CONTROLLER_BUTTON_GUIDE, false); }, false},
+        {"bound A button", [this] { tapButton(SDL_CONTROLLER_BUTTON_A); }, true},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        SDL_PumpEvents();
+        EXPECT_EQ(pollAnyPress(), c.press) << c.what;
+        EXPECT_FALSE(pollAnyPress()) << c.what << ": a press is reported once";
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "tests/input/input_fixture.h"
 
-#include "core/machine.h"
+#include "core/program.h"
 #include "input/input_init.h"
 #include "input/joyvex.h"
 #include "platform/message_box/message_box.h"

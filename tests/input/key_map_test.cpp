@@ -64,7 +64,7 @@ TEST_F(KeyMapTest, EveryBindingSurvivesTheSettingsFile) {
 
 TEST_F(KeyMapTest, AKeyTakenByAnotherActionLeavesTheOne) {
     ControlMap map = librarySetup.current;
-    std::size_t up = bindingNamed(map, "Menu up");
+    std::size_t up = bindingNamed(map, "Up");
     assignKey(&map, bindingNamed(map, "Key 5"), SDL_SCANCODE_UP);
     EXPECT_EQ(map.bindings[up].key, SDL_SCANCODE_UNKNOWN);
     EXPECT_EQ(map.bindings[bindingNamed(map, "Key 5")].key, SDL_SCANCODE_UP);
@@ -78,7 +78,8 @@ TEST_F(KeyMapTest, AStoredMapThatCannotBeReadLeavesTheDefaults) {
         "[Key map]\nCode 9=K;\nCode 14=W;stick\n",
         "[Key map]\nCode 9=K;\nCode 14=W\n",
         "[Key map]\nCode 9=K;\nCode 14=#9999;\n",
-        "[Key map]\nCode 9=K;\nCode 14=#;a\n",
+        "[Key map]\nCode 9=K;\nCode 14=#x;a\n",
+        "[Key map]\nCode 9=K;\nCode 14=#+5;a\n",
         "Code 9=K;\n\x01\x02 not a settings file [[[\n",
     };
     for (const char* text : damaged) {
@@ -93,6 +94,65 @@ TEST_F(KeyMapTest, AStoredMapThatCannotBeReadLeavesTheDefaults) {
         tapKey(SDL_SCANCODE_W);
         EXPECT_EQ(pollAction(), 5);
     }
+}
+
+// Every key SDL knows, bound in turn to every action, is the same key after a save and a load.
+TEST_F(KeyMapTest, EveryScancodeComesBackAsItselfAfterASaveAndALoad) {
+    ControlMap map = librarySetup.defaults;
+    const std::size_t actions = map.bindings.size();
+    for (int first = SDL_SCANCODE_UNKNOWN + 1; first < SDL_NUM_SCANCODES;
+         first += static_cast<int>(actions)) {
+        for (std::size_t i = 0; i < actions; ++i) {
+            int code = first + static_cast<int>(i);
+            map.bindings[i].key =
+                code < SDL_NUM_SCANCODES ? static_cast<SDL_Scancode>(code) : SDL_SCANCODE_UNKNOWN;
+        }
+        ASSERT_TRUE(saveControlMap(tavikKey, map));
+        ControlMap loaded = librarySetup.defaults;
+        ASSERT_TRUE(loadControlMap(tavikKey, &loaded)) << "scancodes from " << first;
+        for (std::size_t i = 0; i < actions; ++i) {
+            EXPECT_EQ(loaded.bindings[i].key, map.bindings[i].key)
+                << "scancode " << map.bindings[i].key << " stored as \""
+                << SDL_GetScancodeName(map.bindings[i].key) << "\"";
+        }
+    }
+}
+
+// Files written before keys were stored by number where SDL's name is ambiguous.
+TEST_F(KeyMapTest, KeysStoredUnderSdlsNamesStillRead) {
+    struct Case {
+        const char* entry;
+        SDL_Scancode key;
+    };
+    const Case cases[] = {
+        {"Code 14=#;a", SDL_SCANCODE_NONUSHASH},  {"Code 14=Return;a", SDL_SCANCODE_RETURN},
+        {"Code 14=#158;a", SDL_SCANCODE_RETURN2}, {"Code 14=Keypad 7;a", SDL_SCANCODE_KP_7},
+        {"Code 14=;;a", SDL_SCANCODE_SEMICOLON},  {"Code 14=#146;a", SDL_SCANCODE_LANG3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::filesystem::create_directories(configHome + "/Brannick");
+        std::ofstream(settingsFile()) << "[Key map]\n" << c.entry << "\n";
+        ControlMap loaded = librarySetup.defaults;
+        ASSERT_TRUE(loadControlMap(tavikKey, &loaded));
+        EXPECT_EQ(loaded.bindings[bindingNamed(loaded, "Key 5")].key, c.key);
+    }
+}
+
+// A settings file written by hand that cannot be read survives the key map's first save beside it.
+TEST_F(KeyMapTest, SavingOverAnUnreadableSettingsFileKeepsItAsBroken) {
+    const std::string byHand = "[Values]\nRegister delay=7\nPixel color=\n[Key map\n";
+    std::filesystem::create_directories(configHome + "/Brannick");
+    std::ofstream(settingsFile()) << byHand;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(saveControlMap(tavikKey, librarySetup.current));
+    const std::string said = testing::internal::GetCapturedStderr();
+    std::stringstream kept;
+    kept << std::ifstream(settingsFile() + ".broken").rdbuf();
+    EXPECT_EQ(kept.str(), byHand);
+    EXPECT_NE(said.find(settingsFile() + ".broken"), std::string::npos) << said;
+    ControlMap loaded = librarySetup.defaults;
+    EXPECT_TRUE(loadControlMap(tavikKey, &loaded));
 }
 
 TEST_F(KeyMapTest, AStoredMapKeepsTheOtherSettings) {

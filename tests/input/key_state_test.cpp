@@ -1,5 +1,5 @@
 #include "core/host.h"
-#include "core/machine.h"
+#include "core/program.h"
 #include "input/key_state.h"
 #include "tests/input/input_fixture.h"
 
@@ -30,12 +30,12 @@ TEST_F(KeyStateTest, EachKeypadKeyIsHeldFromItsPressToItsRelease) {
         std::array<std::uint8_t, 16> expected{};
         expected[k] = 1;
         EXPECT_EQ(keypadState(), expected);
-        EXPECT_EQ(firstHeldKey(), k);
+        EXPECT_EQ(machine.lowestHeldKey(), k);
 
         releaseKey(keypadKeys[k]);
         updateKeyStates();
         EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{}));
-        EXPECT_EQ(firstHeldKey(), -1);
+        EXPECT_EQ(machine.lowestHeldKey(), -1);
     }
 }
 
@@ -63,14 +63,14 @@ TEST_F(KeyStateTest, APressAndReleaseBetweenTwoReadsLeavesTheKeyReleased) {
     tapKey(SDL_SCANCODE_W);
     updateKeyStates();
     EXPECT_EQ(machine.keys[5], 0);
-    EXPECT_EQ(firstHeldKey(), -1);
+    EXPECT_EQ(machine.lowestHeldKey(), -1);
 }
 
 TEST_F(KeyStateTest, FirstHeldKeyIsTheLowestHeld) {
     pressKey(SDL_SCANCODE_A); // 7
     pressKey(SDL_SCANCODE_3); // 3
     updateKeyStates();
-    EXPECT_EQ(firstHeldKey(), 3);
+    EXPECT_EQ(machine.lowestHeldKey(), 3);
 }
 
 TEST_F(KeyStateTest, KeyRepeatsAreNotPresses) {

@@ -60,7 +60,7 @@ TEST_F(LifecycleTest, AConfigurationWithoutItsActionsIsRefused) {
     config.window = window;
     EXPECT_LT(JV_Init(&config), 0) << "no action map";
 
-    const InputAction stray[] = {{40, keyboardSemantic(0x2D), 0, "Stray"}};
+    const InputAction stray[] = {{40, keyboardSemantic(0x2D), 0, "Stray", "Keypad", "Nothing"}};
     config.actionMaps.push_back(ActionMap{"Default", 1, stray});
     config.actionCodes = {9, 10};
     EXPECT_LT(JV_Init(&config), 0) << "an action whose code is not listed";

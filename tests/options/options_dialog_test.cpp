@@ -19,7 +19,7 @@ class OptionsDialogTest : public ConfigHomeTest {
     void SetUp() override {
         ConfigHomeTest::SetUp();
         settings = Settings{};
-        std::fill(std::begin(customColors), std::end(customColors), 0u);
+        std::fill(std::begin(customColors), std::end(customColors), noCustomColor);
     }
 
     std::uint32_t stored(const char* name) {

@@ -1,11 +1,14 @@
 #include "core/settings.h"
+#include "platform/gtk/modal.h"
 #include "platform/registry/registry.h"
 #include "shell/options_dialog.h"
 #include "shell/options_template.h"
 #include "shell/settings_store.h"
 #include "tests/options/config_home.h"
+#include "tests/options/options_gtk_driver.h"
 #include "tests/support/private_display.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtk/gtk.h>
@@ -56,20 +59,13 @@ GtkWidget* shownColorChooser() {
     return found;
 }
 
-// The widget of a control: the dialog's controls sit in template order in one fixed area.
+// The widget of a control: named by its id.
 GtkWidget* control(GtkWidget* dialog, int id) {
-    GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
-    GList* areas = gtk_container_get_children(GTK_CONTAINER(content));
-    GList* widgets = gtk_container_get_children(GTK_CONTAINER(areas->data));
-    GtkWidget* found = nullptr;
-    for (std::size_t i = 0; i < optionsDialogTemplate.controlCount; ++i) {
-        if (optionsDialogTemplate.controls[i].id == id) {
-            found = GTK_WIDGET(g_list_nth_data(widgets, static_cast<guint>(i)));
-        }
-    }
-    g_list_free(widgets);
-    g_list_free(areas);
-    return found;
+    const std::string name = std::to_string(id);
+    const std::vector<GtkWidget*> found = descendants(dialog, [&name](GtkWidget* widget) {
+        return g_strcmp0(gtk_widget_get_name(widget), name.c_str()) == 0;
+    });
+    return found.size() == 1 ? found.front() : nullptr;
 }
 
 // The foreground colour the label is drawn in, 0x00BBGGRR, or -1 for the theme's own.
@@ -222,6 +218,104 @@ TEST_F(OptionsGtkTest, ChosenColorRepaintsThePreviewAndOkStoresItWithTheSlider) 
     loadSettings();
     EXPECT_EQ(settings.registerDelay, 33);
     EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+}
+
+// Where a widget lies within the dialog: x, y, width, height.
+GdkRectangle placeIn(GtkWidget* dialog, GtkWidget* widget) {
+    GdkRectangle place{0, 0, gtk_widget_get_allocated_width(widget),
+                       gtk_widget_get_allocated_height(widget)};
+    gtk_widget_translate_coordinates(widget, dialog, 0, 0, &place.x, &place.y);
+    return place;
+}
+
+GtkWidget* labelReading(GtkWidget* dialog, const char* text) {
+    const std::vector<GtkWidget*> found = descendants(dialog, [text](GtkWidget* widget) {
+        return GTK_IS_LABEL(widget) && g_strcmp0(gtk_label_get_text(GTK_LABEL(widget)), text) == 0;
+    });
+    return found.size() == 1 ? found.front() : nullptr;
+}
+
+// GNOME's spacing, measured from what GTK allocated: 12 pixels around the controls and around
+// the buttons, 6 between a label and its control and between the buttons; Cancel left of OK;
+// the desktop's own font size.
+TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
+    ASSERT_TRUE(gtkReady()); // the desktop's settings exist once GTK is up
+    GtkSettings* desktopSettings = gtk_settings_get_default();
+    gchar* fontBefore = nullptr;
+    g_object_get(desktopSettings, "gtk-font-name", &fontBefore, nullptr);
+    g_object_set(desktopSettings, "gtk-font-name", "Sans 13", nullptr);
+    Script script({
+        [](GtkWidget* dialog) {
+            const int width = gtk_widget_get_allocated_width(dialog);
+            const int height = gtk_widget_get_allocated_height(dialog);
+            const GdkRectangle change = placeIn(dialog, control(dialog, idChangeColor));
+            EXPECT_EQ(change.x, 12);
+            EXPECT_EQ(change.y, 12);
+            EXPECT_EQ(width - (change.x + change.width), 12);
+
+            // Each label and the control beside it: 6 pixels apart, labels 12 from the edge.
+            const std::pair<const char*, int> pairs[] = {{"Register delay:", idDelaySlider},
+                                                         {"Current register delay:", idDelayValue},
+                                                         {"Current pixel color:", idColorPreview}};
+            int lowest = 0;
+            for (const auto& [text, id] : pairs) {
+                GtkWidget* label = labelReading(dialog, text);
+                ASSERT_NE(label, nullptr) << text;
+                const GdkRectangle caption = placeIn(dialog, label);
+                const GdkRectangle beside = placeIn(dialog, control(dialog, id));
+                EXPECT_EQ(caption.x, 12) << text;
+                EXPECT_EQ(beside.x - (caption.x + caption.width), 6) << text;
+                EXPECT_GT(beside.y + beside.height, caption.y) << text << ": on one line";
+                EXPECT_LT(beside.y, caption.y + caption.height) << text << ": on one line";
+                EXPECT_GE(caption.y, change.y + change.height + 6) << text;
+                lowest = std::max({lowest, caption.y + caption.height, beside.y + beside.height});
+            }
+
+            const GdkRectangle ok = placeIn(dialog, control(dialog, idOk));
+            const GdkRectangle cancel = placeIn(dialog, control(dialog, idCancel));
+            EXPECT_EQ(width - (ok.x + ok.width), 12);
+            EXPECT_EQ(height - (ok.y + ok.height), 12);
+            EXPECT_EQ(ok.x - (cancel.x + cancel.width), 6) << "Cancel stands left of OK";
+            EXPECT_EQ(cancel.y, ok.y);
+            EXPECT_EQ(ok.y - lowest, 12);
+
+            PangoFontDescription* font = nullptr;
+            gtk_style_context_get(gtk_widget_get_style_context(control(dialog, idColorPreview)),
+                                  GTK_STATE_FLAG_NORMAL, "font", &font, nullptr);
+            ASSERT_NE(font, nullptr);
+            EXPECT_EQ(pango_font_description_get_size(font), 13 * PANGO_SCALE);
+            pango_font_description_free(font);
+        },
+        [](GtkWidget* dialog) { pressCloseBox(dialog); },
+    });
+    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idCancel);
+    EXPECT_TRUE(script.finished());
+    g_object_set(desktopSettings, "gtk-font-name", fontBefore, nullptr);
+    g_free(fontBefore);
+}
+
+// Tab walks the controls in the template's order, OK before Cancel though Cancel is shown
+// first; Shift+Tab walks back.
+TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
+    static const std::vector<int> order = {idChangeColor, idDelaySlider, idOk, idCancel};
+    Script script({
+        [](GtkWidget* dialog) {
+            for (std::size_t step = 0; step < order.size() + 1; ++step) {
+                sendKey(dialog, GDK_KEY_Tab);
+                EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(dialog)),
+                          control(dialog, order[step % order.size()]))
+                    << "Tab " << step + 1;
+            }
+            // Five Tabs went round once, back to the first control.
+            sendKey(dialog, GDK_KEY_ISO_Left_Tab);
+            EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(dialog)), control(dialog, idCancel));
+            sendKey(dialog, GDK_KEY_ISO_Left_Tab);
+            EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(dialog)), control(dialog, idOk));
+        },
+        [](GtkWidget* dialog) { pressCloseBox(dialog); },
+    });
+    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idCancel);
+    EXPECT_TRUE(script.finished());
 }
 
 } // namespace

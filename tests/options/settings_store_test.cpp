@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <pwd.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,9 +95,14 @@ TEST_F(SettingsStoreTest, FirstSaveCreatesTheKeyAndBothValuesRoundTrip) {
 TEST_F(SettingsStoreTest, SaveReplacesAnUnparsableFileAndKeepsOtherGroups) {
     ScriptedDialog owner(nullptr);
     writeFile(settingsFile(), "not [a key file");
+    testing::internal::CaptureStderr();
     saveSettings(40, owner);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(owner.boxes.empty());
     EXPECT_EQ(stored("Register delay"), 40u);
+    EXPECT_EQ(readFile(settingsFile() + ".broken"), "not [a key file")
+        << "the hand-written file was lost";
+    EXPECT_NE(said.find(settingsFile() + ".broken"), std::string::npos) << said;
 
     RegistryKey* key = regOpenKey(settingsKey);
     ASSERT_NE(key, nullptr);
@@ -120,6 +126,51 @@ TEST_F(SettingsStoreTest, KeyThatCannotBeCreatedShowsTheFailureBoxOverTheDialog)
     EXPECT_EQ(owner.boxes[0].text, saveFailure);
     EXPECT_EQ(owner.boxes[0].caption, "Tavik");
     EXPECT_EQ(owner.boxes[0].icon, BoxIcon::Error);
+}
+
+TEST_F(SettingsStoreTest, FifoAsTheSettingsFileLeavesTheDefaultsWithoutWaitingAndIsKept) {
+    alarm(60); // opening a FIFO for reading would wait for a writer for ever
+    std::filesystem::create_directories(root + "/Brannick");
+    ASSERT_EQ(mkfifo(settingsFile().c_str(), 0600), 0);
+    settings.registerDelay = 33;
+    loadSettings();
+    EXPECT_EQ(settings.registerDelay, 33);
+    ScriptedDialog owner(nullptr);
+    testing::internal::CaptureStderr();
+    saveSettings(8, owner);
+    testing::internal::GetCapturedStderr();
+    alarm(0);
+    EXPECT_TRUE(owner.boxes.empty());
+    EXPECT_EQ(stored("Register delay"), 8u);
+    struct stat status;
+    ASSERT_EQ(lstat((settingsFile() + ".broken").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// One OK is one write: a new file renamed into the settings file's place, holding both values.
+TEST_F(SettingsStoreTest, BothValuesAreSavedInOneWrite) {
+    writeFile(settingsFile(), "[Values]\nRegister delay=9\nPixel color=1\n");
+    // The temporary files' creations come between the renames: inotify merges two identical
+    // events in a row into one.
+    int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, (root + "/Brannick").c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    ScriptedDialog owner(nullptr);
+    settings.pixelColor = 0xFF996633;
+    saveSettings(21, owner);
+    int writes = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;) {
+        for (char* at = events; at < events + got;) {
+            auto* event = reinterpret_cast<inotify_event*>(at);
+            writes += (event->mask & IN_MOVED_TO) != 0 && std::string(event->name) == "Tavik.conf";
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(stored("Register delay"), 21u);
+    EXPECT_EQ(stored("Pixel color"), 0xFF996633u);
 }
 
 // The save runs in a child that cannot write to the key's directory (an unprivileged user,

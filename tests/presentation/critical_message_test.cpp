@@ -1,6 +1,6 @@
 // The critical message's thread: its text, its end, the repaint beside it, the shutdown while it
 // runs and the lost device. Run under ThreadSanitizer too.
-#include "core/machine.h"
+#include "core/program.h"
 #include "core/settings.h"
 #include "platform/window/window.h"
 #include "presentation/overlay.h"
@@ -51,7 +51,6 @@ TEST_F(CriticalMessageTest, StaysUpWithItsExitLineUntilAnActionGoesDown) {
     machine.keys[15] = 1;
     showMessage(terminateText, 128, 0, 0);
 
-    EXPECT_TRUE(appState.haltedOnError);
     EXPECT_EQ(std::string(messageText), std::string(terminateText) + criticalExitLine);
     EXPECT_EQ(textRecord.flags, 0x84);
     EXPECT_EQ(textRecord.font, fonts[0]);

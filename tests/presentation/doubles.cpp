@@ -16,6 +16,10 @@ int pollAction() {
     return input.action.load();
 }
 
+bool pollAnyPress() {
+    return pollAction() != actionNone;
+}
+
 void messageBox(bool ownedByMainWindow, const char* text, const char* caption, BoxIcon) {
     std::lock_guard lock(boxes.mutex);
     boxes.calls.push_back({ownedByMainWindow, text, caption});

@@ -1,5 +1,5 @@
 // The overlay's plain texts, the menu colours and the critical message without a device.
-#include "core/machine.h"
+#include "core/program.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "tests/presentation/doubles.h"
@@ -20,9 +20,8 @@ using OverlayTest = ScreenTest;
 class MenuColourTest : public ScreenTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MenuColourTest, SelectedEntryGreenOthersRed) {
-    appState.menuSelection = GetParam();
     graphicsClear(device);
-    showMessage(menuText, 8, 1, 0);
+    showMenu(menuText, GetParam());
 
     auto pixels = backBuffer();
     auto lines = textLines(pixels);
@@ -46,12 +45,11 @@ TEST(MenuLineColorTest, OnlyTheSelectedMenuLineTurnsGreen) {
         {2, 4, 0xFFFF0000}, {0, 0, 0xFFFF0000}, {6, 7, 0xFFFF0000}, {-1, 0, 0xFFFF0000},
     };
     for (const auto& c : cases) {
-        appState.menuSelection = c.selection;
+        showMenu(menuText, c.selection);
         std::uint32_t color = 0xFFFF0000;
         menuLineColor(&color, c.line);
         EXPECT_EQ(color, c.expected) << "selection " << c.selection << " line " << c.line;
     }
-    appState.menuSelection = 0;
 }
 
 TEST_F(OverlayTest, FeedbackTextIsDrawnOnceInRedOverTheClearedScreen) {
@@ -66,7 +64,6 @@ TEST_F(OverlayTest, FeedbackTextIsDrawnOnceInRedOverTheClearedScreen) {
     EXPECT_EQ(textRecord.font, fonts[1]);
     EXPECT_EQ(textRecord.text, messageText);
     EXPECT_EQ(textRecord.lineColorCallback, &menuLineColor);
-    EXPECT_FALSE(appState.haltedOnError);
     auto pixels = backBuffer();
     auto lines = textLines(pixels);
     ASSERT_EQ(lines.size(), 1u);
@@ -97,7 +94,6 @@ TEST(OverlayWithoutDeviceTest, CriticalMessageGoesToAMessageBoxWithoutThread) {
     ASSERT_EQ(device, nullptr);
     showMessage("Failed to create main window!", 129, 0, 0);
 
-    EXPECT_TRUE(appState.haltedOnError);
     EXPECT_STREQ(messageText, "Failed to create main window!\nPress any key to exit the emulator.");
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_FALSE(boxes.calls[0].ownedByMainWindow);

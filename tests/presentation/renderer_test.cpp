@@ -1,5 +1,5 @@
 // The drawing of the display buffer, read back from the device's back buffer.
-#include "core/machine.h"
+#include "core/program.h"
 #include "core/settings.h"
 #include "presentation/renderer.h"
 #include "tests/presentation/doubles.h"
@@ -8,7 +8,9 @@
 #include <SDL.h>
 #include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -85,7 +87,7 @@ TEST_F(RendererTest, GeometryOfBothModes) {
 TEST_F(RendererTest, AllCellsOfTheLargeModeFillTheAreaBetweenBlackBands) {
     setMode(true);
     std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{1});
-    EXPECT_EQ(buildCellVertices(), 49152u);
+    EXPECT_EQ(buildCellRects(), 64u);
     renderFrame();
 
     auto pixels = backBuffer();
@@ -97,23 +99,49 @@ TEST_F(RendererTest, AllCellsOfTheLargeModeFillTheAreaBetweenBlackBands) {
 TEST_F(RendererTest, SmallModeReadsOnlyItsOwnCells) {
     setMode(false);
     std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{1});
-    EXPECT_EQ(buildCellVertices(), 2048u * 6);
+    ASSERT_EQ(buildCellRects(), 32u);
+    EXPECT_EQ(cellRects[31].x, 0);
+    EXPECT_EQ(cellRects[31].y, 624);
+    EXPECT_EQ(cellRects[31].width, 1024);
+    EXPECT_EQ(cellRects[31].height, 16);
 }
 
-TEST_F(RendererTest, VerticesOfACellComeInTheTwoTriangleOrder) {
-    setMode(false);
-    settings.pixelColor = 0xFF00FFFF;
-    lightCell(2, 1);
-    ASSERT_EQ(buildCellVertices(), 6u);
-    const float x0 = 32, x1 = 48, y0 = 144, y1 = 160;
-    const float expected[6][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y0}, {x1, y1}, {x0, y1}};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(cellVertices[i].x, expected[i][0]) << i;
-        EXPECT_EQ(cellVertices[i].y, expected[i][1]) << i;
-        EXPECT_EQ(cellVertices[i].z, 1.0f);
-        EXPECT_EQ(cellVertices[i].rhw, 1.0f);
-        EXPECT_EQ(cellVertices[i].diffuse, 0xFF00FFFFu);
+struct RectCase {
+    int x, y, width, height;
+};
+
+void expectRects(std::uint32_t count, std::initializer_list<RectCase> expected) {
+    ASSERT_EQ(count, expected.size());
+    int i = 0;
+    for (const RectCase& e : expected) {
+        const GraphicsRect& r = cellRects[i];
+        EXPECT_EQ(std::tie(r.x, r.y, r.width, r.height), std::tie(e.x, e.y, e.width, e.height))
+            << "rectangle " << i;
+        ++i;
     }
+}
+
+TEST_F(RendererTest, EachRunOfLitCellsInARowIsOneRectangle) {
+    setMode(false);
+    for (int column : {0, 2, 4, 5, 6, 63}) {
+        lightCell(column, 1);
+    }
+    lightCell(6, 2, 2); // not lit: the run above does not continue into it
+    lightCell(63, 31);
+    expectRects(buildCellRects(), {{0, 144, 16, 16},
+                                   {32, 144, 16, 16},
+                                   {64, 144, 48, 16},
+                                   {1008, 144, 16, 16},
+                                   {1008, 624, 16, 16}});
+
+    setMode(true);
+    std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{0});
+    for (int column = 120; column < 128; ++column) {
+        lightCell(column, 63);
+    }
+    lightCell(0, 0);
+    lightCell(1, 0);
+    expectRects(buildCellRects(), {{0, 128, 16, 8}, {960, 632, 64, 8}});
 }
 
 TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
@@ -122,7 +150,7 @@ TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
     for (int i = 0; i < 5; ++i) {
         lightCell(i, 0, values[i]);
     }
-    EXPECT_EQ(buildCellVertices(), 12u);
+    EXPECT_EQ(buildCellRects(), 2u);
     renderFrame();
     auto pixels = backBuffer();
     EXPECT_EQ(at(pixels, 8, 136), red);
@@ -176,6 +204,150 @@ TEST_F(RendererTest, ColourAndModeChangesShowAtTheNextFrame) {
     pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 128, 16, 136), std::vector<std::uint32_t>{0xFF0000FF});
     EXPECT_EQ(colorsIn(pixels, 16, 128, 32, 144), std::vector<std::uint32_t>{black});
+}
+
+// The picture of a display, pixel for pixel: the cell under each pixel of the display area is
+// looked up, lit (exactly 1) in the pixel colour and anything else black, as are the bands
+// above and below the display area.
+std::vector<std::uint32_t> expectedPicture(bool hiRes, std::uint32_t colour) {
+    const int columns = hiRes ? 128 : 64;
+    const int size = hiRes ? 8 : 16;
+    const int top = 128, bottom = 640;
+    std::vector<std::uint32_t> pixels(backBufferWidth * backBufferHeight, 0x00000000);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < backBufferWidth; ++x) {
+            if (machine.display[(y - top) / size * columns + x / size] == 1) {
+                pixels[y * backBufferWidth + x] = colour;
+            }
+        }
+    }
+    return pixels;
+}
+
+// Where two pictures first differ, for the failure message.
+std::string firstDifference(const std::vector<std::uint32_t>& got,
+                            const std::vector<std::uint32_t>& want) {
+    auto [g, w] = std::mismatch(got.begin(), got.end(), want.begin());
+    if (g == got.end()) {
+        return "none";
+    }
+    const auto i = g - got.begin();
+    char text[96];
+    std::snprintf(text, sizeof text, "pixel (%d, %d) is %08X, expected %08X",
+                  static_cast<int>(i % backBufferWidth), static_cast<int>(i / backBufferWidth), *g,
+                  *w);
+    return text;
+}
+
+struct Display {
+    const char* name;
+    std::uint32_t colour;
+    // Writes the cells of a display `columns` x `rows` wide into machine.display.
+    void (*fill)(int columns, int rows);
+};
+
+void lightWhere(int columns, int rows, bool (*lit)(int column, int row)) {
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            machine.display[row * columns + column] = lit(column, row) ? 1 : 0;
+        }
+    }
+}
+
+// Each cell of the whole buffer lit with the given chance, from a fixed seed.
+void lightAtRandom(double chance, unsigned seed) {
+    std::mt19937 random(seed);
+    std::bernoulli_distribution lit(chance);
+    for (std::uint8_t& cell : machine.display) {
+        cell = lit(random) ? 1 : 0;
+    }
+}
+
+const Display displays[] = {
+    {"AllLit", 0xFFFF0000,
+     [](int, int) {
+         std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{1});
+     }},
+    {"Sparse", 0xFF12AB34, [](int, int) { lightAtRandom(0.04, 1); }},
+    {"Half", 0xFFFFFFFF, [](int, int) { lightAtRandom(0.5, 2); }},
+    {"Dense", 0xFF0000FF, [](int, int) { lightAtRandom(0.9, 3); }},
+    {"HalfTransparentColour", 0x80123456, [](int, int) { lightAtRandom(0.5, 4); }},
+    {"TransparentColour", 0x00FFFFFF, [](int, int) { lightAtRandom(0.5, 5); }},
+    {"Border", 0xFFFF0000,
+     [](int columns, int rows) {
+         lightWhere(columns, rows, [](int column, int row) {
+             return column == 0 || row == 0 || column == (machine.hiRes ? 127 : 63) ||
+                    row == (machine.hiRes ? 63 : 31);
+         });
+     }},
+    {"Checkerboard", 0xFF00FF00,
+     [](int columns, int rows) {
+         lightWhere(columns, rows, [](int column, int row) { return (column + row) % 2 == 0; });
+     }},
+    {"FirstAndLastCell", 0xFFFF0000,
+     [](int columns, int rows) {
+         machine.display[0] = 1;
+         machine.display[columns * rows - 1] = 1;
+     }},
+    {"CellValuesOtherThanOne", 0xFFFF0000,
+     [](int, int) {
+         std::mt19937 random(6);
+         for (std::uint8_t& cell : machine.display) {
+             cell = static_cast<std::uint8_t>(random() % 4);
+         }
+     }},
+    {"CellsBeyondTheModeLit", 0xFFFF0000,
+     [](int columns, int rows) {
+         std::fill(std::begin(machine.display) + columns * rows, std::end(machine.display),
+                   std::uint8_t{1});
+         machine.display[columns + 1] = 1;
+     }},
+};
+
+class PictureTest : public ScreenTest,
+                    public ::testing::WithParamInterface<std::tuple<bool, Display>> {};
+
+TEST_P(PictureTest, BackBufferHoldsExactlyTheLitCellsOnBlack) {
+    const auto& [hiRes, display] = GetParam();
+    setMode(hiRes);
+    // Whatever the back buffer held before, the frame replaces all of it.
+    const GraphicsRect everything{0, 0, backBufferWidth, backBufferHeight};
+    graphicsFillRects(device, &everything, 1, 0xFF808080);
+    graphicsPresent(device);
+
+    display.fill(hiRes ? 128 : 64, hiRes ? 64 : 32);
+    settings.pixelColor = display.colour;
+    renderFrame();
+
+    const auto got = backBuffer();
+    const auto want = expectedPicture(hiRes, display.colour);
+    EXPECT_TRUE(got == want) << firstDifference(got, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, PictureTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(displays)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "HiRes" : "LowRes") +
+                                    std::get<1>(info.param).name;
+                         });
+
+TEST_F(RendererTest, FilledRectanglesAreCutAtTheEdgesOfTheBackBuffer) {
+    graphicsClear(device);
+    const GraphicsRect rects[] = {
+        {-4, -4, 10, 10},      // over the top-left corner
+        {1020, 760, 100, 100}, // over the bottom-right corner
+        {500, 300, 0, 40},     // empty
+        {2000, 10, 10, 10},    // wholly outside
+        {-30, 400, 20, 20},    // wholly outside
+    };
+    graphicsFillRects(device, rects, 5, 0x12345678);
+    const auto pixels = backBuffer();
+    EXPECT_EQ(colorsIn(pixels, 0, 0, 6, 6), std::vector<std::uint32_t>{0x12345678});
+    EXPECT_EQ(colorsIn(pixels, 1020, 760, 1024, 768), std::vector<std::uint32_t>{0x12345678});
+    EXPECT_EQ(colorsIn(pixels, 6, 0, 1020, 768), std::vector<std::uint32_t>{black});
+    EXPECT_EQ(colorsIn(pixels, 0, 6, 6, 768), std::vector<std::uint32_t>{black});
+    EXPECT_EQ(colorsIn(pixels, 1020, 0, 1024, 760), std::vector<std::uint32_t>{black});
+    graphicsPresent(device);
 }
 
 TEST(RendererStartTest, WithoutVideoTheStartFailsWithItsMessage) {

@@ -1,6 +1,6 @@
 #include "tests/presentation/screen_fixture.h"
 
-#include "core/machine.h"
+#include "core/program.h"
 #include "core/settings.h"
 #include "platform/window/window.h"
 #include "presentation/overlay.h"
@@ -19,8 +19,6 @@ void resetSharedState() {
     settings.pixelColor = Settings::defaultPixelColor;
     appState.stopRequested = false;
     appState.exitRequested = false;
-    appState.haltedOnError = false;
-    appState.menuSelection = 0;
     input.action = -1;
     input.pollMilliseconds = 0;
     std::lock_guard lock(boxes.mutex);

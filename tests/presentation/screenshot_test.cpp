@@ -1,6 +1,6 @@
 // What a person sees: the program's window full screen on an X server of its own (Xvfb), the
 // screen read back with ImageMagick's import. A drawn display, then the menu text.
-#include "core/machine.h"
+#include "core/program.h"
 #include "platform/window/window.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
@@ -85,10 +85,9 @@ TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
     EXPECT_EQ(pixel(8, 100), 0u);    // the band above the display
     EXPECT_EQ(pixel(1016, 700), 0u); // the band below
 
-    appState.menuSelection = 1;
     showFor([] {
         graphicsClear(device);
-        showMessage(menuText, 8, 1, 0);
+        showMenu(menuText, 1);
     });
     screen = screenshot(server.name());
     ASSERT_EQ(screen.size(), std::size_t(backBufferWidth * backBufferHeight));

@@ -1,4 +1,4 @@
-#include "core/machine.h"
+#include "core/program.h"
 #include "platform/window/window.h"
 #include "presentation/overlay.h"
 #include "shell/application.h"
@@ -43,7 +43,7 @@ TEST(CommandLineRom, StartsAtOnce) {
     std::thread user([] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!appState.exitRequested && std::chrono::steady_clock::now() < end) {
-            if (appState.haltedOnError) {
+            if (appState.haltShown) {
                 pressKey(SDL_SCANCODE_X);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -79,7 +79,7 @@ TEST_P(BadCommandLineRom, LeavesTheMenuWithItsMessage) {
     EXPECT_EQ(runApplication(commandLine), 0);
     ASSERT_EQ(dialogScript.boxes.size(), 1u);
     EXPECT_EQ(dialogScript.boxes[0].text, GetParam().message);
-    EXPECT_FALSE(appState.romLoaded);
+    EXPECT_FALSE(romLoaded);
     EXPECT_EQ(machine.pc, 0x200u); // nothing ran
     EXPECT_STREQ(messageText, "Thanks for using Tavik!\nNow hang on while it terminates...");
     std::filesystem::remove_all(folder);

@@ -1,4 +1,4 @@
-#include "core/machine.h"
+#include "core/program.h"
 #include "core/settings.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"

@@ -1,5 +1,4 @@
-#include "core/machine.h"
-#include "core/timers.h"
+#include "core/program.h"
 #include "platform/window/window.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
@@ -22,7 +21,7 @@ class LoopCriticalMessageTest : public ShellTest {
         startRom(writeRom(faultyRom).c_str());
         ASSERT_TRUE(emulating);
         runPasses(1);
-        ASSERT_TRUE(appState.haltedOnError);
+        ASSERT_TRUE(machine.halted);
     }
 };
 
@@ -35,10 +34,10 @@ TEST_F(LoopCriticalMessageTest, HaltsUntilAKeyEndsTheProgram) {
     machine.delayTimer = 7;
     machine.soundTimer = 5;
     const std::uint32_t pc = machine.pc;
-    const std::uint32_t count = stepCounter;
+    const std::uint32_t count = machine.stepCounter;
     runPasses(50);
     EXPECT_EQ(machine.pc, pc);
-    EXPECT_EQ(stepCounter, count);
+    EXPECT_EQ(machine.stepCounter, count);
     EXPECT_EQ(machine.delayTimer, 7);
     EXPECT_EQ(machine.soundTimer, 5);
     EXPECT_FALSE(appState.stopRequested);
@@ -56,7 +55,7 @@ TEST_F(LoopCriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
     startRom(writeRom(faultyRom).c_str());
     pressKey(SDL_SCANCODE_ESCAPE);
     runPasses(1);
-    ASSERT_TRUE(appState.haltedOnError);
+    ASSERT_TRUE(machine.halted);
     EXPECT_TRUE(emulating);
     if (!appState.exitRequested) {
         // The pass read the escape before the message's thread did: the message is still up.
@@ -112,7 +111,7 @@ TEST_P(FaultAfterMenuTest, ShowsTheMessageAndEnds) {
         pressKey(SDL_SCANCODE_ESCAPE);
         ASSERT_TRUE(runPassesUntil([] { return !emulating; }));
         runPasses(5);
-        appState.menuSelection = 2; // "Resume emulation"
+        menuSelection = 2; // "Resume emulation"
         pressKey(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(runPassesUntil([] { return emulating; }));
         pushKey(SDL_SCANCODE_X, SDL_KEYDOWN); // keypad key 0, held until FX0A has seen it
@@ -121,12 +120,12 @@ TEST_P(FaultAfterMenuTest, ShowsTheMessageAndEnds) {
     } else {
         dialogScript.fileAnswers = {writeRom(faultyRom)};
         runPasses(5);
-        appState.menuSelection = 0; // "Load rom"
+        menuSelection = 0; // "Load rom"
         pressKey(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(runPassesUntil([] { return emulating; }));
     }
     const std::uint64_t presented = graphicsFramesPresented(device);
-    ASSERT_TRUE(runPassesUntil([] { return appState.haltedOnError.load(); }));
+    ASSERT_TRUE(runPassesUntil([] { return machine.halted; }));
     ASSERT_TRUE(runPassesUntil([&] { return graphicsFramesPresented(device) > presented; }))
         << "the message was never drawn";
     EXPECT_NE(std::string_view(messageText).find("Press any key to exit the emulator."),

@@ -24,8 +24,9 @@ void messageBox(bool ownedByMainWindow, const char* text, const char* caption, B
     }
 }
 
-bool openFileDialog(char* path, std::size_t capacity) {
-    dialogScript.fileDialogCalls.push_back({path, cursorVisible()});
+bool openFileDialog(char* path, std::size_t capacity, const char* startFolder) {
+    dialogScript.fileDialogCalls.push_back(
+        {path, startFolder != nullptr ? startFolder : "", cursorVisible()});
     if (dialogScript.fileAnswers.empty()) {
         return false;
     }

@@ -21,6 +21,7 @@ struct RecordedBox {
 
 struct FileDialogCall {
     std::string pathOnEntry; // what the caller's buffer held when the dialog opened
+    std::string startFolder;
     bool cursorVisible;
 };
 

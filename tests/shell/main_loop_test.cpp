@@ -1,7 +1,5 @@
-#include "core/machine.h"
-#include "core/rom.h"
+#include "core/program.h"
 #include "core/settings.h"
-#include "core/timers.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "tests/shell/shell_fixture.h"
@@ -83,7 +81,7 @@ TEST_F(MainLoopTest, DelayTimerCountsDownOnTheTicks) {
 TEST_F(MainLoopTest, LoweredDelayTicksAtOnce) {
     startIdleRom();
     runPasses(12);
-    settings.registerDelay = 5;
+    machine.registerDelay = 5; // as the Options dialog hands it over
     runPasses(1);
     EXPECT_EQ(ticks(), 1);
     runPasses(4);
@@ -96,7 +94,7 @@ TEST_F(MainLoopTest, LoweredDelayTicksAtOnce) {
 TEST_F(MainLoopTest, NewRomKeepsTheCount) {
     startIdleRom();
     runPasses(10);
-    resetMachine();
+    machine.resetMachine();
     startIdleRom();
     runPasses(10);
     EXPECT_EQ(ticks(), 0);
@@ -114,24 +112,24 @@ TEST_F(MainLoopTest, EscapeAndResumeKeepTheMachine) {
     pressKey(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(runPassesUntil([] { return !emulating; }));
     const Machine kept = machine;
-    const std::uint32_t keptCount = stepCounter;
+    const std::uint32_t keptCount = machine.stepCounter;
     runPasses(50); // menu passes with nothing pressed
     EXPECT_FALSE(emulating);
     EXPECT_EQ(std::memcmp(&kept, &machine, sizeof machine), 0);
-    EXPECT_EQ(appState.menuSelection, 0);
+    EXPECT_EQ(menuSelection, 0);
 
-    appState.menuSelection = 2; // "Resume emulation"
+    menuSelection = 2; // "Resume emulation"
     pressKey(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(runPassesUntil([] { return emulating; }));
     EXPECT_EQ(std::memcmp(&kept, &machine, sizeof machine), 0);
-    EXPECT_EQ(stepCounter, keptCount);
+    EXPECT_EQ(machine.stepCounter, keptCount);
     runPasses(1);
     EXPECT_EQ(machine.lastOpcode, machine.memory[kept.pc] << 8 | machine.memory[kept.pc + 1]);
-    EXPECT_EQ(appState.menuSelection, 2);
+    EXPECT_EQ(menuSelection, 2);
 
     pressKey(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(runPassesUntil([] { return !emulating; }));
-    EXPECT_EQ(appState.menuSelection, 2);
+    EXPECT_EQ(menuSelection, 2);
     EXPECT_FALSE(appState.stopRequested); // the menu goes on; the escape did not also quit it
 }
 
@@ -152,7 +150,7 @@ TEST_F(MainLoopTest, ClosedWindowEndsTheLoop) {
     EXPECT_NE(machine.pc, pcBeforeLastPass);
     EXPECT_TRUE(appState.exitRequested);
     EXPECT_FALSE(emulating);
-    EXPECT_TRUE(appState.romLoaded);
+    EXPECT_TRUE(romLoaded);
 }
 
 // The same in the menu. Every menu pass presents a frame, so the window system is looked at

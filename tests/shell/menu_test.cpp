@@ -1,16 +1,20 @@
-#include "core/machine.h"
-#include "core/rom.h"
+#include "core/program.h"
 #include "platform/window/window.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/rom_folder.h"
 #include "tests/shell/dialog_doubles.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace {
 
@@ -18,6 +22,8 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 const std::vector<std::uint8_t> idleRom = {0x12, 0x00};
+// V0 counts up forever: ADD V0, 1; JP 0x200.
+const std::vector<std::uint8_t> countingRom = {0x70, 0x01, 0x12, 0x00};
 
 bool cursorVisible() {
     return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
@@ -52,9 +58,9 @@ class MenuMoveTest : public ShellTest, public testing::WithParamInterface<MoveCa
 // every pass either way.
 TEST_P(MenuMoveTest, MovesTheHighlight) {
     const MoveCase& c = GetParam();
-    appState.menuSelection = c.from;
+    menuSelection = c.from;
     menuPass(c.key);
-    EXPECT_EQ(appState.menuSelection, c.to);
+    EXPECT_EQ(menuSelection, c.to);
     EXPECT_STREQ(messageText, menuText);
     EXPECT_FALSE(emulating);
     EXPECT_FALSE(appState.stopRequested);
@@ -89,18 +95,18 @@ class MenuEntryTest : public ShellTest, public testing::WithParamInterface<Entry
 TEST_P(MenuEntryTest, RunsTheEntry) {
     const EntryCase& c = GetParam();
     if (c.romLoaded) {
-        loadRom(writeRom(idleRom).c_str());
-        ASSERT_TRUE(appState.romLoaded);
+        romLoaded = machine.loadRom(writeRom(idleRom).c_str());
+        ASSERT_TRUE(romLoaded);
     }
-    appState.menuSelection = c.entry;
+    menuSelection = c.entry;
     const Clock::time_point start = Clock::now();
     menuPass(SDL_SCANCODE_RETURN);
     EXPECT_GE(Clock::now() - start, milliseconds(c.pauseMs));
     EXPECT_STREQ(messageText, c.feedback ? c.feedback : menuText);
-    EXPECT_EQ(appState.romLoaded, c.romLoadedAfter);
+    EXPECT_EQ(romLoaded, c.romLoadedAfter);
     EXPECT_EQ(emulating, c.emulatingAfter);
     EXPECT_FALSE(appState.stopRequested);
-    EXPECT_EQ(appState.menuSelection, c.entry);
+    EXPECT_EQ(menuSelection, c.entry);
     EXPECT_FALSE(cursorVisible());
 }
 
@@ -119,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // "Close rom" twice: done the first time, nothing to close the second.
 TEST_F(ShellTest, CloseRomTwice) {
-    loadRom(writeRom(idleRom).c_str());
-    appState.menuSelection = 1;
+    romLoaded = machine.loadRom(writeRom(idleRom).c_str());
+    menuSelection = 1;
     menuPass(SDL_SCANCODE_RETURN);
     EXPECT_STREQ(messageText, "Your wish is my law! Done!");
     menuPass(SDL_SCANCODE_RETURN);
@@ -129,11 +135,11 @@ TEST_F(ShellTest, CloseRomTwice) {
 
 // The key configuration and the Options dialog are open with the cursor shown.
 TEST_F(ShellTest, DialogsShowTheCursor) {
-    appState.menuSelection = 3;
+    menuSelection = 3;
     menuPass(SDL_SCANCODE_RETURN);
     ASSERT_EQ(dialogScript.boxes.size(), 1u); // the configuration saying it cannot open here
     EXPECT_TRUE(dialogScript.boxes[0].cursorVisible);
-    appState.menuSelection = 4;
+    menuSelection = 4;
     menuPass(SDL_SCANCODE_RETURN);
     EXPECT_EQ(dialogScript.optionsDialogCursor, std::vector<bool>{true});
     EXPECT_FALSE(cursorVisible());
@@ -143,7 +149,7 @@ TEST_F(ShellTest, DialogsShowTheCursor) {
 // loop ends with it.
 TEST_F(ShellTest, WindowClosedUnderADialogEndsTheLoop) {
     dialogScript.closeWindowUnderOptions = true;
-    appState.menuSelection = 4;
+    menuSelection = 4;
     pressKey(SDL_SCANCODE_RETURN);
     runMainLoop(); // returns once the pass that ran the dialog is over
     EXPECT_TRUE(appState.exitRequested);
@@ -158,21 +164,21 @@ TEST_F(ShellTest, QuitAndEscapeEndTheMenu) {
          {std::pair{5, SDL_SCANCODE_RETURN}, std::pair{1, SDL_SCANCODE_ESCAPE}}) {
         appState.stopRequested = false;
         showMainWindow();
-        appState.menuSelection = entry;
+        menuSelection = entry;
         const Clock::time_point start = Clock::now();
         menuPass(key);
         EXPECT_GE(Clock::now() - start, milliseconds(2000));
         EXPECT_STREQ(messageText, "Thanks for using Tavik!\nNow hang on while it terminates...");
         EXPECT_TRUE(appState.stopRequested);
         EXPECT_NE(SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_HIDDEN, 0u);
-        EXPECT_EQ(appState.menuSelection, entry);
+        EXPECT_EQ(menuSelection, entry);
     }
 }
 
 class LoadRomTest : public ShellTest {
   protected:
     void selectLoadRom() {
-        appState.menuSelection = 0;
+        menuSelection = 0;
         menuPass(SDL_SCANCODE_RETURN);
     }
 };
@@ -183,7 +189,7 @@ TEST_F(LoadRomTest, PickedRomStarts) {
     const std::vector<std::uint8_t> rom = {0x60, 0x2A, 0x12, 0x02};
     dialogScript.fileAnswers = {writeRom(rom), writeRom(idleRom, "other.ch8")};
     selectLoadRom();
-    EXPECT_TRUE(appState.romLoaded);
+    EXPECT_TRUE(romLoaded);
     EXPECT_TRUE(emulating);
     EXPECT_TRUE(std::equal(rom.begin(), rom.end(), machine.memory + 0x200));
     EXPECT_FALSE(cursorVisible());
@@ -202,32 +208,73 @@ TEST_F(LoadRomTest, PickedRomStarts) {
     }
 }
 
-// With a rom stopped by the escape action, "Load rom" and Cancel leave no rom: "Resume
-// emulation" then has nothing to resume.
-TEST_F(LoadRomTest, CancelClosesTheStoppedRom) {
-    startRom(writeRom(idleRom).c_str());
+// The dialog opens where the demo rom is, then in the folder of the last rom loaded; a rom
+// that is refused does not move it.
+TEST_F(LoadRomTest, NextDialogOpensWhereTheLastLoadedRomWas) {
+    std::filesystem::create_directories(folder / "games");
+    std::filesystem::create_directories(folder / "refused");
+    dialogScript.fileAnswers = {writeRomFile(folder / "games", idleRom),
+                                writeRomFile(folder / "refused", {0x2A, 0x2A, 0x12, 0x00}),
+                                std::nullopt};
+    selectLoadRom();
+    ASSERT_TRUE(emulating);
+    emulating = false;
+    selectLoadRom();
+    EXPECT_FALSE(emulating) << "the refused rom does not start";
+    selectLoadRom();
+    ASSERT_EQ(dialogScript.fileDialogCalls.size(), 3u);
+    EXPECT_EQ(dialogScript.fileDialogCalls[0].startFolder, demoRomFolder());
+    EXPECT_EQ(dialogScript.fileDialogCalls[1].startFolder, (folder / "games").string());
+    EXPECT_EQ(dialogScript.fileDialogCalls[2].startFolder, (folder / "games").string());
+}
+
+// With a rom stopped by the escape action, "Load rom" then Cancel or a refused file keeps the
+// stopped rom exactly as it was: "Resume emulation" carries on with it.
+TEST_F(LoadRomTest, CancelOrARefusedFileKeepsTheStoppedRom) {
+    // A FIFO without a writer would hold a plain open for ever.
+    const std::string fifo = (folder / "fifo.ch8").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::vector<std::optional<std::string>> answers = {
+        std::nullopt,
+        writeRom({}, "empty.ch8"),
+        writeRom({0x2A, 0x2A, 0x12, 0x00}, "stars.ch8"),
+        (folder / "missing.ch8").string(),
+        fifo,
+    };
+    startRom(writeRom(countingRom).c_str());
     runPasses(10);
     pressKey(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(runPassesUntil([] { return !emulating; }));
-    dialogScript.fileAnswers = {std::nullopt};
-    selectLoadRom();
-    EXPECT_FALSE(appState.romLoaded);
-    EXPECT_FALSE(emulating);
-    appState.menuSelection = 2;
+    const Machine stopped = machine;
+    dialogScript.fileAnswers.assign(answers.begin(), answers.end());
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        SCOPED_TRACE(i);
+        selectLoadRom();
+        EXPECT_TRUE(romLoaded);
+        EXPECT_FALSE(emulating);
+        EXPECT_EQ(std::memcmp(&stopped, &machine, sizeof machine), 0);
+    }
+    ASSERT_EQ(dialogScript.boxes.size(), 4u) << "one box for each refused file";
+    EXPECT_EQ(dialogScript.boxes[0].text, "Rom is empty: the file holds no bytes.");
+    EXPECT_EQ(dialogScript.boxes[3].text, "Cannot open rom: not a regular file.");
+    menuSelection = 2;
     menuPass(SDL_SCANCODE_RETURN);
-    EXPECT_STREQ(messageText, "No rom loaded!");
-    EXPECT_FALSE(emulating);
+    EXPECT_STREQ(messageText, "Okidokie...");
+    EXPECT_TRUE(emulating);
+    runPasses(2);
+    EXPECT_EQ(machine.V[0], stopped.V[0] + 1);
 }
 
-// A file that begins with "**" is refused with its box; the menu stays and the image never runs.
+// A file that begins with "**" is refused with its box before anything is loaded; the menu
+// stays and the image never runs.
 TEST_F(LoadRomTest, RefusedRomStaysInTheMenu) {
     dialogScript.fileAnswers = {writeRom({0x2A, 0x2A, 0x12, 0x00})};
     selectLoadRom();
-    EXPECT_FALSE(appState.romLoaded);
+    EXPECT_FALSE(romLoaded);
     EXPECT_FALSE(emulating);
     ASSERT_EQ(dialogScript.boxes.size(), 1u);
     EXPECT_EQ(dialogScript.boxes[0].text, "Corrupt rom or not a chip8 rom.");
-    EXPECT_EQ(machine.memory[0x200], 0x2A);
+    EXPECT_EQ(machine.memory[0x200], 0);
     runPasses(5);
     EXPECT_EQ(machine.pc, 0x200u);
     EXPECT_FALSE(emulating);
@@ -237,20 +284,20 @@ TEST_F(LoadRomTest, RefusedRomStaysInTheMenu) {
 // are each handled, one a pass, in the order they came.
 TEST_F(ShellTest, PressesInABurstAreEachHandledInOrder) {
     runPasses(3);
-    appState.menuSelection = 0;
+    menuSelection = 0;
     for (int i = 0; i < 3; ++i) {
         pressKey(SDL_SCANCODE_DOWN);
     }
-    ASSERT_TRUE(runPassesUntil([] { return appState.menuSelection == 3; }));
+    ASSERT_TRUE(runPassesUntil([] { return menuSelection == 3; }));
     runPasses(10);
-    EXPECT_EQ(appState.menuSelection, 3);
+    EXPECT_EQ(menuSelection, 3);
 
-    appState.menuSelection = 0;
+    menuSelection = 0;
     pressKey(SDL_SCANCODE_DOWN);
     pressKey(SDL_SCANCODE_DOWN);
     pressKey(SDL_SCANCODE_RETURN); // "Resume emulation" with no rom loaded
     ASSERT_TRUE(runPassesUntil([] { return std::string_view(messageText) == "No rom loaded!"; }));
-    EXPECT_EQ(appState.menuSelection, 2);
+    EXPECT_EQ(menuSelection, 2);
     EXPECT_FALSE(appState.stopRequested);
 }
 
@@ -273,7 +320,7 @@ TEST_F(ShellTest, MenuDrawsOnlyWhatChanged) {
     pressKey(SDL_SCANCODE_DOWN);
     runPasses(2);
     EXPECT_GT(graphicsFramesPresented(device), presented);
-    EXPECT_EQ(appState.menuSelection, 1);
+    EXPECT_EQ(menuSelection, 1);
 
     presented = graphicsFramesPresented(device);
     machine.display[0] = 1;

@@ -1,11 +1,11 @@
 #include "tests/shell/shell_fixture.h"
 
-#include "core/machine.h"
+#include "core/program.h"
 #include "core/settings.h"
-#include "core/timers.h"
 #include "platform/window/window.h"
 #include "shell/application.h"
 #include "shell/main_loop.h"
+#include "shell/menu.h"
 #include "tests/shell/dialog_doubles.h"
 
 #include <cstdlib>
@@ -27,10 +27,11 @@ std::filesystem::path prepareHeadlessRun() {
     dialogScript = DialogScript{};
     appState.stopRequested = false;
     appState.exitRequested = false;
-    appState.haltedOnError = false;
-    appState.menuSelection = 0;
+    appState.haltShown = false;
+    menuSelection = 0;
+    romLoaded = false;
     emulating = false;
-    stepCounter = 0;
+    machine = Machine{};
     settings = Settings{};
     return folder;
 }

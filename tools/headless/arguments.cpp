@@ -73,7 +73,12 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (optionsEnded || argument.empty() || argument[0] != '-' || argument == "-") {
+        if (argument.empty()) {
+            // Taken as the rom it would be replaced unseen by a later one, or name no file.
+            error = "an empty argument names no ROM";
+            return ParseResult::invalid;
+        }
+        if (optionsEnded || argument[0] != '-' || argument == "-") {
             if (!options.romPath.empty()) {
                 error = "only one ROM may be given";
                 return ParseResult::invalid;

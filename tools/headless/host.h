@@ -1,8 +1,27 @@
 #pragma once
 
-// The runner's own definitions of the core's host functions (core/host.h) keep what the core
-// shows instead of drawing it.
+#include "core/none_host.h"
+#include "tools/headless/key_schedule.h"
 
-// The text of the last message the core showed, with the exit line of a critical message;
-// empty when none was shown.
-const char* shownMessage();
+#include <string>
+
+// The runner's host: records what the machine asked, as the none host does, sends error boxes
+// to stderr and drives the keypad from the --key holds.
+class HeadlessHost final : public NoneHost {
+  public:
+    explicit HeadlessHost(std::vector<KeyHold> holds) : keySchedule_(std::move(holds)) {}
+
+    // Refused and unreadable roms: the reason goes to stderr, and the runner exits with 2.
+    void showErrorBox(const char* text) override;
+
+    // Brings the keys to the state of the next step.
+    void refreshKeys(Machine& machine) override;
+
+    // The text of the last message the machine showed, with the closing line of a halting one;
+    // empty when none was shown.
+    std::string shownMessage() const;
+
+  private:
+    KeySchedule keySchedule_;
+    std::uint64_t nextStep_ = 1;
+};

@@ -2,8 +2,6 @@
 // rom authors.
 
 #include "core/machine.h"
-#include "core/rom.h"
-#include "core/settings.h"
 #include "tools/headless/arguments.h"
 #include "tools/headless/host.h"
 #include "tools/headless/output.h"
@@ -19,6 +17,10 @@ namespace {
 constexpr int exitSuccess = 0;
 constexpr int exitFailure = 2;
 constexpr int exitCritical = 3;
+
+void reportFailure(const char* what, const char* path, int error) {
+    std::fprintf(stderr, "tavik-headless: %s%s: %s\n", what, path, std::strerror(error));
+}
 
 } // namespace
 
@@ -39,36 +41,53 @@ int main(int argc, char** argv) {
         break;
     }
 
+    // Opened before the run, so that a file that cannot be written is refused at once rather
+    // than after millions of steps, and never hides the outcome of the run.
+    std::FILE* screenFile = nullptr;
+    if (!options.screenPath.empty()) {
+        screenFile = openScreenFile(options.screenPath.c_str());
+        if (screenFile == nullptr) {
+            reportFailure("cannot write ", options.screenPath.c_str(), errno);
+            return exitFailure;
+        }
+    }
+
     // Traces run to millions of lines: a large buffer keeps the writes from slowing the core.
     static char outputBuffer[1 << 16];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
-    settings.registerDelay = options.registerDelay;
-    resetMachine();
-    loadRom(options.romPath.c_str());
-    if (!appState.romLoaded) {
+    HeadlessHost host(options.keys);
+    Machine machine{host};
+    machine.registerDelay = options.registerDelay;
+    if (!machine.replaceRom(options.romPath.c_str())) {
+        if (screenFile != nullptr) {
+            std::fclose(screenFile);
+        }
         return exitFailure; // the reason is already on stderr
     }
     for (const Poke& poke : options.pokes) {
         machine.memory[poke.address] = poke.value;
     }
 
-    const RunResult result = runMachine(options);
+    const RunResult result = runMachine(machine, host, options);
     if (options.print) {
-        printScreen(stdout);
+        printScreen(stdout, machine);
     }
     if (options.print || options.trace) {
         std::printf("Steps: %llu, beeps: %llu\n", static_cast<unsigned long long>(result.steps),
                     static_cast<unsigned long long>(result.beeps));
     }
-    if (!options.screenPath.empty() && !writeScreenImage(options.screenPath.c_str())) {
-        std::fprintf(stderr, "tavik-headless: cannot write %s: %s\n", options.screenPath.c_str(),
-                     std::strerror(errno));
+    if (screenFile != nullptr && !writeScreenImage(screenFile, machine)) {
+        reportFailure("cannot write ", options.screenPath.c_str(), errno);
         return exitFailure;
     }
     if (result.halted) {
-        std::printf("%s\n", shownMessage());
-        return exitCritical;
+        std::printf("%s\n", host.shownMessage().c_str());
     }
-    return exitSuccess;
+    // A full disk or a closed pipe loses the output: that is a failure, not a finished run.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        reportFailure("cannot write ", "standard output", errno != 0 ? errno : EIO);
+        return exitFailure;
+    }
+    return result.halted ? exitCritical : exitSuccess;
 }

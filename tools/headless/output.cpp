@@ -3,47 +3,61 @@
 #include "core/machine.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
-int viewWidth() {
+int viewWidth(const Machine& machine) {
     return machine.hiRes ? 128 : 64;
 }
 
-int viewHeight() {
+int viewHeight(const Machine& machine) {
     return machine.hiRes ? 64 : 32;
 }
 
 namespace {
 
-bool lit(int x, int y) {
-    return machine.display[y * viewWidth() + x] == 1;
+bool lit(const Machine& machine, int x, int y) {
+    return machine.display[y * viewWidth(machine) + x] == 1;
 }
 
 } // namespace
 
-void printScreen(std::FILE* out) {
+void printScreen(std::FILE* out, const Machine& machine) {
     char row[129];
-    for (int y = 0; y < viewHeight(); ++y) {
-        for (int x = 0; x < viewWidth(); ++x) {
-            row[x] = lit(x, y) ? '#' : '.';
+    for (int y = 0; y < viewHeight(machine); ++y) {
+        for (int x = 0; x < viewWidth(machine); ++x) {
+            row[x] = lit(machine, x, y) ? '#' : '.';
         }
-        row[viewWidth()] = '\n';
-        std::fwrite(row, 1, static_cast<std::size_t>(viewWidth()) + 1, out);
+        row[viewWidth(machine)] = '\n';
+        std::fwrite(row, 1, static_cast<std::size_t>(viewWidth(machine)) + 1, out);
     }
 }
 
-bool writeScreenImage(const char* path) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) {
-        return false;
+std::FILE* openScreenFile(const char* path) {
+    // O_NONBLOCK: a FIFO without a reader is refused at once instead of holding the run.
+    const int descriptor =
+        ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        return nullptr;
     }
-    std::fprintf(file, "P4\n%d %d\n", viewWidth(), viewHeight());
+    std::FILE* file = ::fdopen(descriptor, "wb");
+    if (file == nullptr) {
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+    }
+    return file;
+}
+
+bool writeScreenImage(std::FILE* file, const Machine& machine) {
+    std::fprintf(file, "P4\n%d %d\n", viewWidth(machine), viewHeight(machine));
     // Each row packs 8 cells a byte, the leftmost cell in the top bit; both widths are whole
     // bytes, so no row needs padding.
-    for (int y = 0; y < viewHeight(); ++y) {
-        for (int x = 0; x < viewWidth(); x += 8) {
+    for (int y = 0; y < viewHeight(machine); ++y) {
+        for (int x = 0; x < viewWidth(machine); x += 8) {
             unsigned byte = 0;
             for (int bit = 0; bit < 8; ++bit) {
-                byte = byte << 1 | (lit(x + bit, y) ? 1u : 0u);
+                byte = byte << 1 | (lit(machine, x + bit, y) ? 1u : 0u);
             }
             std::fputc(static_cast<int>(byte), file);
         }
@@ -57,7 +71,7 @@ bool writeScreenImage(const char* path) {
     return true;
 }
 
-void traceInstruction(std::FILE* out, std::uint32_t address) {
+void traceInstruction(std::FILE* out, const Machine& machine, std::uint32_t address) {
     const std::uint8_t* v = machine.V;
     std::fprintf(out,
                  "%03X %04X V %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X %02X "

@@ -1,19 +1,26 @@
 #pragma once
 
+#include "core/machine.h"
+
 #include <cstdint>
 #include <cstdio>
 
 // The display in view: 64 x 32 cells, or 128 x 64 in the extended mode.
-int viewWidth();
-int viewHeight();
+int viewWidth(const Machine& machine);
+int viewHeight(const Machine& machine);
 
 // Writes the display in view as rows of '#' (lit) and '.' (dark).
-void printScreen(std::FILE* out);
+void printScreen(std::FILE* out, const Machine& machine);
 
-// Writes the display in view as a binary PBM image, lit cells black. Returns false, with errno
-// set, when the file cannot be written.
-bool writeScreenImage(const char* path);
+// Opens the --screen file for writing without blocking, whatever it is; null with errno set
+// when it cannot be opened.
+std::FILE* openScreenFile(const char* path);
+
+// Writes the display in view into `file` as a binary PBM image, lit cells black, and closes it.
+// Returns false, with errno set, when the image could not be written.
+bool writeScreenImage(std::FILE* file, const Machine& machine);
 
 // One line for the instruction just executed at `address`: the address, the opcode, V0-VF,
-// I, sp and both timers as they stand after it, all in hexadecimal.
-void traceInstruction(std::FILE* out, std::uint32_t address);
+// I, sp and both timers as the instruction left them, before the timer tick of its pass, all
+// in hexadecimal.
+void traceInstruction(std::FILE* out, const Machine& machine, std::uint32_t address);

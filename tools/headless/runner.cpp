@@ -1,32 +1,30 @@
 #include "tools/headless/runner.h"
 
-#include "core/cpu.h"
-#include "core/machine.h"
-#include "core/timers.h"
-#include "tools/headless/key_schedule.h"
+#include "core/emulation_pass.h"
 #include "tools/headless/output.h"
 
 #include <cstdio>
 
-RunResult runMachine(const Options& options) {
-    KeySchedule keySchedule(options.keys);
+RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& options) {
     RunResult result;
-    // The program's loop tests the halt once per pass, before the step: the pass that raises
-    // a critical message still runs its timer tick.
-    while (result.steps < options.steps && !appState.haltedOnError) {
-        ++result.steps;
-        keySchedule.apply(result.steps, machine.keys);
+    // The keys of the first step; every pass then brings them to those of the next.
+    host.refreshKeys(machine);
+    while (result.steps < options.steps) {
         const std::uint32_t address = machine.pc;
-        stepInstruction();
-        if (runTimerDivider()) {
-            ++result.beeps;
+        const bool ran = runEmulationPass(machine, [&] {
+            // A pc past the end of memory halts the machine without fetching an instruction,
+            // so there is nothing to trace for it. The line shows the timers as the
+            // instruction left them, before the tick of this pass.
+            if (options.trace && address + 1 < Machine::memorySize) {
+                traceInstruction(stdout, machine, address);
+            }
+        });
+        if (!ran) {
+            break;
         }
-        // A pc past the end of memory halts the machine without fetching an instruction, so
-        // there is nothing to trace for it.
-        if (options.trace && address + 1 < Machine::memorySize) {
-            traceInstruction(stdout, address);
-        }
+        ++result.steps;
     }
-    result.halted = appState.haltedOnError;
+    result.beeps = host.beeps;
+    result.halted = machine.halted;
     return result;
 }

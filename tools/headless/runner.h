@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/machine.h"
 #include "tools/headless/arguments.h"
+#include "tools/headless/host.h"
 
 #include <cstdint>
 
@@ -12,4 +14,5 @@ struct RunResult {
 
 // Runs emulation passes on the loaded machine as the program's main loop does (step, timer
 // divider, keypad) until `options.steps` passes have run or a critical message halts it.
-RunResult runMachine(const Options& options);
+// `host` must be the machine's host; it holds the keypad schedule and counts the beeps.
+RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& options);

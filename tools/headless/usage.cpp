@@ -41,8 +41,9 @@ Example: the demo rom after 200000 steps, with keypad key 6 held for the first
 
 Exit status:
   0  the step limit was reached
-  2  invalid arguments, a rom that was refused or cannot be read, or a screen
-     file that cannot be written; the reason is on stderr
+  2  invalid arguments, a rom that was refused or cannot be read, a screen
+     file that cannot be written (found before the run), or output lost on
+     stdout; the reason is on stderr
   3  the rom raised a critical message (an unknown opcode, a fault of a call or
      a return, the 00FD exit); its whole text, exit line included, is written
      to stdout

@@ -1,0 +1,97 @@
+// Instructions a second of the core on a rom file, measured the way the speed yardstick measures
+// its baseline: whole frames of IPF instructions, the timers ticking once a frame, timed until
+// both a minimum of seconds and of steps have passed (or a maximum of seconds).
+//   tavik_rom_throughput ROM [MIN_STEPS] [MIN_SECONDS] [IPF] [MAX_SECONDS]
+// Prints one line per way of running: the step with the timer divider, and the whole emulation
+// pass with the none host's key refresh.
+#include "core/emulation_pass.h"
+#include "core/none_host.h"
+#include "core/rom.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+struct Limits {
+    long long minSteps = 100'000'000;
+    double minSeconds = 2.0;
+    int ipf = 1000;
+    double maxSeconds = 4.0;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+template <typename Frame>
+double measure(const char* name, const Limits& limits, Machine& machine, Frame frame) {
+    long long steps = 0;
+    unsigned frames = 0;
+    double elapsed = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        frame(machine, limits.ipf);
+        steps += limits.ipf;
+        if ((++frames & 15u) == 0 || steps >= limits.minSteps) {
+            elapsed = secondsSince(start);
+            if (elapsed >= limits.minSeconds &&
+                (steps >= limits.minSteps ||
+                 (limits.maxSeconds > 0 && elapsed >= limits.maxSeconds))) {
+                break;
+            }
+        }
+    }
+    const double mips = static_cast<double>(steps) / elapsed / 1e6;
+    std::printf("core=%s steps=%lld secs=%.4f mips=%.2f halted=%d\n", name, steps, elapsed, mips,
+                machine.halted ? 1 : 0);
+    return mips;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s ROM [MIN_STEPS] [MIN_SECONDS] [IPF] [MAX_SECONDS]\n",
+                     argv[0]);
+        return 2;
+    }
+    Limits limits;
+    if (argc > 2) {
+        limits.minSteps = static_cast<long long>(std::atof(argv[2]));
+    }
+    if (argc > 3) {
+        limits.minSeconds = std::atof(argv[3]);
+    }
+    if (argc > 4 && std::atoi(argv[4]) > 0) {
+        limits.ipf = std::atoi(argv[4]);
+    }
+    if (argc > 5) {
+        limits.maxSeconds = std::atof(argv[5]);
+    }
+
+    NoneHost host;
+    Machine loaded{host};
+    if (!loaded.replaceRom(argv[1])) {
+        return 1;
+    }
+    // One tick a frame, as the yardstick ticks its timers.
+    loaded.registerDelay = limits.ipf;
+
+    Machine stepping = loaded;
+    measure("tavik-step", limits, stepping, [](Machine& machine, int ipf) {
+        for (int i = 0; i < ipf && !machine.halted; ++i) {
+            machine.stepInstruction();
+            machine.runTimerDivider();
+        }
+    });
+    Machine passing = loaded;
+    measure("tavik-pass", limits, passing, [](Machine& machine, int ipf) {
+        for (int i = 0; i < ipf; ++i) {
+            runEmulationPass(machine);
+        }
+    });
+    return 0;
+}

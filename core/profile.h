@@ -1,0 +1,187 @@
+#pragma once
+
+#include "core/settings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+// The compatibility profiles: Tavik's own machine, and one profile for each CHIP-8 variant of
+// the rom database that Tavik can run. A profile is pure data here: its quirk set, its default
+// speed and its names. The instructions read the quirks; nothing in this header acts on them.
+enum class Profile : std::uint8_t {
+    tavik,
+    originalChip8,
+    modernChip8,
+    chip48,
+    superChip10,
+    superChip11,
+};
+
+// What a sprite does where it meets the screen's right or bottom edge.
+enum class SpriteEdges : std::uint8_t {
+    spillIntoNextRow, // Tavik's machine: a pixel past a row's end lands at the next row's start
+    clip,             // pixels past the edge are dropped
+    wrap,             // pixels past the edge reappear at the opposite edge
+};
+
+// The ways in which the variants differ. The first seven are the quirks of the rom database, by
+// its names; the last two are behaviours of the old interpreters that the database leaves out.
+struct Quirks {
+    bool shift;                 // 8XY6 and 8XYE shift vX in place instead of shifting vY into vX
+    bool memoryIncrementByX;    // FX55 and FX65 advance I by X instead of X + 1
+    bool memoryLeaveIUnchanged; // FX55 and FX65 leave I as it was
+    SpriteEdges spriteEdges;    // the database's "wrap" quirk is SpriteEdges::wrap, else clip
+    bool jump;                  // BXNN jumps to XNN + vX instead of NNN + v0
+    bool vblank;                // DXYN waits for the next vertical blank before drawing
+    bool logic;                 // 8XY1, 8XY2 and 8XY3 set vF to 0 afterwards
+    bool keyWaitsForRelease;    // FX0A completes when the key is released, not while it is held
+    bool resultBeforeFlag;      // 8XY4 to 8XYE store vX first, then vF: with X = F the flag wins
+
+    friend constexpr bool operator==(const Quirks&, const Quirks&) = default;
+};
+
+struct ProfileInfo {
+    Profile profile;
+    std::string_view name;        // for the command line and the settings file: short, lower case
+    std::string_view displayName; // for menus and dialogs
+    std::string_view platformId;  // the rom database's id of the platform; empty for Tavik
+    std::int32_t defaultTickrate; // instructions per frame in real time when nothing else says
+    Quirks quirks;
+};
+
+// In the order of `Profile`, so a profile's entry is profiles[index].
+inline constexpr ProfileInfo profiles[] = {
+    // Tavik's machine as it has always run. In real time it keeps the instructions it runs per
+    // timer tick in classic timing by default.
+    {Profile::tavik,
+     "tavik",
+     "Tavik",
+     "",
+     Settings::defaultRegisterDelay,
+     {.shift = true,
+      .memoryIncrementByX = false,
+      .memoryLeaveIUnchanged = true,
+      .spriteEdges = SpriteEdges::spillIntoNextRow,
+      .jump = false,
+      .vblank = false,
+      .logic = false,
+      .keyWaitsForRelease = false,
+      .resultBeforeFlag = false}},
+    {Profile::originalChip8,
+     "chip8",
+     "CHIP-8 (COSMAC VIP)",
+     "originalChip8",
+     15,
+     {.shift = false,
+      .memoryIncrementByX = false,
+      .memoryLeaveIUnchanged = false,
+      .spriteEdges = SpriteEdges::clip,
+      .jump = false,
+      .vblank = true,
+      .logic = true,
+      .keyWaitsForRelease = true,
+      .resultBeforeFlag = true}},
+    {Profile::modernChip8,
+     "chip8-modern",
+     "Modern CHIP-8",
+     "modernChip8",
+     12,
+     {.shift = false,
+      .memoryIncrementByX = false,
+      .memoryLeaveIUnchanged = false,
+      .spriteEdges = SpriteEdges::clip,
+      .jump = false,
+      .vblank = false,
+      .logic = false,
+      .keyWaitsForRelease = false,
+      .resultBeforeFlag = true}},
+    {Profile::chip48,
+     "chip48",
+     "CHIP-48",
+     "chip48",
+     30,
+     {.shift = true,
+      .memoryIncrementByX = true,
+      .memoryLeaveIUnchanged = false,
+      .spriteEdges = SpriteEdges::clip,
+      .jump = true,
+      .vblank = false,
+      .logic = false,
+      .keyWaitsForRelease = false,
+      .resultBeforeFlag = true}},
+    {Profile::superChip10,
+     "schip1.0",
+     "SUPER-CHIP 1.0",
+     "superchip1",
+     30,
+     {.shift = true,
+      .memoryIncrementByX = true,
+      .memoryLeaveIUnchanged = false,
+      .spriteEdges = SpriteEdges::clip,
+      .jump = true,
+      .vblank = false,
+      .logic = false,
+      .keyWaitsForRelease = false,
+      .resultBeforeFlag = true}},
+    {Profile::superChip11,
+     "schip1.1",
+     "SUPER-CHIP 1.1",
+     "superchip",
+     30,
+     {.shift = true,
+      .memoryIncrementByX = false,
+      .memoryLeaveIUnchanged = true,
+      .spriteEdges = SpriteEdges::clip,
+      .jump = true,
+      .vblank = false,
+      .logic = false,
+      .keyWaitsForRelease = false,
+      .resultBeforeFlag = true}},
+};
+
+constexpr bool profilesInEnumOrder() {
+    for (std::size_t index = 0; index < std::size(profiles); ++index) {
+        if (static_cast<std::size_t>(profiles[index].profile) != index) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(profilesInEnumOrder());
+static_assert(std::size(profiles) == static_cast<std::size_t>(Profile::superChip11) + 1);
+
+inline constexpr Profile defaultProfile = Profile::tavik;
+
+constexpr const ProfileInfo& profileInfo(Profile profile) {
+    return profiles[static_cast<std::size_t>(profile)];
+}
+
+constexpr const Quirks& quirksOf(Profile profile) {
+    return profileInfo(profile).quirks;
+}
+
+// The profile that a command line or a settings file names; nothing for an unknown name.
+constexpr std::optional<Profile> profileFromName(std::string_view name) {
+    for (const ProfileInfo& info : profiles) {
+        if (info.name == name) {
+            return info.profile;
+        }
+    }
+    return std::nullopt;
+}
+
+// The profile that runs a platform of the rom database; nothing for a platform Tavik cannot run.
+constexpr std::optional<Profile> profileFromPlatformId(std::string_view platformId) {
+    if (platformId.empty()) {
+        return std::nullopt;
+    }
+    for (const ProfileInfo& info : profiles) {
+        if (info.platformId == platformId) {
+            return info.profile;
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,4 @@
+#include "core/program.h"
+
+Machine machine;
+AppState appState;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/profile.h"
+#include "platform/rom_database/rom_table.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// What the bundled CHIP-8 database knows of a rom.
+struct RomInfo {
+    std::string_view title; // the program's title; the text lives as long as the program
+    // The first of the rom's platforms that Tavik can run; nothing when it lists none (a rom
+    // written for XO-CHIP or MEGA-CHIP only): the caller then keeps the user's profile.
+    std::optional<Profile> profile;
+    // Instructions per frame: the program's own tick rate, else the default of `profile`. Nothing
+    // when neither is known. The database's values reach far past what a user may set.
+    std::optional<std::int32_t> tickrate;
+};
+
+// The rom's SHA-1.
+Sha1Digest romSha1(const std::uint8_t* bytes, std::size_t size);
+
+// Looks the rom up by its SHA-1; nothing when the database does not list it.
+std::optional<RomInfo> lookupRom(const std::uint8_t* bytes, std::size_t size);
+std::optional<RomInfo> lookupSha1(const Sha1Digest& sha1);
+
+// The same lookup in any table of that form.
+std::optional<RomInfo> lookupSha1In(const RomTable& table, const Sha1Digest& sha1);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// The rom database in the form that tools/romdb generates from its JSON files at build time:
+// only what a lookup needs, in fixed arrays.
+
+using Sha1Digest = std::array<std::uint8_t, 20>;
+
+struct RomRecord {
+    Sha1Digest sha1;
+    std::uint32_t tickrate;      // the program's own instructions per frame; 0 when it names none
+    std::uint16_t title;         // index into RomTable::titles
+    std::uint16_t firstPlatform; // the rom's platforms, in the database's order, start here
+    std::uint8_t platformCount;  // in platformLists and take up this many entries
+};
+
+struct RomTable {
+    std::span<const RomRecord> roms; // sorted by sha1, each digest once
+    std::span<const std::string_view> titles;
+    std::span<const std::uint8_t> platformLists;   // indices into platformIds
+    std::span<const std::string_view> platformIds; // every platform of the database
+};
+
+// The bundled community database.
+extern const RomTable romTable;

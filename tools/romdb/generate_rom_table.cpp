@@ -1,0 +1,248 @@
+// Turns the community CHIP-8 database (sha1-hashes.json, programs.json, platforms.json) into a
+// C++ source file that defines one RomTable (platform/rom_database/rom_table.h). Only what a
+// lookup needs goes into it: each rom's SHA-1, its program's title, its platforms in order and
+// its tick rate. Anything in the files that does not have the expected shape stops the build
+// with a message, so a broken update of the database never turns into a wrong table.
+//
+// Usage: tavik_romdb_generate DATABASE_FOLDER OUTPUT_FILE TABLE_NAME
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+struct Rom {
+    std::string sha1; // 40 lower-case hex digits, so text order is byte order
+    std::size_t program;
+    std::uint32_t tickrate;
+    std::vector<std::uint8_t> platforms;
+};
+
+struct Database {
+    std::vector<std::string> platformIds;
+    std::vector<std::string> titles; // one per program, by its index in programs.json
+    std::vector<Rom> roms;           // sorted by sha1
+};
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what);
+}
+
+json readJson(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) {
+        fail("cannot open " + path);
+    }
+    try {
+        return json::parse(file);
+    } catch (const json::parse_error& error) {
+        fail(path + ": " + error.what());
+    }
+}
+
+bool isSha1Text(const std::string& text) {
+    if (text.size() != 40) {
+        return false;
+    }
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> readPlatformIds(const json& platforms) {
+    if (!platforms.is_array()) {
+        fail("platforms.json must hold a list");
+    }
+    std::vector<std::string> ids;
+    for (const json& platform : platforms) {
+        ids.push_back(platform.at("id").get<std::string>());
+    }
+    if (ids.size() > 255) {
+        fail("more platforms than one byte can index");
+    }
+    return ids;
+}
+
+std::uint8_t platformIndex(const std::vector<std::string>& ids, const std::string& id) {
+    for (std::size_t index = 0; index < ids.size(); ++index) {
+        if (ids[index] == id) {
+            return static_cast<std::uint8_t>(index);
+        }
+    }
+    fail("unknown platform \"" + id + "\"");
+}
+
+std::uint32_t readTickrate(const json& rom) {
+    const auto found = rom.find("tickrate");
+    if (found == rom.end()) {
+        return 0;
+    }
+    if (!found->is_number_unsigned() || found->get<std::uint64_t>() == 0 ||
+        found->get<std::uint64_t>() > UINT32_MAX) {
+        fail("tickrate " + found->dump() + " is not a positive 32-bit number");
+    }
+    return found->get<std::uint32_t>();
+}
+
+Database readDatabase(const std::string& folder) {
+    const json hashes = readJson(folder + "/sha1-hashes.json");
+    const json programs = readJson(folder + "/programs.json");
+    if (!hashes.is_object() || !programs.is_array()) {
+        fail("sha1-hashes.json must hold an object and programs.json a list");
+    }
+    Database database;
+    database.platformIds = readPlatformIds(readJson(folder + "/platforms.json"));
+
+    std::size_t romsInPrograms = 0;
+    for (const json& program : programs) {
+        database.titles.push_back(program.at("title").get<std::string>());
+        romsInPrograms += program.at("roms").size();
+    }
+    if (database.titles.size() > UINT16_MAX) {
+        fail("more programs than the table can index");
+    }
+
+    // The object's keys come out sorted, which is the table's order.
+    for (const auto& [sha1, index] : hashes.items()) {
+        try {
+            if (!isSha1Text(sha1)) {
+                fail("not a SHA-1 in lower-case hex");
+            }
+            const auto program = index.get<std::size_t>();
+            if (program >= programs.size()) {
+                fail("no program " + std::to_string(program));
+            }
+            const json& roms = programs[program].at("roms");
+            if (!roms.contains(sha1)) {
+                fail("program " + std::to_string(program) + " does not list this rom");
+            }
+            const json& rom = roms.at(sha1);
+            Rom entry{sha1, program, readTickrate(rom), {}};
+            if (!rom.at("platforms").is_array()) {
+                fail("platforms is not a list");
+            }
+            for (const json& platform : rom.at("platforms")) {
+                entry.platforms.push_back(
+                    platformIndex(database.platformIds, platform.get<std::string>()));
+            }
+            if (entry.platforms.size() > 255) {
+                fail("too many platforms");
+            }
+            database.roms.push_back(std::move(entry));
+        } catch (const std::exception& error) {
+            fail("rom " + sha1 + ": " + error.what());
+        }
+    }
+    if (database.roms.size() != romsInPrograms) {
+        fail("programs.json lists " + std::to_string(romsInPrograms) + " roms, sha1-hashes.json " +
+             std::to_string(database.roms.size()));
+    }
+    return database;
+}
+
+// A C++ string literal for any bytes: octal escapes have at most three digits, so the next
+// character can never be read as part of one.
+std::string literal(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '"' || byte == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\%03o", byte);
+            out += escape;
+        }
+    }
+    return out + "\"";
+}
+
+std::string sha1Bytes(const std::string& hex) {
+    std::string out = "{";
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        out += (i == 0 ? "0x" : ", 0x") + hex.substr(i, 2);
+    }
+    return out + "}";
+}
+
+std::string writeTable(const Database& database, const std::string& tableName) {
+    // Roms that share a platform list share its entries.
+    std::map<std::vector<std::uint8_t>, std::size_t> listStart;
+    std::vector<std::uint8_t> platformLists;
+    std::ostringstream roms;
+    for (const Rom& rom : database.roms) {
+        auto [found, added] = listStart.try_emplace(rom.platforms, platformLists.size());
+        if (added) {
+            platformLists.insert(platformLists.end(), rom.platforms.begin(), rom.platforms.end());
+        }
+        roms << "    {" << sha1Bytes(rom.sha1) << ", " << rom.tickrate << ", " << rom.program
+             << ", " << found->second << ", " << rom.platforms.size() << "},\n";
+    }
+    if (platformLists.size() > UINT16_MAX) {
+        fail("the platform lists do not fit the table");
+    }
+
+    std::ostringstream out;
+    out << "// Generated by tools/romdb from the CHIP-8 database; not to be edited.\n"
+        << "#include \"platform/rom_database/rom_table.h\"\n\n"
+        << "namespace {\n\n"
+        << "constexpr RomRecord roms[] = {\n"
+        << roms.str() << "};\n\n"
+        << "constexpr std::string_view titles[] = {\n";
+    for (const std::string& title : database.titles) {
+        out << "    " << literal(title) << ",\n";
+    }
+    out << "};\n\n"
+        << "constexpr std::uint8_t platformLists[] = {";
+    for (std::size_t i = 0; i < platformLists.size(); ++i) {
+        out << (i % 16 == 0 ? "\n    " : " ") << static_cast<int>(platformLists[i]) << ",";
+    }
+    out << "\n};\n\n"
+        << "constexpr std::string_view platformIds[] = {\n";
+    for (const std::string& id : database.platformIds) {
+        out << "    " << literal(id) << ",\n";
+    }
+    out << "};\n\n"
+        << "} // namespace\n\n"
+        << "extern const RomTable " << tableName << ";\n"
+        << "const RomTable " << tableName << " = {roms, titles, platformLists, platformIds};\n";
+    return out.str();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "Usage: %s DATABASE_FOLDER OUTPUT_FILE TABLE_NAME\n", argv[0]);
+        return 2;
+    }
+    try {
+        const std::string table = writeTable(readDatabase(argv[1]), argv[3]);
+        std::ofstream output(argv[2], std::ios::binary | std::ios::trunc);
+        output << table;
+        output.close();
+        if (!output) {
+            std::remove(argv[2]);
+            fail(std::string("cannot write ") + argv[2]);
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tavik_romdb_generate: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
