@@ -3,13 +3,9 @@
 //
 // Input: byte 0 picks the register delay, byte 1 the number of key holds (0-8), then three bytes
 // per hold (key in the low nibble, first pass / 80, length / 8); the rest is the rom, written to
-// a file and loaded through loadRom.
-#include "core/cpu.h"
+// a file and loaded through the file path that "Load rom" takes.
+#include "core/emulation_pass.h"
 #include "core/machine.h"
-#include "core/random.h"
-#include "core/rom.h"
-#include "core/settings.h"
-#include "core/timers.h"
 #include "tests/fuzz/private_dir.h"
 
 #include <cstddef>
@@ -21,7 +17,7 @@
 namespace {
 
 constexpr int passLimit = 20'000;
-constexpr std::int32_t registerDelays[] = {0, 1, 7, Settings::defaultRegisterDelay, 255, 5000};
+constexpr std::int32_t registerDelays[] = {0, 1, 7, Machine::defaultRegisterDelay, 255, 5000};
 constexpr std::size_t maxHolds = 8;
 
 struct Hold {
@@ -30,40 +26,33 @@ struct Hold {
     int to;   // last pass held
 };
 
-void applyHolds(const std::vector<Hold>& holds, int pass) {
-    for (std::uint8_t& key : machine.keys) {
-        key = 0;
-    }
-    for (const Hold& hold : holds) {
-        if (pass >= hold.from && pass <= hold.to) {
-            machine.keys[hold.key] = 1;
+// No window, no sound, no box: the machine halts itself on a critical message. The keys follow
+// the schedule of holds, refreshed once a pass as the program's input library does.
+class ScheduleHost : public Host {
+  public:
+    explicit ScheduleHost(const std::vector<Hold>& holds) : holds(holds) {}
+
+    void showMessage(const char*, MessageKind) override {}
+    void renderFrame(const Machine&) override {}
+    void updateDisplayGeometry(const Machine&) override {}
+    void showErrorBox(const char*) override {}
+    void beep() override {}
+    void refreshKeys(Machine& machine) override {
+        ++pass;
+        for (std::uint8_t& key : machine.keys) {
+            key = 0;
+        }
+        for (const Hold& hold : holds) {
+            if (pass >= hold.from && pass <= hold.to) {
+                machine.keys[hold.key] = 1;
+            }
         }
     }
-}
 
-// Everything the core keeps between runs goes back to the start of the program, so that each
-// input runs alone and the same way every time.
-void startFresh(std::int32_t registerDelay) {
-    machine = Machine{};
-    appState.stopRequested = false;
-    appState.exitRequested = false;
-    appState.haltedOnError = false;
-    appState.romLoaded = false;
-    settings = Settings{};
-    settings.registerDelay = registerDelay;
-    stepCounter = 0;
-    resetMachine();
-    seedRandom(1);
-}
-
-// One pass of the program's emulation loop: the step, the timer divider, the keys.
-void runPasses(const std::vector<Hold>& holds) {
-    for (int pass = 1; pass <= passLimit && !appState.haltedOnError; ++pass) {
-        stepInstruction();
-        runTimerDivider();
-        applyHolds(holds, pass);
-    }
-}
+  private:
+    const std::vector<Hold>& holds;
+    int pass = 0;
+};
 
 } // namespace
 
@@ -82,10 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     static const std::string romPath = privateDirectory() + "/fuzz.ch8";
     writeWholeFile(romPath, data + offset, size - offset);
-    startFresh(delay);
-    loadRom(romPath.c_str());
-    if (appState.romLoaded) {
-        runPasses(holds);
+    // A fresh machine with a fixed seed, so that each input runs alone and the same way every time.
+    ScheduleHost host(holds);
+    Machine machine(host);
+    machine.registerDelay = delay;
+    if (machine.replaceRom(romPath.c_str())) {
+        machine.seedRandom(1);
+        for (int pass = 1; pass <= passLimit && runEmulationPass(machine); ++pass) {
+        }
     }
     return 0;
 }
