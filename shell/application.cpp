@@ -34,6 +34,7 @@ bool initApplication() {
     if (!initRenderer() || !initInput()) {
         return false;
     }
+    watchMenuPresses(true);
     machine.host = &programHost;
     machine.resetMachine();
     loadSettings();
@@ -46,6 +47,7 @@ void shutdownApplication() {
     // under it: it is stopped and joined before the device and the input library go.
     joinCriticalMessageThread();
     releaseRenderer();
+    watchMenuPresses(false);
     JV_Destroy();
     destroyMainWindow();
 }
@@ -70,9 +72,10 @@ int runApplication(const CommandLine& commandLine) {
         // reason follows in a box of its own.
         messageBox(false, "Failed to create main window!", applicationName, BoxIcon::Error);
         messageBox(false, lastWindowError(), "Error", BoxIcon::Information);
-        return 0;
+        return exitStartupFailed;
     }
-    if (!initApplication()) {
+    const bool started = initApplication();
+    if (!started) {
         appState.stopRequested = true;
     }
     emulating = false;
@@ -91,5 +94,10 @@ int runApplication(const CommandLine& commandLine) {
         runMainLoop();
     }
     shutdownApplication();
-    return 0;
+    if (!started) {
+        return exitStartupFailed;
+    }
+    // However the message ended (a key, the window closed), the rom was stopped by a fault or
+    // by its own exit instruction, as tavik-headless reports it.
+    return machine.halted ? exitCriticalMessage : exitSuccess;
 }

@@ -3,10 +3,8 @@
 #include "core/emulation_pass.h"
 #include "core/program.h"
 #include "platform/window/window.h"
+#include "presentation/renderer.h"
 #include "shell/menu.h"
-
-#include <chrono>
-#include <thread>
 
 bool emulating = false;
 
@@ -14,9 +12,9 @@ namespace {
 
 void emulationPass() {
     if (!runEmulationPass(machine)) {
-        // Nothing runs while a critical message is up. Its thread draws the message and waits
-        // for the key at idle priority, so a loop spinning here would starve it on one core.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Nothing runs while a critical message is up: its thread draws the message and reads
+        // the keys. The loop only hears the window, and waits for it rather than turning.
+        waitForEvents(idleTick);
     }
     if (appState.stopRequested) {
         appState.stopRequested = false;
@@ -41,6 +39,9 @@ void runMainLoopPass() {
     } else {
         runMenuPass();
     }
+    // A frame opened in this pass and not presented (a clear with nothing after it) ends here:
+    // a critical message raised in a later pass must find the device free.
+    graphicsEndFrame(device);
     // The critical-message thread stores exitRequested before stopRequested, so a pass that
     // sees either end of the program ends the loop, from either mode.
     if (appState.exitRequested) {

@@ -15,6 +15,11 @@ int watchWindow(void* userdata, SDL_Event* event) {
         return 0;
     }
     switch (event->window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // What the window showed is damaged: whoever presented last draws again.
+        device->framesPresented.fetch_add(1);
+        break;
     case SDL_WINDOWEVENT_HIDDEN:
         device->windowHidden.store(true);
         break;
@@ -130,6 +135,16 @@ GraphicsDevice* graphicsCreateDevice(SDL_Window* window, PresentAttempt attempt)
     device->windowMinimized.store((flags & SDL_WINDOW_MINIMIZED) != 0);
     SDL_AddEventWatch(watchWindow, device);
     return device;
+}
+
+void graphicsEndFrame(GraphicsDevice* device) {
+    if (device != nullptr) {
+        endFrame(device);
+    }
+}
+
+std::uint64_t graphicsFramesPresented(GraphicsDevice* device) {
+    return device == nullptr ? 0 : device->framesPresented.load();
 }
 
 void graphicsRelease(GraphicsDevice* device) {

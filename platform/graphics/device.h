@@ -28,6 +28,8 @@ struct GraphicsDevice {
     // The frame in progress belongs to frameOwner, which holds frameMutex until it presents.
     std::mutex frameMutex;
     std::atomic<std::thread::id> frameOwner{};
+    // Frames presented, counted while their presenter holds frameMutex, and resets.
+    std::atomic<std::uint64_t> framesPresented{0};
 
     // A frame presented by another thread waits in handedFrame until the presenting thread
     // shows it; handedSequence counts frames handed over, shownSequence those shown.

@@ -78,6 +78,7 @@ GraphicsResult graphicsPresent(GraphicsDevice* device) {
         return GraphicsResult::Ok;
     }
     beginFrame(device);
+    device->framesPresented.fetch_add(1);
     if (checkLost(device)) {
         endFrame(device);
         return GraphicsResult::DeviceLost;
@@ -110,6 +111,8 @@ GraphicsResult graphicsReset(GraphicsDevice* device) {
     }
     device->renderDeviceReset.store(false);
     device->lost.store(false);
+    // Whatever the window showed before the reset is gone.
+    device->framesPresented.fetch_add(1);
     return GraphicsResult::Ok;
 }
 

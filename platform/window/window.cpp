@@ -20,11 +20,16 @@ namespace {
 // seconds when every call presents a frame; so SDL's timer raises pumpDue once per interval and
 // a call pumps only when it finds the flag raised.
 constexpr Uint32 pumpIntervalMs = 2;
-std::atomic<bool> pumpDue{true};
+std::atomic<bool> timerPumpDue{true};
 SDL_TimerID pumpTicker = 0;
+bool timerStarted = false;
+// The caller's own intervals, ended by endPumpInterval: SDL's timer, even one still running
+// its last call after it was removed, never touches this flag.
+std::atomic<bool> ownPumpDue{true};
+std::atomic<bool>* pumpDue = &timerPumpDue;
 
 Uint32 raisePumpDue(Uint32 interval, void*) {
-    pumpDue.store(true, std::memory_order_relaxed);
+    timerPumpDue.store(true, std::memory_order_relaxed);
     return interval;
 }
 
@@ -74,23 +79,27 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+void takeEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        queueMessage(WindowMessage::Destroy);
+    } else if (event.type == SDL_WINDOWEVENT) {
+        translateWindowEvent(event.window);
+    }
+}
+
 // Drains SDL's whole queue. Input events were already seen by the input library's own event
 // watch when SDL queued them, so they are simply dropped here.
 void pumpEvents() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
-    // Without the ticker the flag stays raised and every call pumps: slower, never deaf.
-    if (pumpTicker != 0) {
-        pumpDue.store(false, std::memory_order_relaxed);
+    // Without a ticker the flag stays raised and every call pumps: slower, never deaf.
+    if (pumpTicker != 0 || pumpDue == &ownPumpDue) {
+        pumpDue->store(false, std::memory_order_relaxed);
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_QUIT) {
-            queueMessage(WindowMessage::Destroy);
-        } else if (event.type == SDL_WINDOWEVENT) {
-            translateWindowEvent(event.window);
-        }
+        takeEvent(event);
     }
     if (pumpHook != nullptr) {
         pumpHook();
@@ -191,8 +200,10 @@ bool createMainWindow(WindowProcedure procedure, bool keepWindowed) {
     windowProcedure = procedure;
     destroyed = false;
     pendingCount = 0;
-    pumpDue.store(true, std::memory_order_relaxed);
-    if (SDL_InitSubSystem(SDL_INIT_TIMER) == 0) {
+    pumpDue = &timerPumpDue;
+    pumpDue->store(true, std::memory_order_relaxed);
+    timerStarted = SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
+    if (timerStarted) {
         pumpTicker = SDL_AddTimer(pumpIntervalMs, raisePumpDue, nullptr);
     }
     return true;
@@ -228,11 +239,44 @@ bool peekMessage(WindowMessage* message) {
     if (takeMessage(message)) {
         return true;
     }
-    if (!pumpDue.load(std::memory_order_relaxed)) {
+    if (!pumpDue->load(std::memory_order_relaxed)) {
         return false;
     }
     pumpEvents();
     return takeMessage(message);
+}
+
+void waitForEvents(std::chrono::milliseconds timeout) {
+    if (pendingCount > 0) {
+        return;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        SDL_Delay(static_cast<Uint32>(timeout.count()));
+        return;
+    }
+    // The event that ends the wait is taken from SDL's queue here (SDL 2.26 takes it even
+    // when asked only to wait), and the pump takes whatever came with it.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) != 0) {
+        takeEvent(event);
+    }
+    pumpDue->store(true, std::memory_order_relaxed);
+}
+
+void usePumpTicks(bool ownTicks) {
+    if (pumpTicker != 0) {
+        SDL_RemoveTimer(pumpTicker);
+        pumpTicker = 0;
+    }
+    if (!ownTicks && timerStarted) {
+        pumpTicker = SDL_AddTimer(pumpIntervalMs, raisePumpDue, nullptr);
+    }
+    pumpDue = ownTicks ? &ownPumpDue : &timerPumpDue;
+    pumpDue->store(true, std::memory_order_relaxed);
+}
+
+void endPumpInterval() {
+    ownPumpDue.store(true, std::memory_order_relaxed);
 }
 
 void setPumpHook(PumpHook hook) {
@@ -261,8 +305,12 @@ void destroyMainWindow() {
     if (pumpTicker != 0) {
         SDL_RemoveTimer(pumpTicker);
         pumpTicker = 0;
-        SDL_QuitSubSystem(SDL_INIT_TIMER);
     }
+    if (timerStarted) {
+        SDL_QuitSubSystem(SDL_INIT_TIMER);
+        timerStarted = false;
+    }
+    pumpDue = &timerPumpDue;
     SDL_DestroyWindow(mainWindow);
     mainWindow = nullptr;
     windowProcedure = nullptr;

@@ -5,6 +5,8 @@
 // Only the main thread calls these. Input events are not messages of the window: the input
 // library sees them by itself whenever SDL's events are pumped or pushed.
 
+#include <chrono>
+
 struct SDL_Window;
 
 enum class WindowMessage {
@@ -33,6 +35,17 @@ void setCursorVisible(bool visible);
 // this on every pass of a fast loop stays cheap while a slow loop still hears the window in
 // time; queued messages are handed out one per call.
 bool peekMessage(WindowMessage* message);
+
+// Waits until SDL has an event (a window event, a key, a controller) or until `timeout` has
+// passed, at once when a message is already waiting; the next peekMessage then pumps. A loop
+// with nothing to do until the user acts waits here instead of turning.
+void waitForEvents(std::chrono::milliseconds timeout);
+
+// SDL's timer marks the end of each pump interval. A caller that keeps its own clock (a test
+// that must not depend on the machine's speed) stops that timer with `ownTicks` true and ends
+// each interval itself with endPumpInterval; false gives the interval back to SDL's timer.
+void usePumpTicks(bool ownTicks);
+void endPumpInterval();
 
 // Called on the main thread each time SDL's events are pumped: the display device shows there
 // the frames that another thread presented. Null for none.

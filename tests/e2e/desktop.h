@@ -93,6 +93,9 @@ class Program {
     // `limit` (it is then killed) or was ended by a signal.
     int waitForExit(milliseconds limit = milliseconds(15000));
 
+    // The process id while it runs.
+    pid_t id() const { return pid; }
+
   private:
     pid_t pid = -1;
 };

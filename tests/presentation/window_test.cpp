@@ -2,6 +2,7 @@
 #include "platform/window/window.h"
 
 #include <SDL.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -26,8 +27,6 @@ class WindowTest : public ::testing::Test {
         dispatchPendingMessages();
         handled.clear();
     }
-    void TearDown() override { destroyMainWindow(); }
-
     static void pushWindowEvent(Uint8 event) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -36,14 +35,9 @@ class WindowTest : public ::testing::Test {
         SDL_PushEvent(&e);
     }
 
-    // Calls peekMessage until it gives a message, as the main loop does, at most `calls` times.
-    static int callsUntilMessage(WindowMessage* message, int calls) {
-        for (int i = 1; i <= calls; ++i) {
-            if (peekMessage(message)) {
-                return i;
-            }
-        }
-        return 0;
+    void TearDown() override {
+        setPumpHook(nullptr);
+        destroyMainWindow();
     }
 };
 
@@ -74,7 +68,18 @@ TEST(WindowedWindow, CreatedHiddenAtThePicturesSizeAndNotFullScreen) {
     destroyMainWindow();
 }
 
+int pumps = 0;
+void countPump() {
+    ++pumps;
+}
+
+// The test ends the pump intervals itself, so no call finds a pump due unless the test made it
+// so, however fast or slow the machine runs the calls.
 TEST_F(WindowTest, WindowEventsBecomeMessagesOnePerCall) {
+    usePumpTicks(true);
+    WindowMessage message;
+    while (peekMessage(&message)) {
+    }
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
     pushWindowEvent(SDL_WINDOWEVENT_RESTORED); // a second repaint while one waits is the same
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -83,8 +88,9 @@ TEST_F(WindowTest, WindowEventsBecomeMessagesOnePerCall) {
     key.type = SDL_KEYDOWN;
     SDL_PushEvent(&key);
 
-    WindowMessage message;
-    ASSERT_GT(callsUntilMessage(&message, 1'000'000), 0);
+    EXPECT_FALSE(peekMessage(&message)); // no pump is due yet
+    endPumpInterval();
+    ASSERT_TRUE(peekMessage(&message));
     EXPECT_EQ(message, WindowMessage::Paint);
     ASSERT_TRUE(peekMessage(&message));
     EXPECT_EQ(message, WindowMessage::Destroy);
@@ -92,25 +98,64 @@ TEST_F(WindowTest, WindowEventsBecomeMessagesOnePerCall) {
     EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
 }
 
-int pumps = 0;
 TEST_F(WindowTest, PumpsAtMostOncePerIntervalHoweverOftenItIsCalled) {
+    usePumpTicks(true);
     pumps = 0;
-    setPumpHook([] { ++pumps; });
+    setPumpHook(countPump);
     WindowMessage message;
-    const Uint64 start = SDL_GetTicks64();
-    for (int i = 0; i < 2'000'000; ++i) {
-        peekMessage(&message);
+    for (int interval = 1; interval <= 4; ++interval) {
+        endPumpInterval();
+        for (int i = 0; i < 100'000; ++i) {
+            peekMessage(&message);
+        }
+        EXPECT_EQ(pumps, interval);
     }
-    const Uint64 elapsedMs = SDL_GetTicks64() - start;
-    setPumpHook(nullptr);
-    EXPECT_GE(pumps, 1);
-    EXPECT_LE(pumps, static_cast<int>(elapsedMs / 2 + 2)) << elapsedMs << " ms";
 
-    // A message pushed after a pump is still heard by a loop that calls rarely.
+    // A message pushed after a pump is heard at the end of the next interval.
     pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
-    SDL_Delay(10);
+    EXPECT_FALSE(peekMessage(&message));
+    endPumpInterval();
     EXPECT_TRUE(peekMessage(&message));
     EXPECT_EQ(message, WindowMessage::Paint);
+}
+
+// SDL's own timer ends the intervals when the caller keeps no clock: a loop that calls
+// rarely still hears a message pushed after a pump.
+TEST_F(WindowTest, SdlTimerEndsTheIntervals) {
+    pumps = 0;
+    setPumpHook(countPump);
+    WindowMessage message;
+    while (peekMessage(&message)) {
+    }
+    const int pumpsBefore = pumps;
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    const Uint64 deadline = SDL_GetTicks64() + 10'000;
+    bool heard = false;
+    while (!heard && SDL_GetTicks64() < deadline) {
+        heard = peekMessage(&message);
+        SDL_Delay(1);
+    }
+    ASSERT_TRUE(heard);
+    EXPECT_EQ(message, WindowMessage::Paint);
+    EXPECT_GT(pumps, pumpsBefore);
+}
+
+// Waiting for events ends at once when an event or a message is waiting (a wait that did not
+// would hold the test for an hour), and the next call pumps although no interval has ended.
+TEST_F(WindowTest, WaitForEventsWakesOnAnEventAndPumpsNext) {
+    usePumpTicks(true);
+    WindowMessage message;
+    while (peekMessage(&message)) {
+    }
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    waitForEvents(std::chrono::hours(1));
+    ASSERT_TRUE(peekMessage(&message));
+    EXPECT_EQ(message, WindowMessage::Paint);
+
+    waitForEvents(std::chrono::hours(1)); // SDL's queue is empty; the Destroy is waiting
+    ASSERT_TRUE(peekMessage(&message));
+    EXPECT_EQ(message, WindowMessage::Destroy);
 }
 
 TEST_F(WindowTest, QuitDestroysAndPendingMessagesAreDispatched) {
