@@ -15,11 +15,6 @@ int watchWindow(void* userdata, SDL_Event* event) {
         return 0;
     }
     switch (event->window.event) {
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        // What the window showed is damaged: whoever presented last draws again.
-        device->framesPresented.fetch_add(1);
-        break;
     case SDL_WINDOWEVENT_HIDDEN:
         device->windowHidden.store(true);
         break;
@@ -37,7 +32,10 @@ int watchWindow(void* userdata, SDL_Event* event) {
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // What the window showed is damaged: the next pump repaints it from the last frame, and
+        // whoever presented last draws again.
         device->repaintPending.store(true);
+        device->framesPresented.fetch_add(1);
         break;
     default:
         break;
