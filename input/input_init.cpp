@@ -1,6 +1,6 @@
 #include "input/input_init.h"
 
-#include "input/joyvex.h"
+#include "platform/input_library/joyvex.h"
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
 

@@ -1,7 +1,7 @@
 #include "input/key_state.h"
 
 #include "core/program.h"
-#include "input/joyvex.h"
+#include "platform/input_library/joyvex.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,3 +1,5 @@
+#include "presentation/display_frame.h"
+
 #include "core/program.h"
 #include "core/settings.h"
 #include "presentation/renderer.h"

@@ -4,6 +4,8 @@
 #include "platform/errors/errors.h"
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
+#include "presentation/critical_message.h"
+#include "presentation/display_frame.h"
 #include "presentation/overlay.h"
 
 #include <chrono>

@@ -2,11 +2,12 @@
 
 #include "core/program.h"
 #include "core/settings.h"
-#include "input/joyvex.h"
 #include "input/key_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/graphics/graphics.h"
+#include "platform/input_library/joyvex.h"
 #include "platform/window/window.h"
+#include "presentation/display_frame.h"
 #include "presentation/frame_keeper.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"

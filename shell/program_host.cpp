@@ -4,8 +4,8 @@
 #include "input/key_state.h"
 #include "platform/message_box/message_box.h"
 #include "platform/sound/sound.h"
+#include "presentation/display_frame.h"
 #include "presentation/overlay.h"
-#include "presentation/renderer.h"
 
 ProgramHost programHost;
 

@@ -1,7 +1,7 @@
 #include "core/program.h"
 #include "input/input_init.h"
-#include "input/joyvex.h"
 #include "input/key_state.h"
+#include "platform/input_library/joyvex.h"
 #include "platform/window/window.h"
 
 #include <SDL.h>

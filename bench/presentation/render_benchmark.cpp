@@ -8,6 +8,7 @@
 #include "input/key_state.h"
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
+#include "presentation/display_frame.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 

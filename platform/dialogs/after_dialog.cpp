@@ -1,7 +1,7 @@
 #include "platform/dialogs/after_dialog.h"
 
-#include "input/joyvex.h"
 #include "platform/gtk/modal.h"
+#include "platform/input_library/joyvex.h"
 
 void closeDialogAndDropInput(GtkWidget* dialog) {
     closeModalDialog(dialog);

@@ -1,9 +1,9 @@
 // Loads a fuzzed key map through the input library's store, over Tavik's own default map. A map
 // that loads must come back unchanged after a save and a second load: anything else means a
 // user's remapping is lost or changed by the program's own save.
-#include "input/joyvex.h"
-#include "platform/joyvex/control_map.h"
-#include "platform/joyvex/map_store.h"
+#include "platform/input_library/control_map.h"
+#include "platform/input_library/joyvex.h"
+#include "platform/input_library/map_store.h"
 #include "shell/settings_store.h"
 #include "tests/fuzz/private_dir.h"
 

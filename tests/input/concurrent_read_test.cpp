@@ -1,4 +1,4 @@
-#include "input/joyvex.h"
+#include "platform/input_library/joyvex.h"
 #include "tests/input/input_fixture.h"
 
 #include <atomic>

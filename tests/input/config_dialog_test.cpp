@@ -1,7 +1,7 @@
 #include "input/input_init.h"
-#include "input/joyvex.h"
 #include "input/key_state.h"
 #include "platform/gtk/modal.h"
+#include "platform/input_library/joyvex.h"
 #include "platform/window/window.h"
 #include "tests/input/dialog_driver.h"
 #include "tests/input/virtual_pad.h"

@@ -1,6 +1,6 @@
 #include "tests/input/dialog_driver.h"
 
-#include "input/joyvex.h"
+#include "platform/input_library/joyvex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "input/key_state.h"
-#include "platform/joyvex/library.h"
-#include "platform/joyvex/map_store.h"
+#include "platform/input_library/library.h"
+#include "platform/input_library/map_store.h"
 #include "tests/input/input_fixture.h"
 
 #include <filesystem>

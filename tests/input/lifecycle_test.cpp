@@ -1,7 +1,7 @@
 #include "input/input_init.h"
-#include "input/joyvex.h"
 #include "input/key_state.h"
-#include "platform/joyvex/library.h"
+#include "platform/input_library/joyvex.h"
+#include "platform/input_library/library.h"
 #include "platform/window/window.h"
 #include "tests/input/input_fixture.h"
 

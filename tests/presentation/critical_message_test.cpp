@@ -3,6 +3,8 @@
 #include "core/program.h"
 #include "core/settings.h"
 #include "platform/window/window.h"
+#include "presentation/critical_message.h"
+#include "presentation/display_frame.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "tests/presentation/doubles.h"

@@ -1,7 +1,7 @@
 // The font library's text: placement, lines, the line-colour callback, invalidation.
 #include "platform/errors/errors.h"
-#include "platform/glyphel/face.h"
-#include "presentation/glyphel.h"
+#include "platform/font_library/face.h"
+#include "platform/font_library/glyphel.h"
 #include "presentation/renderer.h"
 #include "tests/presentation/screen_fixture.h"
 #include "tests/presentation/text_lines.h"

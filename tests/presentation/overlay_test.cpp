@@ -1,5 +1,6 @@
 // The overlay's plain texts, the menu colours and the critical message without a device.
 #include "core/program.h"
+#include "presentation/critical_message.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "tests/presentation/doubles.h"

@@ -1,6 +1,7 @@
 // The drawing of the display buffer, read back from the device's back buffer.
 #include "core/program.h"
 #include "core/settings.h"
+#include "presentation/display_frame.h"
 #include "presentation/renderer.h"
 #include "tests/presentation/doubles.h"
 #include "tests/presentation/screen_fixture.h"

@@ -2,6 +2,7 @@
 // screen read back with ImageMagick's import. A drawn display, then the menu text.
 #include "core/program.h"
 #include "platform/window/window.h"
+#include "presentation/display_frame.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "tests/presentation/screen_fixture.h"

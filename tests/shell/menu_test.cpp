@@ -1,5 +1,6 @@
 #include "core/program.h"
 #include "platform/window/window.h"
+#include "presentation/display_frame.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"

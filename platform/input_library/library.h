@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/joyvex/control_map.h"
+#include "platform/input_library/control_map.h"
 
 #include <string>
 

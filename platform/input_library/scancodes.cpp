@@ -1,4 +1,4 @@
-#include "platform/joyvex/scancodes.h"
+#include "platform/input_library/scancodes.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "platform/joyvex/map_store.h"
+#include "platform/input_library/map_store.h"
 
 #include "platform/registry/registry.h"
 

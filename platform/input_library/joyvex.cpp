@@ -1,8 +1,8 @@
-#include "input/joyvex.h"
+#include "platform/input_library/joyvex.h"
 
-#include "platform/joyvex/event_intake.h"
-#include "platform/joyvex/library.h"
-#include "platform/joyvex/map_store.h"
+#include "platform/input_library/event_intake.h"
+#include "platform/input_library/library.h"
+#include "platform/input_library/map_store.h"
 
 #include <SDL.h>
 

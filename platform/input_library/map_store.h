@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/joyvex/control_map.h"
+#include "platform/input_library/control_map.h"
 
 // The bindings kept under the application's settings key, in the group "Key map": one entry
 // per action, named as Binding::storeName, holding "<key>;<gamepad control>" with SDL's names

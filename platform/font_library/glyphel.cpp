@@ -1,7 +1,7 @@
-#include "presentation/glyphel.h"
+#include "platform/font_library/glyphel.h"
 
 #include "platform/errors/errors.h"
-#include "platform/glyphel/face.h"
+#include "platform/font_library/face.h"
 #include "platform/graphics/graphics.h"
 
 #include <SDL_ttf.h>

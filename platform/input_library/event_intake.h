@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/joyvex/control_map.h"
-#include "platform/joyvex/pad_control.h"
+#include "platform/input_library/control_map.h"
+#include "platform/input_library/pad_control.h"
 
 #include <cstdint>
 

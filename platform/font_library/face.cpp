@@ -1,4 +1,4 @@
-#include "platform/glyphel/face.h"
+#include "platform/font_library/face.h"
 
 #include <fontconfig/fontconfig.h>
 #include <strings.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/joyvex/pad_control.h"
+#include "platform/input_library/pad_control.h"
 
 #include <SDL_scancode.h>
 #include <cstddef>

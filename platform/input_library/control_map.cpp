@@ -1,7 +1,7 @@
-#include "platform/joyvex/control_map.h"
+#include "platform/input_library/control_map.h"
 
-#include "input/joyvex.h"
-#include "platform/joyvex/scancodes.h"
+#include "platform/input_library/joyvex.h"
+#include "platform/input_library/scancodes.h"
 
 #include <algorithm>
 

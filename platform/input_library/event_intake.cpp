@@ -1,8 +1,8 @@
-#include "platform/joyvex/event_intake.h"
+#include "platform/input_library/event_intake.h"
 
-#include "input/joyvex.h"
-#include "platform/joyvex/intake_state.h"
-#include "platform/joyvex/pad_intake.h"
+#include "platform/input_library/intake_state.h"
+#include "platform/input_library/joyvex.h"
+#include "platform/input_library/pad_intake.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "platform/joyvex/pad_control.h"
+#include "platform/input_library/pad_control.h"
 
 namespace {
 
