@@ -60,16 +60,14 @@ struct Machine {
     // the rom records, the halt and the step counter stay.
     void resetMachine();
 
-    // Reads the rom file at `path` into memory at 0x200 and installs the fonts; true when the rom
-    // was accepted. A file that cannot be read, is not a regular file, is empty or too large is
-    // refused with an error box and changes nothing; one that begins with "**" is refused after
-    // it was copied.
-    bool loadRom(const char* path);
+    // Copies the rom's bytes into memory at 0x200 and installs the fonts; true when the rom was
+    // accepted. One that begins with "**" is refused with an error box after it was copied.
+    // Rom files are read by platform/rom_file.
     bool loadRom(const RomImage& image);
 
-    // Checks the rom at `path` first; only an accepted rom resets the machine and is loaded into
-    // it. A refused one leaves the machine exactly as it was.
-    bool replaceRom(const char* path);
+    // Checks the rom first; only an accepted rom resets the machine and is loaded into it. A
+    // refused one leaves the machine exactly as it was.
+    bool replaceRom(const RomImage& image);
 
     // Executes one instruction: fetches the big-endian opcode at `pc`, runs its handler, records
     // it as the last opcode and advances `pc` by 2. A `pc` whose opcode would lie past the end of

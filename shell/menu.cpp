@@ -6,6 +6,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/graphics/graphics.h"
 #include "platform/input_library/joyvex.h"
+#include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
 #include "presentation/frame_keeper.h"
@@ -259,7 +260,7 @@ void watchMenuPresses(bool watch) {
 }
 
 bool startRom(const char* path) {
-    if (!machine.replaceRom(path)) {
+    if (!replaceRomFile(machine, path)) {
         return false;
     }
     machine.registerDelay = settings.registerDelay;

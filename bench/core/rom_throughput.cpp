@@ -7,6 +7,7 @@
 #include "core/emulation_pass.h"
 #include "core/none_host.h"
 #include "core/rom.h"
+#include "platform/rom_file/rom_file.h"
 
 #include <chrono>
 #include <cstdio>
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
 
     NoneHost host;
     Machine loaded{host};
-    if (!loaded.replaceRom(argv[1])) {
+    if (!replaceRomFile(loaded, argv[1])) {
         return 1;
     }
     // One tick a frame, as the yardstick ticks its timers.

@@ -1,5 +1,6 @@
 // Loading rom files from small temporary files, and the machine reset.
 #include "core/rom.h"
+#include "platform/rom_file/rom_file.h"
 #include "tests/core/core_test.h"
 
 #include <cstdio>
@@ -50,7 +51,7 @@ class RomTest : public CoreTest {
 };
 
 TEST_F(RomTest, AcceptedRomIsPlacedAtTheRomStartWithBothFonts) {
-    EXPECT_TRUE(machine.loadRom(writeRom({0x12, 0x34, 0x56, 0x78, 0x9A}).c_str()));
+    EXPECT_TRUE(loadRomFile(machine, writeRom({0x12, 0x34, 0x56, 0x78, 0x9A}).c_str()));
     EXPECT_EQ(machine.romEnd, 0x205u);
     EXPECT_EQ(memoryAt(0x200, 6), (std::vector<std::uint8_t>{0x12, 0x34, 0x56, 0x78, 0x9A, 0}));
     const std::uint8_t signature[8] = {0x12, 0x34, 0x56, 0x78, 0x9A, 0, 0, 0};
@@ -92,7 +93,7 @@ TEST_F(RomTest, LengthEdgeCases) {
         for (std::size_t k = 0; k < bytes.size(); ++k) {
             bytes[k] = static_cast<std::uint8_t>(k % 251 + 1);
         }
-        EXPECT_EQ(machine.loadRom(writeRom(bytes).c_str()), c.accepted);
+        EXPECT_EQ(loadRomFile(machine, writeRom(bytes).c_str()), c.accepted);
         EXPECT_EQ(machine.romEnd, c.romEnd);
         if (c.accepted) {
             EXPECT_TRUE(host.errorBoxes.empty());
@@ -109,7 +110,7 @@ TEST_F(RomTest, LengthEdgeCases) {
 }
 
 TEST_F(RomTest, FileThatBeginsWithTwoStarsIsRefusedButStaysInMemory) {
-    EXPECT_FALSE(machine.loadRom(writeRom({'*', '*', 0x60, 0x01}).c_str()));
+    EXPECT_FALSE(loadRomFile(machine, writeRom({'*', '*', 0x60, 0x01}).c_str()));
     EXPECT_EQ(host.errorBoxes, std::vector<std::string>{"Corrupt rom or not a chip8 rom."});
     EXPECT_EQ(machine.romEnd, 0x204u);
     EXPECT_EQ(memoryAt(0x200, 4), (std::vector<std::uint8_t>{'*', '*', 0x60, 0x01}));
@@ -117,7 +118,7 @@ TEST_F(RomTest, FileThatBeginsWithTwoStarsIsRefusedButStaysInMemory) {
     EXPECT_TRUE(allZero(0x000, 0x120));
 
     SetUp();
-    EXPECT_TRUE(machine.loadRom(writeRom({'*', '+'}).c_str()));
+    EXPECT_TRUE(loadRomFile(machine, writeRom({'*', '+'}).c_str()));
     EXPECT_TRUE(host.errorBoxes.empty());
 }
 
@@ -150,7 +151,7 @@ TEST_F(RomTest, UnreadableFilesAreReportedAndChangeNothing) {
         machine.romEnd = 0x345;
         machine.memory[0x200] = 0x77;
         machine.romSignature[0] = 0x77;
-        EXPECT_FALSE(machine.loadRom(c.path.c_str()));
+        EXPECT_FALSE(loadRomFile(machine, c.path.c_str()));
         EXPECT_EQ(host.errorBoxes, std::vector<std::string>{c.text});
         EXPECT_EQ(machine.romEnd, 0x345u);
         EXPECT_EQ(machine.memory[0x200], 0x77);
@@ -169,14 +170,15 @@ TEST_F(RomTest, RomEndFollowsTheBytesThatArriveNotTheReportedSize) {
     std::fclose(file);
     ASSERT_GT(expected.size(), 2u);
 
-    EXPECT_TRUE(machine.loadRom(path));
+    EXPECT_TRUE(loadRomFile(machine, path));
     EXPECT_EQ(machine.romEnd, Machine::romStart + expected.size());
     EXPECT_EQ(memoryAt(0x200, expected.size()), expected);
 }
 
 TEST_F(RomTest, ShorterRomOverALongerOneKeepsTheTailButNotTheSignature) {
-    ASSERT_TRUE(machine.loadRom(writeRom({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "long.ch8").c_str()));
-    EXPECT_TRUE(machine.loadRom(writeRom({0xA1, 0xA2, 0xA3}, "short.ch8").c_str()));
+    ASSERT_TRUE(
+        loadRomFile(machine, writeRom({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "long.ch8").c_str()));
+    EXPECT_TRUE(loadRomFile(machine, writeRom({0xA1, 0xA2, 0xA3}, "short.ch8").c_str()));
     EXPECT_EQ(machine.romEnd, 0x203u);
     EXPECT_EQ(memoryAt(0x200, 10),
               (std::vector<std::uint8_t>{0xA1, 0xA2, 0xA3, 4, 5, 6, 7, 8, 9, 10}));
@@ -185,7 +187,7 @@ TEST_F(RomTest, ShorterRomOverALongerOneKeepsTheTailButNotTheSignature) {
 }
 
 TEST_F(RomTest, ResetRestoresTheStartStateAndKeepsTheRest) {
-    machine.loadRom(writeRom({0x60, 0x01}).c_str());
+    loadRomFile(machine, writeRom({0x60, 0x01}).c_str());
     std::fill(std::begin(machine.memory), std::end(machine.memory), 0x5A);
     std::fill(std::begin(machine.display), std::end(machine.display), 1);
     std::fill(std::begin(machine.V), std::end(machine.V), 0x33);
@@ -231,7 +233,7 @@ TEST_F(RomTest, ResetRestoresTheStartStateAndKeepsTheRest) {
 
 // "Load rom" and the command line check the new rom before anything of the running one is lost.
 TEST_F(RomTest, ReplacedRomIsCheckedBeforeTheMachineIsReset) {
-    ASSERT_TRUE(machine.loadRom(writeRom({0x60, 0x05, 0x12, 0x00}, "running.ch8").c_str()));
+    ASSERT_TRUE(loadRomFile(machine, writeRom({0x60, 0x05, 0x12, 0x00}, "running.ch8").c_str()));
     machine.stepInstruction();
     machine.display[7] = 1;
     machine.stepCounter = 4;
@@ -255,14 +257,14 @@ TEST_F(RomTest, ReplacedRomIsCheckedBeforeTheMachineIsReset) {
     for (const RefusedCase& c : refused) {
         SCOPED_TRACE(c.name);
         host = NoneHost{};
-        EXPECT_FALSE(machine.replaceRom(c.path.c_str()));
+        EXPECT_FALSE(replaceRomFile(machine, c.path.c_str()));
         EXPECT_EQ(host.errorBoxes, std::vector<std::string>{c.text});
         EXPECT_EQ(host.geometryUpdates, 0) << "nothing was reset";
         EXPECT_EQ(std::memcmp(&machine, &running, sizeof machine), 0);
     }
 
     host = NoneHost{};
-    EXPECT_TRUE(machine.replaceRom(writeRom({0xA1, 0xA2}, "new.ch8").c_str()));
+    EXPECT_TRUE(replaceRomFile(machine, writeRom({0xA1, 0xA2}, "new.ch8").c_str()));
     EXPECT_EQ(host.geometryUpdates, 1);
     EXPECT_EQ(machine.V[0], 0);
     EXPECT_EQ(machine.pc, 0x200u);
@@ -274,7 +276,7 @@ TEST_F(RomTest, ReplacedRomIsCheckedBeforeTheMachineIsReset) {
 
 TEST_F(RomTest, LoadedRomRunsFromTheRomStart) {
     machine.resetMachine();
-    machine.loadRom(writeRom({0x6A, 0x05, 0xFA, 0x29}).c_str());
+    loadRomFile(machine, writeRom({0x6A, 0x05, 0xFA, 0x29}).c_str());
     step(2);
     EXPECT_EQ(machine.V[0xA], 5);
     EXPECT_EQ(machine.I, 25u);

@@ -6,6 +6,7 @@
 // a file and loaded through the file path that "Load rom" takes.
 #include "core/emulation_pass.h"
 #include "core/machine.h"
+#include "platform/rom_file/rom_file.h"
 #include "tests/fuzz/private_dir.h"
 
 #include <cstddef>
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScheduleHost host(holds);
     Machine machine(host);
     machine.registerDelay = delay;
-    if (machine.replaceRom(romPath.c_str())) {
+    if (replaceRomFile(machine, romPath.c_str())) {
         machine.seedRandom(1);
         for (int pass = 1; pass <= passLimit && runEmulationPass(machine); ++pass) {
         }

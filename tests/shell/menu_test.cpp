@@ -1,4 +1,5 @@
 #include "core/program.h"
+#include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
@@ -96,7 +97,7 @@ class MenuEntryTest : public ShellTest, public testing::WithParamInterface<Entry
 TEST_P(MenuEntryTest, RunsTheEntry) {
     const EntryCase& c = GetParam();
     if (c.romLoaded) {
-        romLoaded = machine.loadRom(writeRom(idleRom).c_str());
+        romLoaded = loadRomFile(machine, writeRom(idleRom).c_str());
         ASSERT_TRUE(romLoaded);
     }
     menuSelection = c.entry;
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // "Close rom" twice: done the first time, nothing to close the second.
 TEST_F(ShellTest, CloseRomTwice) {
-    romLoaded = machine.loadRom(writeRom(idleRom).c_str());
+    romLoaded = loadRomFile(machine, writeRom(idleRom).c_str());
     menuSelection = 1;
     menuPass(SDL_SCANCODE_RETURN);
     EXPECT_STREQ(messageText, "Your wish is my law! Done!");

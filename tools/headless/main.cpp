@@ -2,6 +2,7 @@
 // rom authors.
 
 #include "core/machine.h"
+#include "platform/rom_file/rom_file.h"
 #include "tools/headless/arguments.h"
 #include "tools/headless/host.h"
 #include "tools/headless/output.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     HeadlessHost host(options.keys);
     Machine machine{host};
     machine.registerDelay = options.registerDelay;
-    if (!machine.replaceRom(options.romPath.c_str())) {
+    if (!replaceRomFile(machine, options.romPath.c_str())) {
         if (screenFile != nullptr) {
             std::fclose(screenFile);
         }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/host.h"
+#include "core/machine.h"
+#include "core/rom.h"
+
+// Rom files read from disk into the machine's rom images.
+
+// Reads the rom file at `path` into `image`. A file that cannot be opened or read, that is not a
+// regular file, that is empty or that does not fit in memory is refused with an error box through
+// `host`. Opening never blocks, whatever the path names (a FIFO, a device).
+bool readRom(const char* path, RomImage& image, Host& host);
+
+// Reads the rom file at `path` and loads it into `machine` (Machine::loadRom); true when the rom
+// was accepted. A file that readRom refuses changes nothing.
+bool loadRomFile(Machine& machine, const char* path);
+
+// Reads the rom file at `path`; only a rom that is read and accepted resets `machine` and is
+// loaded into it (Machine::replaceRom). A refused one leaves the machine exactly as it was.
+bool replaceRomFile(Machine& machine, const char* path);
