@@ -1,7 +1,7 @@
 #include "tests/presentation/doubles.h"
 
 #include "input/key_state.h"
-#include "platform/message_box/message_box.h"
+#include "platform/message_box/message_box_none.h"
 
 #include <chrono>
 #include <thread>
@@ -20,7 +20,16 @@ bool pollAnyPress() {
     return pollAction() != actionNone;
 }
 
-void messageBox(bool ownedByMainWindow, const char* text, const char* caption, BoxIcon) {
-    std::lock_guard lock(boxes.mutex);
-    boxes.calls.push_back({ownedByMainWindow, text, caption});
-}
+namespace {
+
+// The none message box hands every box to the record of the calls.
+const bool boxesRecorded = [] {
+    setMessageBoxHandler(
+        [](bool ownedByMainWindow, const char* text, const char* caption, BoxIcon) {
+            std::lock_guard lock(boxes.mutex);
+            boxes.calls.push_back({ownedByMainWindow, text, caption});
+        });
+    return true;
+}();
+
+} // namespace

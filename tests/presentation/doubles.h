@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-// Stand-ins for the input library's action poll and the message box, which the program takes
-// from the input and dialog layers.
+// A stand-in for the input layer's action poll, and the record of the boxes that the none
+// message box was asked to show.
 
 struct InputDouble {
     // What every poll returns; -1 while no action has gone down.

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-// Scripted stand-ins for the dialogs the menu opens, linked in place of the GTK ones. Each
-// records whether the mouse cursor was visible while it was "open".
+// The script that the none message box and open-file dialog answer from, and a stand-in for
+// the Options dialog linked in place of the shell's own. Each records whether the mouse cursor
+// was visible while it was "open".
 
 struct RecordedBox {
     bool ownedByMainWindow;

@@ -1,0 +1,34 @@
+#include "platform/dialogs/dialogs_none.h"
+
+#include <utility>
+
+namespace {
+
+// Functions' own statics, so that a handler set while other files are initialised stays set.
+FileDialogHandler& fileHandler() {
+    static FileDialogHandler installed;
+    return installed;
+}
+
+ColorDialogHandler& colorHandler() {
+    static ColorDialogHandler installed;
+    return installed;
+}
+
+} // namespace
+
+void setFileDialogHandler(FileDialogHandler handler) {
+    fileHandler() = std::move(handler);
+}
+
+void setColorDialogHandler(ColorDialogHandler handler) {
+    colorHandler() = std::move(handler);
+}
+
+bool openFileDialog(char* path, std::size_t capacity, const char* startFolder) {
+    return fileHandler() && fileHandler()(path, capacity, startFolder);
+}
+
+bool chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]) {
+    return colorHandler() && colorHandler()(rgb, custom);
+}
