@@ -25,6 +25,7 @@
 #include <mutex>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -127,10 +128,16 @@ void drawMenu() {
     drawnSelection = menuSelection;
 }
 
+void sleepFor(std::chrono::milliseconds pause) {
+    std::this_thread::sleep_for(pause);
+}
+
+MenuPause menuPause = sleepFor;
+
 // A feedback text holds the loop still for its pause: nothing else is drawn or handled.
 void showFeedback(const char* text, std::chrono::milliseconds pause) {
     showMessage(text, MessageKind::feedback, largeFont);
-    std::this_thread::sleep_for(pause);
+    menuPause(pause);
 }
 
 constexpr std::chrono::milliseconds shortPause{1000};
@@ -191,7 +198,7 @@ void quitEntry() {
     showMessage("Thanks for using Tavik!\nNow hang on while it terminates...",
                 MessageKind::feedback, largeFont);
     appState.stopRequested = true;
-    std::this_thread::sleep_for(longPause);
+    menuPause(longPause);
     hideMainWindow();
 }
 
@@ -245,6 +252,10 @@ void runEntry(int index) {
 const char* const menuText = joinedLabels.data();
 std::int32_t menuSelection = 0;
 bool romLoaded = false;
+
+void setMenuPause(MenuPause pause) {
+    menuPause = pause ? std::move(pause) : MenuPause(sleepFor);
+}
 
 void watchMenuPresses(bool watch) {
     SDL_DelEventWatch(readEachInputEvent, nullptr);

@@ -3,7 +3,9 @@
 // The front-end menu: six entries drawn full screen with the text overlay, one of them
 // highlighted (`menuSelection`), driven by the input actions up, down, select and escape.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 
 // The highlighted entry, 0-5.
 extern std::int32_t menuSelection;
@@ -29,3 +31,9 @@ void watchMenuPresses(bool watch);
 // were. True when the rom was accepted. "Load rom" does this with the picked file, start-up
 // with a rom from the command line.
 bool startRom(const char* path);
+
+// How the menu holds still for a feedback text and for the farewell before it quits: the
+// calling thread sleeps for the pause. A program that must not wait (the tests) passes its own;
+// an empty one restores the sleep.
+using MenuPause = std::function<void(std::chrono::milliseconds pause)>;
+void setMenuPause(MenuPause pause);

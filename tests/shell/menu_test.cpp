@@ -20,7 +20,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 const std::vector<std::uint8_t> idleRom = {0x12, 0x00};
@@ -101,9 +100,9 @@ TEST_P(MenuEntryTest, RunsTheEntry) {
         ASSERT_TRUE(romLoaded);
     }
     menuSelection = c.entry;
-    const Clock::time_point start = Clock::now();
     menuPass(SDL_SCANCODE_RETURN);
-    EXPECT_GE(Clock::now() - start, milliseconds(c.pauseMs));
+    EXPECT_EQ(menuPauses, c.pauseMs == 0 ? std::vector<milliseconds>{}
+                                         : std::vector<milliseconds>{milliseconds(c.pauseMs)});
     EXPECT_STREQ(messageText, c.feedback ? c.feedback : menuText);
     EXPECT_EQ(romLoaded, c.romLoadedAfter);
     EXPECT_EQ(emulating, c.emulatingAfter);
@@ -167,9 +166,9 @@ TEST_F(ShellTest, QuitAndEscapeEndTheMenu) {
         appState.stopRequested = false;
         showMainWindow();
         menuSelection = entry;
-        const Clock::time_point start = Clock::now();
+        menuPauses.clear();
         menuPass(key);
-        EXPECT_GE(Clock::now() - start, milliseconds(2000));
+        EXPECT_EQ(menuPauses, std::vector<milliseconds>{milliseconds(2000)});
         EXPECT_STREQ(messageText, "Thanks for using Tavik!\nNow hang on while it terminates...");
         EXPECT_TRUE(appState.stopRequested);
         EXPECT_NE(SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_HIDDEN, 0u);

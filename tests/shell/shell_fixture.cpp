@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 
+std::vector<std::chrono::milliseconds> menuPauses;
+
 std::filesystem::path prepareHeadlessRun() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -25,6 +27,8 @@ std::filesystem::path prepareHeadlessRun() {
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
 
     dialogScript = DialogScript{};
+    menuPauses.clear();
+    setMenuPause([](std::chrono::milliseconds pause) { menuPauses.push_back(pause); });
     appState.stopRequested = false;
     appState.exitRequested = false;
     appState.haltShown = false;

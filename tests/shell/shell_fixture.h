@@ -10,9 +10,12 @@
 #include <vector>
 
 // What every headless test starts from: SDL's dummy video driver, no desktop for GTK, settings
-// in a temporary config home `folder`, the scripted dialogs and the shared state at its start
-// values. Returns the folder.
+// in a temporary config home `folder`, the scripted dialogs, the menu's pauses recorded and
+// the shared state at its start values. Returns the folder.
 std::filesystem::path prepareHeadlessRun();
+
+// The menu's pauses since prepareHeadlessRun, recorded in place of sleeping through them.
+extern std::vector<std::chrono::milliseconds> menuPauses;
 
 // A rom file of `bytes` in `folder`.
 std::string writeRomFile(const std::filesystem::path& folder,
