@@ -39,7 +39,7 @@ void scrollRows(Machine& m, int shift) {
         }
     }
     std::memcpy(m.display, moved, sizeof moved);
-    m.host->renderFrame(m);
+    m.presentDisplay();
 }
 
 int scrollStep(const Machine& m) {
@@ -63,7 +63,60 @@ void clearSignatureColumn(Machine& m, std::uint32_t x) {
     }
 }
 
-void drawSprite(Machine& m, bool wide) {
+namespace {
+
+std::uint32_t screenHeight(const Machine& m) {
+    return m.hiRes ? 64 : 32;
+}
+
+// Row `i` of the sprite at I, its leftmost pixel in bit `columns - 1`.
+std::uint32_t spriteRow(const Machine& m, bool wide, std::uint32_t i) {
+    return wide ? m.memory[(m.I + 2 * i) & addressMask] << 8 |
+                      m.memory[(m.I + 2 * i + 1) & addressMask]
+                : m.memory[(m.I + i) & addressMask];
+}
+
+// The variants' drawing: the sprite starts at (VX, VY) taken modulo the screen's size, and the
+// pixels past the right or bottom edge are dropped or reappear at the opposite edge.
+void drawWithinScreen(Machine& m, bool wide, bool wrap) {
+    const std::uint32_t width = rowWidth(m);
+    const std::uint32_t height = screenHeight(m);
+    const std::uint32_t x = m.V[(m.opcode >> 8) & 0xF] % width;
+    const std::uint32_t y = m.V[(m.opcode >> 4) & 0xF] % height;
+    const std::uint32_t rows = wide ? 16 : m.opcode & 0xF;
+    const std::uint32_t columns = wide ? 16 : 8;
+
+    m.V[0xF] = 0;
+    for (std::uint32_t i = 0; i < rows; ++i) {
+        std::uint32_t row = y + i;
+        if (row >= height) {
+            if (!wrap) {
+                break;
+            }
+            row -= height;
+        }
+        const std::uint32_t bits = spriteRow(m, wide, i);
+        for (std::uint32_t j = 0; j < columns; ++j) {
+            if (((bits >> (columns - 1 - j)) & 1) == 0) {
+                continue;
+            }
+            std::uint32_t column = x + j;
+            if (column >= width) {
+                if (!wrap) {
+                    break;
+                }
+                column -= width;
+            }
+            std::uint8_t& cell = m.display[row * width + column];
+            m.V[0xF] |= cell;
+            cell ^= 1;
+        }
+    }
+    m.presentDisplay();
+}
+
+// Tavik's own drawing, with the column clearing that two recognised roms need because of it.
+void drawSpillingIntoNextRow(Machine& m, bool wide) {
     const std::uint32_t x = m.V[(m.opcode >> 8) & 0xF];
     const std::uint32_t y = m.V[(m.opcode >> 4) & 0xF];
     if (x > 128 || y > 64) {
@@ -75,10 +128,11 @@ void drawSprite(Machine& m, bool wide) {
 
     clearSignatureColumn(m, x);
     m.V[0xF] = 0;
+    // A drawing cut short at the end of the buffer is presented by the next change in classic
+    // timing; in real time by the frame's end.
+    m.displayChanged = true;
     for (std::uint32_t i = 0; i < rows; ++i) {
-        const std::uint32_t bits = wide ? m.memory[(m.I + 2 * i) & addressMask] << 8 |
-                                              m.memory[(m.I + 2 * i + 1) & addressMask]
-                                        : m.memory[(m.I + i) & addressMask];
+        const std::uint32_t bits = spriteRow(m, wide, i);
         for (std::uint32_t j = 0; j < columns; ++j) {
             if (((bits >> (columns - 1 - j)) & 1) == 0) {
                 continue;
@@ -94,14 +148,30 @@ void drawSprite(Machine& m, bool wide) {
             m.display[cell] ^= 1;
         }
     }
-    m.host->renderFrame(m);
+    m.presentDisplay();
+}
+
+} // namespace
+
+void drawSprite(Machine& m, bool wide) {
+    switch (m.quirks.spriteEdges) {
+    case SpriteEdges::spillIntoNextRow:
+        drawSpillingIntoNextRow(m, wide);
+        return;
+    case SpriteEdges::clip:
+        drawWithinScreen(m, wide, false);
+        return;
+    case SpriteEdges::wrap:
+        drawWithinScreen(m, wide, true);
+        return;
+    }
 }
 
 void scrollDown(Machine& m) {
     const std::uint32_t shift = (m.opcode & 0xF) * rowWidth(m);
     std::memmove(m.display + shift, m.display, Machine::displayCells - shift);
     std::memset(m.display, 0, shift);
-    m.host->renderFrame(m);
+    m.presentDisplay();
 }
 
 void scrollRight(Machine& m) {

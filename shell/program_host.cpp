@@ -39,6 +39,14 @@ void ProgramHost::beep() {
     ::beep(beepFrequency, beepLength);
 }
 
+// Until the sound layer can hold a tone while the loop runs on, the end of a tone sounds the
+// end-of-sound beep, as classic timing does.
+void ProgramHost::setTone(bool on) {
+    if (!on) {
+        ::beep(beepFrequency, beepLength);
+    }
+}
+
 void ProgramHost::refreshKeys(Machine&) {
     updateKeyStates();
 }

@@ -12,6 +12,7 @@ class ProgramHost final : public Host {
     void updateDisplayGeometry(const Machine& machine) override;
     void showErrorBox(const char* text) override;
     void beep() override;
+    void setTone(bool on) override;
     void refreshKeys(Machine& machine) override;
 };
 
