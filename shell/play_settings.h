@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/frame.h"
+#include "core/machine.h"
 #include "core/profile.h"
 
 #include <cstdint>
@@ -10,14 +12,6 @@
 // How a rom is paced and which variant of CHIP-8 it runs as. The defaults run Tavik's own
 // machine exactly as it has always run.
 
-enum class Timing : std::uint8_t {
-    classic,  // the timers tick every `registerDelay` instructions; every draw is shown at once
-    realTime, // 60 frames a second by the wall clock, N instructions and one tick in each
-};
-
-inline constexpr std::int32_t minInstructionsPerFrame = 1;
-inline constexpr std::int32_t maxInstructionsPerFrame = 10000;
-
 // One profile, or the rom database's choice for each rom.
 struct ProfileChoice {
     bool automatic = false;
@@ -27,6 +21,7 @@ struct ProfileChoice {
 };
 
 struct PlaySettings {
+    // The machine's own timing (core/machine.h): classic, or 60 frames a second.
     Timing timing = Timing::classic;
     // Instructions per frame in real time; nothing: the rom database's tick rate, else the
     // profile's own.

@@ -39,11 +39,12 @@ void ProgramHost::beep() {
     ::beep(beepFrequency, beepLength);
 }
 
-// Until the sound layer can hold a tone while the loop runs on, the end of a tone sounds the
-// end-of-sound beep, as classic timing does.
+// The same pitch as the beep, sounding for as long as the sound timer runs.
 void ProgramHost::setTone(bool on) {
-    if (!on) {
-        ::beep(beepFrequency, beepLength);
+    if (on) {
+        startTone(beepFrequency);
+    } else {
+        stopTone();
     }
 }
 
