@@ -1,9 +1,11 @@
 #include "shell/main_loop.h"
 
 #include "core/emulation_pass.h"
+#include "core/frame.h"
 #include "core/program.h"
 #include "platform/window/window.h"
 #include "shell/menu.h"
+#include "shell/rom_play.h"
 
 #include <chrono>
 #include <thread>
@@ -12,8 +14,24 @@ bool emulating = false;
 
 namespace {
 
+FramePacer pacer{systemFrameClock()};
+
+bool runsFrames() {
+    return emulating && machine.timing == Timing::realTime;
+}
+
+// The tone sounds while a rom runs; the menu and whatever follows it are silent.
+void silenceTone() {
+    if (machine.toneOn) {
+        machine.toneOn = false;
+        machine.host->setTone(false);
+    }
+}
+
 void emulationPass() {
-    if (!runEmulationPass(machine)) {
+    if (machine.timing == Timing::realTime) {
+        runFrame(machine, instructionsPerFrame);
+    } else if (!runEmulationPass(machine)) {
         // Nothing runs while a critical message is up. Its thread draws the message and waits
         // for the key at idle priority, so a loop spinning here would starve it on one core.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -25,13 +43,24 @@ void emulationPass() {
         // must not bring up the menu under the message, which ends only with the program.
         if (!machine.halted) {
             emulating = false;
+            silenceTone();
+            pacer.restart();
         }
     }
 }
 
 } // namespace
 
+void setFrameClock(FrameClock& clock) {
+    pacer = FramePacer(clock);
+}
+
 void runMainLoopPass() {
+    // A real-time pass is one frame. It waits before the window is heard, so that the frame
+    // reads the keys as they are when it runs, not as they were a frame ago.
+    if (runsFrames()) {
+        pacer.waitForNextFrame();
+    }
     WindowMessage message;
     if (peekMessage(&message)) {
         dispatchMessage(message);
@@ -52,4 +81,5 @@ void runMainLoop() {
     while (!appState.stopRequested) {
         runMainLoopPass();
     }
+    silenceTone();
 }

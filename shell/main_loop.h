@@ -1,8 +1,11 @@
 #pragma once
 
+#include "shell/frame_pacer.h"
+
 // The main loop: one window message at most per pass, then either one pass of the menu or, in
-// emulation mode, one instruction with its timer count and key update. It runs as fast as it
-// can; nothing in it waits on a clock.
+// emulation mode, one instruction with its timer count and key update. In classic timing it
+// runs as fast as it can; nothing in it waits on a clock. In real time each pass of emulation
+// is one frame, 60 a second by the wall clock, and the loop sleeps between them.
 
 // True in emulation mode, false in the menu. The menu sets it when a rom starts or resumes;
 // only the loop clears it.
@@ -14,3 +17,6 @@ void runMainLoopPass();
 // Turns passes until stopRequested is set: "Quit", the window destroyed, the end of a critical
 // message.
 void runMainLoop();
+
+// The clock that real-time frames are paced by; the system's until a test gives its own.
+void setFrameClock(FrameClock& clock);

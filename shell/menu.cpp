@@ -12,6 +12,7 @@
 #include "shell/main_loop.h"
 #include "shell/options_dialog.h"
 #include "shell/rom_folder.h"
+#include "shell/rom_play.h"
 
 #include <array>
 #include <chrono>
@@ -57,6 +58,7 @@ void closeRomEntry() {
     if (romLoaded) {
         machine.resetMachine();
         romLoaded = false;
+        forgetPlayedRom();
         showFeedback("Your wish is my law! Done!", longPause);
     } else {
         showFeedback("No rom loaded!", longPause);
@@ -87,6 +89,7 @@ void optionsEntry() {
     dispatchMessage(WindowMessage::Paint);
     showOptionsDialog();
     machine.registerDelay = settings.registerDelay;
+    applyPlaySettings();
     setCursorVisible(false);
 }
 
@@ -151,6 +154,7 @@ bool startRom(const char* path) {
         return false;
     }
     machine.registerDelay = settings.registerDelay;
+    playAcceptedRom(path);
     romLoaded = true;
     emulating = true;
     return true;
