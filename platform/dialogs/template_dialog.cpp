@@ -244,15 +244,18 @@ GtkWidget* GtkTemplateDialog::widgetOf(const DialogControl* layout) const {
 void GtkTemplateDialog::moveFocus(bool backwards) {
     std::vector<GtkWidget*> order;
     for (const Control& control : controls) {
-        if (control.layout->kind != ControlKind::Label &&
-            gtk_widget_is_sensitive(control.widget)) {
+        if (control.layout->kind != ControlKind::Label && gtk_widget_is_sensitive(control.widget)) {
             order.push_back(control.widget);
         }
     }
     if (order.empty()) {
         return;
     }
-    const auto at = std::find(order.begin(), order.end(), gtk_window_get_focus(GTK_WINDOW(dialog)));
+    // A combo box gives the focus to a button inside it.
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+    const auto at = std::find_if(order.begin(), order.end(), [focus](GtkWidget* widget) {
+        return focus != nullptr && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+    });
     std::size_t next;
     if (at == order.end()) {
         next = backwards ? order.size() - 1 : 0;
@@ -407,8 +410,7 @@ int GtkTemplateDialog::comboSelection(int control) {
 void GtkTemplateDialog::setSpinRange(int control, int low, int high) {
     if (Control* spin = find(control, ControlKind::SpinBox)) {
         gtk_spin_button_set_range(GTK_SPIN_BUTTON(spin->widget), low, high);
-        gtk_spin_button_set_increments(GTK_SPIN_BUTTON(spin->widget), 1,
-                                       high - low >= 10 ? 10 : 1);
+        gtk_spin_button_set_increments(GTK_SPIN_BUTTON(spin->widget), 1, high - low >= 10 ? 10 : 1);
     }
 }
 

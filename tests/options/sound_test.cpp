@@ -78,13 +78,22 @@ std::vector<SoundRun> soundRuns(const std::vector<std::int16_t>& samples) {
             ++i;
             continue;
         }
+        // The pitch from the mean distance between the first and the last sign change, so that
+        // the part periods at the run's ends do not count.
         std::size_t end = i;
-        int signChanges = 0;
+        std::size_t firstChange = 0;
+        std::size_t lastChange = 0;
+        int changes = 0;
         for (; end < samples.size() && samples[end] != 0; ++end) {
-            signChanges += end > i && (samples[end] > 0) != (samples[end - 1] > 0);
+            if (end > i && (samples[end] > 0) != (samples[end - 1] > 0)) {
+                firstChange = changes == 0 ? end : firstChange;
+                lastChange = end;
+                ++changes;
+            }
         }
-        const double seconds = static_cast<double>(end - i) / captureRate;
-        runs.push_back({i, end - i, (signChanges + 1) / 2.0 / seconds});
+        const double halfPeriod =
+            changes > 1 ? static_cast<double>(lastChange - firstChange) / (changes - 1) : 0;
+        runs.push_back({i, end - i, halfPeriod > 0 ? captureRate / (2 * halfPeriod) : 0});
         i = end;
     }
     return runs;
