@@ -2,6 +2,7 @@
 
 #include "core/program.h"
 #include "input/key_state.h"
+#include "presentation/frame_keeper.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 
@@ -20,6 +21,9 @@ std::atomic<bool> shutdownRequested{false};
 // While the window cannot show, a frame costs nothing but CPU: wait about one refresh.
 constexpr std::chrono::milliseconds lostFramePause{16};
 
+// With the message on screen and no key down, the thread looks again after about one refresh.
+constexpr std::chrono::milliseconds idleTick{16};
+
 void runAtIdlePriority() {
     sched_param parameter{};
     pthread_setschedparam(pthread_self(), SCHED_IDLE, &parameter);
@@ -30,20 +34,34 @@ bool messageGoesOn() {
     return !pollAnyPress() && !appState.exitRequested.load() && !shutdownRequested.load();
 }
 
+void drawMessage(FrameKeeper* frame) {
+    graphicsClear(device);
+    frame->framePresenting(device);
+    graphicsBeginScene(device);
+    Glyphel_DrawText(&textRecord);
+    graphicsEndScene(device);
+    const bool lost = graphicsPresent(device) == GraphicsResult::DeviceLost;
+    frame->framePresented(device, lost);
+    if (lost) {
+        recoverLostDevice(false);
+        std::this_thread::sleep_for(lostFramePause);
+    }
+}
+
 } // namespace
 
 void criticalMessageThread() {
     try {
+        // The message is drawn again only when the screen does not show it (the window's
+        // repaint draws the rom's display, a frame was lost); otherwise the thread only looks
+        // for the key, once a tick.
+        FrameKeeper frame;
         while (messageGoesOn()) {
-            graphicsClear(device);
-            graphicsBeginScene(device);
-            Glyphel_DrawText(&textRecord);
-            graphicsEndScene(device);
-            if (graphicsPresent(device) == GraphicsResult::DeviceLost) {
-                recoverLostDevice(false);
-                std::this_thread::sleep_for(lostFramePause);
+            if (frame.needsDrawing(device)) {
+                drawMessage(&frame);
+            } else {
+                std::this_thread::sleep_for(idleTick);
             }
-            std::this_thread::yield();
         }
     } catch (...) {
         // Whatever went wrong, the message ends as a key press would end it.

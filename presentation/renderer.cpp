@@ -39,7 +39,7 @@ void showHandedFrames() {
 
 GraphicsDevice* createDevice() {
     for (PresentAttempt attempt : presentAttempts) {
-        GraphicsDevice* created = graphicsCreateDevice(mainWindow, attempt, mainWindowIsWindowed());
+        GraphicsDevice* created = graphicsCreateDevice(mainWindow, attempt);
         if (created != nullptr) {
             return created;
         }

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "input/input_init.h"
 #include "input/joyvex.h"
+#include "platform/graphics/graphics.h"
 #include "platform/message_box/message_box.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
@@ -34,6 +35,7 @@ bool initApplication() {
     if (!initRenderer() || !initInput()) {
         return false;
     }
+    watchMenuPresses(true);
     machine.host = &programHost;
     machine.resetMachine();
     loadSettings();
@@ -46,6 +48,7 @@ void shutdownApplication() {
     // under it: it is stopped and joined before the device and the input library go.
     joinCriticalMessageThread();
     releaseRenderer();
+    watchMenuPresses(false);
     JV_Destroy();
     destroyMainWindow();
 }
@@ -66,25 +69,37 @@ int runApplication(const CommandLine& commandLine) {
     playOverrides = commandLine.overrides;
     registerWindowClass();
     if (!createMainWindow(mainWindowProc, commandLine.windowed)) {
-        // No device exists yet, so the critical text goes to stderr and a box rather than the
-        // screen; the system's reason follows in a box of its own.
-        showMessage("Failed to create main window!", MessageKind::critical, 0);
+        // No device exists yet, so the text goes to stderr and a box rather than the screen;
+        // the box is dismissed with its button, so it offers no key to press. The system's
+        // reason follows in a box of its own.
+        messageBox(false, "Failed to create main window!", applicationName, BoxIcon::Error);
         messageBox(false, lastWindowError(), "Error", BoxIcon::Information);
-        return 0;
+        return exitStartupFailed;
     }
-    if (!initApplication()) {
+    const bool started = initApplication();
+    if (!started) {
         appState.stopRequested = true;
     }
     emulating = false;
     if (!appState.stopRequested) {
         setCursorVisible(false);
+        // The window was made full screen while hidden: it appears once, and at once with the
+        // menu, so that a box raised by the rom of the command line stands over the menu.
         showMainWindow();
-        dispatchMessage(WindowMessage::Paint);
-        if (!commandLine.romPath.empty()) {
-            startRom(commandLine.romPath.c_str());
+        graphicsClear(device);
+        showMenu(menuText, menuSelection);
+        if (!commandLine.romPath.empty() && startRom(commandLine.romPath.c_str())) {
+            // A rom that waits before it draws would otherwise run under the menu's picture.
+            graphicsClear(device);
+            graphicsPresent(device);
         }
         runMainLoop();
     }
     shutdownApplication();
-    return 0;
+    if (!started) {
+        return exitStartupFailed;
+    }
+    // However the message ended (a key, the window closed), the rom was stopped by a fault or
+    // by its own exit instruction, as tavik-headless reports it.
+    return machine.halted ? exitCriticalMessage : exitSuccess;
 }

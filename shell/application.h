@@ -20,6 +20,12 @@ void shutdownApplication();
 // Paint redraws the display buffer; Destroy ends the program.
 void mainWindowProc(WindowMessage message);
 
+// The program's exit statuses.
+inline constexpr int exitSuccess = 0;         // Quit, the window closed, --help, --version
+inline constexpr int exitStartupFailed = 1;   // no display, no font, no device, no input library
+inline constexpr int exitBadArguments = 2;    // a command line that cannot be run
+inline constexpr int exitCriticalMessage = 3; // the program ended after a critical message
+
 // The whole run: window, start-up, the rom of the command line, the main loop, the shutdown.
-// Returns the program's exit status, 0 on every path.
+// Returns the program's exit status.
 int runApplication(const CommandLine& commandLine);

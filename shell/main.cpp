@@ -10,14 +10,14 @@ int main(int argc, char** argv) {
     switch (parseCommandLine(argc, argv, &commandLine, &error)) {
     case CommandLineResult::Help:
         std::fputs(usageText("tavik").c_str(), stdout);
-        return 0;
+        return exitSuccess;
     case CommandLineResult::Version:
         std::printf("tavik %s\n", TAVIK_VERSION);
-        return 0;
+        return exitSuccess;
     case CommandLineResult::Invalid:
         std::fprintf(stderr, "tavik: %s\nTry 'tavik --help' for more information.\n",
                      error.c_str());
-        return 2;
+        return exitBadArguments;
     case CommandLineResult::Run:
         break;
     }

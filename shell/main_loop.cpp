@@ -4,11 +4,9 @@
 #include "core/frame.h"
 #include "core/program.h"
 #include "platform/window/window.h"
+#include "presentation/renderer.h"
 #include "shell/menu.h"
 #include "shell/rom_play.h"
-
-#include <chrono>
-#include <thread>
 
 bool emulating = false;
 
@@ -30,11 +28,12 @@ void silenceTone() {
 
 void emulationPass() {
     if (machine.timing == Timing::realTime) {
+        // A halted machine runs no frame; the pacer still sleeps to each frame's time.
         runFrame(machine, instructionsPerFrame);
     } else if (!runEmulationPass(machine)) {
-        // Nothing runs while a critical message is up. Its thread draws the message and waits
-        // for the key at idle priority, so a loop spinning here would starve it on one core.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Nothing runs while a critical message is up: its thread draws the message and reads
+        // the keys. The loop only hears the window, and waits for it rather than turning.
+        waitForEvents(idleTick);
     }
     if (appState.stopRequested) {
         appState.stopRequested = false;
@@ -70,6 +69,9 @@ void runMainLoopPass() {
     } else {
         runMenuPass();
     }
+    // A frame opened in this pass and not presented (a clear with nothing after it) ends here:
+    // a critical message raised in a later pass must find the device free.
+    graphicsEndFrame(device);
     // The critical-message thread stores exitRequested before stopRequested, so a pass that
     // sees either end of the program ends the loop, from either mode.
     if (appState.exitRequested) {

@@ -7,6 +7,7 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/graphics/graphics.h"
 #include "platform/window/window.h"
+#include "presentation/frame_keeper.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
@@ -14,10 +15,13 @@
 #include "shell/rom_folder.h"
 #include "shell/rom_play.h"
 
+#include <SDL.h>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string_view>
 #include <thread>
 
@@ -30,6 +34,96 @@ char openFileName[260] = {};
 
 void clearScreen() {
     graphicsClear(device);
+}
+
+// Presses taken one input event at a time. The input library reports what went down since
+// its previous read, so two presses of Down, or Down and Return, that reach it in one pump of
+// SDL's events would read as one press, or as Down alone. While the menu listens, its own
+// watch reads the library after every single input event: SDL calls its event watches in the
+// order they were added, and this one is added after the library's (watchMenuPresses), so the
+// library has already taken the event. The actions wait here in the order they came.
+class PressQueue {
+  public:
+    void push(int action) {
+        std::lock_guard guard(lock);
+        if (count < actions.size()) {
+            actions[(first + count) % actions.size()] = action;
+            ++count;
+        }
+    }
+    bool pop(int* action) {
+        std::lock_guard guard(lock);
+        if (count == 0) {
+            return false;
+        }
+        *action = actions[first];
+        first = (first + 1) % actions.size();
+        --count;
+        return true;
+    }
+    bool empty() {
+        std::lock_guard guard(lock);
+        return count == 0;
+    }
+
+  private:
+    std::mutex lock;
+    std::array<int, 64> actions{};
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
+PressQueue presses;
+// True while the menu is what reads the input: not while a rom runs or an entry (a dialog, a
+// feedback pause) has the user.
+std::atomic<bool> listening{false};
+
+bool isInputEvent(Uint32 type) {
+    switch (type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int SDLCALL readEachInputEvent(void*, SDL_Event* event) {
+    if (listening.load() && isInputEvent(event->type)) {
+        const int action = pollAction();
+        if (action != actionNone) {
+            presses.push(action);
+        }
+    }
+    return 0;
+}
+
+// The oldest press not yet handled; then whatever went down while the menu did not listen.
+int nextAction() {
+    int action;
+    return presses.pop(&action) ? action : pollAction();
+}
+
+// The menu is drawn when the screen does not show it (FrameKeeper) and when the highlight
+// moved; otherwise the menu pass rests.
+FrameKeeper menuFrame;
+int drawnSelection = -1;
+
+bool menuNeedsDrawing() {
+    return menuFrame.needsDrawing(device) || drawnSelection != menuSelection;
+}
+
+void drawMenu() {
+    clearScreen();
+    menuFrame.framePresenting(device);
+    // A lost frame is followed by the reset that brought the device back, which the keeper
+    // counts: the menu is then drawn again.
+    showMenu(menuText, menuSelection);
+    menuFrame.framePresented(device, false);
+    drawnSelection = menuSelection;
 }
 
 // A feedback text holds the loop still for its pause: nothing else is drawn or handled.
@@ -71,6 +165,7 @@ void resumeEntry() {
         return;
     }
     showFeedback("Okidokie...", shortPause);
+    listening = false;
     emulating = true;
     // The rom's picture comes back at once, not only when the rom next draws.
     renderFrame();
@@ -139,8 +234,11 @@ constexpr std::array<char, joinedLabelsSize()> joinLabels() {
 constexpr std::array<char, joinedLabelsSize()> joinedLabels = joinLabels();
 
 void runEntry(int index) {
+    listening = false;
     clearScreen();
     menuEntries[index].action();
+    // An entry may change the screen without presenting (a dialog over it, a hidden window).
+    menuFrame.forget();
 }
 
 } // namespace
@@ -149,6 +247,19 @@ const char* const menuText = joinedLabels.data();
 std::int32_t menuSelection = 0;
 bool romLoaded = false;
 
+void watchMenuPresses(bool watch) {
+    SDL_DelEventWatch(readEachInputEvent, nullptr);
+    menuFrame.forget();
+    if (watch) {
+        SDL_AddEventWatch(readEachInputEvent, nullptr);
+    } else {
+        listening = false;
+        int dropped;
+        while (presses.pop(&dropped)) {
+        }
+    }
+}
+
 bool startRom(const char* path) {
     if (!machine.replaceRom(path)) {
         return false;
@@ -156,14 +267,18 @@ bool startRom(const char* path) {
     machine.registerDelay = settings.registerDelay;
     playAcceptedRom(path);
     romLoaded = true;
+    listening = false;
     emulating = true;
     return true;
 }
 
 void runMenuPass() {
-    clearScreen();
-    showMenu(menuText, menuSelection);
-    switch (pollAction()) {
+    listening = true;
+    if (menuNeedsDrawing()) {
+        drawMenu();
+    }
+    const int action = nextAction();
+    switch (action) {
     case actionUp:
         menuSelection = (menuSelection + entryCount - 1) % entryCount;
         break;
@@ -179,5 +294,9 @@ void runMenuPass() {
     default:
         break;
     }
-    clearScreen();
+    listening = !emulating && !appState.stopRequested;
+    // Nothing pressed: nothing to do until the user acts, or the next tick.
+    if (action == actionNone && listening && presses.empty()) {
+        waitForEvents(idleTick);
+    }
 }

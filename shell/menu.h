@@ -14,8 +14,15 @@ extern bool romLoaded;
 // "Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit": line n is entry n.
 extern const char* const menuText;
 
-// One pass: clear, draw the menu, read one action and act on it, clear.
+// One pass: draw the menu when the screen does not show it as it is, read one action and act
+// on it. Every press is handled, one a pass, in the order it came, however fast the presses
+// follow each other; a pass with nothing to do waits for the next event or idleTick.
 void runMenuPass();
+
+// Starts (true) or stops (false) reading the input library after each input event for the
+// menu. Started right after the input library, so that the library sees each event first;
+// stopped before the library goes.
+void watchMenuPresses(bool watch);
 
 // Checks the rom at `path` and, only when it is accepted, loads it into a reset machine and
 // hands the loop over to emulation; a refused rom leaves the machine and `romLoaded` as they

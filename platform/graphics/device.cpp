@@ -20,6 +20,7 @@ int watchWindow(void* userdata, SDL_Event* event) {
         break;
     case SDL_WINDOWEVENT_SHOWN:
         device->windowHidden.store(false);
+        device->repaintPending.store(true);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         device->windowMinimized.store(true);
@@ -27,6 +28,14 @@ int watchWindow(void* userdata, SDL_Event* event) {
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
         device->windowMinimized.store(false);
+        device->repaintPending.store(true);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // What the window showed is damaged: the next pump repaints it from the last frame, and
+        // whoever presented last draws again.
+        device->repaintPending.store(true);
+        device->framesPresented.fetch_add(1);
         break;
     default:
         break;
@@ -70,6 +79,7 @@ bool buildPresentation(GraphicsDevice* device) {
         return false;
     }
     SDL_RenderSetLogicalSize(device->presenter, backBufferWidth, backBufferHeight);
+    device->screenFilled = false;
     device->screen =
         SDL_CreateTexture(device->presenter, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                           backBufferWidth, backBufferHeight);
@@ -77,7 +87,9 @@ bool buildPresentation(GraphicsDevice* device) {
         destroyPresentation(device);
         return false;
     }
-    SDL_SetTextureScaleMode(device->screen, SDL_ScaleModeLinear);
+    // Nearest-neighbour scaling keeps every cell a solid square of its own colour at any screen
+    // size; filtering would blend the colours of neighbouring cells along their edges.
+    SDL_SetTextureScaleMode(device->screen, SDL_ScaleModeNearest);
     return true;
 }
 
@@ -97,7 +109,7 @@ GraphicsResult graphicsCheckHardware() {
     return GraphicsResult::InvalidDevice;
 }
 
-GraphicsDevice* graphicsCreateDevice(SDL_Window* window, PresentAttempt attempt, bool windowed) {
+GraphicsDevice* graphicsCreateDevice(SDL_Window* window, PresentAttempt attempt) {
     if (window == nullptr) {
         return nullptr;
     }
@@ -116,19 +128,21 @@ GraphicsDevice* graphicsCreateDevice(SDL_Window* window, PresentAttempt attempt,
     }
     SDL_FillRect(device->backBuffer, nullptr, 0x00000000);
 
-    // Dialogs open over the full-screen picture; losing the focus to one must not minimise it.
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (windowed) {
-        SDL_SetWindowFullscreen(window, 0);
-        SDL_SetWindowSize(window, backBufferWidth, backBufferHeight);
-    } else {
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
     Uint32 flags = SDL_GetWindowFlags(window);
     device->windowHidden.store((flags & SDL_WINDOW_HIDDEN) != 0);
     device->windowMinimized.store((flags & SDL_WINDOW_MINIMIZED) != 0);
     SDL_AddEventWatch(watchWindow, device);
     return device;
+}
+
+void graphicsEndFrame(GraphicsDevice* device) {
+    if (device != nullptr) {
+        endFrame(device);
+    }
+}
+
+std::uint64_t graphicsFramesPresented(GraphicsDevice* device) {
+    return device == nullptr ? 0 : device->framesPresented.load();
 }
 
 void graphicsRelease(GraphicsDevice* device) {

@@ -19,13 +19,17 @@ struct GraphicsDevice {
     // The back buffer, drawn into directly.
     SDL_Surface* backBuffer = nullptr;
 
-    // The window's side, touched by the presenting thread only.
+    // The window's side, touched by the presenting thread only. Once screenFilled, the texture
+    // holds the last frame presented, from which the window is repainted when exposed.
     SDL_Renderer* presenter = nullptr;
     SDL_Texture* screen = nullptr;
+    bool screenFilled = false;
 
     // The frame in progress belongs to frameOwner, which holds frameMutex until it presents.
     std::mutex frameMutex;
     std::atomic<std::thread::id> frameOwner{};
+    // Frames presented, counted while their presenter holds frameMutex, and resets.
+    std::atomic<std::uint64_t> framesPresented{0};
 
     // A frame presented by another thread waits in handedFrame until the presenting thread
     // shows it; handedSequence counts frames handed over, shownSequence those shown.
@@ -39,6 +43,9 @@ struct GraphicsDevice {
     std::atomic<bool> windowHidden{false};
     std::atomic<bool> windowMinimized{false};
     std::atomic<bool> renderDeviceReset{false};
+    // Raised when the window system asks for the window's content again (shown, exposed,
+    // resized, restored); the next pump repaints it.
+    std::atomic<bool> repaintPending{false};
 
     std::atomic<bool> lost{false};
     std::atomic<bool> rebuildPending{false};

@@ -52,10 +52,10 @@ bool graphicsAvailable();
 // InvalidDevice when SDL offers no hardware-accelerated renderer; Ok otherwise.
 GraphicsResult graphicsCheckHardware();
 
-// Creates the device on `window` with the given way of presenting, and sizes the window: the
-// desktop's full-screen mode, or a 1024 x 768 window when `windowed`. Null on failure.
-// The creating thread becomes the device's presenting thread.
-GraphicsDevice* graphicsCreateDevice(SDL_Window* window, PresentAttempt attempt, bool windowed);
+// Creates the device on `window` with the given way of presenting; the window keeps the size
+// and mode it was made with, and the picture is scaled to it (nearest neighbour) and
+// letterboxed. Null on failure. The creating thread becomes the device's presenting thread.
+GraphicsDevice* graphicsCreateDevice(SDL_Window* window, PresentAttempt attempt);
 
 // Clears the back buffer to black. Nothing on a null device.
 void graphicsClear(GraphicsDevice* device);
@@ -81,7 +81,21 @@ GraphicsResult graphicsPresent(GraphicsDevice* device);
 // presenting thread, at its next pump from any other thread) and gives Ok.
 GraphicsResult graphicsReset(GraphicsDevice* device);
 
-// On the presenting thread: finishes a reset and shows a frame handed over by another thread.
+// Ends the calling thread's frame, when it has one open, without showing it: what it drew stays
+// in the back buffer. The main loop calls it after every pass, so that a frame never stays open
+// from one pass to the next (a clear that no present followed would otherwise keep the device
+// from the other thread, which then waits for it for ever).
+void graphicsEndFrame(GraphicsDevice* device);
+
+// Counts every frame presented by any thread (shown or lost), in the order the frames took the
+// device, every successful reset and every time the window was exposed or resized. A thread that
+// reads it while its own frame is open knows the number its frame gets: while the count still has
+// that number, the window shows that frame, and a caller with nothing new to draw need not draw it
+// again.
+std::uint64_t graphicsFramesPresented(GraphicsDevice* device);
+
+// On the presenting thread: finishes a reset and shows a frame handed over by another thread;
+// with none waiting, repaints a window that was exposed from the last frame presented.
 void graphicsShowHandedFrame(GraphicsDevice* device);
 
 // Copies the back buffer, 1024 x 768 ARGB pixels row by row, into `pixels`.

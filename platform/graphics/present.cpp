@@ -39,16 +39,36 @@ bool uploadFrame(GraphicsDevice* device, const SDL_Surface* frame) {
     if (device->presenter == nullptr || device->screen == nullptr) {
         return false;
     }
-    return SDL_UpdateTexture(device->screen, nullptr, frame->pixels, frame->pitch) == 0;
+    device->screenFilled =
+        SDL_UpdateTexture(device->screen, nullptr, frame->pixels, frame->pitch) == 0;
+    return device->screenFilled;
 }
 
-// Shows the texture, letterboxed; waits for the refresh when the renderer has vsync.
-void presentScreen(GraphicsDevice* device) {
+// Draws the texture over the whole window, letterboxed (black where nothing was presented
+// yet); waits for the refresh when the renderer has vsync.
+void drawScreen(GraphicsDevice* device) {
     SDL_SetRenderDrawColor(device->presenter, 0, 0, 0, 255);
     SDL_RenderClear(device->presenter);
-    SDL_RenderCopy(device->presenter, device->screen, nullptr, nullptr);
+    if (device->screenFilled) {
+        SDL_RenderCopy(device->presenter, device->screen, nullptr, nullptr);
+    }
     SDL_RenderPresent(device->presenter);
+}
+
+void presentScreen(GraphicsDevice* device) {
+    device->repaintPending.store(false);
+    drawScreen(device);
     device->framesShown.fetch_add(1);
+}
+
+// The window system keeps nothing of a window that was covered or shown anew: it is drawn
+// again from the last frame presented, since a dark display or a waiting dialog may present
+// nothing for a long time.
+void repaintIfAsked(GraphicsDevice* device) {
+    if (device->repaintPending.exchange(false) && device->presenter != nullptr &&
+        !checkLost(device)) {
+        drawScreen(device);
+    }
 }
 
 } // namespace
@@ -58,6 +78,7 @@ GraphicsResult graphicsPresent(GraphicsDevice* device) {
         return GraphicsResult::Ok;
     }
     beginFrame(device);
+    device->framesPresented.fetch_add(1);
     if (checkLost(device)) {
         endFrame(device);
         return GraphicsResult::DeviceLost;
@@ -90,6 +111,8 @@ GraphicsResult graphicsReset(GraphicsDevice* device) {
     }
     device->renderDeviceReset.store(false);
     device->lost.store(false);
+    // Whatever the window showed before the reset is gone.
+    device->framesPresented.fetch_add(1);
     return GraphicsResult::Ok;
 }
 
@@ -102,6 +125,8 @@ void graphicsShowHandedFrame(GraphicsDevice* device) {
     }
     std::unique_lock lock(device->handoffMutex);
     if (device->shownSequence == device->handedSequence) {
+        lock.unlock();
+        repaintIfAsked(device);
         return;
     }
     bool uploaded = !checkLost(device) && uploadFrame(device, device->handedFrame);
@@ -110,6 +135,8 @@ void graphicsShowHandedFrame(GraphicsDevice* device) {
     device->handoffShown.notify_all();
     if (uploaded) {
         presentScreen(device);
+    } else {
+        repaintIfAsked(device);
     }
 }
 

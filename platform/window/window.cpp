@@ -1,6 +1,9 @@
 #include "platform/window/window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -17,17 +20,25 @@ namespace {
 // seconds when every call presents a frame; so SDL's timer raises pumpDue once per interval and
 // a call pumps only when it finds the flag raised.
 constexpr Uint32 pumpIntervalMs = 2;
-std::atomic<bool> pumpDue{true};
+std::atomic<bool> timerPumpDue{true};
 SDL_TimerID pumpTicker = 0;
+bool timerStarted = false;
+// The caller's own intervals, ended by endPumpInterval: SDL's timer, even one still running
+// its last call after it was removed, never touches this flag.
+std::atomic<bool> ownPumpDue{true};
+std::atomic<bool>* pumpDue = &timerPumpDue;
 
 Uint32 raisePumpDue(Uint32 interval, void*) {
-    pumpDue.store(true, std::memory_order_relaxed);
+    timerPumpDue.store(true, std::memory_order_relaxed);
     return interval;
 }
 
+// The size of the picture, which a window that does not take the screen shows unscaled.
+constexpr int windowedWidth = 1024;
+constexpr int windowedHeight = 768;
+
 WindowProcedure windowProcedure = nullptr;
 PumpHook pumpHook = nullptr;
-bool windowed = false;
 bool destroyed = false;
 std::string windowError;
 
@@ -68,23 +79,27 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
+void takeEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        queueMessage(WindowMessage::Destroy);
+    } else if (event.type == SDL_WINDOWEVENT) {
+        translateWindowEvent(event.window);
+    }
+}
+
 // Drains SDL's whole queue. Input events were already seen by the input library's own event
 // watch when SDL queued them, so they are simply dropped here.
 void pumpEvents() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
-    // Without the ticker the flag stays raised and every call pumps: slower, never deaf.
-    if (pumpTicker != 0) {
-        pumpDue.store(false, std::memory_order_relaxed);
+    // Without a ticker the flag stays raised and every call pumps: slower, never deaf.
+    if (pumpTicker != 0 || pumpDue == &ownPumpDue) {
+        pumpDue->store(false, std::memory_order_relaxed);
     }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (event.type == SDL_QUIT) {
-            queueMessage(WindowMessage::Destroy);
-        } else if (event.type == SDL_WINDOWEVENT) {
-            translateWindowEvent(event.window);
-        }
+        takeEvent(event);
     }
     if (pumpHook != nullptr) {
         pumpHook();
@@ -103,6 +118,62 @@ bool takeMessage(WindowMessage* message) {
     return true;
 }
 
+// Why no window could be made when SDL found no display it could reach: the display named
+// by the environment, or that none is named.
+std::string noDisplayReason() {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string reason;
+    if (x11 != nullptr && *x11 != '\0') {
+        reason = std::string("Cannot open display ") + x11 + ".";
+    }
+    if (wayland != nullptr && *wayland != '\0') {
+        reason += std::string(reason.empty() ? "" : " ") +
+                  "Cannot connect to the Wayland display " + wayland + ".";
+    }
+    if (reason.empty()) {
+        reason = "No display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY names one.";
+    }
+    return reason;
+}
+
+// The window is made in its final mode and size while still hidden, so that it is mapped once,
+// already covering the screen. A window sized later is first shown at its first size (and
+// framed by the window manager), and a server without a window manager never resizes it at
+// all. The first display is the one taken, as SDL's own full-screen mode does.
+SDL_Window* createFullScreen() {
+    SDL_Rect bounds{0, 0, windowedWidth, windowedHeight};
+    SDL_GetDisplayBounds(0, &bounds);
+    return SDL_CreateWindow("Tavik", bounds.x, bounds.y, bounds.w, bounds.h,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+SDL_Window* createWindowed() {
+    return SDL_CreateWindow("Tavik", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                            windowedWidth, windowedHeight,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+}
+
+// SDL asks an X11 window manager for full screen only once the window is mapped, so the
+// manager first maps it framed, as an ordinary window, and takes it to full screen a moment
+// later. The state written on the window before it is mapped is the one the manager maps it
+// with. The window must be SDL's final one: creating an OpenGL renderer replaces the window.
+void announceFullScreenState() {
+    if ((SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        return;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(mainWindow, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    Display* display = info.info.x11.display;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(display, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&fullScreen), 1);
+}
+
 } // namespace
 
 bool createMainWindow(WindowProcedure procedure, bool keepWindowed) {
@@ -114,24 +185,25 @@ bool createMainWindow(WindowProcedure procedure, bool keepWindowed) {
     // unseen and unreachable; only a driver asked for by name may do that.
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0 &&
         SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-        windowError = "No display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY "
-                      "names one.";
+        windowError = noDisplayReason();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    mainWindow = SDL_CreateWindow("Tavik", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 800,
-                                  500, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    // Dialogs open over the full-screen picture; losing the focus to one must not minimise it.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    mainWindow = keepWindowed ? createWindowed() : createFullScreen();
     if (mainWindow == nullptr) {
         windowError = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     windowProcedure = procedure;
-    windowed = keepWindowed;
     destroyed = false;
     pendingCount = 0;
-    pumpDue.store(true, std::memory_order_relaxed);
-    if (SDL_InitSubSystem(SDL_INIT_TIMER) == 0) {
+    pumpDue = &timerPumpDue;
+    pumpDue->store(true, std::memory_order_relaxed);
+    timerStarted = SDL_InitSubSystem(SDL_INIT_TIMER) == 0;
+    if (timerStarted) {
         pumpTicker = SDL_AddTimer(pumpIntervalMs, raisePumpDue, nullptr);
     }
     return true;
@@ -141,12 +213,11 @@ const char* lastWindowError() {
     return windowError.c_str();
 }
 
-bool mainWindowIsWindowed() {
-    return windowed;
-}
-
 void showMainWindow() {
     if (mainWindow != nullptr) {
+        if ((SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_HIDDEN) != 0) {
+            announceFullScreenState();
+        }
         SDL_ShowWindow(mainWindow);
         SDL_RaiseWindow(mainWindow);
     }
@@ -174,11 +245,44 @@ bool peekMessage(WindowMessage* message) {
     if (takeMessage(message)) {
         return true;
     }
-    if (!pumpDue.load(std::memory_order_relaxed)) {
+    if (!pumpDue->load(std::memory_order_relaxed)) {
         return false;
     }
     pumpEvents();
     return takeMessage(message);
+}
+
+void waitForEvents(std::chrono::milliseconds timeout) {
+    if (pendingCount > 0) {
+        return;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        SDL_Delay(static_cast<Uint32>(timeout.count()));
+        return;
+    }
+    // The event that ends the wait is taken from SDL's queue here (SDL 2.26 takes it even
+    // when asked only to wait), and the pump takes whatever came with it.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) != 0) {
+        takeEvent(event);
+    }
+    pumpDue->store(true, std::memory_order_relaxed);
+}
+
+void usePumpTicks(bool ownTicks) {
+    if (pumpTicker != 0) {
+        SDL_RemoveTimer(pumpTicker);
+        pumpTicker = 0;
+    }
+    if (!ownTicks && timerStarted) {
+        pumpTicker = SDL_AddTimer(pumpIntervalMs, raisePumpDue, nullptr);
+    }
+    pumpDue = ownTicks ? &ownPumpDue : &timerPumpDue;
+    pumpDue->store(true, std::memory_order_relaxed);
+}
+
+void endPumpInterval() {
+    ownPumpDue.store(true, std::memory_order_relaxed);
 }
 
 void setPumpHook(PumpHook hook) {
@@ -207,8 +311,12 @@ void destroyMainWindow() {
     if (pumpTicker != 0) {
         SDL_RemoveTimer(pumpTicker);
         pumpTicker = 0;
-        SDL_QuitSubSystem(SDL_INIT_TIMER);
     }
+    if (timerStarted) {
+        SDL_QuitSubSystem(SDL_INIT_TIMER);
+        timerStarted = false;
+    }
+    pumpDue = &timerPumpDue;
     SDL_DestroyWindow(mainWindow);
     mainWindow = nullptr;
     windowProcedure = nullptr;

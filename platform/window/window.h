@@ -5,6 +5,8 @@
 // Only the main thread calls these. Input events are not messages of the window: the input
 // library sees them by itself whenever SDL's events are pumped or pushed.
 
+#include <chrono>
+
 struct SDL_Window;
 
 enum class WindowMessage {
@@ -17,12 +19,13 @@ using WindowProcedure = void (*)(WindowMessage message);
 // The window, or null before createMainWindow succeeded.
 extern SDL_Window* mainWindow;
 
-// Initialises SDL video and creates the window "Tavik", 800 x 500, hidden. `windowed` asks the
-// display device to keep a 1024 x 768 window instead of taking the screen. False on failure,
-// with SDL's reason in lastWindowError().
+// Initialises SDL video and creates the window "Tavik", hidden and already in its final mode:
+// full screen on the first display at the display's own size (the desktop's full-screen mode,
+// no frame, nothing to resize once shown), or with `windowed` a 1024 x 768 window of the
+// desktop. False on failure, with the reason in lastWindowError(): SDL's, or the display that
+// could not be reached ("Cannot open display :1.").
 bool createMainWindow(WindowProcedure procedure, bool windowed);
 const char* lastWindowError();
-bool mainWindowIsWindowed();
 
 void showMainWindow();
 void hideMainWindow();
@@ -34,6 +37,17 @@ void setWindowTitle(const char* title);
 // this on every pass of a fast loop stays cheap while a slow loop still hears the window in
 // time; queued messages are handed out one per call.
 bool peekMessage(WindowMessage* message);
+
+// Waits until SDL has an event (a window event, a key, a controller) or until `timeout` has
+// passed, at once when a message is already waiting; the next peekMessage then pumps. A loop
+// with nothing to do until the user acts waits here instead of turning.
+void waitForEvents(std::chrono::milliseconds timeout);
+
+// SDL's timer marks the end of each pump interval. A caller that keeps its own clock (a test
+// that must not depend on the machine's speed) stops that timer with `ownTicks` true and ends
+// each interval itself with endPumpInterval; false gives the interval back to SDL's timer.
+void usePumpTicks(bool ownTicks);
+void endPumpInterval();
 
 // Called on the main thread each time SDL's events are pumped: the display device shows there
 // the frames that another thread presented. Null for none.

@@ -15,24 +15,31 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Starts `arguments` with the test's own output, so that what the program says is seen.
+// Starts `arguments` with the test's own output, so that what the program says is seen, in a
+// process group of its own.
 pid_t spawn(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ) != 0) {
         pid = -1;
     }
+    posix_spawnattr_destroy(&attributes);
     return pid;
 }
 
-// SIGTERM would become a quit event that a modal dialog never reads.
+// SIGTERM would become a quit event that a modal dialog never reads. The whole group goes:
+// SDL shows its message boxes on X11 from a child process of the program.
 void kill(pid_t pid) {
     if (pid > 0) {
-        ::kill(pid, SIGKILL);
+        ::kill(-pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
 }
@@ -58,6 +65,23 @@ std::string quoted(const std::string& text) {
 
 } // namespace
 
+void useFreshUser(const std::filesystem::path& home) {
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("LC_ALL", "C", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string options = asan != nullptr ? asan : "";
+    if (options.find("detect_leaks=0") == std::string::npos) {
+        setenv("ASAN_OPTIONS", (options + ":detect_leaks=0").c_str(), 1);
+    }
+}
+
 std::string runCommand(const std::string& command) {
     std::string output;
     if (std::FILE* pipe = popen(command.c_str(), "r")) {
@@ -69,6 +93,21 @@ std::string runCommand(const std::string& command) {
         pclose(pipe);
     }
     return output;
+}
+
+bool menuShown(const Screenshot& shot) {
+    return shot.count(menuGreen) > 300 && shot.count(textRed) > 1000;
+}
+
+int highlightedEntry(const Screenshot& shot) {
+    constexpr int menuEntries = 6;
+    if (!menuShown(shot)) {
+        return -1;
+    }
+    // Where the green text sits within the six lines.
+    const auto [top, bottom] = shot.litRows();
+    const double lineHeight = (bottom - top + 1) / static_cast<double>(menuEntries);
+    return static_cast<int>((shot.meanRow(menuGreen) - top) / lineHeight);
 }
 
 Rgb Screenshot::at(int x, int y) const {
@@ -152,6 +191,16 @@ std::string Desktop::findWindow(const std::string& title) const {
         id.pop_back();
     }
     return id;
+}
+
+int Desktop::countWindows(const std::string& title) const {
+    const std::string ids = runCommand("xdotool search --onlyvisible --name " +
+                                       quoted("^" + title + "$") + " 2>/dev/null");
+    int count = 0;
+    for (char c : ids) {
+        count += c == '\n';
+    }
+    return count;
 }
 
 bool Desktop::waitForWindow(const std::string& title, milliseconds limit) const {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -39,9 +40,18 @@ struct Screenshot {
     bool operator==(const Screenshot&) const = default;
 };
 
+// The menu's six lines on screen, red with one green.
+bool menuShown(const Screenshot& shot);
+// The highlighted entry of the menu on screen, 0 to 5, or -1 without the menu.
+int highlightedEntry(const Screenshot& shot);
+
 class Desktop {
   public:
-    Desktop() { server.start(PrivateDisplay::WindowManager::openbox); }
+    // A desktop with openbox unless told, 1024 x 768 unless told.
+    explicit Desktop(PrivateDisplay::WindowManager manager = PrivateDisplay::WindowManager::openbox,
+                     PrivateDisplay::ScreenSize size = {1024, 768}) {
+        server.start(manager, size);
+    }
     Desktop(const Desktop&) = delete;
     Desktop& operator=(const Desktop&) = delete;
 
@@ -55,6 +65,8 @@ class Desktop {
 
     // The id of the visible window titled exactly `title`, or empty.
     std::string findWindow(const std::string& title) const;
+    // How many visible windows are titled exactly `title`.
+    int countWindows(const std::string& title) const;
     bool waitForWindow(const std::string& title, milliseconds limit = milliseconds(10000)) const;
     bool waitForNoWindow(const std::string& title, milliseconds limit = milliseconds(10000)) const;
     // The window's client area on the screen: x, y, width, height.
@@ -81,9 +93,19 @@ class Program {
     // `limit` (it is then killed) or was ended by a signal.
     int waitForExit(milliseconds limit = milliseconds(15000));
 
+    // The process id while it runs.
+    pid_t id() const { return pid; }
+
   private:
     pid_t pid = -1;
 };
+
+// Gives the programs started from here a user of their own, with no settings yet, under
+// `home`: settings, data and cache folders, GTK's settings in memory, no sound device, and
+// LeakSanitizer off (SDL unloads the X11 libraries it opened when its video shuts down, after
+// which LeakSanitizer can no longer name the library that kept an allocation and no
+// suppression matches it; leaks of Tavik's own code are checked by the headless tests).
+void useFreshUser(const std::filesystem::path& home);
 
 // Runs a shell command; its standard output.
 std::string runCommand(const std::string& command);

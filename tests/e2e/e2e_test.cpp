@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -17,20 +19,6 @@ constexpr int menuEntries = 6;
 // The display area of the 1024 x 768 picture.
 constexpr int displayTop = 128;
 constexpr int displayBottom = 640;
-
-bool menuShown(const Screenshot& shot) {
-    return shot.count(menuGreen) > 300 && shot.count(textRed) > 1000;
-}
-
-// The highlighted line of the menu, read from where the green text sits within the six lines.
-int highlightedEntry(const Screenshot& shot) {
-    if (!menuShown(shot)) {
-        return -1;
-    }
-    const auto [top, bottom] = shot.litRows();
-    const double lineHeight = (bottom - top + 1) / static_cast<double>(menuEntries);
-    return static_cast<int>((shot.meanRow(menuGreen) - top) / lineHeight);
-}
 
 // A rom on screen: cells of `color` in the display area and no menu.
 bool romShown(const Screenshot& shot, Rgb color) {
@@ -49,20 +37,7 @@ class E2eTest : public testing::Test {
         home = fs::temp_directory_path() /
                ("tavik-e2e-" + std::to_string(getpid()) + "-" +
                 testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(home);
-        fs::create_directories(home);
-        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-        setenv("GSETTINGS_BACKEND", "memory", 1);
-        setenv("NO_AT_BRIDGE", "1", 1);
-        setenv("LC_ALL", "C", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // SDL unloads the X11 libraries it opened when its video shuts down, after which
-        // LeakSanitizer can no longer name the library that kept an allocation and no
-        // suppression matches it. Leaks of Tavik's own code are checked by the headless tests.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        useFreshUser(home);
     }
 
     void TearDown() override { fs::remove_all(home); }
@@ -214,7 +189,98 @@ TEST_F(E2eTest, UnknownOpcodeShowsTheCriticalMessageUntilAKey) {
     std::this_thread::sleep_for(milliseconds(300));
     EXPECT_TRUE(plainTextShown(desktop.screenshot())); // it stays up on its own
     desktop.key("x");
-    EXPECT_EQ(tavik->waitForExit(milliseconds(5000)), 0);
+    EXPECT_EQ(tavik->waitForExit(milliseconds(5000)), 3);
+}
+
+// The processor time the process used, user and system, in clock ticks.
+long cpuTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14) {
+            user = std::stol(field);
+        } else if (index == 15) {
+            system = std::stol(field);
+            break;
+        }
+    }
+    return user + system;
+}
+
+// The share of one core that the process used over three seconds, as top shows it.
+double coreShareOverThreeSeconds(pid_t pid) {
+    const long before = cpuTicks(pid);
+    std::this_thread::sleep_for(milliseconds(3000));
+    return (cpuTicks(pid) - before) / (3.0 * sysconf(_SC_CLK_TCK));
+}
+
+// With nothing to do the program waits for the user: a few percent of one core at most at
+// the menu and under a critical message (the aim is under 3 %; 10 % leaves room for a busy
+// machine and the sanitizers).
+TEST_F(E2eTest, RestsAtTheMenuAndUnderACriticalMessage) {
+    auto menu = startTavik();
+    waitForMenu(0);
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_LT(coreShareOverThreeSeconds(menu->id()), 0.10) << "at the menu";
+    desktop.key("Down");
+    waitForMenu(1); // still answers at once
+    desktop.key("Escape");
+    EXPECT_EQ(menu->waitForExit(), 0);
+
+    const fs::path rom = home / "faulty.ch8";
+    std::ofstream(rom, std::ios::binary).write("\x80\x08\x12\x00", 4);
+    auto message = startTavik({rom});
+    ASSERT_TRUE(desktop.waitForScreen(plainTextShown)) << "no critical message";
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_LT(coreShareOverThreeSeconds(message->id()), 0.10) << "under a critical message";
+    desktop.key("x");
+    EXPECT_EQ(message->waitForExit(milliseconds(5000)), 3);
+}
+
+// Presses 12 ms apart, faster than a frame: every one moves the highlight, and a selection
+// typed right after the moves runs the entry they led to.
+TEST_F(E2eTest, FastPressesAreNeverDropped) {
+    auto tavik = startTavik();
+    waitForMenu(0);
+    desktop.key("--delay 12 Down Down Down");
+    waitForMenu(3);
+    desktop.key("--delay 12 Up Up Up");
+    waitForMenu(0);
+    desktop.key("--delay 12 Down Down Return"); // "Resume emulation" with no rom: its text
+    EXPECT_TRUE(desktop.waitForScreen(plainTextShown, milliseconds(1800)));
+    waitForMenu(2);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
+// A rom that faults before it draws anything, loaded from the menu: the message shows over
+// the menu's last frame and a key ends the program with 3.
+TEST_F(E2eTest, FaultLoadedFromTheMenuShowsItsMessage) {
+    const fs::path rom = home / "faulty.ch8";
+    std::ofstream(rom, std::ios::binary).write("\x80\x08\x12\x00", 4);
+    auto tavik = startTavik();
+    waitForMenu(0);
+    loadRomThroughChooser(rom);
+    ASSERT_TRUE(desktop.waitForScreen(plainTextShown)) << "no critical message";
+    desktop.key("x");
+    EXPECT_EQ(tavik->waitForExit(milliseconds(5000)), 3);
+}
+
+// Start-up failures end with 1: no display named at all, and one that cannot be reached.
+TEST(TavikExitStatus, StartupFailureEndsWithOne) {
+    for (const char* display : {"", ":93"}) {
+        const std::string command =
+            std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") +
+            (*display != '\0' ? std::string("DISPLAY=") + display : std::string("-u DISPLAY")) +
+            " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + TAVIK_PROGRAM +
+            " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << display;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "DISPLAY=" << display;
+    }
 }
 
 TEST(TavikCommandLine, HelpVersionAndBadArguments) {

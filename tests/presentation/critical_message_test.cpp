@@ -58,7 +58,7 @@ TEST_F(CriticalMessageTest, StaysUpWithItsExitLineUntilAnActionGoesDown) {
         EXPECT_EQ(key, 0);
     }
     const std::uint64_t shown = graphicsFramesShown(device);
-    ASSERT_TRUE(pumpUntil([&] { return graphicsFramesShown(device) >= shown + 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return graphicsFramesShown(device) > shown; }));
     EXPECT_EQ(textLines(backBuffer()).size(), 2u);
     EXPECT_FALSE(appState.stopRequested);
 
@@ -110,33 +110,37 @@ TEST_F(CriticalMessageTest, NoOtherTextReplacesIt) {
     EXPECT_EQ(textRecord.flags, 0x85);
 }
 
+// Every back buffer seen is the repaint's cells or the message's text, never both: the
+// device belongs to one frame at a time. Each round stops the thread at its next poll, so the
+// repaint is seen by itself, then lets it go and waits until the message is back over the
+// repaint, however long either takes on this machine.
 TEST_F(CriticalMessageTest, RepaintBesideTheThreadNeverMixesFrames) {
     settings.pixelColor = 0xFF0000FF; // blue cells, red text
-    input.pollMilliseconds = 25;      // leaves the repaint room between the thread's frames
     std::fill(std::begin(machine.display), std::begin(machine.display) + 64 * 32, 1);
     showMessage(terminateText, 129, 0, 0);
 
-    int textFrames = 0;
-    int cellFrames = 0;
-    auto look = [&](int i) {
+    // What the back buffer shows: 1 the cells, 2 the text, 3 both, 0 neither.
+    auto look = [this] {
         auto pixels = backBuffer();
         bool hasCells = at(pixels, 0, 128) == 0xFF0000FF;
         bool hasText = false;
         for (const TextLine& line : textLines(pixels)) {
             hasText = hasText || lineIsInShadesOf(pixels, line, 0x00FF0000);
         }
-        ASSERT_NE(hasCells, hasText) << "frame " << i;
-        (hasCells ? cellFrames : textFrames)++;
+        return (hasCells ? 1 : 0) + (hasText ? 2 : 0);
     };
-    for (int i = 0; i < 60; ++i) {
+    for (int round = 0; round < 10; ++round) {
+        std::unique_lock stopped(input.gate);
+        const int polls = input.polls;
+        ASSERT_TRUE(pumpUntil([&] { return input.polls > polls; })) << "round " << round;
         renderFrame(); // the window's repaint
-        look(i);
-        dispatchPendingMessages();
-        std::this_thread::sleep_for(2ms);
-        look(i);
+        EXPECT_EQ(look(), 1) << "round " << round;
+        stopped.unlock();
+
+        int seen = 0;
+        ASSERT_TRUE(pumpUntil([&] { return (seen = look()) != 1; })) << "round " << round;
+        EXPECT_EQ(seen, 2) << "round " << round;
     }
-    EXPECT_GT(cellFrames, 0);
-    EXPECT_GT(textFrames, 0);
 }
 
 TEST_F(CriticalMessageTest, ShutdownStopsTheThreadBeforeReleasingTheDevice) {
@@ -172,8 +176,13 @@ TEST_F(CriticalMessageTest, LostDeviceComesBackWhileTheMessageIsUp) {
     ASSERT_TRUE(pumpUntil([&] { return input.polls > polls + 3; }));
     EXPECT_EQ(graphicsFramesShown(device), shownWhileHidden);
 
+    // Shown again, the window's repaint draws the display; the message comes back over it.
     showMainWindow();
-    EXPECT_TRUE(pumpUntil([&] { return graphicsFramesShown(device) > shownWhileHidden + 2; }));
+    renderFrame();
+    EXPECT_TRUE(pumpUntil([&] {
+        return graphicsFramesShown(device) > shownWhileHidden + 1 &&
+               textLines(backBuffer()).size() == 2u;
+    }));
     EXPECT_FALSE(appState.stopRequested);
 }
 

@@ -11,6 +11,7 @@ MessageBoxDouble boxes;
 
 int pollAction() {
     input.polls.fetch_add(1);
+    { std::lock_guard wait(input.gate); }
     std::this_thread::sleep_for(std::chrono::milliseconds(input.pollMilliseconds.load()));
     return input.action.load();
 }

@@ -14,6 +14,9 @@ struct InputDouble {
     std::atomic<int> polls{0};
     // How long each poll takes, as a slow input device would.
     std::atomic<int> pollMilliseconds{0};
+    // Held by a test to stop every poll once it has been counted: a poller whose count went
+    // up while the test holds it is standing still there.
+    std::mutex gate;
 };
 extern InputDouble input;
 

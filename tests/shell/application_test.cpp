@@ -13,15 +13,18 @@
 
 namespace {
 
-// Without a window there is no device: the critical text goes to a box with no owner, and
-// the window system's reason follows in a box of its own, captioned "Error".
-TEST(WindowCreation, FailureShowsBothBoxesAndEndsWithZero) {
+// Without a window there is no device: the failure goes to a box with no owner, dismissed
+// with its button and so with no key to press, and the window system's reason follows in a
+// box of its own, captioned "Error".
+TEST(WindowCreation, FailureShowsBothBoxesAndEndsWithOne) {
     prepareHeadlessRun();
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    EXPECT_EQ(runApplication(CommandLine{}), 0);
+    EXPECT_EQ(runApplication(CommandLine{}), 1);
     ASSERT_EQ(dialogScript.boxes.size(), 2u);
     const RecordedBox& critical = dialogScript.boxes[0];
-    EXPECT_EQ(critical.text.rfind("Failed to create main window!", 0), 0u) << critical.text;
+    EXPECT_EQ(critical.text, "Failed to create main window!");
+    EXPECT_EQ(critical.caption, "Tavik");
+    EXPECT_EQ(critical.icon, BoxIcon::Error);
     EXPECT_FALSE(critical.ownedByMainWindow);
     const RecordedBox& reason = dialogScript.boxes[1];
     EXPECT_EQ(reason.text, lastWindowError());
@@ -32,7 +35,7 @@ TEST(WindowCreation, FailureShowsBothBoxesAndEndsWithZero) {
 }
 
 // A rom on the command line starts at once, as "Load rom" would start it: here one that asks
-// to end the system, which a key press then does.
+// to end the system, which a key press then does; the program then exits with 3.
 TEST(CommandLineRom, StartsAtOnce) {
     const std::filesystem::path folder = prepareHeadlessRun();
     CommandLine commandLine;
@@ -49,7 +52,7 @@ TEST(CommandLineRom, StartsAtOnce) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
-    EXPECT_EQ(runApplication(commandLine), 0);
+    EXPECT_EQ(runApplication(commandLine), 3);
     user.join();
     EXPECT_EQ(machine.lastOpcode, 0x00FD);
     EXPECT_TRUE(appState.exitRequested);

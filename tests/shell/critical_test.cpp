@@ -1,7 +1,10 @@
 #include "core/program.h"
+#include "platform/window/window.h"
 #include "presentation/overlay.h"
+#include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "tests/shell/dialog_doubles.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <cstring>
@@ -32,7 +35,7 @@ TEST_F(LoopCriticalMessageTest, HaltsUntilAKeyEndsTheProgram) {
     machine.soundTimer = 5;
     const std::uint32_t pc = machine.pc;
     const std::uint32_t count = machine.stepCounter;
-    runPasses(2000);
+    runPasses(50);
     EXPECT_EQ(machine.pc, pc);
     EXPECT_EQ(machine.stepCounter, count);
     EXPECT_EQ(machine.delayTimer, 7);
@@ -57,7 +60,7 @@ TEST_F(LoopCriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
     if (!appState.exitRequested) {
         // The pass read the escape before the message's thread did: the message is still up.
         EXPECT_FALSE(appState.stopRequested);
-        runPasses(500);
+        runPasses(50);
         EXPECT_TRUE(emulating);
         pressKey(SDL_SCANCODE_RETURN);
     }
@@ -75,5 +78,76 @@ TEST_F(LoopCriticalMessageTest, ClosedWindowEndsTheMessage) {
     ASSERT_TRUE(runPassesUntil([] { return appState.stopRequested.load(); }));
     EXPECT_TRUE(appState.exitRequested);
 }
+
+// A critical message raised after the menu: the menu's passes left no frame open, so the
+// message's thread gets the device, shows the message and reads the key that ends it.
+struct AfterMenuCase {
+    const char* name;
+    bool resume;      // resumed into the fault, or the faulty rom loaded through "Load rom"
+    bool closeWindow; // ended by closing the window, or by a key
+};
+
+void PrintTo(const AfterMenuCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void pushKey(SDL_Scancode key, Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.windowID = SDL_GetWindowID(mainWindow);
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = key;
+    SDL_PushEvent(&event);
+}
+
+class FaultAfterMenuTest : public ShellTest, public testing::WithParamInterface<AfterMenuCase> {};
+
+TEST_P(FaultAfterMenuTest, ShowsTheMessageAndEnds) {
+    if (GetParam().resume) {
+        // Waits for a key (FX0A), then asks to end the system (00FD): started, stopped with
+        // the escape action at the wait, resumed, and then the key.
+        startRom(writeRom({0xF0, 0x0A, 0x00, 0xFD}).c_str());
+        runPasses(20);
+        pressKey(SDL_SCANCODE_ESCAPE);
+        ASSERT_TRUE(runPassesUntil([] { return !emulating; }));
+        runPasses(5);
+        menuSelection = 2; // "Resume emulation"
+        pressKey(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(runPassesUntil([] { return emulating; }));
+        pushKey(SDL_SCANCODE_X, SDL_KEYDOWN); // keypad key 0, held until FX0A has seen it
+        ASSERT_TRUE(runPassesUntil([] { return machine.lastOpcode == 0x00FD; }));
+        pushKey(SDL_SCANCODE_X, SDL_KEYUP);
+    } else {
+        dialogScript.fileAnswers = {writeRom(faultyRom)};
+        runPasses(5);
+        menuSelection = 0; // "Load rom"
+        pressKey(SDL_SCANCODE_RETURN);
+        ASSERT_TRUE(runPassesUntil([] { return emulating; }));
+    }
+    const std::uint64_t presented = graphicsFramesPresented(device);
+    ASSERT_TRUE(runPassesUntil([] { return machine.halted; }));
+    ASSERT_TRUE(runPassesUntil([&] { return graphicsFramesPresented(device) > presented; }))
+        << "the message was never drawn";
+    EXPECT_NE(std::string_view(messageText).find("Press any key to exit the emulator."),
+              std::string_view::npos);
+    EXPECT_FALSE(appState.stopRequested);
+
+    if (GetParam().closeWindow) {
+        closeWindow();
+    } else {
+        pressKey(SDL_SCANCODE_Q);
+    }
+    ASSERT_TRUE(runPassesUntil([] { return appState.stopRequested.load(); }));
+    EXPECT_TRUE(appState.exitRequested);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FaultAfterMenuTest,
+                         testing::Values(AfterMenuCase{"LoadedEndedByKey", false, false},
+                                         AfterMenuCase{"LoadedWindowClosed", false, true},
+                                         AfterMenuCase{"ResumedEndedByKey", true, false},
+                                         AfterMenuCase{"ResumedWindowClosed", true, true}),
+                         [](const testing::TestParamInfo<AfterMenuCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace

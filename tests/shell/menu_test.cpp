@@ -1,6 +1,7 @@
 #include "core/program.h"
 #include "platform/window/window.h"
 #include "presentation/overlay.h"
+#include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/rom_folder.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace {
@@ -276,6 +278,56 @@ TEST_F(LoadRomTest, RefusedRomStaysInTheMenu) {
     runPasses(5);
     EXPECT_EQ(machine.pc, 0x200u);
     EXPECT_FALSE(emulating);
+}
+
+// Presses that reach the input library in one pump of SDL's events, as fast key presses do,
+// are each handled, one a pass, in the order they came.
+TEST_F(ShellTest, PressesInABurstAreEachHandledInOrder) {
+    runPasses(3);
+    menuSelection = 0;
+    for (int i = 0; i < 3; ++i) {
+        pressKey(SDL_SCANCODE_DOWN);
+    }
+    ASSERT_TRUE(runPassesUntil([] { return menuSelection == 3; }));
+    runPasses(10);
+    EXPECT_EQ(menuSelection, 3);
+
+    menuSelection = 0;
+    pressKey(SDL_SCANCODE_DOWN);
+    pressKey(SDL_SCANCODE_DOWN);
+    pressKey(SDL_SCANCODE_RETURN); // "Resume emulation" with no rom loaded
+    ASSERT_TRUE(runPassesUntil([] { return std::string_view(messageText) == "No rom loaded!"; }));
+    EXPECT_EQ(menuSelection, 2);
+    EXPECT_FALSE(appState.stopRequested);
+}
+
+// With nothing pressed the menu rests: once its frame is on screen and the window has settled,
+// passes draw nothing. A press draws it anew at once, and so does anything else presented.
+TEST_F(ShellTest, MenuDrawsOnlyWhatChanged) {
+    std::uint64_t presented = graphicsFramesPresented(device);
+    int quietPasses = 0;
+    ASSERT_TRUE(runPassesUntil(
+        [&] {
+            const std::uint64_t now = graphicsFramesPresented(device);
+            quietPasses = now == presented ? quietPasses + 1 : 0;
+            presented = now;
+            return quietPasses == 20;
+        },
+        std::chrono::seconds(30)));
+    runPasses(50);
+    EXPECT_EQ(graphicsFramesPresented(device), presented);
+
+    pressKey(SDL_SCANCODE_DOWN);
+    runPasses(2);
+    EXPECT_GT(graphicsFramesPresented(device), presented);
+    EXPECT_EQ(menuSelection, 1);
+
+    presented = graphicsFramesPresented(device);
+    machine.display[0] = 1;
+    renderFrame(); // the window's repaint, which shows the display instead of the menu
+    runPasses(1);
+    EXPECT_EQ(graphicsFramesPresented(device), presented + 2);
+    EXPECT_STREQ(messageText, menuText);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
@@ -82,15 +83,17 @@ std::string readDisplayNumber(int fd) {
 
 } // namespace
 
-bool PrivateDisplay::start(WindowManager manager) {
+bool PrivateDisplay::start(WindowManager manager, ScreenSize size) {
     stop();
     int numberPipe[2];
     if (pipe2(numberPipe, O_CLOEXEC) != 0) {
         return false;
     }
     // "3" is numberFd, where launch() puts the pipe.
+    const std::string screen =
+        std::to_string(size.width) + "x" + std::to_string(size.height) + "x24";
     server = launch(
-        {"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr},
+        {"Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr},
         numberPipe[1]);
     close(numberPipe[1]);
     const std::string number = server > 0 ? readDisplayNumber(numberPipe[0]) : std::string();

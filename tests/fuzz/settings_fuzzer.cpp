@@ -1,0 +1,22 @@
+// Reads a fuzzed settings file through the real start-up path: the file is written where the
+// registry looks for Software\Brannick\Tavik and loadSettings reads it.
+#include "core/settings.h"
+#include "shell/settings_store.h"
+#include "tests/fuzz/private_dir.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    writeWholeFile(privateSettingsFile(), data, size);
+    settings = Settings{};
+    loadSettings();
+    // A negative delay would stop the timers for good; whatever the file holds, it never loads.
+    if (settings.registerDelay < 0) {
+        std::fprintf(stderr, "loadSettings took the register delay %d\n", settings.registerDelay);
+        std::abort();
+    }
+    return 0;
+}
