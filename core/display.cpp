@@ -2,6 +2,8 @@
 
 #include "core/machine.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -115,6 +117,31 @@ void drawWithinScreen(Machine& m, bool wide, bool wrap) {
     m.presentDisplay();
 }
 
+// The eight cells that a sprite byte covers, one byte each, 1 where the byte has a lit pixel;
+// its leftmost pixel, the top bit, is the first cell.
+constexpr std::array<std::uint64_t, 256> spreadBytes = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::uint32_t byte = 0; byte < 256; ++byte) {
+        std::uint8_t cells[8] = {};
+        for (std::uint32_t j = 0; j < 8; ++j) {
+            cells[j] = (byte >> (7 - j)) & 1;
+        }
+        table[byte] = std::bit_cast<std::uint64_t>(cells);
+    }
+    return table;
+}();
+
+// XORs a sprite byte into the eight cells at `cells`; 1 when a lit cell was turned off.
+std::uint8_t xorSpriteByte(std::uint8_t* cells, std::uint8_t byte) {
+    const std::uint64_t sprite = spreadBytes[byte];
+    std::uint64_t row;
+    std::memcpy(&row, cells, sizeof row);
+    const bool collided = (row & sprite) != 0;
+    row ^= sprite;
+    std::memcpy(cells, &row, sizeof row);
+    return collided ? 1 : 0;
+}
+
 // Tavik's own drawing, with the column clearing that two recognised roms need because of it.
 void drawSpillingIntoNextRow(Machine& m, bool wide) {
     const std::uint32_t x = m.V[(m.opcode >> 8) & 0xF];
@@ -131,6 +158,25 @@ void drawSpillingIntoNextRow(Machine& m, bool wide) {
     // A drawing cut short at the end of the buffer is presented by the next change in classic
     // timing; in real time by the frame's end.
     m.displayChanged = true;
+    // Each sprite row covers `columns` cells in a row of the buffer, running on into the next
+    // row past the right edge: when all of them lie inside the buffer, a row is drawn 8 cells
+    // at a time.
+    const std::uint32_t start = x + y * width;
+    if (start + (rows - 1) * width + columns <= Machine::displayCells) {
+        std::uint8_t collided = 0;
+        for (std::uint32_t i = 0; i < rows; ++i) {
+            std::uint8_t* const cells = m.display + start + i * width;
+            if (wide) {
+                collided |= xorSpriteByte(cells, m.memory[(m.I + 2 * i) & addressMask]);
+                collided |= xorSpriteByte(cells + 8, m.memory[(m.I + 2 * i + 1) & addressMask]);
+            } else {
+                collided |= xorSpriteByte(cells, m.memory[(m.I + i) & addressMask]);
+            }
+        }
+        m.V[0xF] = collided;
+        m.presentDisplay();
+        return;
+    }
     for (std::uint32_t i = 0; i < rows; ++i) {
         const std::uint32_t bits = spriteRow(m, wide, i);
         for (std::uint32_t j = 0; j < columns; ++j) {

@@ -17,28 +17,23 @@ inline constexpr int maxInstructionsPerFrame = 10'000;
 // for the frames whose instructions left the sound timer above 0, so a sound timer of n sounds
 // for n frames. Returns the instructions run; a halted machine runs none, and only a tone left
 // on is switched off.
-template <typename AfterStep>
-int runFrame(Machine& machine, int instructionsPerFrame, AfterStep&& afterStep) {
-    Host& host = *machine.host;
+// The frame's start and end, around its instructions.
+inline bool beginFrame(Machine& machine) {
     if (machine.halted) {
         if (machine.toneOn) {
             machine.toneOn = false;
-            host.setTone(false);
+            machine.host->setTone(false);
         }
-        return 0;
+        return false;
     }
-    host.refreshKeys(machine);
+    machine.host->refreshKeys(machine);
     machine.displayWait = false;
-    int executed = 0;
-    while (executed < instructionsPerFrame && !machine.halted) {
-        machine.stepInstruction();
-        ++executed;
-        if (!afterStep() || machine.displayWait) {
-            break;
-        }
-    }
-    machine.displayWait = false;
+    return true;
+}
 
+inline void endFrame(Machine& machine) {
+    Host& host = *machine.host;
+    machine.displayWait = false;
     const bool tone = machine.soundTimer > 0 && !machine.halted;
     machine.tickTimers();
     if (tone != machine.toneOn) {
@@ -49,9 +44,33 @@ int runFrame(Machine& machine, int instructionsPerFrame, AfterStep&& afterStep) 
         machine.displayChanged = false;
         host.renderFrame(machine);
     }
+}
+
+template <typename AfterStep>
+int runFrame(Machine& machine, int instructionsPerFrame, AfterStep&& afterStep) {
+    if (!beginFrame(machine)) {
+        return 0;
+    }
+    int executed = 0;
+    while (executed < instructionsPerFrame && !machine.halted) {
+        machine.stepInstruction();
+        ++executed;
+        if (!afterStep() || machine.displayWait) {
+            break;
+        }
+    }
+    endFrame(machine);
     return executed;
 }
 
+// The same frame with nothing to do between the instructions: they run as one batch.
 inline int runFrame(Machine& machine, int instructionsPerFrame) {
-    return runFrame(machine, instructionsPerFrame, [] { return true; });
+    if (!beginFrame(machine)) {
+        return 0;
+    }
+    const std::uint32_t count =
+        instructionsPerFrame > 0 ? static_cast<std::uint32_t>(instructionsPerFrame) : 0;
+    const std::uint32_t executed = machine.runInstructions(count, true);
+    endFrame(machine);
+    return static_cast<int>(executed);
 }

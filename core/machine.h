@@ -108,6 +108,21 @@ struct Machine {
     // memory halts the machine with a critical message instead, and nothing is executed.
     void stepInstruction();
 
+    // Runs up to `count` instructions as that many stepInstruction calls would, faster: it
+    // stops early after an instruction that halted the machine and, with `stopAtDisplayWait`,
+    // after a DXYN that set `displayWait`. A halted machine runs one instruction at most.
+    // Returns the instructions run, the one that halted or waited included.
+    std::uint32_t runInstructions(std::uint32_t count, bool stopAtDisplayWait = false);
+
+    struct TimedRun {
+        std::uint32_t executed;
+        bool beep; // the tick took the sound timer from 1 to 0
+    };
+    // Runs instructions, each followed by the timer divider, as stepInstruction and
+    // runTimerDivider in turn would: up to `limit` of them, stopping after the one whose
+    // divider ticked or that halted the machine.
+    TimedRun runUntilTick(std::uint32_t limit);
+
     // Counts one executed instruction toward the next timer tick; call it after every
     // instruction. A tick falls once every `registerDelay` instructions (on every instruction
     // with a delay of 0) and counts both timers down toward 0. Returns true when the tick took

@@ -53,7 +53,8 @@ RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& option
     RunResult result;
     if (options.realTime) {
         runRealTime(machine, host, options);
-        result.beeps = static_cast<std::uint64_t>(std::count(host.tones.begin(), host.tones.end(), true));
+        result.beeps =
+            static_cast<std::uint64_t>(std::count(host.tones.begin(), host.tones.end(), true));
     } else {
         runClassic(machine, host, options);
         result.beeps = host.beeps;
