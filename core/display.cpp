@@ -2,6 +2,8 @@
 
 #include "core/machine.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -39,7 +41,7 @@ void scrollRows(Machine& m, int shift) {
         }
     }
     std::memcpy(m.display, moved, sizeof moved);
-    m.host->renderFrame(m);
+    m.presentDisplay();
 }
 
 int scrollStep(const Machine& m) {
@@ -63,7 +65,85 @@ void clearSignatureColumn(Machine& m, std::uint32_t x) {
     }
 }
 
-void drawSprite(Machine& m, bool wide) {
+namespace {
+
+std::uint32_t screenHeight(const Machine& m) {
+    return m.hiRes ? 64 : 32;
+}
+
+// Row `i` of the sprite at I, its leftmost pixel in bit `columns - 1`.
+std::uint32_t spriteRow(const Machine& m, bool wide, std::uint32_t i) {
+    return wide ? m.memory[(m.I + 2 * i) & addressMask] << 8 |
+                      m.memory[(m.I + 2 * i + 1) & addressMask]
+                : m.memory[(m.I + i) & addressMask];
+}
+
+// The variants' drawing: the sprite starts at (VX, VY) taken modulo the screen's size, and the
+// pixels past the right or bottom edge are dropped or reappear at the opposite edge.
+void drawWithinScreen(Machine& m, bool wide, bool wrap) {
+    const std::uint32_t width = rowWidth(m);
+    const std::uint32_t height = screenHeight(m);
+    const std::uint32_t x = m.V[(m.opcode >> 8) & 0xF] % width;
+    const std::uint32_t y = m.V[(m.opcode >> 4) & 0xF] % height;
+    const std::uint32_t rows = wide ? 16 : m.opcode & 0xF;
+    const std::uint32_t columns = wide ? 16 : 8;
+
+    m.V[0xF] = 0;
+    for (std::uint32_t i = 0; i < rows; ++i) {
+        std::uint32_t row = y + i;
+        if (row >= height) {
+            if (!wrap) {
+                break;
+            }
+            row -= height;
+        }
+        const std::uint32_t bits = spriteRow(m, wide, i);
+        for (std::uint32_t j = 0; j < columns; ++j) {
+            if (((bits >> (columns - 1 - j)) & 1) == 0) {
+                continue;
+            }
+            std::uint32_t column = x + j;
+            if (column >= width) {
+                if (!wrap) {
+                    break;
+                }
+                column -= width;
+            }
+            std::uint8_t& cell = m.display[row * width + column];
+            m.V[0xF] |= cell;
+            cell ^= 1;
+        }
+    }
+    m.presentDisplay();
+}
+
+// The eight cells that a sprite byte covers, one byte each, 1 where the byte has a lit pixel;
+// its leftmost pixel, the top bit, is the first cell.
+constexpr std::array<std::uint64_t, 256> spreadBytes = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (std::uint32_t byte = 0; byte < 256; ++byte) {
+        std::uint8_t cells[8] = {};
+        for (std::uint32_t j = 0; j < 8; ++j) {
+            cells[j] = (byte >> (7 - j)) & 1;
+        }
+        table[byte] = std::bit_cast<std::uint64_t>(cells);
+    }
+    return table;
+}();
+
+// XORs a sprite byte into the eight cells at `cells`; 1 when a lit cell was turned off.
+std::uint8_t xorSpriteByte(std::uint8_t* cells, std::uint8_t byte) {
+    const std::uint64_t sprite = spreadBytes[byte];
+    std::uint64_t row;
+    std::memcpy(&row, cells, sizeof row);
+    const bool collided = (row & sprite) != 0;
+    row ^= sprite;
+    std::memcpy(cells, &row, sizeof row);
+    return collided ? 1 : 0;
+}
+
+// Tavik's own drawing, with the column clearing that two recognised roms need because of it.
+void drawSpillingIntoNextRow(Machine& m, bool wide) {
     const std::uint32_t x = m.V[(m.opcode >> 8) & 0xF];
     const std::uint32_t y = m.V[(m.opcode >> 4) & 0xF];
     if (x > 128 || y > 64) {
@@ -75,10 +155,30 @@ void drawSprite(Machine& m, bool wide) {
 
     clearSignatureColumn(m, x);
     m.V[0xF] = 0;
+    // A drawing cut short at the end of the buffer is presented by the next change in classic
+    // timing; in real time by the frame's end.
+    m.displayChanged = true;
+    // Each sprite row covers `columns` cells in a row of the buffer, running on into the next
+    // row past the right edge: when all of them lie inside the buffer, a row is drawn 8 cells
+    // at a time.
+    const std::uint32_t start = x + y * width;
+    if (start + (rows - 1) * width + columns <= Machine::displayCells) {
+        std::uint8_t collided = 0;
+        for (std::uint32_t i = 0; i < rows; ++i) {
+            std::uint8_t* const cells = m.display + start + i * width;
+            if (wide) {
+                collided |= xorSpriteByte(cells, m.memory[(m.I + 2 * i) & addressMask]);
+                collided |= xorSpriteByte(cells + 8, m.memory[(m.I + 2 * i + 1) & addressMask]);
+            } else {
+                collided |= xorSpriteByte(cells, m.memory[(m.I + i) & addressMask]);
+            }
+        }
+        m.V[0xF] = collided;
+        m.presentDisplay();
+        return;
+    }
     for (std::uint32_t i = 0; i < rows; ++i) {
-        const std::uint32_t bits = wide ? m.memory[(m.I + 2 * i) & addressMask] << 8 |
-                                              m.memory[(m.I + 2 * i + 1) & addressMask]
-                                        : m.memory[(m.I + i) & addressMask];
+        const std::uint32_t bits = spriteRow(m, wide, i);
         for (std::uint32_t j = 0; j < columns; ++j) {
             if (((bits >> (columns - 1 - j)) & 1) == 0) {
                 continue;
@@ -94,14 +194,30 @@ void drawSprite(Machine& m, bool wide) {
             m.display[cell] ^= 1;
         }
     }
-    m.host->renderFrame(m);
+    m.presentDisplay();
+}
+
+} // namespace
+
+void drawSprite(Machine& m, bool wide) {
+    switch (m.quirks.spriteEdges) {
+    case SpriteEdges::spillIntoNextRow:
+        drawSpillingIntoNextRow(m, wide);
+        return;
+    case SpriteEdges::clip:
+        drawWithinScreen(m, wide, false);
+        return;
+    case SpriteEdges::wrap:
+        drawWithinScreen(m, wide, true);
+        return;
+    }
 }
 
 void scrollDown(Machine& m) {
     const std::uint32_t shift = (m.opcode & 0xF) * rowWidth(m);
     std::memmove(m.display + shift, m.display, Machine::displayCells - shift);
     std::memset(m.display, 0, shift);
-    m.host->renderFrame(m);
+    m.presentDisplay();
 }
 
 void scrollRight(Machine& m) {

@@ -5,14 +5,17 @@
 #include <cstdint>
 
 // The operations that change `display` on behalf of the instructions. Each that completes ends
-// with renderFrame.
+// with Machine::presentDisplay.
 
 // DXYN: XORs the sprite at `I` into the display at (VX, VY); VF = 1 when a lit cell was turned
-// off. `wide` selects the 16 x 16 sprite of 32 bytes, otherwise N rows of 8 pixels. Pixels past
-// the right edge continue into the next row; the drawing stops at the end of the buffer.
+// off. `wide` selects the 16 x 16 sprite of 32 bytes, otherwise N rows of 8 pixels. At the
+// screen's edges the sprite does as `quirks.spriteEdges` says: on Tavik's machine pixels past
+// the right edge continue into the next row and the drawing stops at the end of the buffer;
+// clipped or wrapped sprites start at (VX, VY) modulo the screen's size and stay in their rows.
 void drawSprite(Machine& m, bool wide);
 
 // Clears the column that two recognised roms need cleared before a sprite drawn at column `x`.
+// Part of Tavik's own drawing only.
 void clearSignatureColumn(Machine& m, std::uint32_t x);
 
 // 00CN: moves the picture down N rows of the current width.

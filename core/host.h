@@ -32,7 +32,8 @@ class Host {
     // Puts a text on the screen. A halting kind arrives after the machine has halted itself.
     virtual void showMessage(const char* text, MessageKind kind) = 0;
 
-    // `display` changed: draw it and present the frame at once.
+    // `display` changed: draw it and present the frame at once. In real time the frame calls it
+    // at most once, at its end.
     virtual void renderFrame(const Machine& machine) = 0;
 
     // `hiRes` may have changed: recompute the cell size and the vertical offset.
@@ -41,10 +42,15 @@ class Host {
     // A modal error box with no owner window, caption "Tavik"; returns when it is dismissed.
     virtual void showErrorBox(const char* text) = 0;
 
-    // The sound timer ran out: the end-of-sound beep (150 Hz, 40 ms).
+    // The sound timer ran out: the end-of-sound beep (150 Hz, 40 ms). Classic timing only.
     virtual void beep() = 0;
 
-    // Once per emulation pass, after the step: brings `keys` in step with the keypad.
+    // Real time only: the tone starts (the sound timer went above 0) or stops (it went back to
+    // 0, or the machine halted). It sounds on its own while the loop runs on.
+    virtual void setTone(bool on) = 0;
+
+    // Once per emulation pass, after the step, or once per frame, before its instructions:
+    // brings `keys` in step with the keypad.
     virtual void refreshKeys(Machine& machine) = 0;
 
   protected:

@@ -1,12 +1,20 @@
 #pragma once
 
 #include "core/host.h"
+#include "core/profile.h"
 
 #include <cstdint>
 
 struct RomImage;
 
-// The whole emulated CHIP-8 / SUPER-CHIP machine and the register delay it runs with. A plain
+// How the machine's time passes. Classic: the timers tick once every `registerDelay`
+// instructions and every change of the display is presented at once. Real time: the frame
+// function (core/frame.h) runs a number of instructions per frame, ticks the timers once and
+// presents the display once at the frame's end if it changed.
+enum class Timing : std::uint8_t { classic, realTime };
+
+// The whole emulated CHIP-8 / SUPER-CHIP machine, the profile and timing it runs with and the
+// register delay. A plain
 // copyable value: a copy is a snapshot that runs on by itself. The machine reaches the rest of
 // the system only through its `host`, which a copy shares until it is given another.
 struct Machine {
@@ -18,7 +26,7 @@ struct Machine {
     static constexpr std::uint32_t flagSaveArea = 0x130;
     static constexpr std::uint32_t smallFontAddress = 0x000;
     static constexpr std::uint32_t largeFontAddress = 0x080;
-    static constexpr std::int32_t defaultRegisterDelay = 20;
+    static constexpr std::int32_t defaultRegisterDelay = tavikRegisterDelay;
 
     // A machine without a host must be given one before any operation runs.
     Machine() = default;
@@ -53,11 +61,35 @@ struct Machine {
     // The generator that CXNN draws from.
     std::uint32_t randomState = 0;
 
+    // The variant the machine behaves as, and the quirks it runs with: those of `profile`
+    // unless changed one by one. Tavik's own machine by default.
+    Profile profile = defaultProfile;
+    Quirks quirks = quirksOf(defaultProfile);
+    Timing timing = Timing::classic;
+
+    // Set by every change of the display. In real time the frame presents the display once
+    // when it finds the flag set and clears it; classic timing presents every change at once.
+    bool displayChanged = false;
+    // A DXYN with the vblank quirk ran: in real time it ends the frame. Cleared by every frame.
+    bool displayWait = false;
+    // The tone that the host was last told to sound (real time only).
+    bool toneOn = false;
+    // FX0A with keyWaitsForRelease: the key seen held while waiting, until it is released;
+    // -1 while none was seen.
+    std::int8_t keyWaitHeld = -1;
+
     Host* host = nullptr;
 
+    // Runs the machine as `newProfile` with the quirks of that profile.
+    void setProfile(Profile newProfile) {
+        profile = newProfile;
+        quirks = quirksOf(newProfile);
+    }
+
     // Returns the machine to its start state: memory, display, registers, timers, stack and the
-    // 64 x 32 mode; re-seeds the random generator from the clock. Keys, the last-opcode records,
-    // the rom records, the halt and the step counter stay.
+    // 64 x 32 mode, a wait of FX0A; re-seeds the random generator from the clock. Keys, the
+    // last-opcode records, the rom records, the halt, the step counter, the profile, the quirks
+    // and the timing stay.
     void resetMachine();
 
     // Copies the rom's bytes into memory at 0x200 and installs the fonts; true when the rom was
@@ -74,11 +106,45 @@ struct Machine {
     // memory halts the machine with a critical message instead, and nothing is executed.
     void stepInstruction();
 
+    // Runs up to `count` instructions as that many stepInstruction calls would, faster: it
+    // stops early after an instruction that halted the machine and, with `stopAtDisplayWait`,
+    // after a DXYN that set `displayWait`. A halted machine runs one instruction at most.
+    // Returns the instructions run, the one that halted or waited included.
+    std::uint32_t runInstructions(std::uint32_t count, bool stopAtDisplayWait = false);
+
+    struct TimedRun {
+        std::uint32_t executed;
+        bool beep; // the tick took the sound timer from 1 to 0
+    };
+    // Runs instructions, each followed by the timer divider, as stepInstruction and
+    // runTimerDivider in turn would: up to `limit` of them, stopping after the one whose
+    // divider ticked or that halted the machine.
+    TimedRun runUntilTick(std::uint32_t limit);
+
     // Counts one executed instruction toward the next timer tick; call it after every
     // instruction. A tick falls once every `registerDelay` instructions (on every instruction
     // with a delay of 0) and counts both timers down toward 0. Returns true when the tick took
     // the sound timer from 1 to 0: the end-of-sound beep is then due.
     bool runTimerDivider();
+
+    // One tick of both timers: each counts down toward 0.
+    void tickTimers() {
+        if (delayTimer != 0) {
+            --delayTimer;
+        }
+        if (soundTimer != 0) {
+            --soundTimer;
+        }
+    }
+
+    // The display changed: classic timing presents it through the host at once; real time
+    // leaves it to the end of the frame.
+    void presentDisplay() {
+        displayChanged = true;
+        if (timing == Timing::classic) {
+            host->renderFrame(*this);
+        }
+    }
 
     void seedRandom(std::uint32_t seed) { randomState = seed; }
     // Advances the generator and yields its next 15-bit value.

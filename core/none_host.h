@@ -21,6 +21,7 @@ class NoneHost : public Host {
     void updateDisplayGeometry(const Machine&) override { ++geometryUpdates; }
     void showErrorBox(const char* text) override { errorBoxes.push_back(text); }
     void beep() override { ++beeps; }
+    void setTone(bool on) override { tones.push_back(on); }
     void refreshKeys(Machine&) override { ++keyRefreshes; }
 
     std::vector<Message> messages;
@@ -28,5 +29,6 @@ class NoneHost : public Host {
     int renderedFrames = 0;
     int geometryUpdates = 0;
     unsigned long long beeps = 0;
+    std::vector<bool> tones; // every setTone, in order
     unsigned long long keyRefreshes = 0;
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/settings.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -11,6 +9,9 @@
 // The compatibility profiles: Tavik's own machine, and one profile for each CHIP-8 variant of
 // the rom database that Tavik can run. A profile is pure data here: its quirk set, its default
 // speed and its names. The instructions read the quirks; nothing in this header acts on them.
+// The register delay that Tavik's machine runs with unless the user sets another.
+inline constexpr std::int32_t tavikRegisterDelay = 20;
+
 enum class Profile : std::uint8_t {
     tavik,
     originalChip8,
@@ -60,7 +61,7 @@ inline constexpr ProfileInfo profiles[] = {
      "tavik",
      "Tavik",
      "",
-     Settings::defaultRegisterDelay,
+     tavikRegisterDelay,
      {.shift = true,
       .memoryIncrementByX = false,
       .memoryLeaveIUnchanged = true,

@@ -25,6 +25,9 @@ void Machine::resetMachine() {
     soundTimer = 0;
     sp = 0;
     hiRes = false;
+    keyWaitHeld = -1;
+    displayWait = false;
+    displayChanged = true;
     host->updateDisplayGeometry(*this);
     seedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
 }

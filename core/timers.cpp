@@ -6,12 +6,7 @@ bool Machine::runTimerDivider() {
     // once instead of waiting for the 32-bit count to wrap around.
     if (stepCounter >= static_cast<std::uint32_t>(registerDelay)) {
         beep = soundTimer == 1;
-        if (delayTimer != 0) {
-            --delayTimer;
-        }
-        if (soundTimer != 0) {
-            --soundTimer;
-        }
+        tickTimers();
         stepCounter = 0;
     }
     ++stepCounter;

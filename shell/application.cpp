@@ -12,6 +12,7 @@
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/play_settings.h"
 #include "shell/program_host.h"
 #include "shell/settings_store.h"
 
@@ -67,6 +68,7 @@ void mainWindowProc(WindowMessage message) {
 }
 
 int runApplication(const CommandLine& commandLine) {
+    playOverrides = commandLine.overrides;
     registerWindowClass();
     if (!createMainWindow(mainWindowProc, commandLine.windowed)) {
         // No device exists yet, so the text goes to stderr and a box rather than the screen;

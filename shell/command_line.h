@@ -1,13 +1,18 @@
 #pragma once
 
+#include "shell/play_settings.h"
+
 #include <string>
 
-// Tavik's small command line: tavik [--windowed] [ROM], --help, --version. Empty, it changes
-// nothing: the program starts in the menu, full screen.
+// Tavik's small command line: tavik [--profile NAME] [--realtime | --classic] [--ipf N]
+// [--windowed] [ROM], --help, --version. Empty, it changes nothing: the program starts in the
+// menu, full screen, with the stored settings.
 
 struct CommandLine {
     bool windowed = false; // a 1024 x 768 window instead of the whole screen
     std::string romPath;   // started as "Load rom" would start it; empty for none
+    // The timing, instructions per frame and profile for this run, never stored.
+    PlayOverrides overrides;
 };
 
 enum class CommandLineResult { Run, Help, Version, Invalid };

@@ -1,17 +1,36 @@
 #include "shell/main_loop.h"
 
 #include "core/emulation_pass.h"
+#include "core/frame.h"
 #include "core/program.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
 #include "shell/menu.h"
+#include "shell/rom_play.h"
 
 bool emulating = false;
 
 namespace {
 
+FramePacer pacer{systemFrameClock()};
+
+bool runsFrames() {
+    return emulating && machine.timing == Timing::realTime;
+}
+
+// The tone sounds while a rom runs; the menu and whatever follows it are silent.
+void silenceTone() {
+    if (machine.toneOn) {
+        machine.toneOn = false;
+        machine.host->setTone(false);
+    }
+}
+
 void emulationPass() {
-    if (!runEmulationPass(machine)) {
+    if (machine.timing == Timing::realTime) {
+        // A halted machine runs no frame; the pacer still sleeps to each frame's time.
+        runFrame(machine, instructionsPerFrame);
+    } else if (!runEmulationPass(machine)) {
         // Nothing runs while a critical message is up: its thread draws the message and reads
         // the keys. The loop only hears the window, and waits for it rather than turning.
         waitForEvents(idleTick);
@@ -23,13 +42,24 @@ void emulationPass() {
         // must not bring up the menu under the message, which ends only with the program.
         if (!machine.halted) {
             emulating = false;
+            silenceTone();
+            pacer.restart();
         }
     }
 }
 
 } // namespace
 
+void setFrameClock(FrameClock& clock) {
+    pacer = FramePacer(clock);
+}
+
 void runMainLoopPass() {
+    // A real-time pass is one frame. It waits before the window is heard, so that the frame
+    // reads the keys as they are when it runs, not as they were a frame ago.
+    if (runsFrames()) {
+        pacer.waitForNextFrame();
+    }
     WindowMessage message;
     if (peekMessage(&message)) {
         dispatchMessage(message);
@@ -53,4 +83,5 @@ void runMainLoop() {
     while (!appState.stopRequested) {
         runMainLoopPass();
     }
+    silenceTone();
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "shell/frame_pacer.h"
+
 // The main loop: one window message at most per pass, then either one pass of the menu or, in
-// emulation mode, one instruction with its timer count and key update. While a rom runs it
-// runs as fast as it can; the menu and a critical message wait for the user instead, at most
-// one idleTick at a time.
+// emulation mode, one instruction with its timer count and key update. In classic timing a
+// running rom runs as fast as it can; the menu and a critical message wait for the user
+// instead, at most one idleTick at a time. In real time each pass of emulation is one frame,
+// 60 a second by the wall clock, and the loop sleeps between them.
 
 #include <chrono>
 
@@ -22,3 +25,6 @@ void runMainLoopPass();
 // Turns passes until stopRequested is set: "Quit", the window destroyed, the end of a critical
 // message.
 void runMainLoop();
+
+// The clock that real-time frames are paced by; the system's until a test gives its own.
+void setFrameClock(FrameClock& clock);

@@ -15,6 +15,7 @@
 #include "shell/main_loop.h"
 #include "shell/options_dialog.h"
 #include "shell/rom_folder.h"
+#include "shell/rom_play.h"
 
 #include <SDL.h>
 #include <array>
@@ -160,6 +161,7 @@ void closeRomEntry() {
     if (romLoaded) {
         machine.resetMachine();
         romLoaded = false;
+        forgetPlayedRom();
         showFeedback("Your wish is my law! Done!", longPause);
     } else {
         showFeedback("No rom loaded!", longPause);
@@ -191,6 +193,7 @@ void optionsEntry() {
     dispatchMessage(WindowMessage::Paint);
     showOptionsDialog();
     machine.registerDelay = settings.registerDelay;
+    applyPlaySettings();
     setCursorVisible(false);
 }
 
@@ -275,6 +278,7 @@ bool startRom(const char* path) {
         return false;
     }
     machine.registerDelay = settings.registerDelay;
+    playAcceptedRom(path);
     romLoaded = true;
     listening = false;
     emulating = true;

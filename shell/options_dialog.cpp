@@ -3,9 +3,12 @@
 #include "core/settings.h"
 #include "shell/color_ref.h"
 #include "shell/options_template.h"
+#include "shell/play_settings.h"
 #include "shell/settings_store.h"
 
 #include <cstdio>
+#include <iterator>
+#include <string>
 
 std::uint32_t customColors[16] = {noCustomColor, noCustomColor, noCustomColor, noCustomColor,
                                   noCustomColor, noCustomColor, noCustomColor, noCustomColor,
@@ -31,13 +34,68 @@ void changePixelColor(DialogWindow& dialog) {
     }
 }
 
+// The lists in the order of their enums: the profile list starts with Automatic, the fallback
+// list has no Automatic.
+void fillLists(DialogWindow& dialog) {
+    for (Timing timing : {Timing::classic, Timing::realTime}) {
+        dialog.addComboItem(idTiming, std::string(timingText(timing)).c_str());
+    }
+    dialog.addComboItem(idProfile, std::string(automaticText).c_str());
+    for (const ProfileInfo& info : profiles) {
+        const std::string name(info.displayName);
+        dialog.addComboItem(idProfile, name.c_str());
+        dialog.addComboItem(idFallbackProfile, name.c_str());
+    }
+}
+
+// What is in effect for this run, the command line's choices included.
+void showPlaySettings(DialogWindow& dialog) {
+    const PlaySettings shown = effectivePlaySettings();
+    dialog.setComboSelection(idTiming, static_cast<int>(shown.timing));
+    dialog.setComboSelection(
+        idProfile, shown.profile.automatic ? 0 : 1 + static_cast<int>(shown.profile.profile));
+    dialog.setComboSelection(idFallbackProfile, static_cast<int>(shown.fallbackProfile));
+    dialog.setSpinRange(idInstructionsValue, minInstructionsPerFrame, maxInstructionsPerFrame);
+    // Automatic offers, for a start, what the profile runs by itself.
+    const Profile usual = shown.profile.automatic ? shown.fallbackProfile : shown.profile.profile;
+    dialog.setSpinValue(idInstructionsValue,
+                        shown.instructionsPerFrame.value_or(profileInfo(usual).defaultTickrate));
+    dialog.setChecked(idInstructionsAutomatic, !shown.instructionsPerFrame);
+    dialog.enableControl(idInstructionsValue, shown.instructionsPerFrame.has_value());
+}
+
+// The profile at `index` of the fallback list, the list of the profiles alone.
+Profile listedProfile(int index) {
+    return index >= 0 && index < static_cast<int>(std::size(profiles)) ? profiles[index].profile
+                                                                       : defaultProfile;
+}
+
+PlaySettings chosenPlaySettings(DialogWindow& dialog) {
+    PlaySettings chosen;
+    chosen.timing = dialog.comboSelection(idTiming) == static_cast<int>(Timing::realTime)
+                        ? Timing::realTime
+                        : Timing::classic;
+    if (!dialog.isChecked(idInstructionsAutomatic)) {
+        chosen.instructionsPerFrame = dialog.spinValue(idInstructionsValue);
+    }
+    const int profile = dialog.comboSelection(idProfile);
+    chosen.profile = profile == 0 ? ProfileChoice{.automatic = true}
+                                  : ProfileChoice{.profile = listedProfile(profile - 1)};
+    chosen.fallbackProfile = listedProfile(dialog.comboSelection(idFallbackProfile));
+    return chosen;
+}
+
 bool onCommand(DialogWindow& dialog, int control) {
     switch (control) {
     case idChangeColor:
         changePixelColor(dialog);
         return false;
+    case idInstructionsAutomatic:
+        dialog.enableControl(idInstructionsValue, !dialog.isChecked(idInstructionsAutomatic));
+        return false;
     case idOk: {
         const int position = dialog.sliderPosition(idDelaySlider);
+        confirmPlaySettings(chosenPlaySettings(dialog));
         saveSettings(position, dialog);
         settings.registerDelay = position;
         dialog.endDialog(idOk);
@@ -59,6 +117,8 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         dialog.setSliderRange(idDelaySlider, sliderLow, sliderHigh);
         dialog.setSliderPosition(idDelaySlider, settings.registerDelay);
         showDelay(dialog, settings.registerDelay);
+        fillLists(dialog);
+        showPlaySettings(dialog);
         return false;
     case DialogEvent::Command:
         return onCommand(dialog, message.control);

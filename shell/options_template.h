@@ -12,6 +12,11 @@ enum OptionsControl : int {
     idDelayValue = 1032,
     idColorPreview = 1033,
     idColorCaption = 1034,
+    idTiming = 1035,
+    idInstructionsValue = 1036,
+    idInstructionsAutomatic = 1037,
+    idProfile = 1038,
+    idFallbackProfile = 1039,
 };
 
 extern const DialogTemplate optionsDialogTemplate;

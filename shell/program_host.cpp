@@ -39,6 +39,15 @@ void ProgramHost::beep() {
     ::beep(beepFrequency, beepLength);
 }
 
+// The same pitch as the beep, sounding for as long as the sound timer runs.
+void ProgramHost::setTone(bool on) {
+    if (on) {
+        startTone(beepFrequency);
+    } else {
+        stopTone();
+    }
+}
+
 void ProgramHost::refreshKeys(Machine&) {
     updateKeyStates();
 }

@@ -3,7 +3,8 @@
 #include "core/host.h"
 
 // The host of the program's own machine (`machine` of core/program.h): messages go to the text
-// overlay, the display to the renderer, the beep to the sound layer and the keypad comes from
+// overlay, the display to the renderer, the beep and the tone to the sound layer and the keypad
+// comes from
 // the input library. The presentation draws the program's machine, so this host serves no other.
 class ProgramHost final : public Host {
   public:
@@ -12,6 +13,7 @@ class ProgramHost final : public Host {
     void updateDisplayGeometry(const Machine& machine) override;
     void showErrorBox(const char* text) override;
     void beep() override;
+    void setTone(bool on) override;
     void refreshKeys(Machine& machine) override;
 };
 

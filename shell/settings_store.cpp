@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "platform/dialogs/template_dialog.h"
 #include "platform/registry/registry.h"
+#include "shell/play_settings.h"
 
 #include <string>
 
@@ -10,8 +11,45 @@ namespace {
 
 constexpr const char* delayValue = "Register delay";
 constexpr const char* colorValue = "Pixel color";
+constexpr const char* timingValue = "Timing";
+constexpr const char* instructionsValue = "Instructions per frame";
+constexpr const char* profileValue = "Profile";
+constexpr const char* fallbackValue = "Fallback profile";
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
+
+std::string profileText(const ProfileChoice& choice) {
+    return std::string(choice.automatic ? automaticText : profileInfo(choice.profile).name);
+}
+
+std::optional<ProfileChoice> profileChoiceFromText(std::string_view text) {
+    if (text == automaticText) {
+        return ProfileChoice{.automatic = true};
+    }
+    if (const std::optional<Profile> profile = profileFromName(text)) {
+        return ProfileChoice{.profile = *profile};
+    }
+    return std::nullopt;
+}
+
+// Each of these stands on its own: a value missing or unreadable is its default alone.
+PlaySettings loadPlaySettings(RegistryKey* key) {
+    PlaySettings loaded;
+    std::string text;
+    if (regQueryString(key, "Values", timingValue, &text)) {
+        loaded.timing = timingFromText(text).value_or(loaded.timing);
+    }
+    if (regQueryString(key, "Values", instructionsValue, &text) && text != automaticText) {
+        loaded.instructionsPerFrame = instructionsPerFrameFromText(text);
+    }
+    if (regQueryString(key, "Values", profileValue, &text)) {
+        loaded.profile = profileChoiceFromText(text).value_or(loaded.profile);
+    }
+    if (regQueryString(key, "Values", fallbackValue, &text)) {
+        loaded.fallbackProfile = profileFromName(text).value_or(loaded.fallbackProfile);
+    }
+    return loaded;
+}
 
 } // namespace
 
@@ -33,6 +71,7 @@ void loadSettings() {
         settings.registerDelay = Settings::defaultRegisterDelay;
         settings.pixelColor = Settings::defaultPixelColor;
     }
+    playSettings = loadPlaySettings(key);
     regCloseKey(key);
 }
 
@@ -42,10 +81,17 @@ void saveSettings(std::int32_t delay, DialogWindow& owner) {
         owner.messageBox(saveFailure, "Tavik", BoxIcon::Error);
         return;
     }
-    // One write for both, so that a crash never leaves a new delay beside an old colour.
+    // One write for all, so that a crash never leaves a new delay beside an old colour.
+    const PlaySettings& play = playSettings;
     const bool written =
         regSetValues(key, {{delayValue, std::to_string(static_cast<std::uint32_t>(delay))},
-                           {colorValue, std::to_string(settings.pixelColor)}});
+                           {colorValue, std::to_string(settings.pixelColor)},
+                           {timingValue, std::string(timingText(play.timing))},
+                           {instructionsValue, play.instructionsPerFrame
+                                                   ? std::to_string(*play.instructionsPerFrame)
+                                                   : std::string(automaticText)},
+                           {profileValue, profileText(play.profile)},
+                           {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)}});
     if (!written) {
         owner.messageBox(saveFailure, "Tavik", BoxIcon::Error);
     }

@@ -4,16 +4,18 @@
 
 class DialogWindow;
 
-// The key that holds the two settings; the input library keeps its key map under it as well.
+// The key that holds the settings; the input library keeps its key map under it as well.
 inline constexpr const char* settingsKey = "Software\\Brannick\\Tavik";
 
 // Fills `settings` from the key, once at start-up. A key that cannot be opened (none yet, or a
 // file that cannot be parsed) or a "Register delay" that cannot be read, or is below 0, leaves
 // the defaults; a "Pixel color" that cannot be read puts both settings back to their defaults.
-// No message either way.
+// "Timing", "Instructions per frame", "Profile" and "Fallback profile" fill `playSettings`, each
+// missing or unreadable one with its default. No message either way.
 void loadSettings();
 
-// Writes `delay` as "Register delay" and the current pixelColor as "Pixel color" in one write,
-// creating the key when needed. When the key can be neither opened nor created, or the write
-// fails, says so in a box over `owner`; both values then keep what was stored.
+// Writes `delay` as "Register delay", the current pixelColor as "Pixel color" and the stored
+// `playSettings` in one write, creating the key when needed. When the key can be neither opened
+// nor created, or the write fails, says so in a box over `owner`; every value then keeps what
+// was stored.
 void saveSettings(std::int32_t delay, DialogWindow& owner);

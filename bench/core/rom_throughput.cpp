@@ -2,8 +2,9 @@
 // its baseline: whole frames of IPF instructions, the timers ticking once a frame, timed until
 // both a minimum of seconds and of steps have passed (or a maximum of seconds).
 //   tavik_rom_throughput ROM [MIN_STEPS] [MIN_SECONDS] [IPF] [MAX_SECONDS]
-// Prints one line per way of running: the step with the timer divider, and the whole emulation
-// pass with the none host's key refresh.
+// Prints one line per way of running: the instructions with the timer divider ticking once a
+// frame, as the yardstick ticks its timers; and the emulation passes as the headless runner runs
+// them, with the default register delay and the none host's key refresh at every tick.
 #include "core/emulation_pass.h"
 #include "core/none_host.h"
 #include "core/rom.h"
@@ -78,20 +79,20 @@ int main(int argc, char** argv) {
     if (!replaceRomFile(loaded, argv[1])) {
         return 1;
     }
-    // One tick a frame, as the yardstick ticks its timers.
-    loaded.registerDelay = limits.ipf;
-
     Machine stepping = loaded;
+    // One tick a frame, as the yardstick ticks its timers.
+    stepping.registerDelay = limits.ipf;
     measure("tavik-step", limits, stepping, [](Machine& machine, int ipf) {
-        for (int i = 0; i < ipf && !machine.halted; ++i) {
-            machine.stepInstruction();
-            machine.runTimerDivider();
+        auto left = static_cast<std::uint32_t>(ipf);
+        while (left > 0 && !machine.halted) {
+            left -= machine.runUntilTick(left).executed;
         }
     });
     Machine passing = loaded;
     measure("tavik-pass", limits, passing, [](Machine& machine, int ipf) {
-        for (int i = 0; i < ipf; ++i) {
-            runEmulationPass(machine);
+        auto left = static_cast<std::uint32_t>(ipf);
+        while (left > 0 && !machine.halted) {
+            left -= runEmulationPasses(machine, left);
         }
     });
     return 0;

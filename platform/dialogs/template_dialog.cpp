@@ -39,6 +39,15 @@ class GtkTemplateDialog final : public DialogWindow {
     void setSliderRange(int control, int low, int high) override;
     void setSliderPosition(int control, int position) override;
     int sliderPosition(int control) override;
+    void setChecked(int control, bool checked) override;
+    bool isChecked(int control) override;
+    void addComboItem(int control, const char* text) override;
+    void setComboSelection(int control, int index) override;
+    int comboSelection(int control) override;
+    void setSpinRange(int control, int low, int high) override;
+    void setSpinValue(int control, int value) override;
+    int spinValue(int control) override;
+    void enableControl(int control, bool enabled) override;
     void endDialog(int result) override;
     void redraw() override;
     void messageBox(const char* text, const char* caption, BoxIcon icon) override;
@@ -58,6 +67,11 @@ class GtkTemplateDialog final : public DialogWindow {
 };
 
 void onClicked(GtkButton*, gpointer data) {
+    auto* control = static_cast<Control*>(data);
+    control->owner->deliver({DialogEvent::Command, control->layout->id});
+}
+
+void onToggled(GtkToggleButton*, gpointer data) {
     auto* control = static_cast<Control*>(data);
     control->owner->deliver({DialogEvent::Command, control->layout->id});
 }
@@ -230,14 +244,18 @@ GtkWidget* GtkTemplateDialog::widgetOf(const DialogControl* layout) const {
 void GtkTemplateDialog::moveFocus(bool backwards) {
     std::vector<GtkWidget*> order;
     for (const Control& control : controls) {
-        if (control.layout->kind != ControlKind::Label) {
+        if (control.layout->kind != ControlKind::Label && gtk_widget_is_sensitive(control.widget)) {
             order.push_back(control.widget);
         }
     }
     if (order.empty()) {
         return;
     }
-    const auto at = std::find(order.begin(), order.end(), gtk_window_get_focus(GTK_WINDOW(dialog)));
+    // A combo box gives the focus to a button inside it.
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+    const auto at = std::find_if(order.begin(), order.end(), [focus](GtkWidget* widget) {
+        return focus != nullptr && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+    });
     std::size_t next;
     if (at == order.end()) {
         next = backwards ? order.size() - 1 : 0;
@@ -262,6 +280,19 @@ GtkWidget* GtkTemplateDialog::createWidget(Control& control) {
         gtk_range_set_round_digits(GTK_RANGE(slider), 0);
         g_signal_connect(slider, "value-changed", G_CALLBACK(onSliderMoved), &control);
         return slider;
+    }
+    case ControlKind::CheckBox: {
+        GtkWidget* box = gtk_check_button_new_with_label(control.layout->text);
+        g_signal_connect(box, "toggled", G_CALLBACK(onToggled), &control);
+        return box;
+    }
+    case ControlKind::ComboBox:
+        return gtk_combo_box_text_new();
+    case ControlKind::SpinBox: {
+        GtkWidget* spin = gtk_spin_button_new_with_range(0, 1, 1);
+        gtk_spin_button_set_numeric(GTK_SPIN_BUTTON(spin), TRUE);
+        gtk_spin_button_set_digits(GTK_SPIN_BUTTON(spin), 0);
+        return spin;
     }
     case ControlKind::Label:
         break;
@@ -343,6 +374,68 @@ int GtkTemplateDialog::sliderPosition(int control) {
         return 0;
     }
     return static_cast<int>(gtk_range_get_value(GTK_RANGE(slider->widget)) + 0.5);
+}
+
+void GtkTemplateDialog::setChecked(int control, bool checked) {
+    if (Control* box = find(control, ControlKind::CheckBox)) {
+        GtkToggleButton* toggle = GTK_TOGGLE_BUTTON(box->widget);
+        g_signal_handlers_block_by_func(toggle, reinterpret_cast<gpointer>(onToggled), box);
+        gtk_toggle_button_set_active(toggle, checked);
+        g_signal_handlers_unblock_by_func(toggle, reinterpret_cast<gpointer>(onToggled), box);
+    }
+}
+
+bool GtkTemplateDialog::isChecked(int control) {
+    Control* box = find(control, ControlKind::CheckBox);
+    return box != nullptr && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(box->widget));
+}
+
+void GtkTemplateDialog::addComboItem(int control, const char* text) {
+    if (Control* combo = find(control, ControlKind::ComboBox)) {
+        gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(combo->widget), text);
+    }
+}
+
+void GtkTemplateDialog::setComboSelection(int control, int index) {
+    if (Control* combo = find(control, ControlKind::ComboBox)) {
+        gtk_combo_box_set_active(GTK_COMBO_BOX(combo->widget), index);
+    }
+}
+
+int GtkTemplateDialog::comboSelection(int control) {
+    Control* combo = find(control, ControlKind::ComboBox);
+    return combo == nullptr ? -1 : gtk_combo_box_get_active(GTK_COMBO_BOX(combo->widget));
+}
+
+void GtkTemplateDialog::setSpinRange(int control, int low, int high) {
+    if (Control* spin = find(control, ControlKind::SpinBox)) {
+        gtk_spin_button_set_range(GTK_SPIN_BUTTON(spin->widget), low, high);
+        gtk_spin_button_set_increments(GTK_SPIN_BUTTON(spin->widget), 1, high - low >= 10 ? 10 : 1);
+    }
+}
+
+void GtkTemplateDialog::setSpinValue(int control, int value) {
+    if (Control* spin = find(control, ControlKind::SpinBox)) {
+        gtk_spin_button_set_value(GTK_SPIN_BUTTON(spin->widget), value);
+    }
+}
+
+int GtkTemplateDialog::spinValue(int control) {
+    Control* spin = find(control, ControlKind::SpinBox);
+    if (spin == nullptr) {
+        return 0;
+    }
+    // A number typed and not yet confirmed with Enter or a move of the focus counts as well.
+    gtk_spin_button_update(GTK_SPIN_BUTTON(spin->widget));
+    return gtk_spin_button_get_value_as_int(GTK_SPIN_BUTTON(spin->widget));
+}
+
+void GtkTemplateDialog::enableControl(int control, bool enabled) {
+    for (Control& each : controls) {
+        if (each.layout->id == control) {
+            gtk_widget_set_sensitive(each.widget, enabled);
+        }
+    }
 }
 
 void GtkTemplateDialog::endDialog(int result) {

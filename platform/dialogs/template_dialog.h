@@ -10,7 +10,14 @@
 // one message at a time, and offers it the few operations it needs. The procedure sees only
 // DialogWindow, so it runs as well against a scripted double as against the GTK dialog.
 
-enum class ControlKind { PushButton, Label, Slider };
+enum class ControlKind {
+    PushButton,
+    Label,
+    Slider,
+    CheckBox, // a box with its text beside it; a click toggles it and is a Command
+    ComboBox, // a drop-down list of texts, one of them picked
+    SpinBox,  // a whole number typed in or stepped, kept within its range
+};
 
 // Positions and sizes are dialog units, as a resource dialog gives them: a quarter of the
 // dialog font's average character width across, an eighth of its height down. The GTK layer
@@ -59,6 +66,19 @@ class DialogWindow {
     virtual void endDialog(int result) = 0;
     // Draws the whole dialog again; every label asks for its colour anew.
     virtual void redraw() = 0;
+    virtual void setChecked(int control, bool checked) = 0;
+    virtual bool isChecked(int control) = 0;
+    // Appends a text to a combo box's list. Setting the selection is not a choice of the user.
+    virtual void addComboItem(int control, const char* text) = 0;
+    virtual void setComboSelection(int control, int index) = 0;
+    virtual int comboSelection(int control) = 0; // -1 when none is picked
+    // A spin box shows a value outside its range at the nearer end, and reports it so.
+    virtual void setSpinRange(int control, int low, int high) = 0;
+    virtual void setSpinValue(int control, int value) = 0;
+    // The value as typed so far, kept within the range.
+    virtual int spinValue(int control) = 0;
+    // A disabled control is shown greyed and takes neither clicks nor the focus.
+    virtual void enableControl(int control, bool enabled) = 0;
     // A modal message box over this dialog; the text also goes to stderr.
     virtual void messageBox(const char* text, const char* caption, BoxIcon icon) = 0;
     // The colour chooser over this dialog (see chooseColor in dialogs.h).

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <alsa/asoundlib.h>
+#include <atomic>
 #include <cstdint>
 
 namespace {
@@ -26,13 +27,16 @@ class QuietAlsa {
     ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
 };
 
-SDL_AudioDeviceID openOutput() {
+// A device that takes queued samples, or, with a `callback`, one that asks for them.
+SDL_AudioDeviceID openOutput(SDL_AudioCallback callback = nullptr, void* userdata = nullptr) {
     const QuietAlsa quiet;
     SDL_AudioSpec wanted{};
     wanted.freq = sampleRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = deviceFrames;
+    wanted.callback = callback;
+    wanted.userdata = userdata;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         if (SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0)) {
             return id;
@@ -64,7 +68,46 @@ void queueTone(SDL_AudioDeviceID id, unsigned frequency, std::uint64_t frames) {
     }
 }
 
+// The tone that sounds for as long as the caller wants: the device's own thread asks for
+// samples and gets the square wave while `frequency` is not 0, silence otherwise. The phase runs
+// on through the silences, which costs nothing and keeps the wave's edges where they were.
+struct ContinuousTone {
+    SDL_AudioDeviceID id = 0;
+    bool tried = false;
+    std::atomic<unsigned> frequency{0};
+    std::uint64_t frame = 0; // the device thread's alone
+};
+
+void fillTone(void* userdata, Uint8* stream, int length) {
+    auto* tone = static_cast<ContinuousTone*>(userdata);
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    const int count = length / static_cast<int>(sizeof(std::int16_t));
+    const unsigned frequency = tone->frequency.load(std::memory_order_relaxed);
+    for (int i = 0; i < count; ++i, ++tone->frame) {
+        const std::uint64_t phase = (tone->frame * frequency) % sampleRate;
+        samples[i] = frequency == 0 ? 0 : phase * 2 < sampleRate ? amplitude : -amplitude;
+    }
+}
+
+ContinuousTone continuousTone;
+
 } // namespace
+
+void startTone(unsigned frequency) {
+    ContinuousTone& tone = continuousTone;
+    if (!tone.tried) {
+        tone.tried = true;
+        tone.id = openOutput(fillTone, &tone);
+        if (tone.id != 0) {
+            SDL_PauseAudioDevice(tone.id, 0);
+        }
+    }
+    tone.frequency.store(frequency, std::memory_order_relaxed);
+}
+
+void stopTone() {
+    continuousTone.frequency.store(0, std::memory_order_relaxed);
+}
 
 void beep(unsigned frequency, unsigned milliseconds) {
     static ToneDevice device;

@@ -229,6 +229,12 @@ void hideMainWindow() {
     }
 }
 
+void setWindowTitle(const char* title) {
+    if (mainWindow != nullptr) {
+        SDL_SetWindowTitle(mainWindow, title);
+    }
+}
+
 void setCursorVisible(bool visible) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);

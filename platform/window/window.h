@@ -30,6 +30,8 @@ const char* lastWindowError();
 void showMainWindow();
 void hideMainWindow();
 void setCursorVisible(bool visible);
+// The text of the window's title bar and of its entry in the desktop's task list.
+void setWindowTitle(const char* title);
 
 // Takes at most one message. SDL itself is pumped at most once every 2 ms, so that calling
 // this on every pass of a fast loop stays cheap while a slow loop still hears the window in

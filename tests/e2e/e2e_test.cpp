@@ -141,17 +141,18 @@ TEST_F(E2eTest, OptionsChangeTheDelayAndTheColourOfTheNextStart) {
     ASSERT_TRUE(desktop.waitForWindow("Options"));
     const std::string options = desktop.findWindow("Options");
     const std::vector<int> box = desktop.geometry(options);
-    // Points of the dialog's 172 x 102 layout, scaled to its size on the screen.
+    // Points of the dialog's 172 x 172 layout, scaled to its size on the screen: the top row
+    // and the foot, where GTK's rows of other heights cannot move them away.
     const auto at = [&](int x, int y) {
-        desktop.click(options, box[2] * x / 172, box[3] * y / 102);
+        desktop.click(options, box[2] * x / 172, box[3] * y / 172);
     };
-    at(117, 36); // the slider: then its far end and three steps back
+    desktop.key("Tab Tab"); // the slider: then its far end and three steps back
     desktop.key("End Left Left Left");
     at(87, 15); // "Change pixel color"
     ASSERT_TRUE(desktop.waitForWindow("Color"));
     desktop.key("Right Right space Return"); // two swatches on from the current red
     ASSERT_TRUE(desktop.waitForNoWindow("Color"));
-    at(150, 87); // "OK", at the right of the foot, after Cancel
+    at(150, 160); // "OK", at the right of the foot, after Cancel
     ASSERT_TRUE(desktop.waitForNoWindow("Options"));
 
     const std::string stored = storedSettings();

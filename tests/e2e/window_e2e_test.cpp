@@ -341,13 +341,15 @@ TEST_F(ExposedWindow, IsRepaintedWhileADialogIsOpen) {
     desktop.key("Return");
     ASSERT_TRUE(desktop.waitForWindow("Options"));
     const std::vector<int> dialog = desktop.geometry(desktop.findWindow("Options"));
-    // The band above the dialog, where the first lines of the menu are still seen.
+    // The band above the dialog. The dialog may hide nearly all of the menu; once some of it
+    // is seen the window's frame is drawn, and the band, black or not, must come back as it was:
+    // a window that is not repainted keeps the covering window's white.
     const WindowShape above{0, 0, 1024, dialog[1] - 40};
     Screenshot before;
     ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
         before = shot;
-        return shot.count(textRed, 0, above.height) + shot.count(menuGreen, 0, above.height) > 200;
-    })) << "no part of the menu is seen above the dialog";
+        return shot.count(textRed) + shot.count(menuGreen) > 0;
+    })) << "no part of the menu is seen beside the dialog";
     EXPECT_TRUE(repaintedAfterCovering(above, before)) << "the covered part was not repainted";
     EXPECT_EQ(desktop.countWindows("Options"), 1); // the dialog's loop was running all along
     // Where the keyboard focus goes once the covering window has gone is not this test's

@@ -38,6 +38,7 @@ class ScheduleHost : public Host {
     void updateDisplayGeometry(const Machine&) override {}
     void showErrorBox(const char*) override {}
     void beep() override {}
+    void setTone(bool) override {}
     void refreshKeys(Machine& machine) override {
         ++pass;
         for (std::uint8_t& key : machine.keys) {

@@ -10,10 +10,20 @@ namespace {
 TEST(HeadlessCommandLine, HelpDocumentsEveryOptionAndTheExitStatus) {
     const HeadlessRun run = runHeadless({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* word : {"--steps N", "--delay D", "--key K:FROM-TO", "--poke ADDR=BYTE",
-                             "--print", "--screen FILE.pbm", "--trace", "--version", "ROM",
-                             "Exit status", "  0 ", "  2 ", "  3 "}) {
+    for (const char* word :
+         {"--steps N", "--delay D", "--key K:FROM-TO", "--poke ADDR=BYTE", "--print",
+          "--screen FILE.pbm", "--trace", "--version", "ROM", "Exit status", "  0 ", "  2 ", "  3 ",
+          "--profile NAME", "--realtime", "--ipf N"}) {
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
+    }
+}
+
+TEST(HeadlessCommandLine, HelpListsEveryProfileName) {
+    const HeadlessRun run = runHeadless({"--help"});
+    const std::string profiles = run.out.substr(run.out.find("Profiles:"));
+    for (const char* name :
+         {"tavik ", "chip8 ", "chip8-modern ", "chip48 ", "schip1.0 ", "schip1.1 "}) {
+        EXPECT_NE(profiles.find(std::string("\n  ") + name), std::string::npos) << name;
     }
 }
 
@@ -57,7 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--poke", "0x200=256", "ROM"},
                     std::vector<std::string>{"--poke", "0x200", "ROM"},
                     std::vector<std::string>{"--screen", "", "ROM"},
-                    std::vector<std::string>{"", "ROM"}, std::vector<std::string>{"ROM", ""}));
+                    std::vector<std::string>{"", "ROM"}, std::vector<std::string>{"ROM", ""},
+                    std::vector<std::string>{"--profile", "schip", "ROM"},
+                    std::vector<std::string>{"--profile", "Tavik", "ROM"},
+                    std::vector<std::string>{"ROM", "--profile"},
+                    std::vector<std::string>{"--realtime", "--ipf", "0", "ROM"},
+                    std::vector<std::string>{"--realtime", "--ipf", "10001", "ROM"},
+                    std::vector<std::string>{"--ipf", "10", "ROM"},
+                    std::vector<std::string>{"--realtime", "--delay", "3", "ROM"}));
 
 // An empty argument names no file: taken as the rom, a later one replaced it unseen.
 TEST(HeadlessCommandLine, AnEmptyArgumentIsRefusedWithItsReason) {

@@ -208,4 +208,91 @@ INSTANTIATE_TEST_SUITE_P(
                     // Six ticks of 20 instructions need more than the 100 steps run here.
                     BeepCase{6, "20", "100", "Steps: 100, beeps: 0"}));
 
+// The addresses, or one field, of the trace lines, the summary line left out.
+std::vector<std::string> traceColumn(const HeadlessRun& run, std::size_t field) {
+    std::vector<std::string> column;
+    for (const std::string& line : splitLines(run.out)) {
+        if (line.rfind("Steps:", 0) != 0) {
+            column.push_back(fields(line).at(field));
+        }
+    }
+    return column;
+}
+
+constexpr std::size_t addressField = 0;
+constexpr std::size_t shiftedField = 3 + 1; // V1
+constexpr std::size_t delayField = 24;
+
+TEST(HeadlessProfiles, TheProfileDecidesTheQuirks) {
+    // 6181 6206 8126: V1 = 0x81 shifted right in place, or V2 = 6 shifted into V1.
+    const std::string rom = writeRom("shift", {0x61, 0x81, 0x62, 0x06, 0x81, 0x26});
+    const std::pair<const char*, const char*> cases[] = {
+        {"tavik", "40"}, {"chip8", "03"}, {"chip8-modern", "03"}, {"schip1.1", "40"}};
+    for (const auto& [profile, shifted] : cases) {
+        const HeadlessRun run = runHeadless({"--trace", "--steps", "3", "--profile", profile, rom});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(traceColumn(run, shiftedField).back(), shifted) << profile;
+    }
+}
+
+TEST(HeadlessRealTime, TheTimersTickAtTheEndOfEveryFrame) {
+    // 6005 F015: the delay timer = 5; 1204 loops.
+    const std::string rom = writeRom("frames", {0x60, 0x05, 0xF0, 0x15, 0x12, 0x04});
+    const HeadlessRun run =
+        runHeadless({"--trace", "--realtime", "--ipf", "3", "--steps", "8", rom});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> delays = {"00", "05", "05", "04", "04", "04", "03", "03"};
+    EXPECT_EQ(traceColumn(run, delayField), delays);
+    EXPECT_EQ(splitLines(run.out).back(), "Steps: 8, beeps: 0");
+}
+
+TEST(HeadlessRealTime, TheProfilesTickRateIsTheDefault) {
+    const std::string rom = writeRom("frames", {0x60, 0x05, 0xF0, 0x15, 0x12, 0x04});
+    const HeadlessRun run =
+        runHeadless({"--trace", "--realtime", "--profile", "chip8", "--steps", "17", rom});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::vector<std::string> delays = traceColumn(run, delayField);
+    EXPECT_EQ(delays[14], "05") << "the VIP's 15 instructions make the first frame";
+    EXPECT_EQ(delays[15], "04");
+}
+
+TEST(HeadlessRealTime, ADisplayWaitEndsTheFrame) {
+    // 6005 F015, then sprites: with the display wait each sprite ends its frame.
+    const std::string rom = writeRom(
+        "wait-frames", {0x60, 0x05, 0xF0, 0x15, 0xD0, 0x01, 0xD0, 0x01, 0xD0, 0x01, 0x12, 0x0A});
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"chip8", {"00", "05", "05", "04", "03"}},
+        {"chip8-modern", {"00", "05", "05", "05", "04"}},
+    };
+    for (const auto& [profile, delays] : cases) {
+        const HeadlessRun run = runHeadless(
+            {"--trace", "--realtime", "--ipf", "4", "--profile", profile, "--steps", "5", rom});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(traceColumn(run, delayField), delays) << profile;
+    }
+}
+
+TEST(HeadlessRealTime, KeysChangeOnlyAtAFramesFirstStep) {
+    // E09E at 0x200 skips the jump back while key 0 is held, reaching 6A01 at 0x204.
+    const std::string rom = writeRom("frame-keys", {0xE0, 0x9E, 0x12, 0x00, 0x6A, 0x01});
+    const HeadlessRun classic = runHeadless({"--trace", "--steps", "4", "--key", "0:2-9", rom});
+    ASSERT_EQ(classic.exitCode, 0) << classic.err;
+    EXPECT_EQ(traceColumn(classic, addressField),
+              (std::vector<std::string>{"200", "202", "200", "204"}));
+    const HeadlessRun frames =
+        runHeadless({"--trace", "--realtime", "--ipf", "3", "--steps", "6", "--key", "0:2-9", rom});
+    ASSERT_EQ(frames.exitCode, 0) << frames.err;
+    EXPECT_EQ(traceColumn(frames, addressField),
+              (std::vector<std::string>{"200", "202", "200", "202", "200", "204"}));
+}
+
+TEST(HeadlessRealTime, TheSummaryCountsTheTones) {
+    // 6003 F018: three frames of tone, once; 1204 loops.
+    const std::string rom = writeRom("tone", {0x60, 0x03, 0xF0, 0x18, 0x12, 0x04});
+    const HeadlessRun run =
+        runHeadless({"--print", "--realtime", "--ipf", "2", "--steps", "20", rom});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(splitLines(run.out).back(), "Steps: 20, beeps: 1");
+}
+
 } // namespace

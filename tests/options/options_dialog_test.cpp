@@ -3,6 +3,7 @@
 #include "shell/color_ref.h"
 #include "shell/options_dialog.h"
 #include "shell/options_template.h"
+#include "shell/play_settings.h"
 #include "shell/settings_store.h"
 #include "tests/options/config_home.h"
 #include "tests/options/scripted_dialog.h"
@@ -19,7 +20,23 @@ class OptionsDialogTest : public ConfigHomeTest {
     void SetUp() override {
         ConfigHomeTest::SetUp();
         settings = Settings{};
+        playSettings = PlaySettings{};
+        playOverrides = PlayOverrides{};
         std::fill(std::begin(customColors), std::end(customColors), noCustomColor);
+    }
+    void TearDown() override {
+        playOverrides = PlayOverrides{};
+        ConfigHomeTest::TearDown();
+    }
+
+    std::string storedText(const char* name) {
+        RegistryKey* key = regOpenKey(settingsKey);
+        std::string text = "(none)";
+        if (key != nullptr) {
+            regQueryString(key, "Values", name, &text);
+            regCloseKey(key);
+        }
+        return text;
     }
 
     std::uint32_t stored(const char* name) {
@@ -149,6 +166,103 @@ TEST_F(OptionsDialogTest, FailedSaveShowsTheBoxOverTheDialogAndTheDelayStillChan
     EXPECT_EQ(settings.registerDelay, 5);
 }
 
+// The lists hold every choice in order; opening shows the defaults: Classic, Automatic
+// instructions per frame (the number greyed out, showing Tavik's own 20), Tavik and Tavik.
+TEST_F(OptionsDialogTest, OpeningShowsThePlaySettingsInEffect) {
+    dialog.open();
+    EXPECT_EQ(dialog.combos[idTiming].items, std::vector<std::string>({"Classic", "Real time"}));
+    std::vector<std::string> names;
+    for (const ProfileInfo& info : profiles) {
+        names.emplace_back(info.displayName);
+    }
+    EXPECT_EQ(dialog.combos[idFallbackProfile].items, names);
+    names.insert(names.begin(), "Automatic");
+    EXPECT_EQ(dialog.combos[idProfile].items, names);
+    EXPECT_EQ(dialog.combos[idTiming].selection, 0);
+    EXPECT_EQ(dialog.combos[idProfile].selection, 1);
+    EXPECT_EQ(dialog.combos[idFallbackProfile].selection, 0);
+    EXPECT_TRUE(dialog.checks[idInstructionsAutomatic]);
+    EXPECT_FALSE(dialog.isEnabled(idInstructionsValue));
+    EXPECT_EQ(dialog.spins[idInstructionsValue].low, 1);
+    EXPECT_EQ(dialog.spins[idInstructionsValue].high, 10000);
+    EXPECT_EQ(dialog.spins[idInstructionsValue].value, 20);
+
+    playSettings = {Timing::realTime, 250, {.automatic = true}, Profile::superChip10};
+    ScriptedDialog stored(optionsDialogProc);
+    stored.open();
+    EXPECT_EQ(stored.combos[idTiming].selection, 1);
+    EXPECT_EQ(stored.combos[idProfile].selection, 0);
+    EXPECT_EQ(stored.combos[idFallbackProfile].selection, 4);
+    EXPECT_FALSE(stored.checks[idInstructionsAutomatic]);
+    EXPECT_TRUE(stored.isEnabled(idInstructionsValue));
+    EXPECT_EQ(stored.spins[idInstructionsValue].value, 250);
+}
+
+// OK stores every choice with the delay and the colour; Cancel and the close box keep all.
+TEST_F(OptionsDialogTest, OkStoresThePlaySettingsAndCancelKeepsThem) {
+    for (bool viaCloseBox : {false, true}) {
+        ScriptedDialog cancelled(optionsDialogProc);
+        cancelled.open();
+        cancelled.pick(idTiming, 1);
+        cancelled.pick(idProfile, 0);
+        cancelled.clickCheckBox(idInstructionsAutomatic);
+        viaCloseBox ? cancelled.closeBox() : cancelled.click(idCancel);
+        EXPECT_TRUE(playSettings == PlaySettings{});
+        EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+    }
+
+    dialog.open();
+    dialog.pick(idTiming, 1);
+    dialog.pick(idProfile, 0);
+    dialog.pick(idFallbackProfile, 5);
+    EXPECT_FALSE(dialog.clickCheckBox(idInstructionsAutomatic));
+    EXPECT_TRUE(dialog.isEnabled(idInstructionsValue));
+    dialog.typeNumber(idInstructionsValue, 20000); // kept within the range, as the control does
+    EXPECT_TRUE(dialog.click(idOk));
+    const PlaySettings chosen{Timing::realTime, 10000, {.automatic = true}, Profile::superChip11};
+    EXPECT_TRUE(playSettings == chosen);
+    EXPECT_EQ(storedText("Timing"), "Real time");
+    EXPECT_EQ(storedText("Instructions per frame"), "10000");
+    EXPECT_EQ(storedText("Profile"), "Automatic");
+    EXPECT_EQ(storedText("Fallback profile"), "schip1.1");
+    EXPECT_EQ(stored("Register delay"), 20u);
+
+    ScriptedDialog again(optionsDialogProc);
+    again.open();
+    again.clickCheckBox(idInstructionsAutomatic);
+    EXPECT_FALSE(again.isEnabled(idInstructionsValue));
+    again.pick(idProfile, 3);
+    again.click(idOk);
+    EXPECT_FALSE(playSettings.instructionsPerFrame);
+    EXPECT_TRUE(playSettings.profile == ProfileChoice{.profile = Profile::modernChip8});
+    EXPECT_EQ(storedText("Instructions per frame"), "Automatic");
+    EXPECT_EQ(storedText("Profile"), "chip8-modern");
+}
+
+// The command line's choices show in the dialog and hold for the run; left as they are, they are
+// not stored. One the user changes is stored and ends its override.
+TEST_F(OptionsDialogTest, CommandLineChoicesShowAndAreStoredOnlyWhenChanged) {
+    playSettings.profile = {.profile = Profile::chip48};
+    playOverrides.timing = Timing::realTime;
+    playOverrides.profile = ProfileChoice{.profile = Profile::superChip11};
+    playOverrides.instructionsPerFrame = std::optional<std::int32_t>(500);
+    dialog.open();
+    EXPECT_EQ(dialog.combos[idTiming].selection, 1);
+    EXPECT_EQ(dialog.combos[idProfile].selection, 6);
+    EXPECT_EQ(dialog.spins[idInstructionsValue].value, 500);
+    dialog.pick(idProfile, 2);
+    dialog.click(idOk);
+    EXPECT_EQ(storedText("Timing"), "Classic");
+    EXPECT_EQ(storedText("Instructions per frame"), "Automatic");
+    EXPECT_EQ(storedText("Profile"), "chip8");
+    EXPECT_EQ(playOverrides.timing, Timing::realTime);
+    EXPECT_EQ(playOverrides.instructionsPerFrame, std::optional<std::int32_t>(500));
+    EXPECT_FALSE(playOverrides.profile);
+    const PlaySettings effective = effectivePlaySettings();
+    EXPECT_EQ(effective.timing, Timing::realTime);
+    EXPECT_TRUE(effective.profile == ProfileChoice{.profile = Profile::originalChip8});
+}
+
 TEST(ColorRef, ChannelsSwapAndChosenColorsAreOpaque) {
     EXPECT_EQ(toColorRef(0xFFFF8000), 0x000080FFu);
     EXPECT_EQ(toColorRef(0x12ABCDEF), 0x00EFCDABu) << "alpha is dropped";
@@ -176,6 +290,11 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
     for (int button : {idOk, idCancel, idChangeColor}) {
         EXPECT_EQ(kindOf(button), ControlKind::PushButton);
     }
+    for (int combo : {idTiming, idProfile, idFallbackProfile}) {
+        EXPECT_EQ(kindOf(combo), ControlKind::ComboBox);
+    }
+    EXPECT_EQ(kindOf(idInstructionsValue), ControlKind::SpinBox);
+    EXPECT_EQ(kindOf(idInstructionsAutomatic), ControlKind::CheckBox);
     EXPECT_EQ(kindOf(idDelaySlider), ControlKind::Slider);
     for (int label : {idDelayValue, idColorPreview, idColorCaption}) {
         EXPECT_EQ(kindOf(label), ControlKind::Label);
@@ -185,10 +304,10 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
         EXPECT_LE(c.x + c.width, layout.width) << "control " << i;
         EXPECT_LE(c.y + c.height, layout.height) << "control " << i;
     }
-    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 166 pixels.
+    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 280 pixels.
     constexpr DialogBaseUnits shellDlg8{6, 13};
     EXPECT_EQ(dialogUnitsToPixelsX(layout.width, shellDlg8), 258);
-    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 166);
+    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 280);
 }
 
 } // namespace

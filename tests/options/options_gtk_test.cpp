@@ -3,6 +3,7 @@
 #include "platform/registry/registry.h"
 #include "shell/options_dialog.h"
 #include "shell/options_template.h"
+#include "shell/play_settings.h"
 #include "shell/settings_store.h"
 #include "tests/options/config_home.h"
 #include "tests/options/options_gtk_driver.h"
@@ -149,6 +150,7 @@ class OptionsGtkTest : public ConfigHomeTest {
         ASSERT_TRUE(privateDisplay->started) << "Xvfb could not be started";
         ConfigHomeTest::SetUp();
         settings = Settings{};
+        playSettings = PlaySettings{};
     }
 };
 
@@ -254,9 +256,14 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
             EXPECT_EQ(width - (change.x + change.width), 12);
 
             // Each label and the control beside it: 6 pixels apart, labels 12 from the edge.
-            const std::pair<const char*, int> pairs[] = {{"Register delay:", idDelaySlider},
-                                                         {"Current register delay:", idDelayValue},
-                                                         {"Current pixel color:", idColorPreview}};
+            const std::pair<const char*, int> pairs[] = {
+                {"Register delay:", idDelaySlider},
+                {"Current register delay:", idDelayValue},
+                {"Current pixel color:", idColorPreview},
+                {"Timing:", idTiming},
+                {"Instructions per frame:", idInstructionsValue},
+                {"Profile:", idProfile},
+                {"Fallback profile:", idFallbackProfile}};
             int lowest = 0;
             for (const auto& [text, id] : pairs) {
                 GtkWidget* label = labelReading(dialog, text);
@@ -270,6 +277,14 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
                 EXPECT_GE(caption.y, change.y + change.height + 6) << text;
                 lowest = std::max({lowest, caption.y + caption.height, beside.y + beside.height});
             }
+            // The check box stands 6 pixels right of the number, on its line, 12 from the edge.
+            const GdkRectangle number = placeIn(dialog, control(dialog, idInstructionsValue));
+            const GdkRectangle automatic =
+                placeIn(dialog, control(dialog, idInstructionsAutomatic));
+            EXPECT_EQ(automatic.x - (number.x + number.width), 6);
+            EXPECT_LT(automatic.y, number.y + number.height);
+            EXPECT_GT(automatic.y + automatic.height, number.y);
+            EXPECT_EQ(width - (automatic.x + automatic.width), 12);
 
             const GdkRectangle ok = placeIn(dialog, control(dialog, idOk));
             const GdkRectangle cancel = placeIn(dialog, control(dialog, idCancel));
@@ -297,16 +312,22 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
 // Tab walks the controls in the template's order, OK before Cancel though Cancel is shown
 // first; Shift+Tab walks back.
 TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
-    static const std::vector<int> order = {idChangeColor, idDelaySlider, idOk, idCancel};
+    static const std::vector<int> order = {
+        idChangeColor, idDelaySlider,     idTiming, idInstructionsAutomatic,
+        idProfile,     idFallbackProfile, idOk,     idCancel};
     Script script({
         [](GtkWidget* dialog) {
             for (std::size_t step = 0; step < order.size() + 1; ++step) {
                 sendKey(dialog, GDK_KEY_Tab);
-                EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(dialog)),
-                          control(dialog, order[step % order.size()]))
+                // A combo box holds the focus in a button of its own.
+                GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(dialog));
+                GtkWidget* expected = control(dialog, order[step % order.size()]);
+                EXPECT_TRUE(focus == expected ||
+                            (focus != nullptr && gtk_widget_is_ancestor(focus, expected)))
                     << "Tab " << step + 1;
             }
-            // Five Tabs went round once, back to the first control.
+            // One Tab more than there are controls went round once, back to the first; the
+            // number of instructions per frame is greyed out under Automatic and left out.
             sendKey(dialog, GDK_KEY_ISO_Left_Tab);
             EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(dialog)), control(dialog, idCancel));
             sendKey(dialog, GDK_KEY_ISO_Left_Tab);
@@ -316,6 +337,33 @@ TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
     });
     EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idCancel);
     EXPECT_TRUE(script.finished());
+}
+
+// The new choices as GTK shows them: picked in their lists, the number typed in once Automatic
+// is unchecked, and all stored by OK.
+TEST_F(OptionsGtkTest, PlaySettingsArePickedTypedAndStoredByOk) {
+    Script script({
+        [](GtkWidget* dialog) {
+            GtkWidget* number = control(dialog, idInstructionsValue);
+            EXPECT_FALSE(gtk_widget_is_sensitive(number));
+            EXPECT_EQ(gtk_combo_box_get_active(GTK_COMBO_BOX(control(dialog, idProfile))), 1);
+            gtk_toggle_button_set_active(
+                GTK_TOGGLE_BUTTON(control(dialog, idInstructionsAutomatic)), FALSE);
+            EXPECT_TRUE(gtk_widget_is_sensitive(number));
+            gtk_combo_box_set_active(GTK_COMBO_BOX(control(dialog, idTiming)), 1);
+            gtk_combo_box_set_active(GTK_COMBO_BOX(control(dialog, idProfile)), 0);
+            gtk_combo_box_set_active(GTK_COMBO_BOX(control(dialog, idFallbackProfile)), 3);
+            // Typed and not confirmed with Enter: OK still takes it.
+            gtk_entry_set_text(GTK_ENTRY(number), "640");
+        },
+        [](GtkWidget* dialog) { gtk_button_clicked(GTK_BUTTON(control(dialog, idOk))); },
+    });
+    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idOk);
+    EXPECT_TRUE(script.finished());
+    playSettings = PlaySettings{};
+    loadSettings();
+    const PlaySettings chosen{Timing::realTime, 640, {.automatic = true}, Profile::chip48};
+    EXPECT_TRUE(playSettings == chosen);
 }
 
 } // namespace

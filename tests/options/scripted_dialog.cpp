@@ -71,3 +71,39 @@ bool ScriptedDialog::chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]) {
     custom[0] = *nextChoice;
     return true;
 }
+
+void ScriptedDialog::typeNumber(int control, int value) {
+    Spin& spin = spins[control];
+    spin.value = std::clamp(value, spin.low, spin.high);
+}
+
+bool ScriptedDialog::clickCheckBox(int control) {
+    checks[control] = !checks[control];
+    return click(control);
+}
+
+void ScriptedDialog::addComboItem(int control, const char* text) {
+    combos[control].items.emplace_back(text);
+}
+
+void ScriptedDialog::setComboSelection(int control, int index) {
+    Combo& combo = combos[control];
+    combo.selection = index >= 0 && index < static_cast<int>(combo.items.size()) ? index : -1;
+}
+
+void ScriptedDialog::setSpinRange(int control, int low, int high) {
+    Spin& spin = spins[control];
+    spin.low = low;
+    spin.high = high;
+    spin.value = std::clamp(spin.value, low, high);
+}
+
+void ScriptedDialog::setSpinValue(int control, int value) {
+    Spin& spin = spins[control];
+    spin.value = std::clamp(value, spin.low, spin.high);
+}
+
+bool ScriptedDialog::isEnabled(int control) const {
+    const auto found = enabled.find(control);
+    return found == enabled.end() || found->second;
+}

@@ -35,7 +35,27 @@ class ScriptedDialog final : public DialogWindow {
         std::uint32_t* custom;
     };
 
+    // The user picks an entry of a combo box, types a number into a spin box (kept within its
+    // range, as the control keeps it), or clicks a check box, which toggles it.
+    void pick(int control, int index) { combos[control].selection = index; }
+    void typeNumber(int control, int value);
+    bool clickCheckBox(int control);
+
+    struct Combo {
+        std::vector<std::string> items;
+        int selection = -1;
+    };
+    struct Spin {
+        int low = 0;
+        int high = 100;
+        int value = 0;
+    };
+
     std::map<int, std::string> texts;
+    std::map<int, Combo> combos;
+    std::map<int, Spin> spins;
+    std::map<int, bool> checks;
+    std::map<int, bool> enabled; // every control is enabled until it is disabled
     int sliderLow = 0;
     int sliderHigh = 100; // a trackbar's range before it is set
     int sliderAt = 0;
@@ -48,6 +68,16 @@ class ScriptedDialog final : public DialogWindow {
     void setSliderRange(int control, int low, int high) override;
     void setSliderPosition(int control, int position) override;
     int sliderPosition(int control) override;
+    void setChecked(int control, bool checked) override { checks[control] = checked; }
+    bool isChecked(int control) override { return checks[control]; }
+    void addComboItem(int control, const char* text) override;
+    void setComboSelection(int control, int index) override;
+    int comboSelection(int control) override { return combos[control].selection; }
+    void setSpinRange(int control, int low, int high) override;
+    void setSpinValue(int control, int value) override;
+    int spinValue(int control) override { return spins[control].value; }
+    void enableControl(int control, bool on) override { enabled[control] = on; }
+    bool isEnabled(int control) const;
     void endDialog(int result) override;
     void redraw() override;
     void messageBox(const char* text, const char* caption, BoxIcon icon) override;

@@ -1,5 +1,6 @@
 #include "core/settings.h"
 #include "platform/registry/registry.h"
+#include "shell/play_settings.h"
 #include "shell/settings_store.h"
 #include "tests/options/config_home.h"
 #include "tests/options/scripted_dialog.h"
@@ -22,6 +23,18 @@ class SettingsStoreTest : public ConfigHomeTest {
     void SetUp() override {
         ConfigHomeTest::SetUp();
         settings = Settings{};
+        playSettings = PlaySettings{};
+    }
+
+    std::optional<std::string> storedText(const char* name) {
+        RegistryKey* key = regOpenKey(settingsKey);
+        if (key == nullptr) {
+            return std::nullopt;
+        }
+        std::string text;
+        bool found = regQueryString(key, "Values", name, &text);
+        regCloseKey(key);
+        return found ? std::optional(text) : std::nullopt;
     }
 
     // The two values as they are stored now, read back through the key.
@@ -157,6 +170,7 @@ TEST_F(SettingsStoreTest, BothValuesAreSavedInOneWrite) {
     ASSERT_GE(inotify_add_watch(watch, (root + "/Brannick").c_str(), IN_CREATE | IN_MOVED_TO), 0);
     ScriptedDialog owner(nullptr);
     settings.pixelColor = 0xFF996633;
+    playSettings.timing = Timing::realTime;
     saveSettings(21, owner);
     int writes = 0;
     alignas(inotify_event) char events[4096];
@@ -171,6 +185,80 @@ TEST_F(SettingsStoreTest, BothValuesAreSavedInOneWrite) {
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(stored("Register delay"), 21u);
     EXPECT_EQ(stored("Pixel color"), 0xFF996633u);
+    EXPECT_EQ(storedText("Timing"), "Real time");
+}
+
+// Each of the four values of timing and profile is read on its own: one that is missing or
+// unreadable is its own default, whatever the others and the two old values hold.
+TEST_F(SettingsStoreTest, PlaySettingsLoadEachOnItsOwnAndDefaultWhenUnreadable) {
+    struct Case {
+        const char* file;
+        PlaySettings expected;
+    };
+    const PlaySettings defaults;
+    const Case cases[] = {
+        {"[Values]\nRegister delay=7\nPixel color=1\n", defaults},
+        {"[Values]\nTiming=Real time\nInstructions per frame=15\nProfile=chip48\n"
+         "Fallback profile=schip1.1\n",
+         {Timing::realTime, 15, {.profile = Profile::chip48}, Profile::superChip11}},
+        {"[Values]\nTiming=Classic\nInstructions per frame=Automatic\nProfile=Automatic\n"
+         "Fallback profile=tavik\n",
+         {Timing::classic, std::nullopt, {.automatic = true}, Profile::tavik}},
+        {"[Values]\nInstructions per frame=1\n", {.instructionsPerFrame = 1}},
+        {"[Values]\nInstructions per frame=10000\n", {.instructionsPerFrame = 10000}},
+        {"[Values]\nTiming=real time\nInstructions per frame=0\nProfile=CHIP-48\n"
+         "Fallback profile=Automatic\n",
+         defaults},
+        {"[Values]\nTiming=\nInstructions per frame=10001\nProfile=auto\n"
+         "Fallback profile=chip8 \n",
+         defaults},
+        {"[Values]\nInstructions per frame=-3\nProfile=chip8-modern\n",
+         {.profile = {.profile = Profile::modernChip8}}},
+        {"[Values]\nInstructions per frame=12 frames\nFallback profile=chip8\n",
+         {.fallbackProfile = Profile::originalChip8}},
+        // A broken colour puts the old two back; the new four stand apart from it.
+        {"[Values]\nPixel color=blue\nTiming=Real time\n", {.timing = Timing::realTime}},
+        {"[Timing]\nTiming=Real time\n", defaults},
+    };
+    for (const Case& c : cases) {
+        writeFile(settingsFile(), c.file);
+        playSettings = {Timing::realTime, 99, {.profile = Profile::chip48}, Profile::chip48};
+        loadSettings();
+        EXPECT_EQ(playSettings.timing, c.expected.timing) << c.file;
+        EXPECT_EQ(playSettings.instructionsPerFrame, c.expected.instructionsPerFrame) << c.file;
+        EXPECT_EQ(playSettings.profile, c.expected.profile) << c.file;
+        EXPECT_EQ(playSettings.fallbackProfile, c.expected.fallbackProfile) << c.file;
+        EXPECT_EQ(readFile(settingsFile()), c.file) << "loading changed the file";
+    }
+}
+
+// Every profile and both ends of the count come back as they were saved, in one write with the
+// delay and the colour; the defaults are written as their texts.
+TEST_F(SettingsStoreTest, PlaySettingsRoundTripWithTheOldValues) {
+    ScriptedDialog owner(nullptr);
+    saveSettings(20, owner);
+    EXPECT_EQ(storedText("Timing"), "Classic");
+    EXPECT_EQ(storedText("Instructions per frame"), "Automatic");
+    EXPECT_EQ(storedText("Profile"), "tavik");
+    EXPECT_EQ(storedText("Fallback profile"), "tavik");
+
+    std::vector<PlaySettings> saved;
+    for (const ProfileInfo& info : profiles) {
+        saved.push_back({Timing::realTime, 1, {.profile = info.profile}, info.profile});
+        saved.push_back({Timing::classic, 10000, {.automatic = true}, info.profile});
+    }
+    for (const PlaySettings& play : saved) {
+        playSettings = play;
+        settings.pixelColor = 0xFF996633;
+        saveSettings(9, owner);
+        playSettings = PlaySettings{};
+        settings = Settings{};
+        loadSettings();
+        EXPECT_TRUE(playSettings == play) << profileInfo(play.fallbackProfile).name;
+        EXPECT_EQ(settings.registerDelay, 9);
+        EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+    }
+    EXPECT_TRUE(owner.boxes.empty());
 }
 
 // The save runs in a child that cannot write to the key's directory (an unprivileged user,

@@ -19,7 +19,9 @@ std::vector<std::int16_t> readSamples(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
     std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    if (!samples.empty()) {
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    }
     return samples;
 }
 
@@ -60,6 +62,111 @@ TEST(Beep, OneToneOfTheAskedPitchAndLengthAndTheCallWaitsForIt) {
     const double seconds = static_cast<double>(last - first + 1) / captureRate;
     EXPECT_NEAR(seconds * 1000.0, 40.0, 1.0);
     EXPECT_NEAR((signChanges + 1) / 2.0 / seconds, 150.0, 2.0);
+}
+
+// Runs of sound in `samples`: the square wave never passes through 0, silence is all 0.
+struct SoundRun {
+    std::size_t first;
+    std::size_t length;
+    double frequency;
+};
+
+std::vector<SoundRun> soundRuns(const std::vector<std::int16_t>& samples) {
+    std::vector<SoundRun> runs;
+    for (std::size_t i = 0; i < samples.size();) {
+        if (samples[i] == 0) {
+            ++i;
+            continue;
+        }
+        // The pitch from the mean distance between the first and the last sign change, so that
+        // the part periods at the run's ends do not count.
+        std::size_t end = i;
+        std::size_t firstChange = 0;
+        std::size_t lastChange = 0;
+        int changes = 0;
+        for (; end < samples.size() && samples[end] != 0; ++end) {
+            if (end > i && (samples[end] > 0) != (samples[end - 1] > 0)) {
+                firstChange = changes == 0 ? end : firstChange;
+                lastChange = end;
+                ++changes;
+            }
+        }
+        const double halfPeriod =
+            changes > 1 ? static_cast<double>(lastChange - firstChange) / (changes - 1) : 0;
+        runs.push_back({i, end - i, halfPeriod > 0 ? captureRate / (2 * halfPeriod) : 0});
+        i = end;
+    }
+    return runs;
+}
+
+// Waits, however slow the machine, until the recording holds `count` samples and then gives
+// them; a recording that stops growing fails the test instead of hanging it.
+std::vector<std::int16_t> samplesOnceThereAre(const std::string& path, std::size_t count) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::vector<std::int16_t> samples = readSamples(path);
+    while (samples.size() < count && std::chrono::steady_clock::now() < giveUp) {
+        SDL_Delay(5);
+        samples = readSamples(path);
+    }
+    EXPECT_GE(samples.size(), count) << "the device stopped taking samples";
+    return samples;
+}
+
+std::size_t loudSamples(const std::vector<std::int16_t>& samples, std::size_t from) {
+    std::size_t loud = 0;
+    for (std::size_t i = from; i < samples.size(); ++i) {
+        loud += samples[i] != 0;
+    }
+    return loud;
+}
+
+// The tone sounds after startTone has returned and until stopTone, as long as the caller keeps
+// it going; a second start sounds again. Both calls come back while the device plays on.
+TEST(Tone, SoundsFromStartToStopWhileTheCallerRunsOn) {
+    char pattern[] = "/tmp/tavik-tone-XXXXXX";
+    int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", pattern, 1);
+    constexpr std::size_t tenthOfASecond = 4410;
+
+    std::size_t recorded = 0;
+    std::vector<std::size_t> loudWhileOn;
+    for (int sound = 0; sound < 2; ++sound) {
+        startTone(150);
+        // The device thread records the tone while this thread waits for it: startTone did not.
+        std::vector<std::int16_t> samples = samplesOnceThereAre(pattern, recorded);
+        const std::size_t from = samples.size();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (loudSamples(samples, from) < 2 * tenthOfASecond &&
+               std::chrono::steady_clock::now() < giveUp) {
+            SDL_Delay(5);
+            samples = readSamples(pattern);
+        }
+        loudWhileOn.push_back(loudSamples(samples, from));
+        stopTone();
+        recorded = samples.size() + 2 * tenthOfASecond;
+        samples = samplesOnceThereAre(pattern, recorded);
+        // Once stopped, the tone has ended within one device buffer and a file write.
+        const std::size_t settled = samples.size() - tenthOfASecond;
+        ASSERT_EQ(
+            loudSamples(std::vector<std::int16_t>(
+                            samples.begin() + static_cast<std::ptrdiff_t>(settled), samples.end()),
+                        0),
+            0u)
+            << "the tone went on after stopTone";
+    }
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
+    SDL_Quit();
+
+    const std::vector<SoundRun> runs = soundRuns(readSamples(pattern));
+    unlink(pattern);
+    ASSERT_EQ(runs.size(), 2u) << "each sound is one unbroken tone";
+    for (std::size_t sound = 0; sound < runs.size(); ++sound) {
+        EXPECT_GE(runs[sound].length, loudWhileOn[sound]);
+        EXPECT_NEAR(runs[sound].frequency, 150.0, 2.0);
+    }
 }
 
 } // namespace

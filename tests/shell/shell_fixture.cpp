@@ -6,6 +6,7 @@
 #include "shell/application.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/play_settings.h"
 #include "tests/shell/dialog_doubles.h"
 
 #include <cstdlib>
@@ -37,6 +38,8 @@ std::filesystem::path prepareHeadlessRun() {
     emulating = false;
     machine = Machine{};
     settings = Settings{};
+    playSettings = PlaySettings{};
+    playOverrides = PlayOverrides{};
     return folder;
 }
 

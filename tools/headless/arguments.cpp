@@ -1,6 +1,9 @@
 #include "tools/headless/arguments.h"
 
+#include "core/frame.h"
+
 #include <limits>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -71,6 +74,7 @@ bool readPoke(std::string_view text, Poke& poke) {
 ParseResult parseArguments(int argc, const char* const* argv, Options& options,
                            std::string& error) {
     bool optionsEnded = false;
+    bool delayGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument.empty()) {
@@ -96,8 +100,11 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
             options.print = true;
         } else if (argument == "--trace") {
             options.trace = true;
+        } else if (argument == "--realtime") {
+            options.realTime = true;
         } else if (argument == "--steps" || argument == "--delay" || argument == "--key" ||
-                   argument == "--poke" || argument == "--screen") {
+                   argument == "--poke" || argument == "--screen" || argument == "--profile" ||
+                   argument == "--ipf") {
             if (i + 1 == argc) {
                 error = std::string(argument) + " needs a value";
                 return ParseResult::invalid;
@@ -113,12 +120,21 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
             } else if (argument == "--delay") {
                 valid = readNumber(value, std::numeric_limits<std::int32_t>::max(), false, number);
                 options.registerDelay = static_cast<std::int32_t>(number);
+                delayGiven = true;
             } else if (argument == "--key") {
                 valid = readKeyHold(value, hold);
                 options.keys.push_back(hold);
             } else if (argument == "--poke") {
                 valid = readPoke(value, poke);
                 options.pokes.push_back(poke);
+            } else if (argument == "--profile") {
+                const std::optional<Profile> profile = profileFromName(value);
+                valid = profile.has_value();
+                options.profile = profile.value_or(defaultProfile);
+            } else if (argument == "--ipf") {
+                valid = readNumber(value, maxInstructionsPerFrame, false, number) &&
+                        number >= minInstructionsPerFrame;
+                options.instructionsPerFrame = static_cast<std::int32_t>(number);
             } else {
                 valid = !value.empty();
                 options.screenPath = value;
@@ -134,6 +150,15 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
     }
     if (options.romPath.empty()) {
         error = "no ROM given";
+        return ParseResult::invalid;
+    }
+    // Each timing has its own way of ticking the timers: one that does not apply is a mistake.
+    if (options.instructionsPerFrame != 0 && !options.realTime) {
+        error = "--ipf needs --realtime";
+        return ParseResult::invalid;
+    }
+    if (delayGiven && options.realTime) {
+        error = "--delay applies to classic timing only; with --realtime give --ipf";
         return ParseResult::invalid;
     }
     return ParseResult::run;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/profile.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +24,10 @@ struct Options {
 
     std::uint64_t steps = defaultSteps;
     std::int32_t registerDelay = 20;
+    Profile profile = defaultProfile;
+    bool realTime = false;
+    // Instructions per frame in real time; 0 takes the profile's default.
+    std::int32_t instructionsPerFrame = 0;
     std::vector<KeyHold> keys;
     std::vector<Poke> pokes;
     bool print = false;
@@ -35,5 +41,5 @@ enum class ParseResult { run, help, version, invalid };
 // Reads the command line into `options`. On `invalid`, `error` says what is wrong.
 ParseResult parseArguments(int argc, const char* const* argv, Options& options, std::string& error);
 
-// The text that --help prints.
-extern const char* const usageText;
+// The text that --help prints: the usage, the profile names among it.
+std::string usageText();

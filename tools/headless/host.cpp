@@ -11,7 +11,7 @@ void HeadlessHost::showErrorBox(const char* text) {
 
 void HeadlessHost::refreshKeys(Machine& machine) {
     NoneHost::refreshKeys(machine);
-    keySchedule_.apply(nextStep_++, machine.keys);
+    keySchedule_.apply(stepsRun + 1, machine.keys);
 }
 
 std::string HeadlessHost::shownMessage() const {

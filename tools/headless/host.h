@@ -14,14 +14,16 @@ class HeadlessHost final : public NoneHost {
     // Refused and unreadable roms: the reason goes to stderr, and the runner exits with 2.
     void showErrorBox(const char* text) override;
 
-    // Brings the keys to the state of the next step.
+    // Brings the keys to the state of the next step, the one after `stepsRun`.
     void refreshKeys(Machine& machine) override;
 
     // The text of the last message the machine showed, with the closing line of a halting one;
     // empty when none was shown.
     std::string shownMessage() const;
 
+    // The steps run so far; the runner counts them.
+    std::uint64_t stepsRun = 0;
+
   private:
     KeySchedule keySchedule_;
-    std::uint64_t nextStep_ = 1;
 };

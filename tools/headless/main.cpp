@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     std::string error;
     switch (parseArguments(argc, argv, options, error)) {
     case ParseResult::help:
-        std::fputs(usageText, stdout);
+        std::fputs(usageText().c_str(), stdout);
         return exitSuccess;
     case ParseResult::version:
         std::printf("tavik-headless %s\n", TAVIK_VERSION);
@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
     HeadlessHost host(options.keys);
     Machine machine{host};
     machine.registerDelay = options.registerDelay;
+    machine.setProfile(options.profile);
+    if (options.realTime) {
+        machine.timing = Timing::realTime;
+    }
     if (!replaceRomFile(machine, options.romPath.c_str())) {
         if (screenFile != nullptr) {
             std::fclose(screenFile);

@@ -8,11 +8,13 @@
 
 struct RunResult {
     std::uint64_t steps = 0; // emulation passes run, the one that halted the machine included
-    std::uint64_t beeps = 0; // end-of-sound beeps the timer divider sounded
+    std::uint64_t beeps = 0; // end-of-sound beeps the timer divider sounded; in real time the
+                             // tones started
     bool halted = false;     // a critical message stopped the machine
 };
 
 // Runs emulation passes on the loaded machine as the program's main loop does (step, timer
-// divider, keypad) until `options.steps` passes have run or a critical message halts it.
+// divider, keypad) until `options.steps` passes have run or a critical message halts it. With
+// `options.realTime` it runs real-time frames instead, as many as those steps need.
 // `host` must be the machine's host; it holds the keypad schedule and counts the beeps.
 RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& options);

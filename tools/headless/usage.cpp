@@ -1,6 +1,8 @@
 #include "tools/headless/arguments.h"
 
-const char* const usageText = R"(Usage: tavik-headless [OPTION]... ROM
+namespace {
+
+constexpr const char* usageStart = R"(Usage: tavik-headless [OPTION]... ROM
 Runs a CHIP-8 / SUPER-CHIP rom on Tavik's emulation core without a window.
 
 The rom is loaded as the menu's "Load rom" does, the pokes are applied, and then
@@ -10,7 +12,16 @@ end of a sound is counted, not played), and the keypad keys of --key.
 
   --steps N          stop after N instructions (default 10000000)
   --delay D          instructions per timer tick, the register delay (default 20;
-                     0 ticks the timers on every instruction)
+                     0 ticks the timers on every instruction); classic timing only
+  --profile NAME     run as the compatibility profile NAME (default tavik; the
+                     names are listed below)
+  --realtime         real-time timing, without a clock: frames of N instructions,
+                     then one tick of both timers; a DXYN of a profile with the
+                     display wait ends its frame; the keys of --key change only
+                     at a frame's first step; the summary's B counts the tones
+                     started instead of the beeps
+  --ipf N            instructions per frame with --realtime, 1-10000 (default:
+                     the profile's own)
   --key K:FROM-TO    hold keypad key K (one hexadecimal digit) from step FROM to
                      step TO, both inclusive; steps are counted from 1; may repeat
   --poke ADDR=BYTE   write BYTE at memory address ADDR (0x000-0xFFF) after the
@@ -47,4 +58,19 @@ Exit status:
   3  the rom raised a critical message (an unknown opcode, a fault of a call or
      a return, the 00FD exit); its whole text, exit line included, is written
      to stdout
+
+Profiles:
 )";
+
+} // namespace
+
+std::string usageText() {
+    std::string text = usageStart;
+    for (const ProfileInfo& info : profiles) {
+        std::string line = "  " + std::string(info.name);
+        line.resize(21, ' ');
+        text += line + std::string(info.displayName) + ", " + std::to_string(info.defaultTickrate) +
+                " instructions per frame\n";
+    }
+    return text;
+}

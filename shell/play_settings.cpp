@@ -1,0 +1,61 @@
+#include "shell/play_settings.h"
+
+#include <charconv>
+
+PlaySettings playSettings;
+PlayOverrides playOverrides;
+
+namespace {
+
+// A setting the user left as its override shows it keeps the override; any other choice is
+// the user's new setting.
+template <typename Value>
+void confirm(const Value& chosen, Value& stored, std::optional<Value>& override) {
+    if (override && *override == chosen) {
+        return;
+    }
+    stored = chosen;
+    override.reset();
+}
+
+} // namespace
+
+PlaySettings effectivePlaySettings() {
+    PlaySettings effective = playSettings;
+    effective.timing = playOverrides.timing.value_or(effective.timing);
+    effective.instructionsPerFrame =
+        playOverrides.instructionsPerFrame.value_or(effective.instructionsPerFrame);
+    effective.profile = playOverrides.profile.value_or(effective.profile);
+    return effective;
+}
+
+void confirmPlaySettings(const PlaySettings& chosen) {
+    confirm(chosen.timing, playSettings.timing, playOverrides.timing);
+    confirm(chosen.instructionsPerFrame, playSettings.instructionsPerFrame,
+            playOverrides.instructionsPerFrame);
+    confirm(chosen.profile, playSettings.profile, playOverrides.profile);
+    playSettings.fallbackProfile = chosen.fallbackProfile;
+}
+
+std::string_view timingText(Timing timing) {
+    return timing == Timing::realTime ? "Real time" : "Classic";
+}
+
+std::optional<Timing> timingFromText(std::string_view text) {
+    for (Timing timing : {Timing::classic, Timing::realTime}) {
+        if (text == timingText(timing)) {
+            return timing;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> instructionsPerFrameFromText(std::string_view text) {
+    std::int32_t value = 0;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (failed != std::errc() || end != text.data() + text.size() ||
+        value < minInstructionsPerFrame || value > maxInstructionsPerFrame) {
+        return std::nullopt;
+    }
+    return value;
+}

@@ -1,0 +1,249 @@
+#include "core/program.h"
+#include "platform/window/window.h"
+#include "shell/frame_pacer.h"
+#include "shell/main_loop.h"
+#include "shell/menu.h"
+#include "shell/play_settings.h"
+#include "shell/program_host.h"
+#include "shell/rom_play.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <SDL.h>
+#include <vector>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// Time passes only when the loop sleeps: every frame then comes exactly when it is due, however
+// fast or slow the machine, and each sleep is recorded.
+class FakeClock final : public FrameClock {
+  public:
+    TimePoint now() override { return time; }
+    void sleepUntil(TimePoint deadline) override {
+        sleeps.push_back(deadline);
+        time = std::max(time, deadline);
+    }
+    TimePoint time{std::chrono::hours(1)};
+    std::vector<TimePoint> sleeps;
+};
+
+// The program's host, with a record of what each frame asked of it: the frame begins with the
+// key refresh, so the record of a frame starts there.
+class RecordingHost final : public Host {
+  public:
+    struct Frame {
+        FrameClock::TimePoint at;
+        int presents = 0;
+        int beeps = 0;
+    };
+    explicit RecordingHost(FakeClock& clock) : clock(clock) {}
+
+    void showMessage(const char* text, MessageKind kind) override {
+        programHost.showMessage(text, kind);
+    }
+    void renderFrame(const Machine& m) override {
+        ++frames.back().presents;
+        programHost.renderFrame(m);
+    }
+    void updateDisplayGeometry(const Machine& m) override { programHost.updateDisplayGeometry(m); }
+    void showErrorBox(const char* text) override { programHost.showErrorBox(text); }
+    void beep() override { ++frames.back().beeps; }
+    void setTone(bool on) override {
+        tones.push_back(on);
+        programHost.setTone(on);
+    }
+    void refreshKeys(Machine& m) override {
+        frames.push_back({clock.now()});
+        programHost.refreshKeys(m);
+    }
+
+    std::vector<Frame> frames;
+    std::vector<bool> tones;
+
+  private:
+    FakeClock& clock;
+};
+
+class RealTimeTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        setFrameClock(clock);
+        playSettings.timing = Timing::realTime;
+    }
+    void TearDown() override {
+        setFrameClock(systemFrameClock());
+        ShellTest::TearDown();
+    }
+
+    void start(const std::vector<std::uint8_t>& rom) {
+        ASSERT_TRUE(startRom(writeRom(rom).c_str()));
+        machine.host = &host;
+        machine.delayTimer = 255; // every tick shows as one less
+    }
+
+    FakeClock clock;
+    RecordingHost host{clock};
+};
+
+// CLS; JP 0x200: half the instructions change the display.
+const std::vector<std::uint8_t> clearingRom = {0x00, 0xE0, 0x12, 0x00};
+// ADD V0, 1; JP 0x200: V0 counts every second instruction, the display never changes.
+const std::vector<std::uint8_t> countingRom = {0x70, 0x01, 0x12, 0x00};
+
+// Each pass is one frame: N instructions, one tick of both timers and one present however
+// often the display changed; none when it did not. The frames come 1/60 s apart, the loop
+// sleeping until each is due, and no beep sounds in real time.
+TEST_F(RealTimeTest, EachFrameRunsNInstructionsTicksOnceAndPresentsAtMostOnce) {
+    struct Case {
+        std::vector<std::uint8_t> rom;
+        std::int32_t instructions;
+        int presents;
+    };
+    const Case cases[] = {
+        {clearingRom, 10, 1}, {clearingRom, 2, 1}, {countingRom, 30, 0}, {countingRom, 1000, 0}};
+    for (const Case& c : cases) {
+        playSettings.instructionsPerFrame = c.instructions;
+        start(c.rom);
+        setFrameClock(clock); // each case paces from its own first frame
+        host.frames.clear();
+        clock.sleeps.clear();
+        const FrameClock::TimePoint first = clock.now();
+        for (int frame = 1; frame <= 6; ++frame) {
+            const std::uint32_t pcBefore = machine.pc;
+            const std::uint8_t countBefore = machine.V[0];
+            runPasses(1);
+            ASSERT_EQ(host.frames.size(), static_cast<std::size_t>(frame));
+            EXPECT_EQ(host.frames.back().at, first + (frame - 1) * framePeriod);
+            // The first frame may also show the screen the new rom starts with.
+            if (frame > 1) {
+                EXPECT_EQ(host.frames.back().presents, c.presents) << "frame " << frame;
+            } else {
+                EXPECT_LE(host.frames.back().presents, 1);
+            }
+            EXPECT_EQ(host.frames.back().beeps, 0);
+            EXPECT_EQ(machine.delayTimer, 255 - frame);
+            EXPECT_EQ(machine.pc, pcBefore) << "a whole number of loops ran";
+            if (c.rom == countingRom) {
+                EXPECT_EQ(static_cast<std::uint8_t>(machine.V[0] - countBefore),
+                          static_cast<std::uint8_t>(c.instructions / 2));
+            }
+        }
+        // The first frame ran at once; every later one was slept for, to its own time.
+        ASSERT_EQ(clock.sleeps.size(), 5u);
+        for (std::size_t i = 0; i < clock.sleeps.size(); ++i) {
+            EXPECT_EQ(clock.sleeps[i], first + static_cast<int>(i + 1) * framePeriod);
+        }
+        EXPECT_TRUE(emulating);
+        machine.resetMachine();
+    }
+}
+
+// Automatic instructions per frame are the profile's own.
+TEST_F(RealTimeTest, AutomaticInstructionsPerFrameAreTheProfilesOwn) {
+    playSettings.profile = {.profile = Profile::chip48};
+    start(countingRom);
+    runPasses(2);
+    EXPECT_EQ(machine.profile, Profile::chip48);
+    EXPECT_EQ(machine.V[0], 2 * profileInfo(Profile::chip48).defaultTickrate / 2);
+}
+
+// The tone sounds from the frame that finds the sound timer above 0 until the one that finds it
+// at 0, while the frames go on; the escape action silences it for the menu, and resuming brings
+// it back.
+TEST_F(RealTimeTest, ToneFollowsTheSoundTimerAndStopsWithTheMenu) {
+    playSettings.instructionsPerFrame = 4;
+    // LD V0, 3; LD ST, V0; JP self (0x204)
+    start({0x60, 0x03, 0xF0, 0x18, 0x12, 0x04});
+    runPasses(1);
+    EXPECT_EQ(host.tones, std::vector<bool>({true}));
+    EXPECT_TRUE(machine.toneOn);
+    runPasses(2);
+    EXPECT_EQ(host.tones, std::vector<bool>({true}));
+    runPasses(1);
+    EXPECT_EQ(host.tones, std::vector<bool>({true, false}));
+    EXPECT_EQ(machine.soundTimer, 0);
+
+    machine.soundTimer = 50;
+    runPasses(1);
+    EXPECT_EQ(host.tones.back(), true);
+    pressKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(runPassesUntil([] { return !emulating; }));
+    EXPECT_EQ(host.tones.back(), false);
+    EXPECT_FALSE(machine.toneOn);
+    const std::size_t tonesInMenu = host.tones.size();
+    runPasses(20);
+    EXPECT_EQ(host.tones.size(), tonesInMenu) << "the menu sounds nothing";
+
+    menuSelection = 2; // "Resume emulation"
+    pressKey(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(runPassesUntil([] { return emulating; }));
+    runPasses(1);
+    EXPECT_EQ(host.tones.back(), true);
+}
+
+// Classic timing stays as it was: every change of the display is presented at once and the
+// loop never sleeps.
+TEST_F(RealTimeTest, ClassicTimingPresentsEveryChangeAndNeverSleeps) {
+    playSettings.timing = Timing::classic;
+    start(clearingRom);
+    host.frames.push_back({clock.now()}); // classic timing refreshes the keys after each step
+    const std::size_t before = clock.sleeps.size();
+    runPasses(20);
+    int presents = 0;
+    for (const RecordingHost::Frame& frame : host.frames) {
+        presents += frame.presents;
+    }
+    EXPECT_EQ(presents, 10);
+    EXPECT_EQ(clock.sleeps.size(), before);
+}
+
+// A frame a stall has put more than a few frames behind runs at once, and the frames after it
+// are paced from it; a shorter delay is made up by frames back to back. After a restart the
+// next frame is due at once.
+TEST(FramePacer, CatchesUpShortDelaysAndStartsAfreshAfterLongOnesOrARestart) {
+    FakeClock clock;
+    FramePacer pacer(clock);
+    const FrameClock::TimePoint start = clock.now();
+    pacer.waitForNextFrame();
+    EXPECT_TRUE(clock.sleeps.empty());
+    pacer.waitForNextFrame();
+    ASSERT_EQ(clock.sleeps.size(), 1u);
+    EXPECT_EQ(clock.sleeps.back(), start + framePeriod);
+
+    clock.time += 3 * framePeriod; // a slow frame: three frames late
+    pacer.waitForNextFrame();
+    pacer.waitForNextFrame();
+    pacer.waitForNextFrame();
+    EXPECT_EQ(clock.sleeps.size(), 1u) << "late frames run back to back";
+    pacer.waitForNextFrame();
+    pacer.waitForNextFrame();
+    EXPECT_EQ(clock.sleeps.back(), start + 6 * framePeriod);
+
+    clock.time += std::chrono::seconds(2); // a long stall
+    const FrameClock::TimePoint resumed = clock.now();
+    const std::size_t sleeps = clock.sleeps.size();
+    pacer.waitForNextFrame();
+    EXPECT_EQ(clock.sleeps.size(), sleeps);
+    pacer.waitForNextFrame();
+    EXPECT_EQ(clock.sleeps.back(), resumed + framePeriod);
+
+    pacer.restart();
+    pacer.waitForNextFrame();
+    EXPECT_EQ(clock.sleeps.back(), resumed + framePeriod) << "a restarted pacer runs at once";
+}
+
+// The command line's real time holds without the stored setting.
+TEST_F(RealTimeTest, TheCommandLinesTimingOverridesTheStoredOne) {
+    playSettings.timing = Timing::classic;
+    playOverrides.timing = Timing::realTime;
+    playOverrides.instructionsPerFrame = std::optional<std::int32_t>(8);
+    start(countingRom);
+    runPasses(1);
+    playOverrides = PlayOverrides{};
+    EXPECT_EQ(machine.timing, Timing::realTime);
+    EXPECT_EQ(machine.V[0], 4);
+}
+
+} // namespace
