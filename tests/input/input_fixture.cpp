@@ -3,7 +3,7 @@
 #include "core/program.h"
 #include "input/input_init.h"
 #include "platform/input_library/joyvex.h"
-#include "platform/message_box/message_box.h"
+#include "platform/message_box/message_box_none.h"
 #include "platform/window/window.h"
 
 #include <cstdlib>
@@ -11,11 +11,14 @@
 
 std::vector<std::string> shownBoxes;
 
-void messageBox(bool, const char* text, const char*, BoxIcon) {
-    shownBoxes.push_back(text);
-}
-
 namespace {
+
+// The none message box hands every box's text to shownBoxes.
+const bool boxesRecorded = [] {
+    setMessageBoxHandler(
+        [](bool, const char* text, const char*, BoxIcon) { shownBoxes.push_back(text); });
+    return true;
+}();
 
 void pushKey(SDL_Scancode key, bool down, bool repeat) {
     SDL_Event event{};

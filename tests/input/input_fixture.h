@@ -28,5 +28,5 @@ void releaseKey(SDL_Scancode key);
 void repeatKey(SDL_Scancode key);
 void tapKey(SDL_Scancode key);
 
-// The message boxes shown since the fixture started (the test's double of messageBox).
+// The message boxes shown since the fixture started (recorded by the none message box).
 extern std::vector<std::string> shownBoxes;

@@ -1,0 +1,301 @@
+#include "input/input_init.h"
+#include "input/key_state.h"
+#include "platform/gtk/modal.h"
+#include "platform/input_library/joyvex.h"
+#include "platform/window/window.h"
+#include "tests/input/virtual_pad.h"
+#include "tests/platform/input_library/dialog_driver.h"
+#include "tests/support/private_display.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+
+// The key configuration worked as a user would, on an X server of the test's own (Xvfb).
+
+namespace {
+
+// Linux evdev codes of the keys the tests press (X11 adds 8).
+constexpr guint16 evdevEscape = 1;
+constexpr guint16 evdevK = 37;
+constexpr guint16 evdevJ = 36;
+
+// One server for the suite: the dialogs of every test show on it.
+PrivateDisplay xServer;
+
+void tap(SDL_Scancode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.scancode = key;
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    SDL_PushEvent(&event);
+}
+
+class ConfigDialogTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(xServer.start()) << "Xvfb did not start";
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+    }
+
+    static void TearDownTestSuite() { xServer.stop(); }
+
+    void SetUp() override {
+        char pattern[] = "/tmp/tavik-dialog-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        configHome = pattern;
+        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        ASSERT_TRUE(createMainWindow(nullptr, true)) << lastWindowError();
+        ASSERT_TRUE(gtkReady()) << "no X server on " << xServer.name();
+        ASSERT_TRUE(initInput());
+    }
+
+    void TearDown() override {
+        JV_Destroy();
+        destroyMainWindow();
+        SDL_Quit();
+        std::filesystem::remove_all(configHome);
+    }
+
+    bool restartInput() {
+        JV_Destroy();
+        return initInput();
+    }
+
+    std::string storedMap() const {
+        std::stringstream text;
+        text << std::ifstream(configHome + "/Brannick/Tavik.conf").rdbuf();
+        return text.str();
+    }
+
+    std::string configHome;
+};
+
+std::string hintOf(GtkWidget* dialog) {
+    GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+    GList* children = gtk_container_get_children(GTK_CONTAINER(content));
+    std::string text;
+    for (GList* child = children; child != nullptr && text.empty(); child = child->next) {
+        if (GTK_IS_LABEL(child->data)) {
+            text = gtk_label_get_text(GTK_LABEL(child->data));
+        }
+    }
+    g_list_free(children);
+    return text;
+}
+
+TEST_F(ConfigDialogTest, AKeyAndAGamepadButtonPickedInTheDialogHoldForGood) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0);
+    SDL_Joystick* pad = attachVirtualPad();
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+
+    configureWith({
+        [](GtkWidget* dialog) {
+            activateRow(dialog, "Key 5");
+            pressKeyInDialog(dialog, evdevK);
+            return true;
+        },
+        [](GtkWidget* dialog) {
+            EXPECT_EQ(shownControl(dialog, "Key 5", 1), "K");
+            activateRow(dialog, "Key 5");
+            return true;
+        },
+        [pad](GtkWidget*) {
+            SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_Y, SDL_PRESSED);
+            return true;
+        },
+        [](GtkWidget* dialog) { return shownControl(dialog, "Key 5", 2) == "Y"; },
+        [pad](GtkWidget* dialog) {
+            SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_Y, SDL_RELEASED);
+            EXPECT_EQ(shownControl(dialog, "Key 9", 2), "(none)") << "Y drives two actions";
+            return true;
+        },
+        answer(GTK_RESPONSE_OK),
+    });
+
+    tap(SDL_SCANCODE_K);
+    EXPECT_EQ(pollAction(), 5);
+    EXPECT_NE(storedMap().find("Code 14=K;y"), std::string::npos) << storedMap();
+    ASSERT_TRUE(restartInput());
+    tap(SDL_SCANCODE_K);
+    EXPECT_EQ(pollAction(), 5);
+    tap(SDL_SCANCODE_W);
+    EXPECT_EQ(pollAction(), actionNone);
+    SDL_JoystickClose(pad);
+}
+
+TEST_F(ConfigDialogTest, DoubleClickOnAnActionStartsItsRemap) {
+    configureWith({
+        [](GtkWidget* dialog) {
+            doubleClickRow(dialog, "Key 5");
+            pressKeyInDialog(dialog, evdevK);
+            return true;
+        },
+        [](GtkWidget* dialog) {
+            EXPECT_EQ(shownControl(dialog, "Key 5", 1), "K") << "the double-click started no remap";
+            // A single click while an action waits still cancels the wait.
+            activateRow(dialog, "Key 6");
+            doubleClickRow(dialog, "Key 7");
+            pressKeyInDialog(dialog, evdevJ);
+            return true;
+        },
+        [](GtkWidget* dialog) {
+            EXPECT_EQ(shownControl(dialog, "Key 6", 1), "E");
+            EXPECT_EQ(shownControl(dialog, "Key 7", 1), "J");
+            return true;
+        },
+        answer(GTK_RESPONSE_OK),
+    });
+    tap(SDL_SCANCODE_K);
+    EXPECT_EQ(pollAction(), 5);
+    tap(SDL_SCANCODE_J);
+    EXPECT_EQ(pollAction(), 7);
+}
+
+// Escape while an action waits cancels the wait; it never takes Escape from the escape action.
+TEST_F(ConfigDialogTest, EscapeWhileARemapWaitsCancelsIt) {
+    configureWith({
+        [](GtkWidget* dialog) {
+            activateRow(dialog, "Key F");
+            pressKeyInDialog(dialog, evdevEscape);
+            return true;
+        },
+        [](GtkWidget* dialog) {
+            EXPECT_EQ(shownControl(dialog, "Key F", 1), "V");
+            EXPECT_EQ(shownControl(dialog, "Escape", 1), "Escape");
+            // The wait is over: the next key is no candidate.
+            pressKeyInDialog(dialog, evdevK);
+            EXPECT_EQ(shownControl(dialog, "Key F", 1), "V");
+            return true;
+        },
+        answer(GTK_RESPONSE_OK),
+    });
+    tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(pollAction(), actionEscape);
+    tap(SDL_SCANCODE_V);
+    EXPECT_EQ(pollAction(), 15);
+}
+
+// The escape action's key taken by another action: OK is refused, with the reason, until the
+// escape action has a key again.
+TEST_F(ConfigDialogTest, OkIsRefusedWhileTheEscapeActionHasNoKey) {
+    configureWith({
+        [](GtkWidget* dialog) {
+            activateRow(dialog, "Escape");
+            pressKeyInDialog(dialog, evdevK);
+            return true;
+        },
+        [](GtkWidget* dialog) {
+            activateRow(dialog, "Key 0");
+            pressKeyInDialog(dialog, evdevK);
+            EXPECT_EQ(shownControl(dialog, "Escape", 1), "(none)");
+            gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+            return true;
+        },
+        [](GtkWidget* dialog) {
+            EXPECT_TRUE(gtk_widget_get_visible(dialog)) << "OK closed the dialog";
+            EXPECT_NE(hintOf(dialog).find("needs a key"), std::string::npos) << hintOf(dialog);
+            activateRow(dialog, "Escape");
+            pressKeyInDialog(dialog, evdevJ);
+            return true;
+        },
+        answer(GTK_RESPONSE_OK),
+    });
+    tap(SDL_SCANCODE_J);
+    EXPECT_EQ(pollAction(), actionEscape);
+    tap(SDL_SCANCODE_K);
+    EXPECT_EQ(pollAction(), 0);
+    EXPECT_NE(storedMap().find("Escape=J;back"), std::string::npos) << storedMap();
+}
+
+// Every action under its heading, named with what it does; the stored names stay the codes.
+TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
+    std::vector<std::string> rows;
+    configureWith({
+        [&rows](GtkWidget* dialog) {
+            rows = shownRows(dialog);
+            return true;
+        },
+        answer(GTK_RESPONSE_OK),
+    });
+    std::vector<std::string> expected = {"Keypad"};
+    for (const char* key :
+         {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F"}) {
+        expected.push_back(std::string("  Key ") + key +
+                           ": A key of the CHIP-8 keypad, as the rom reads it");
+    }
+    for (const char* row : {
+             "Menu",
+             "  Up: Moves the menu's highlight up",
+             "  Down: Moves the menu's highlight down",
+             "  Left: Does nothing yet",
+             "  Right: Does nothing yet",
+             "  Escape: Leaves the running rom for the menu; at the menu, quits",
+             "  Select: Runs the highlighted menu entry",
+             "Emulator",
+             "  Step in or out: Does nothing yet",
+             "  Step over: Does nothing yet",
+             "  Spare action 1: Does nothing yet",
+             "  Spare action 2: Does nothing yet",
+         }) {
+        expected.push_back(row);
+    }
+    EXPECT_EQ(rows, expected);
+    const std::string stored = storedMap();
+    for (const char* name :
+         {"Code 9=X;b", "Code 24=V;", "Code 25=Return;start", "Code 28=Left Shift;",
+          "Code 28 #2=Right Shift;", "Menu up=Up;lefty-", "Escape=Escape;back"}) {
+        EXPECT_NE(stored.find(name), std::string::npos) << name << " in\n" << stored;
+    }
+}
+
+TEST_F(ConfigDialogTest, CancelKeepsTheMapAndNothingTypedMeanwhileActs) {
+    configureWith({
+        [](GtkWidget* dialog) {
+            activateRow(dialog, "Key 0");
+            pressKeyInDialog(dialog, evdevK);
+            tap(SDL_SCANCODE_W); // as if it had reached the main window meanwhile
+            return true;
+        },
+        [](GtkWidget* dialog) { return shownControl(dialog, "Key 0", 1) == "K"; },
+        answer(GTK_RESPONSE_CANCEL),
+    });
+    EXPECT_EQ(pollAction(), actionNone);
+    tap(SDL_SCANCODE_K);
+    EXPECT_EQ(pollAction(), actionNone);
+    tap(SDL_SCANCODE_X);
+    EXPECT_EQ(pollAction(), 0);
+    EXPECT_FALSE(std::filesystem::exists(configHome + "/Brannick/Tavik.conf"));
+}
+
+TEST_F(ConfigDialogTest, RestoreDefaultsBringsBackTheActionMapsKeys) {
+    configureWith({
+        [](GtkWidget* dialog) {
+            activateRow(dialog, "Key 5");
+            pressKeyInDialog(dialog, evdevK);
+            return true;
+        },
+        answer(GTK_RESPONSE_OK),
+    });
+    ASSERT_NE(storedMap().find("Code 14=K;a"), std::string::npos) << storedMap();
+    configureWith({
+        [](GtkWidget* dialog) {
+            EXPECT_EQ(shownControl(dialog, "Key 5", 1), "K");
+            clickButton(dialog, "_Restore defaults");
+            EXPECT_EQ(shownControl(dialog, "Key 5", 1), "W");
+            return true;
+        },
+        answer(GTK_RESPONSE_OK),
+    });
+    tap(SDL_SCANCODE_W);
+    EXPECT_EQ(pollAction(), 5);
+    EXPECT_NE(storedMap().find("Code 14=W;a"), std::string::npos) << storedMap();
+}
+
+} // namespace

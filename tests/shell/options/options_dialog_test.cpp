@@ -1,0 +1,313 @@
+#include "core/settings.h"
+#include "platform/registry/registry.h"
+#include "shell/color_ref.h"
+#include "shell/options_dialog.h"
+#include "shell/options_template.h"
+#include "shell/play_settings.h"
+#include "shell/settings_store.h"
+#include "tests/shell/options/scripted_dialog.h"
+#include "tests/support/config_home.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <set>
+
+namespace {
+
+class OptionsDialogTest : public ConfigHomeTest {
+  protected:
+    void SetUp() override {
+        ConfigHomeTest::SetUp();
+        settings = Settings{};
+        playSettings = PlaySettings{};
+        playOverrides = PlayOverrides{};
+        std::fill(std::begin(customColors), std::end(customColors), noCustomColor);
+    }
+    void TearDown() override {
+        playOverrides = PlayOverrides{};
+        ConfigHomeTest::TearDown();
+    }
+
+    std::string storedText(const char* name) {
+        RegistryKey* key = regOpenKey(settingsKey);
+        std::string text = "(none)";
+        if (key != nullptr) {
+            regQueryString(key, "Values", name, &text);
+            regCloseKey(key);
+        }
+        return text;
+    }
+
+    std::uint32_t stored(const char* name) {
+        RegistryKey* key = regOpenKey(settingsKey);
+        std::uint32_t value = 0xDEADBEEF;
+        if (key != nullptr) {
+            regQueryDword(key, name, &value);
+            regCloseKey(key);
+        }
+        return value;
+    }
+
+    ScriptedDialog dialog{optionsDialogProc};
+};
+
+TEST_F(OptionsDialogTest, OpeningShowsTheTrueDelayBesideASliderClampedToItsRange) {
+    struct Case {
+        std::int32_t delay;
+        int slider;
+        const char* text;
+    };
+    const Case cases[] = {{20, 20, "20"}, {0, 0, "0"}, {40, 40, "40"}, {100, 40, "100"}};
+    for (const Case& c : cases) {
+        ScriptedDialog fresh(optionsDialogProc);
+        settings.registerDelay = c.delay;
+        EXPECT_FALSE(fresh.open()) << "the dialog must leave the focus to the system";
+        EXPECT_EQ(fresh.sliderLow, 0);
+        EXPECT_EQ(fresh.sliderHigh, 40);
+        EXPECT_EQ(fresh.sliderAt, c.slider) << c.delay;
+        EXPECT_EQ(fresh.texts[idDelayValue], c.text);
+        EXPECT_FALSE(fresh.endResult);
+    }
+}
+
+TEST_F(OptionsDialogTest, OkWithoutTouchingTheSliderStoresTheClampedDelay) {
+    settings.registerDelay = 100;
+    dialog.open();
+    EXPECT_TRUE(dialog.click(idOk));
+    EXPECT_EQ(dialog.endResult, idOk);
+    EXPECT_EQ(settings.registerDelay, 40);
+    EXPECT_EQ(stored("Register delay"), 40u);
+    EXPECT_EQ(stored("Pixel color"), Settings::defaultPixelColor);
+    EXPECT_TRUE(dialog.boxes.empty());
+}
+
+TEST_F(OptionsDialogTest, MovingTheSliderShowsItAtOnceAndCancelOrTheCloseBoxKeepEverything) {
+    for (bool viaCloseBox : {false, true}) {
+        ScriptedDialog fresh(optionsDialogProc);
+        fresh.open();
+        fresh.moveSlider(idDelaySlider, 7);
+        EXPECT_EQ(fresh.texts[idDelayValue], "7");
+        fresh.moveSlider(idDelaySlider, 31);
+        EXPECT_EQ(fresh.texts[idDelayValue], "31");
+        EXPECT_TRUE(viaCloseBox ? fresh.closeBox() : fresh.click(idCancel));
+        EXPECT_EQ(fresh.endResult, idCancel);
+        EXPECT_EQ(settings.registerDelay, Settings::defaultRegisterDelay);
+        EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+    }
+}
+
+TEST_F(OptionsDialogTest, OnlyThePlainButtonCommandsAreAnswered) {
+    dialog.open();
+    // 1 and 2 are what Enter and Escape would send when no button has the focus.
+    for (int command : {1, 2, 0, 1030, int{idDelayValue}}) {
+        EXPECT_FALSE(dialog.click(command)) << command;
+    }
+    EXPECT_FALSE(dialog.endResult);
+    EXPECT_TRUE(dialog.colorRequests.empty());
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+}
+
+TEST_F(OptionsDialogTest, ChosenColorTakesEffectAtOnceAndOnlyOkStoresIt) {
+    settings.pixelColor = 0xFFFF8000;
+    dialog.open();
+    EXPECT_EQ(dialog.labelColor(idColorPreview), 0x000080FFu);
+    EXPECT_FALSE(dialog.labelColor(idDelayValue));
+    EXPECT_FALSE(dialog.labelColor(idColorCaption));
+
+    dialog.nextChoice = 0x00336699;
+    EXPECT_FALSE(dialog.click(idChangeColor));
+    ASSERT_EQ(dialog.colorRequests.size(), 1u);
+    EXPECT_EQ(dialog.colorRequests[0].start, 0x000080FFu);
+    EXPECT_EQ(dialog.colorRequests[0].custom, customColors);
+    EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+    EXPECT_EQ(dialog.redraws, 1);
+    EXPECT_EQ(dialog.labelColor(idColorPreview), 0x00336699u);
+
+    dialog.nextChoice.reset();
+    dialog.click(idChangeColor);
+    EXPECT_EQ(dialog.colorRequests[1].start, 0x00336699u);
+    EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+    EXPECT_EQ(dialog.redraws, 1);
+
+    dialog.click(idCancel);
+    EXPECT_EQ(settings.pixelColor, 0xFF996633u) << "Cancel does not restore the colour";
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+    settings = Settings{};
+    loadSettings();
+    EXPECT_EQ(settings.pixelColor, Settings::defaultPixelColor);
+}
+
+TEST_F(OptionsDialogTest, CustomColorsLastFromOneDialogToTheNextAndAreNeverStored) {
+    dialog.open();
+    dialog.nextChoice = 0x00123456;
+    dialog.click(idChangeColor);
+    dialog.click(idOk);
+
+    ScriptedDialog reopened(optionsDialogProc);
+    reopened.open();
+    reopened.click(idChangeColor);
+    ASSERT_EQ(reopened.colorRequests.size(), 1u);
+    EXPECT_EQ(reopened.colorRequests[0].custom[0], 0x00123456u);
+    EXPECT_EQ(readFile(settingsFile()).find("123456"), std::string::npos);
+    EXPECT_EQ(readFile(settingsFile()).find(std::to_string(0x00123456)), std::string::npos);
+}
+
+TEST_F(OptionsDialogTest, FailedSaveShowsTheBoxOverTheDialogAndTheDelayStillChanges) {
+    writeFile(root + "/blocker", "a file where the key's directory must go");
+    setenv("XDG_CONFIG_HOME", (root + "/blocker/config").c_str(), 1);
+    dialog.open();
+    dialog.moveSlider(idDelaySlider, 5);
+    EXPECT_TRUE(dialog.click(idOk));
+    ASSERT_EQ(dialog.boxes.size(), 1u);
+    EXPECT_EQ(dialog.boxes[0].text, "Failed to save the options! Make sure you have proper "
+                                    "write permissions in the registry!");
+    EXPECT_EQ(dialog.endResult, idOk);
+    EXPECT_EQ(settings.registerDelay, 5);
+}
+
+// The lists hold every choice in order; opening shows the defaults: Classic, Automatic
+// instructions per frame (the number greyed out, showing Tavik's own 20), Tavik and Tavik.
+TEST_F(OptionsDialogTest, OpeningShowsThePlaySettingsInEffect) {
+    dialog.open();
+    EXPECT_EQ(dialog.combos[idTiming].items, std::vector<std::string>({"Classic", "Real time"}));
+    std::vector<std::string> names;
+    for (const ProfileInfo& info : profiles) {
+        names.emplace_back(info.displayName);
+    }
+    EXPECT_EQ(dialog.combos[idFallbackProfile].items, names);
+    names.insert(names.begin(), "Automatic");
+    EXPECT_EQ(dialog.combos[idProfile].items, names);
+    EXPECT_EQ(dialog.combos[idTiming].selection, 0);
+    EXPECT_EQ(dialog.combos[idProfile].selection, 1);
+    EXPECT_EQ(dialog.combos[idFallbackProfile].selection, 0);
+    EXPECT_TRUE(dialog.checks[idInstructionsAutomatic]);
+    EXPECT_FALSE(dialog.isEnabled(idInstructionsValue));
+    EXPECT_EQ(dialog.spins[idInstructionsValue].low, 1);
+    EXPECT_EQ(dialog.spins[idInstructionsValue].high, 10000);
+    EXPECT_EQ(dialog.spins[idInstructionsValue].value, 20);
+
+    playSettings = {Timing::realTime, 250, {.automatic = true}, Profile::superChip10};
+    ScriptedDialog stored(optionsDialogProc);
+    stored.open();
+    EXPECT_EQ(stored.combos[idTiming].selection, 1);
+    EXPECT_EQ(stored.combos[idProfile].selection, 0);
+    EXPECT_EQ(stored.combos[idFallbackProfile].selection, 4);
+    EXPECT_FALSE(stored.checks[idInstructionsAutomatic]);
+    EXPECT_TRUE(stored.isEnabled(idInstructionsValue));
+    EXPECT_EQ(stored.spins[idInstructionsValue].value, 250);
+}
+
+// OK stores every choice with the delay and the colour; Cancel and the close box keep all.
+TEST_F(OptionsDialogTest, OkStoresThePlaySettingsAndCancelKeepsThem) {
+    for (bool viaCloseBox : {false, true}) {
+        ScriptedDialog cancelled(optionsDialogProc);
+        cancelled.open();
+        cancelled.pick(idTiming, 1);
+        cancelled.pick(idProfile, 0);
+        cancelled.clickCheckBox(idInstructionsAutomatic);
+        viaCloseBox ? cancelled.closeBox() : cancelled.click(idCancel);
+        EXPECT_TRUE(playSettings == PlaySettings{});
+        EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+    }
+
+    dialog.open();
+    dialog.pick(idTiming, 1);
+    dialog.pick(idProfile, 0);
+    dialog.pick(idFallbackProfile, 5);
+    EXPECT_FALSE(dialog.clickCheckBox(idInstructionsAutomatic));
+    EXPECT_TRUE(dialog.isEnabled(idInstructionsValue));
+    dialog.typeNumber(idInstructionsValue, 20000); // kept within the range, as the control does
+    EXPECT_TRUE(dialog.click(idOk));
+    const PlaySettings chosen{Timing::realTime, 10000, {.automatic = true}, Profile::superChip11};
+    EXPECT_TRUE(playSettings == chosen);
+    EXPECT_EQ(storedText("Timing"), "Real time");
+    EXPECT_EQ(storedText("Instructions per frame"), "10000");
+    EXPECT_EQ(storedText("Profile"), "Automatic");
+    EXPECT_EQ(storedText("Fallback profile"), "schip1.1");
+    EXPECT_EQ(stored("Register delay"), 20u);
+
+    ScriptedDialog again(optionsDialogProc);
+    again.open();
+    again.clickCheckBox(idInstructionsAutomatic);
+    EXPECT_FALSE(again.isEnabled(idInstructionsValue));
+    again.pick(idProfile, 3);
+    again.click(idOk);
+    EXPECT_FALSE(playSettings.instructionsPerFrame);
+    EXPECT_TRUE(playSettings.profile == ProfileChoice{.profile = Profile::modernChip8});
+    EXPECT_EQ(storedText("Instructions per frame"), "Automatic");
+    EXPECT_EQ(storedText("Profile"), "chip8-modern");
+}
+
+// The command line's choices show in the dialog and hold for the run; left as they are, they are
+// not stored. One the user changes is stored and ends its override.
+TEST_F(OptionsDialogTest, CommandLineChoicesShowAndAreStoredOnlyWhenChanged) {
+    playSettings.profile = {.profile = Profile::chip48};
+    playOverrides.timing = Timing::realTime;
+    playOverrides.profile = ProfileChoice{.profile = Profile::superChip11};
+    playOverrides.instructionsPerFrame = std::optional<std::int32_t>(500);
+    dialog.open();
+    EXPECT_EQ(dialog.combos[idTiming].selection, 1);
+    EXPECT_EQ(dialog.combos[idProfile].selection, 6);
+    EXPECT_EQ(dialog.spins[idInstructionsValue].value, 500);
+    dialog.pick(idProfile, 2);
+    dialog.click(idOk);
+    EXPECT_EQ(storedText("Timing"), "Classic");
+    EXPECT_EQ(storedText("Instructions per frame"), "Automatic");
+    EXPECT_EQ(storedText("Profile"), "chip8");
+    EXPECT_EQ(playOverrides.timing, Timing::realTime);
+    EXPECT_EQ(playOverrides.instructionsPerFrame, std::optional<std::int32_t>(500));
+    EXPECT_FALSE(playOverrides.profile);
+    const PlaySettings effective = effectivePlaySettings();
+    EXPECT_EQ(effective.timing, Timing::realTime);
+    EXPECT_TRUE(effective.profile == ProfileChoice{.profile = Profile::originalChip8});
+}
+
+TEST(ColorRef, ChannelsSwapAndChosenColorsAreOpaque) {
+    EXPECT_EQ(toColorRef(0xFFFF8000), 0x000080FFu);
+    EXPECT_EQ(toColorRef(0x12ABCDEF), 0x00EFCDABu) << "alpha is dropped";
+    EXPECT_EQ(fromColorRef(0x00336699), 0xFF996633u);
+    EXPECT_EQ(fromColorRef(0xAA336699), 0xFF996633u) << "a top byte never reaches alpha";
+    for (std::uint32_t color : {0xFF000000u, 0xFFFFFFFFu, 0xFF010203u, 0xFFFE7F01u}) {
+        EXPECT_EQ(fromColorRef(toColorRef(color)), color);
+    }
+}
+
+TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits) {
+    const DialogTemplate& layout = optionsDialogTemplate;
+    auto kindOf = [&](int id) {
+        int found = 0;
+        ControlKind kind{};
+        for (std::size_t i = 0; i < layout.controlCount; ++i) {
+            if (layout.controls[i].id == id) {
+                ++found;
+                kind = layout.controls[i].kind;
+            }
+        }
+        EXPECT_EQ(found, 1) << "control " << id;
+        return kind;
+    };
+    for (int button : {idOk, idCancel, idChangeColor}) {
+        EXPECT_EQ(kindOf(button), ControlKind::PushButton);
+    }
+    for (int combo : {idTiming, idProfile, idFallbackProfile}) {
+        EXPECT_EQ(kindOf(combo), ControlKind::ComboBox);
+    }
+    EXPECT_EQ(kindOf(idInstructionsValue), ControlKind::SpinBox);
+    EXPECT_EQ(kindOf(idInstructionsAutomatic), ControlKind::CheckBox);
+    EXPECT_EQ(kindOf(idDelaySlider), ControlKind::Slider);
+    for (int label : {idDelayValue, idColorPreview, idColorCaption}) {
+        EXPECT_EQ(kindOf(label), ControlKind::Label);
+    }
+    for (std::size_t i = 0; i < layout.controlCount; ++i) {
+        const DialogControl& c = layout.controls[i];
+        EXPECT_LE(c.x + c.width, layout.width) << "control " << i;
+        EXPECT_LE(c.y + c.height, layout.height) << "control " << i;
+    }
+    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 280 pixels.
+    constexpr DialogBaseUnits shellDlg8{6, 13};
+    EXPECT_EQ(dialogUnitsToPixelsX(layout.width, shellDlg8), 258);
+    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 280);
+}
+
+} // namespace

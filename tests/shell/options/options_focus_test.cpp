@@ -1,0 +1,177 @@
+#include "core/settings.h"
+#include "platform/dialogs/dialogs.h"
+#include "platform/gtk/modal.h"
+#include "platform/message_box/message_box.h"
+#include "platform/window/window.h"
+#include "shell/options_dialog.h"
+#include "shell/options_template.h"
+#include "tests/support/config_home.h"
+#include "tests/support/options_gtk_driver.h"
+#include "tests/support/private_display.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gdk/gdkx.h>
+#include <thread>
+
+// Whoever closes a dialog or a box, nested or not, the keyboard focus comes back to the window
+// under it: the dialog it stood over, or the SDL main window, so that the menu hears keys again
+// without a click. Each run of this program holds one X server, with the window manager that
+// TAVIK_WINDOW_MANAGER names ("openbox") or with none.
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto focusLimit = 10s;
+
+class FocusEnvironment : public testing::Environment {
+  public:
+    void SetUp() override {
+        const char* manager = std::getenv("TAVIK_WINDOW_MANAGER");
+        withManager = manager != nullptr && std::strcmp(manager, "openbox") == 0;
+        if (!display.start(withManager ? PrivateDisplay::WindowManager::openbox
+                                       : PrivateDisplay::WindowManager::none)) {
+            return;
+        }
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        connection = XOpenDisplay(display.name().c_str());
+        started =
+            connection != nullptr && createMainWindow([](WindowMessage) {}, true) && gtkReady();
+        if (started) {
+            showMainWindow();
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            started = SDL_GetWindowWMInfo(mainWindow, &info) && info.subsystem == SDL_SYSWM_X11;
+            sdlWindow = info.info.x11.window;
+        }
+    }
+    void TearDown() override {
+        destroyMainWindow();
+        if (connection != nullptr) {
+            XCloseDisplay(connection);
+        }
+        display.stop();
+    }
+
+    PrivateDisplay display;
+    bool withManager = false;
+    bool started = false;
+    Display* connection = nullptr;
+    Window sdlWindow = 0;
+};
+
+auto* const desktop =
+    static_cast<FocusEnvironment*>(testing::AddGlobalTestEnvironment(new FocusEnvironment));
+
+Window focusedWindow() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(desktop->connection, &focus, &revert);
+    return focus;
+}
+
+// Waits for the focus to reach `window`; false when it has not after the limit.
+bool focusReaches(Window window) {
+    const auto deadline = std::chrono::steady_clock::now() + focusLimit;
+    while (focusedWindow() != window) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+Window xWindowOf(GtkWidget* window) {
+    return GDK_WINDOW_XID(gtk_widget_get_window(window));
+}
+
+// Somewhere else than the main window, as after a click on another program.
+void takeFocusAway() {
+    XSetInputFocus(desktop->connection, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(desktop->connection, False);
+}
+
+void pressOk(GtkWidget* dialog) {
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+}
+
+class FocusTest : public ConfigHomeTest {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(desktop->started) << "no X server with the main window on it";
+        ConfigHomeTest::SetUp();
+        settings = Settings{};
+        takeFocusAway();
+    }
+};
+
+TEST_F(FocusTest, BoxOverTheMainWindowGivesItTheFocusBack) {
+    whenShown([] { return shownWindowOfType(GTK_TYPE_MESSAGE_DIALOG); }, pressOk);
+    messageBox(true, "Corrupt rom or not a chip8 rom.", "Tavik", BoxIcon::Error);
+    EXPECT_TRUE(focusReaches(desktop->sdlWindow)) << "focus is on " << focusedWindow();
+}
+
+TEST_F(FocusTest, CancelledFileChooserGivesTheMainWindowTheFocusBack) {
+    whenShown(
+        [] { return shownWindowOfType(GTK_TYPE_FILE_CHOOSER_DIALOG); },
+        [](GtkWidget* chooser) { gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL); });
+    char path[260] = {};
+    EXPECT_FALSE(openFileDialog(path, sizeof path, nullptr));
+    EXPECT_TRUE(focusReaches(desktop->sdlWindow)) << "focus is on " << focusedWindow();
+}
+
+// The save fails (a plain file stands where the settings folder would be, even root cannot
+// write through it), and its box stands over Options; once both are gone the focus is back on
+// the main window.
+TEST_F(FocusTest, SaveFailureBoxOverOptionsGivesTheMainWindowTheFocusBack) {
+    std::ofstream(root + "/Brannick") << "in the way";
+    bool boxSeen = false;
+    whenShown([] { return shownWindowTitled("Options"); },
+              [&boxSeen](GtkWidget* options) {
+                  whenShown([] { return shownWindowOfType(GTK_TYPE_MESSAGE_DIALOG); },
+                            [&boxSeen, options](GtkWidget* box) {
+                                boxSeen = true;
+                                EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(box)),
+                                          GTK_WINDOW(options));
+                                pressOk(box);
+                            });
+                  gtk_button_clicked(GTK_BUTTON(buttonLabelled(options, "OK")));
+              });
+    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idOk);
+    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(focusReaches(desktop->sdlWindow)) << "focus is on " << focusedWindow();
+}
+
+// While Options stays open, the colour chooser over it gives the focus back to Options.
+TEST_F(FocusTest, ColourChooserOverOptionsGivesOptionsTheFocusBack) {
+    bool optionsFocused = false;
+    whenShown(
+        [] { return shownWindowTitled("Options"); },
+        [&optionsFocused](GtkWidget* options) {
+            whenShown([] { return shownWindowOfType(GTK_TYPE_COLOR_CHOOSER_DIALOG); },
+                      [](GtkWidget* chooser) {
+                          gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+                      });
+            gtk_button_clicked(GTK_BUTTON(buttonLabelled(options, "Change pixel color")));
+            // Back from the chooser's own loop: once Options has the focus, it is closed.
+            whenShown(
+                [options] { return focusedWindow() == xWindowOf(options) ? options : nullptr; },
+                [&optionsFocused](GtkWidget* focused) {
+                    optionsFocused = true;
+                    gtk_window_close(GTK_WINDOW(focused));
+                });
+        });
+    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idCancel);
+    EXPECT_TRUE(optionsFocused) << "focus is on " << focusedWindow();
+    EXPECT_TRUE(focusReaches(desktop->sdlWindow)) << "focus is on " << focusedWindow();
+}
+
+} // namespace

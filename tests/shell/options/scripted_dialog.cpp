@@ -1,0 +1,109 @@
+#include "tests/shell/options/scripted_dialog.h"
+
+#include <algorithm>
+
+bool ScriptedDialog::send(DialogEvent event, int control) {
+    DialogMessage message{event, control};
+    return procedure(*this, message);
+}
+
+bool ScriptedDialog::open() {
+    return send(DialogEvent::Init, 0);
+}
+
+bool ScriptedDialog::click(int control) {
+    return send(DialogEvent::Command, control);
+}
+
+void ScriptedDialog::moveSlider(int, int position) {
+    sliderAt = std::clamp(position, sliderLow, sliderHigh);
+    send(DialogEvent::SliderMoved, 0);
+}
+
+bool ScriptedDialog::closeBox() {
+    return send(DialogEvent::Close, 0);
+}
+
+std::optional<std::uint32_t> ScriptedDialog::labelColor(int control) {
+    DialogMessage message{DialogEvent::ControlColor, control};
+    if (!procedure(*this, message)) {
+        return std::nullopt;
+    }
+    return message.textColor;
+}
+
+void ScriptedDialog::setControlText(int control, const char* text) {
+    texts[control] = text;
+}
+
+void ScriptedDialog::setSliderRange(int, int low, int high) {
+    sliderLow = low;
+    sliderHigh = high;
+    sliderAt = std::clamp(sliderAt, low, high);
+}
+
+void ScriptedDialog::setSliderPosition(int, int position) {
+    sliderAt = std::clamp(position, sliderLow, sliderHigh);
+}
+
+int ScriptedDialog::sliderPosition(int) {
+    return sliderAt;
+}
+
+void ScriptedDialog::endDialog(int result) {
+    endResult = result;
+}
+
+void ScriptedDialog::redraw() {
+    ++redraws;
+}
+
+void ScriptedDialog::messageBox(const char* text, const char* caption, BoxIcon icon) {
+    boxes.push_back({text, caption, icon});
+}
+
+bool ScriptedDialog::chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]) {
+    colorRequests.push_back({*rgb, custom});
+    if (!nextChoice) {
+        return false;
+    }
+    *rgb = *nextChoice;
+    custom[0] = *nextChoice;
+    return true;
+}
+
+void ScriptedDialog::typeNumber(int control, int value) {
+    Spin& spin = spins[control];
+    spin.value = std::clamp(value, spin.low, spin.high);
+}
+
+bool ScriptedDialog::clickCheckBox(int control) {
+    checks[control] = !checks[control];
+    return click(control);
+}
+
+void ScriptedDialog::addComboItem(int control, const char* text) {
+    combos[control].items.emplace_back(text);
+}
+
+void ScriptedDialog::setComboSelection(int control, int index) {
+    Combo& combo = combos[control];
+    combo.selection = index >= 0 && index < static_cast<int>(combo.items.size()) ? index : -1;
+}
+
+void ScriptedDialog::setSpinRange(int control, int low, int high) {
+    Spin& spin = spins[control];
+    spin.low = low;
+    spin.high = high;
+    spin.value = std::clamp(spin.value, low, high);
+}
+
+void ScriptedDialog::setSpinValue(int control, int value) {
+    Spin& spin = spins[control];
+    spin.value = std::clamp(value, spin.low, spin.high);
+}
+
+bool ScriptedDialog::isEnabled(int control) const {
+    const auto found = enabled.find(control);
+    return found == enabled.end() || found->second;
+}

@@ -1,0 +1,298 @@
+#include "core/settings.h"
+#include "platform/registry/registry.h"
+#include "shell/play_settings.h"
+#include "shell/settings_store.h"
+#include "tests/shell/options/scripted_dialog.h"
+#include "tests/support/config_home.h"
+
+#include <filesystem>
+#include <optional>
+#include <pwd.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* saveFailure =
+    "Failed to save the options! Make sure you have proper write permissions in the registry!";
+
+class SettingsStoreTest : public ConfigHomeTest {
+  protected:
+    void SetUp() override {
+        ConfigHomeTest::SetUp();
+        settings = Settings{};
+        playSettings = PlaySettings{};
+    }
+
+    std::optional<std::string> storedText(const char* name) {
+        RegistryKey* key = regOpenKey(settingsKey);
+        if (key == nullptr) {
+            return std::nullopt;
+        }
+        std::string text;
+        bool found = regQueryString(key, "Values", name, &text);
+        regCloseKey(key);
+        return found ? std::optional(text) : std::nullopt;
+    }
+
+    // The two values as they are stored now, read back through the key.
+    std::optional<std::uint32_t> stored(const char* name) {
+        RegistryKey* key = regOpenKey(settingsKey);
+        if (key == nullptr) {
+            return std::nullopt;
+        }
+        std::uint32_t value = 0;
+        bool found = regQueryDword(key, name, &value);
+        regCloseKey(key);
+        return found ? std::optional(value) : std::nullopt;
+    }
+};
+
+TEST_F(SettingsStoreTest, LoadTakesWhatIsReadableAndFallsBackAsTheValuesDictate) {
+    struct Case {
+        const char* file; // nullptr: no file at all
+        std::int32_t delay;
+        std::uint32_t color;
+    };
+    // Each case starts from delay 33 and green, so that "kept" and "put back" differ.
+    constexpr std::int32_t startDelay = 33;
+    constexpr std::uint32_t startColor = 0xFF00FF00;
+    const Case cases[] = {
+        {nullptr, startDelay, startColor},
+        {"not [a key file", startDelay, startColor},
+        {"[Values]\nRegister delay=7\n", 20, 0xFFFF0000},
+        {"[Values]\nRegister delay=100\nPixel color=4288243251\n", 100, 0xFF996633},
+        {"[Values]\nRegister delay=0\nPixel color=4288243251\n", 0, 0xFF996633},
+        {"[Values]\nPixel color=2148606515\n", startDelay, 0x80112233},
+        {"[Values]\nRegister delay=-5\nPixel color=4288243251\n", startDelay, 0xFF996633},
+        {"[Values]\nRegister delay=4294967295\nPixel color=4288243251\n", startDelay, 0xFF996633},
+        {"[Values]\nRegister delay=fast\nPixel color=4288243251\n", startDelay, 0xFF996633},
+        {"[Values]\nRegister delay=12\nPixel color=blue\n", 20, 0xFFFF0000},
+        {"[Key map]\nUp=82\n", 20, 0xFFFF0000},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(settingsFile());
+        if (c.file != nullptr) {
+            writeFile(settingsFile(), c.file);
+        }
+        settings.registerDelay = startDelay;
+        settings.pixelColor = startColor;
+        loadSettings();
+        const char* name = c.file != nullptr ? c.file : "(no file)";
+        EXPECT_EQ(settings.registerDelay, c.delay) << name;
+        EXPECT_EQ(settings.pixelColor, c.color) << name;
+        if (c.file == nullptr) {
+            EXPECT_FALSE(std::filesystem::exists(settingsFile())) << "loading wrote a file";
+        } else {
+            EXPECT_EQ(readFile(settingsFile()), c.file) << "loading changed the file";
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, FirstSaveCreatesTheKeyAndBothValuesRoundTrip) {
+    ScriptedDialog owner(nullptr);
+    settings.pixelColor = 0xFF996633;
+    saveSettings(17, owner);
+    EXPECT_TRUE(owner.boxes.empty());
+    EXPECT_EQ(stored("Register delay"), 17u);
+    EXPECT_EQ(stored("Pixel color"), 0xFF996633u);
+
+    settings = Settings{};
+    loadSettings();
+    EXPECT_EQ(settings.registerDelay, 17);
+    EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+}
+
+TEST_F(SettingsStoreTest, SaveReplacesAnUnparsableFileAndKeepsOtherGroups) {
+    ScriptedDialog owner(nullptr);
+    writeFile(settingsFile(), "not [a key file");
+    testing::internal::CaptureStderr();
+    saveSettings(40, owner);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(owner.boxes.empty());
+    EXPECT_EQ(stored("Register delay"), 40u);
+    EXPECT_EQ(readFile(settingsFile() + ".broken"), "not [a key file")
+        << "the hand-written file was lost";
+    EXPECT_NE(said.find(settingsFile() + ".broken"), std::string::npos) << said;
+
+    RegistryKey* key = regOpenKey(settingsKey);
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(regSetGroup(key, "Key map", {{"Up", "82"}}));
+    regCloseKey(key);
+    saveSettings(3, owner);
+    key = regOpenKey(settingsKey);
+    ASSERT_NE(key, nullptr);
+    std::string up;
+    EXPECT_TRUE(regQueryString(key, "Key map", "Up", &up));
+    regCloseKey(key);
+    EXPECT_EQ(stored("Register delay"), 3u);
+}
+
+TEST_F(SettingsStoreTest, KeyThatCannotBeCreatedShowsTheFailureBoxOverTheDialog) {
+    writeFile(root + "/blocker", "a file where the key's directory must go");
+    setenv("XDG_CONFIG_HOME", (root + "/blocker/config").c_str(), 1);
+    ScriptedDialog owner(nullptr);
+    saveSettings(12, owner);
+    ASSERT_EQ(owner.boxes.size(), 1u);
+    EXPECT_EQ(owner.boxes[0].text, saveFailure);
+    EXPECT_EQ(owner.boxes[0].caption, "Tavik");
+    EXPECT_EQ(owner.boxes[0].icon, BoxIcon::Error);
+}
+
+TEST_F(SettingsStoreTest, FifoAsTheSettingsFileLeavesTheDefaultsWithoutWaitingAndIsKept) {
+    alarm(60); // opening a FIFO for reading would wait for a writer for ever
+    std::filesystem::create_directories(root + "/Brannick");
+    ASSERT_EQ(mkfifo(settingsFile().c_str(), 0600), 0);
+    settings.registerDelay = 33;
+    loadSettings();
+    EXPECT_EQ(settings.registerDelay, 33);
+    ScriptedDialog owner(nullptr);
+    testing::internal::CaptureStderr();
+    saveSettings(8, owner);
+    testing::internal::GetCapturedStderr();
+    alarm(0);
+    EXPECT_TRUE(owner.boxes.empty());
+    EXPECT_EQ(stored("Register delay"), 8u);
+    struct stat status;
+    ASSERT_EQ(lstat((settingsFile() + ".broken").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+// One OK is one write: a new file renamed into the settings file's place, holding both values.
+TEST_F(SettingsStoreTest, BothValuesAreSavedInOneWrite) {
+    writeFile(settingsFile(), "[Values]\nRegister delay=9\nPixel color=1\n");
+    // The temporary files' creations come between the renames: inotify merges two identical
+    // events in a row into one.
+    int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, (root + "/Brannick").c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    ScriptedDialog owner(nullptr);
+    settings.pixelColor = 0xFF996633;
+    playSettings.timing = Timing::realTime;
+    saveSettings(21, owner);
+    int writes = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;) {
+        for (char* at = events; at < events + got;) {
+            auto* event = reinterpret_cast<inotify_event*>(at);
+            writes += (event->mask & IN_MOVED_TO) != 0 && std::string(event->name) == "Tavik.conf";
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(stored("Register delay"), 21u);
+    EXPECT_EQ(stored("Pixel color"), 0xFF996633u);
+    EXPECT_EQ(storedText("Timing"), "Real time");
+}
+
+// Each of the four values of timing and profile is read on its own: one that is missing or
+// unreadable is its own default, whatever the others and the two old values hold.
+TEST_F(SettingsStoreTest, PlaySettingsLoadEachOnItsOwnAndDefaultWhenUnreadable) {
+    struct Case {
+        const char* file;
+        PlaySettings expected;
+    };
+    const PlaySettings defaults;
+    const Case cases[] = {
+        {"[Values]\nRegister delay=7\nPixel color=1\n", defaults},
+        {"[Values]\nTiming=Real time\nInstructions per frame=15\nProfile=chip48\n"
+         "Fallback profile=schip1.1\n",
+         {Timing::realTime, 15, {.profile = Profile::chip48}, Profile::superChip11}},
+        {"[Values]\nTiming=Classic\nInstructions per frame=Automatic\nProfile=Automatic\n"
+         "Fallback profile=tavik\n",
+         {Timing::classic, std::nullopt, {.automatic = true}, Profile::tavik}},
+        {"[Values]\nInstructions per frame=1\n", {.instructionsPerFrame = 1}},
+        {"[Values]\nInstructions per frame=10000\n", {.instructionsPerFrame = 10000}},
+        {"[Values]\nTiming=real time\nInstructions per frame=0\nProfile=CHIP-48\n"
+         "Fallback profile=Automatic\n",
+         defaults},
+        {"[Values]\nTiming=\nInstructions per frame=10001\nProfile=auto\n"
+         "Fallback profile=chip8 \n",
+         defaults},
+        {"[Values]\nInstructions per frame=-3\nProfile=chip8-modern\n",
+         {.profile = {.profile = Profile::modernChip8}}},
+        {"[Values]\nInstructions per frame=12 frames\nFallback profile=chip8\n",
+         {.fallbackProfile = Profile::originalChip8}},
+        // A broken colour puts the old two back; the new four stand apart from it.
+        {"[Values]\nPixel color=blue\nTiming=Real time\n", {.timing = Timing::realTime}},
+        {"[Timing]\nTiming=Real time\n", defaults},
+    };
+    for (const Case& c : cases) {
+        writeFile(settingsFile(), c.file);
+        playSettings = {Timing::realTime, 99, {.profile = Profile::chip48}, Profile::chip48};
+        loadSettings();
+        EXPECT_EQ(playSettings.timing, c.expected.timing) << c.file;
+        EXPECT_EQ(playSettings.instructionsPerFrame, c.expected.instructionsPerFrame) << c.file;
+        EXPECT_EQ(playSettings.profile, c.expected.profile) << c.file;
+        EXPECT_EQ(playSettings.fallbackProfile, c.expected.fallbackProfile) << c.file;
+        EXPECT_EQ(readFile(settingsFile()), c.file) << "loading changed the file";
+    }
+}
+
+// Every profile and both ends of the count come back as they were saved, in one write with the
+// delay and the colour; the defaults are written as their texts.
+TEST_F(SettingsStoreTest, PlaySettingsRoundTripWithTheOldValues) {
+    ScriptedDialog owner(nullptr);
+    saveSettings(20, owner);
+    EXPECT_EQ(storedText("Timing"), "Classic");
+    EXPECT_EQ(storedText("Instructions per frame"), "Automatic");
+    EXPECT_EQ(storedText("Profile"), "tavik");
+    EXPECT_EQ(storedText("Fallback profile"), "tavik");
+
+    std::vector<PlaySettings> saved;
+    for (const ProfileInfo& info : profiles) {
+        saved.push_back({Timing::realTime, 1, {.profile = info.profile}, info.profile});
+        saved.push_back({Timing::classic, 10000, {.automatic = true}, info.profile});
+    }
+    for (const PlaySettings& play : saved) {
+        playSettings = play;
+        settings.pixelColor = 0xFF996633;
+        saveSettings(9, owner);
+        playSettings = PlaySettings{};
+        settings = Settings{};
+        loadSettings();
+        EXPECT_TRUE(playSettings == play) << profileInfo(play.fallbackProfile).name;
+        EXPECT_EQ(settings.registerDelay, 9);
+        EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+    }
+    EXPECT_TRUE(owner.boxes.empty());
+}
+
+// The save runs in a child that cannot write to the key's directory (an unprivileged user,
+// since root writes anywhere); the parent then reads what is stored.
+TEST_F(SettingsStoreTest, FailedSaveInAReadOnlyDirectoryLosesNothingStoredBefore) {
+    const std::string before = "[Key map]\nUp=82\n\n[Values]\nRegister delay=9\nPixel "
+                               "color=4278255360\n";
+    writeFile(settingsFile(), before);
+    chmod(root.c_str(), 0755);
+    chmod((root + "/Brannick").c_str(), 0555);
+    chmod(settingsFile().c_str(), 0644);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0) {
+            const passwd* nobody = getpwnam("nobody");
+            if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
+                _exit(3);
+            }
+        }
+        ScriptedDialog owner(nullptr);
+        settings.pixelColor = 0xFF123456;
+        saveSettings(25, owner);
+        _exit(owner.boxes.size() == 1 && owner.boxes[0].text == saveFailure ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no failure box, 3: could not drop privileges";
+    EXPECT_EQ(readFile(settingsFile()), before);
+    loadSettings();
+    EXPECT_EQ(settings.registerDelay, 9);
+    EXPECT_EQ(settings.pixelColor, 0xFF00FF00u);
+}
+
+} // namespace
