@@ -114,14 +114,11 @@ struct Machine {
     // Returns the instructions run, the one that halted or waited included.
     std::uint32_t runInstructions(std::uint32_t count, bool stopAtDisplayWait = false);
 
-    struct TimedRun {
-        std::uint32_t executed;
-        bool beep; // the tick took the sound timer from 1 to 0
-    };
-    // Runs instructions, each followed by the timer divider, as stepInstruction and
-    // runTimerDivider in turn would: up to `limit` of them, stopping after the one whose
-    // divider ticked or that halted the machine.
-    TimedRun runUntilTick(std::uint32_t limit);
+    // Runs up to `count` instructions, each followed by the timer divider, as stepInstruction
+    // and runTimerDivider in turn would, with the end-of-sound beep through the host after the
+    // tick that takes the sound timer from 1 to 0; stops early after an instruction that
+    // halted the machine. Returns the instructions run.
+    std::uint32_t runPasses(std::uint32_t count);
 
     // Counts one executed instruction toward the next timer tick; call it after every
     // instruction. A tick falls once every `registerDelay` instructions (on every instruction

@@ -12,8 +12,8 @@ bool emulating = false;
 
 namespace {
 
-void emulationPass() {
-    if (!runEmulationPass(machine)) {
+void emulationPass(std::uint32_t maxInstructions) {
+    if (runEmulationPasses(machine, maxInstructions) == 0) {
         // Nothing runs while a critical message is up. Its thread draws the message and waits
         // for the key at idle priority, so a loop spinning here would starve it on one core.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -31,13 +31,13 @@ void emulationPass() {
 
 } // namespace
 
-void runMainLoopPass() {
+void runMainLoopPass(std::uint32_t maxInstructions) {
     WindowMessage message;
     if (peekMessage(&message)) {
         dispatchMessage(message);
     }
     if (emulating) {
-        emulationPass();
+        emulationPass(maxInstructions);
     } else {
         runMenuPass();
     }
@@ -50,6 +50,6 @@ void runMainLoopPass() {
 
 void runMainLoop() {
     while (!appState.stopRequested) {
-        runMainLoopPass();
+        runMainLoopPass(instructionsPerLoopPass);
     }
 }

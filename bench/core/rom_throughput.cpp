@@ -81,18 +81,11 @@ int main(int argc, char** argv) {
     Machine stepping = loaded;
     // One tick a frame, as the yardstick ticks its timers.
     stepping.registerDelay = limits.ipf;
-    measure("tavik-step", limits, stepping, [](Machine& machine, int ipf) {
-        auto left = static_cast<std::uint32_t>(ipf);
-        while (left > 0 && !machine.halted) {
-            left -= machine.runUntilTick(left).executed;
-        }
-    });
+    measure("tavik-step", limits, stepping,
+            [](Machine& machine, int ipf) { machine.runPasses(static_cast<std::uint32_t>(ipf)); });
     Machine passing = loaded;
     measure("tavik-pass", limits, passing, [](Machine& machine, int ipf) {
-        auto left = static_cast<std::uint32_t>(ipf);
-        while (left > 0 && !machine.halted) {
-            left -= runEmulationPasses(machine, left);
-        }
+        runEmulationPasses(machine, static_cast<std::uint32_t>(ipf));
     });
     return 0;
 }
