@@ -70,15 +70,17 @@ void BM_InstructionAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_InstructionAlone);
 
-// Keeps the console output and notes the rate of each benchmark.
+// Keeps the console output and notes the rate of each benchmark: of its single run, or the
+// median of its repetitions.
 class RateReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const auto items = run.counters.find("items_per_second");
-            if (!run.error_occurred && items != run.counters.end()) {
-                rates[run.benchmark_name()] = items->second; // instructions a second
+            const bool usable = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
+            if (!run.error_occurred && usable && items != run.counters.end()) {
+                rates[run.run_name.function_name] = items->second; // instructions a second
             }
         }
     }
