@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -225,14 +227,52 @@ void storeState(Machine& m, std::uint32_t pc, std::uint32_t opcode, std::uint16_
 }
 
 // Runs one instruction, or a report, in its handler on the machine brought up to date; true
-// when the batch must end after it. Kept out of the batch, whose locals then never leave the
-// registers.
+// when the batch must end after it: a halt, a display wait when `stopAtDisplayWait`, a present
+// when `stopAtPresent`. Kept out of the batch, whose locals then never leave the registers.
 [[gnu::noinline]] bool runHandler(Machine& m, void (*handler)(Machine&), std::uint32_t pc,
                                   std::uint32_t opcode, std::uint16_t lastOpcode, bool anyCompleted,
-                                  bool stopAtDisplayWait) {
+                                  bool stopAtDisplayWait, bool stopAtPresent) {
     storeState(m, pc, opcode, lastOpcode, anyCompleted);
     handler(m);
-    return m.halted || (stopAtDisplayWait && m.displayWait);
+    const bool presented = std::exchange(m.presentedInBatch, false);
+    return m.halted || (stopAtPresent && presented) || (stopAtDisplayWait && m.displayWait);
+}
+
+// The instructions up to and including the one after which the timer divider ticks next: the
+// divider ticks after an instruction when the count it finds has reached the delay, then
+// counts that instruction as the first of the next tick.
+std::uint64_t instructionsUntilTick(const Machine& m) {
+    const std::uint64_t counted = m.stepCounter;
+    const std::uint64_t delay = static_cast<std::uint32_t>(m.registerDelay);
+    return counted >= delay ? 1 : delay - counted + 1;
+}
+
+// The end-of-sound beep, on the machine brought up to date.
+[[gnu::noinline]] void beep(Machine& m, std::uint32_t pc, std::uint32_t opcode,
+                            std::uint16_t lastOpcode, bool anyCompleted) {
+    storeState(m, pc, opcode, lastOpcode, anyCompleted);
+    m.host->beep();
+}
+
+// The divider's tick, with the end-of-sound beep when it takes the sound timer from 1 to 0.
+void tick(Machine& m, std::uint32_t pc, std::uint32_t opcode, std::uint16_t lastOpcode,
+          bool anyCompleted) {
+    const bool soundEnds = m.soundTimer == 1;
+    m.tickTimers();
+    m.stepCounter = 1;
+    if (soundEnds) {
+        beep(m, pc, opcode, lastOpcode, anyCompleted);
+    }
+}
+
+// The divider's count at the end of a batch of `executed` instructions.
+void finishDivider(Machine& m, std::uint32_t executed, std::uint64_t tickAt,
+                   std::uint32_t countedFrom) {
+    if (executed == tickAt) {
+        tick(m, m.pc, m.opcode, m.lastOpcode, false);
+    } else {
+        m.stepCounter += executed - countedFrom;
+    }
 }
 
 // Runs up to `count` instructions with pc, the opcode and the last opcode in locals. The simple
@@ -246,7 +286,7 @@ void storeState(Machine& m, std::uint32_t pc, std::uint32_t opcode, std::uint16_
 // at pc as the instruction left it, and pc advances by 2: so once an instruction of the batch
 // has completed, the last opcode's address is always pc - 2 and needs no record of its own.
 template <bool TavikQuirks>
-std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait) {
+std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait, bool divider) {
     const Quirks q = TavikQuirks ? quirksOf(Profile::tavik) : m.quirks;
     const bool callGuard = TavikQuirks || m.profile == Profile::tavik;
     std::uint8_t* const memory = m.memory;
@@ -255,14 +295,19 @@ std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait) 
     std::uint32_t opcode = m.opcode;
     std::uint16_t lastOpcode = m.lastOpcode;
     std::uint32_t executed = 0;
+    // With the divider, the batch runs in stretches up to the next tick, which falls after
+    // instruction `tickAt` of the batch; `countedFrom` instructions were counted before it.
+    std::uint64_t tickAt = divider ? instructionsUntilTick(m) : std::uint64_t{count} + 1;
+    std::uint32_t countedFrom = 0;
+    std::uint32_t stretchEnd = tickAt < count ? static_cast<std::uint32_t>(tickAt) : count;
 
 // Hands the current instruction to `handler`, then reads the locals back rather than keeping
 // them through the call (fewer values live through calls leave the hot ones in registers), and
 // ends the batch after it when the handler says so.
 #define TAVIK_HAND_OVER(handler)                                                                   \
     do {                                                                                           \
-        const bool stop =                                                                          \
-            runHandler(m, handler, pc, opcode, lastOpcode, executed > 1, stopAtDisplayWait);       \
+        const bool stop = runHandler(m, handler, pc, opcode, lastOpcode, executed > 1,             \
+                                     stopAtDisplayWait, divider);                                  \
         pc = m.pc;                                                                                 \
         opcode = m.opcode;                                                                         \
         lastOpcode = m.lastOpcode;                                                                 \
@@ -288,7 +333,7 @@ std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait) 
     do {                                                                                           \
         lastOpcode = static_cast<std::uint16_t>(opcode);                                           \
         pc += 2;                                                                                   \
-        if (executed == count || pc >= Machine::memorySize - 1) {                                  \
+        if (executed == stretchEnd || pc >= Machine::memorySize - 1) {                             \
             goto leaveOrFault;                                                                     \
         }                                                                                          \
         ++executed;                                                                                \
@@ -306,13 +351,30 @@ std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait) 
         goto* patternCode[static_cast<std::uint8_t>(decodeTable[opcode])];
     }
 leaveOrFault:
-    if (executed == count) {
-        goto done;
+    if (executed == stretchEnd) {
+        if (executed == tickAt) {
+            tick(m, pc, opcode, lastOpcode, executed > 0);
+            countedFrom = executed;
+            tickAt = executed + instructionsUntilTick(m);
+        }
+        if (executed == count) {
+            goto done;
+        }
+        stretchEnd = tickAt < count ? static_cast<std::uint32_t>(tickAt) : count;
+        if (pc < Machine::memorySize - 1) {
+            ++executed;
+            opcode = fetchOpcode(memory + pc);
+            goto* patternCode[static_cast<std::uint8_t>(decodeTable[opcode])];
+        }
     }
     // pc is 32-bit and jumps can carry it past memory: an opcode whose second byte would lie
-    // beyond 0xFFF halts the machine without anything being read or executed.
+    // beyond 0xFFF halts the machine without anything being read or executed. The divider
+    // still counts it.
     ++executed;
-    runHandler(m, reportOutsideMemory, pc, opcode, lastOpcode, executed > 1, false);
+    runHandler(m, reportOutsideMemory, pc, opcode, lastOpcode, executed > 1, false, false);
+    if (divider) {
+        finishDivider(m, executed, tickAt, countedFrom);
+    }
     return executed;
 
 unknown:
@@ -526,6 +588,9 @@ stopAfter:
     pc += 2;
 done:
     storeState(m, pc, opcode, lastOpcode, executed > 0);
+    if (divider) {
+        finishDivider(m, executed, tickAt, countedFrom);
+    }
     return executed;
 #undef TAVIK_HAND_OVER
 #undef TAVIK_NEXT_INSTRUCTION
@@ -544,34 +609,32 @@ void Machine::reportUnknownOpcode() {
     raiseMessage(text, MessageKind::critical);
 }
 
-std::uint32_t Machine::runInstructions(std::uint32_t count, bool stopAtDisplayWait) {
-    if (halted && count > 1) {
+namespace {
+
+// A halted machine runs one instruction at most.
+std::uint32_t runMachine(Machine& m, std::uint32_t count, bool stopAtDisplayWait, bool divider) {
+    if (m.halted && count > 1) {
         count = 1;
     }
-    if (profile == Profile::tavik && quirks == quirksOf(Profile::tavik)) {
-        return runBatch<true>(*this, count, stopAtDisplayWait);
+    // Compared as bytes: the quirks are nine one-byte fields, so this is two compares.
+    static_assert(sizeof(Quirks) == 9 && std::has_unique_object_representations_v<Quirks>);
+    constexpr Quirks tavikQuirks = quirksOf(Profile::tavik);
+    if (m.profile == Profile::tavik && std::memcmp(&m.quirks, &tavikQuirks, sizeof m.quirks) == 0) {
+        return runBatch<true>(m, count, stopAtDisplayWait, divider);
     }
-    return runBatch<false>(*this, count, stopAtDisplayWait);
+    return runBatch<false>(m, count, stopAtDisplayWait, divider);
+}
+
+} // namespace
+
+std::uint32_t Machine::runInstructions(std::uint32_t count, bool stopAtDisplayWait) {
+    return runMachine(*this, count, stopAtDisplayWait, false);
+}
+
+std::uint32_t Machine::runPasses(std::uint32_t count) {
+    return runMachine(*this, count, false, true);
 }
 
 void Machine::stepInstruction() {
     runInstructions(1);
-}
-
-Machine::TimedRun Machine::runUntilTick(std::uint32_t limit) {
-    // The divider ticks after an instruction when the count it finds has reached the delay,
-    // then counts that instruction as the first of the next tick.
-    const std::uint64_t counted = stepCounter;
-    const std::uint64_t delay = static_cast<std::uint32_t>(registerDelay);
-    const std::uint64_t untilTick = counted >= delay ? 1 : delay - counted + 1;
-    const std::uint32_t executed =
-        runInstructions(untilTick < limit ? static_cast<std::uint32_t>(untilTick) : limit);
-    if (executed < untilTick) {
-        stepCounter += executed;
-        return {executed, false};
-    }
-    const bool beep = soundTimer == 1;
-    tickTimers();
-    stepCounter = 1;
-    return {executed, beep};
 }

@@ -25,29 +25,25 @@ inline bool runEmulationPass(Machine& machine) {
     return runEmulationPass(machine, [] {});
 }
 
-// The passes up to the next timer tick, at most `maxPasses`, as that many runEmulationPass
-// calls would run them for a host whose keys change only between two calls of this one: the
-// keys are refreshed once, at the end. The main loop and the headless runner end a batch
-// wherever the keys may change (a window poll, the next step of a key hold), so the
-// instructions between run with their state in registers. `afterPasses` gets the number of
-// passes run, before the beep and the key refresh. Returns that number; 0, having done
-// nothing, when the machine is halted.
+// Up to `maxPasses` passes, as that many runEmulationPass calls would run them for a host whose
+// keys change only between two calls of this one: the timers tick and the beep sounds where
+// they fall, and the keys are refreshed once, at the end. The main loop and the headless runner
+// end a batch wherever the keys may change (a window poll, the next step of a key hold), so
+// the instructions between run with their state in registers. `afterPasses` gets the number
+// of passes run, before the key refresh. Returns that number; 0, having done nothing, when the
+// machine is halted.
 template <typename AfterPasses>
 std::uint32_t runEmulationPasses(Machine& machine, std::uint32_t maxPasses,
                                  AfterPasses&& afterPasses) {
     if (machine.halted || maxPasses == 0) {
         return 0;
     }
-    const Machine::TimedRun run = machine.runUntilTick(maxPasses);
-    afterPasses(run.executed);
-    if (run.beep) {
-        machine.host->beep();
-    }
+    const std::uint32_t passes = machine.runPasses(maxPasses);
+    afterPasses(passes);
     machine.host->refreshKeys(machine);
-    return run.executed;
+    return passes;
 }
 
-inline std::uint32_t runEmulationPasses(Machine& machine,
-                                        std::uint32_t maxPasses = 0xFFFFFFFFu) {
+inline std::uint32_t runEmulationPasses(Machine& machine, std::uint32_t maxPasses) {
     return runEmulationPasses(machine, maxPasses, [](std::uint32_t) {});
 }

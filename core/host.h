@@ -49,8 +49,8 @@ class Host {
     // 0, or the machine halted). It sounds on its own while the loop runs on.
     virtual void setTone(bool on) = 0;
 
-    // Once per emulation pass, after the step, or once per frame, before its instructions:
-    // brings `keys` in step with the keypad.
+    // Once per emulation pass, after the step; once per batch of passes, at its end; or once
+    // per frame, before its instructions: brings `keys` in step with the keypad.
     virtual void refreshKeys(Machine& machine) = 0;
 
   protected:

@@ -72,6 +72,10 @@ struct Machine {
     bool displayChanged = false;
     // A DXYN with the vblank quirk ran: in real time it ends the frame. Cleared by every frame.
     bool displayWait = false;
+    // Classic timing presented the display during the instruction that runs: the present takes
+    // the screen's time (it waits for the retrace), so a batch of passes ends after it and the
+    // loop hears the window before the next one. Cleared after every instruction of a batch.
+    bool presentedInBatch = false;
     // The tone that the host was last told to sound (real time only).
     bool toneOn = false;
     // FX0A with keyWaitsForRelease: the key seen held while waiting, until it is released;
@@ -112,14 +116,11 @@ struct Machine {
     // Returns the instructions run, the one that halted or waited included.
     std::uint32_t runInstructions(std::uint32_t count, bool stopAtDisplayWait = false);
 
-    struct TimedRun {
-        std::uint32_t executed;
-        bool beep; // the tick took the sound timer from 1 to 0
-    };
-    // Runs instructions, each followed by the timer divider, as stepInstruction and
-    // runTimerDivider in turn would: up to `limit` of them, stopping after the one whose
-    // divider ticked or that halted the machine.
-    TimedRun runUntilTick(std::uint32_t limit);
+    // Runs up to `count` instructions, each followed by the timer divider, as stepInstruction
+    // and runTimerDivider in turn would, with the end-of-sound beep through the host after the
+    // tick that takes the sound timer from 1 to 0; stops early after an instruction that
+    // halted the machine. Returns the instructions run.
+    std::uint32_t runPasses(std::uint32_t count);
 
     // Counts one executed instruction toward the next timer tick; call it after every
     // instruction. A tick falls once every `registerDelay` instructions (on every instruction
@@ -143,6 +144,7 @@ struct Machine {
         displayChanged = true;
         if (timing == Timing::classic) {
             host->renderFrame(*this);
+            presentedInBatch = true;
         }
     }
 

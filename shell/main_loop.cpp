@@ -26,11 +26,11 @@ void silenceTone() {
     }
 }
 
-void emulationPass() {
+void emulationPass(std::uint32_t maxInstructions) {
     if (machine.timing == Timing::realTime) {
         // A halted machine runs no frame; the pacer still sleeps to each frame's time.
         runFrame(machine, instructionsPerFrame);
-    } else if (!runEmulationPass(machine)) {
+    } else if (runEmulationPasses(machine, maxInstructions) == 0) {
         // Nothing runs while a critical message is up: its thread draws the message and reads
         // the keys. The loop only hears the window, and waits for it rather than turning.
         waitForEvents(idleTick);
@@ -54,7 +54,7 @@ void setFrameClock(FrameClock& clock) {
     pacer = FramePacer(clock);
 }
 
-void runMainLoopPass() {
+void runMainLoopPass(std::uint32_t maxInstructions) {
     // A real-time pass is one frame. It waits before the window is heard, so that the frame
     // reads the keys as they are when it runs, not as they were a frame ago.
     if (runsFrames()) {
@@ -65,7 +65,7 @@ void runMainLoopPass() {
         dispatchMessage(message);
     }
     if (emulating) {
-        emulationPass();
+        emulationPass(maxInstructions);
     } else {
         runMenuPass();
     }
@@ -81,7 +81,7 @@ void runMainLoopPass() {
 
 void runMainLoop() {
     while (!appState.stopRequested) {
-        runMainLoopPass();
+        runMainLoopPass(instructionsPerLoopPass);
     }
     silenceTone();
 }

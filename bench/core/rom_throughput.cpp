@@ -1,14 +1,22 @@
 // Instructions a second of the core on a rom file, measured the way the speed yardstick measures
 // its baseline: whole frames of IPF instructions, the timers ticking once a frame, timed until
 // both a minimum of seconds and of steps have passed (or a maximum of seconds).
-//   tavik_rom_throughput ROM [MIN_STEPS] [MIN_SECONDS] [IPF] [MAX_SECONDS]
-// Prints one line per way of running: the instructions with the timer divider ticking once a
-// frame, as the yardstick ticks its timers; and the emulation passes as the headless runner runs
-// them, with the default register delay and the none host's key refresh at every tick.
+//   tavik_rom_throughput ROM [MIN_STEPS] [MIN_SECONDS] [IPF] [MAX_SECONDS] [step]
+// With "step" only the first way runs (for callgrind, which then counts only the timed loop).
+// Prints one line per way of running, both with the timers ticking once a frame as the
+// yardstick ticks its timers: the core's batches of instructions with the timer divider; and
+// the emulation passes as the headless runner runs them, with the none host's key refresh.
 #include "core/emulation_pass.h"
 #include "core/none_host.h"
 #include "core/rom.h"
 #include "platform/rom_file/rom_file.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -33,6 +41,7 @@ double measure(const char* name, const Limits& limits, Machine& machine, Frame f
     long long steps = 0;
     unsigned frames = 0;
     double elapsed = 0;
+    CALLGRIND_ZERO_STATS;
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
         frame(machine, limits.ipf);
@@ -46,6 +55,7 @@ double measure(const char* name, const Limits& limits, Machine& machine, Frame f
             }
         }
     }
+    CALLGRIND_DUMP_STATS_AT(name);
     const double mips = static_cast<double>(steps) / elapsed / 1e6;
     std::printf("core=%s steps=%lld secs=%.4f mips=%.2f halted=%d\n", name, steps, elapsed, mips,
                 machine.halted ? 1 : 0);
@@ -73,27 +83,25 @@ int main(int argc, char** argv) {
     if (argc > 5) {
         limits.maxSeconds = std::atof(argv[5]);
     }
+    const bool stepOnly = argc > 6 && std::string(argv[6]) == "step";
 
     NoneHost host;
     Machine loaded{host};
     if (!replaceRomFile(loaded, argv[1])) {
         return 1;
     }
-    Machine stepping = loaded;
     // One tick a frame, as the yardstick ticks its timers.
-    stepping.registerDelay = limits.ipf;
-    measure("tavik-step", limits, stepping, [](Machine& machine, int ipf) {
-        auto left = static_cast<std::uint32_t>(ipf);
-        while (left > 0 && !machine.halted) {
-            left -= machine.runUntilTick(left).executed;
-        }
-    });
+    loaded.registerDelay = limits.ipf;
+
+    Machine stepping = loaded;
+    measure("tavik-step", limits, stepping,
+            [](Machine& machine, int ipf) { machine.runPasses(static_cast<std::uint32_t>(ipf)); });
+    if (stepOnly) {
+        return 0;
+    }
     Machine passing = loaded;
     measure("tavik-pass", limits, passing, [](Machine& machine, int ipf) {
-        auto left = static_cast<std::uint32_t>(ipf);
-        while (left > 0 && !machine.halted) {
-            left -= runEmulationPasses(machine, left);
-        }
+        runEmulationPasses(machine, static_cast<std::uint32_t>(ipf));
     });
     return 0;
 }

@@ -1,7 +1,8 @@
-// One pass of the real main loop in emulation mode (a window message peek, the instruction,
-// the timer divider and the key update) against the instruction alone, on a rom that never
-// draws. The program checks the targets itself: at least 10 million passes a second, and at
-// least half the rate of the instruction alone measured in the same run.
+// The real main loop in emulation mode (a window message peek, a batch of instructions with the
+// timer divider, the key update) against the same instructions run bare on the core, on a rom
+// that never draws; and the single instruction for reference. The program checks the targets
+// itself: at least 10 million instructions a second through the loop, and at least 0.9 times
+// the rate of the bare core measured in the same run.
 #include "core/program.h"
 #include "platform/window/window.h"
 #include "shell/application.h"
@@ -35,15 +36,28 @@ constexpr unsigned char countingRom[] = {
     0x00, 0xEE, // 212: return
 };
 
+// Each pass runs exactly instructionsPerLoopPass instructions while the rom runs.
 void BM_EmulationPass(benchmark::State& state) {
     for (auto _ : state) {
-        runMainLoopPass();
+        runMainLoopPass(instructionsPerLoopPass);
     }
     if (!emulating || machine.halted) {
         state.SkipWithError("the rom stopped running");
     }
+    state.SetItemsProcessed(state.iterations() * instructionsPerLoopPass);
 }
 BENCHMARK(BM_EmulationPass);
+
+void BM_BareCore(benchmark::State& state) {
+    for (auto _ : state) {
+        machine.runPasses(instructionsPerLoopPass);
+    }
+    if (machine.halted) {
+        state.SkipWithError("the rom stopped running");
+    }
+    state.SetItemsProcessed(state.iterations() * instructionsPerLoopPass);
+}
+BENCHMARK(BM_BareCore);
 
 void BM_InstructionAlone(benchmark::State& state) {
     for (auto _ : state) {
@@ -52,18 +66,21 @@ void BM_InstructionAlone(benchmark::State& state) {
     if (machine.halted) {
         state.SkipWithError("the rom stopped running");
     }
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_InstructionAlone);
 
-// Keeps the console output and notes the rate of each benchmark.
+// Keeps the console output and notes the rate of each benchmark: of its single run, or the
+// median of its repetitions.
 class RateReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0) {
-                rates[run.benchmark_name()] =
-                    run.iterations / run.real_accumulated_time; // per second
+            const auto items = run.counters.find("items_per_second");
+            const bool usable = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
+            if (!run.error_occurred && usable && items != run.counters.end()) {
+                rates[run.run_name.function_name] = items->second; // instructions a second
             }
         }
     }
@@ -97,14 +114,14 @@ int main(int argc, char** argv) {
     fs::remove_all(folder);
 
     const auto pass = reporter.rates.find("BM_EmulationPass");
-    const auto alone = reporter.rates.find("BM_InstructionAlone");
-    if (pass == reporter.rates.end() || alone == reporter.rates.end()) {
+    const auto bare = reporter.rates.find("BM_BareCore");
+    if (pass == reporter.rates.end() || bare == reporter.rates.end()) {
         return 0; // a filter left one out: there is nothing to compare
     }
-    const double ratio = pass->second / alone->second;
-    const bool met = pass->second >= 10e6 && ratio >= 0.5;
-    std::printf("emulation pass: %.1f million a second, %.0f%% of the instruction alone "
-                "(targets: 10 million, 50%%): %s\n",
-                pass->second / 1e6, ratio * 100, met ? "met" : "MISSED");
+    const double ratio = pass->second / bare->second;
+    const bool met = pass->second >= 10e6 && ratio >= 0.9;
+    std::printf("main loop: %.1f million instructions a second, %.2fx the bare core "
+                "(targets: 10 million, 0.9x): %s\n",
+                pass->second / 1e6, ratio, met ? "met" : "MISSED");
     return met ? 0 : 1;
 }

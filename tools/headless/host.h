@@ -21,6 +21,9 @@ class HeadlessHost final : public NoneHost {
     // empty when none was shown.
     std::string shownMessage() const;
 
+    // The steps that may run on the keys of the last refresh before they change.
+    std::uint64_t stepsOnTheseKeys() const { return keySchedule_.nextChange() - (stepsRun + 1); }
+
     // The steps run so far; the runner counts them.
     std::uint64_t stepsRun = 0;
 

@@ -3,6 +3,7 @@
 #include "tools/headless/arguments.h"
 
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,12 @@ class KeySchedule {
 
     // Brings `keys` to the state of `step`; steps must be applied in increasing order.
     void apply(std::uint64_t step, std::uint8_t (&keys)[16]);
+
+    // The first step after the one last applied at which the keys may change; the maximum when
+    // no hold is left to begin or end.
+    std::uint64_t nextChange() const {
+        return holds_.empty() ? std::numeric_limits<std::uint64_t>::max() : nextChange_;
+    }
 
   private:
     std::vector<KeyHold> holds_;

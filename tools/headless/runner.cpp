@@ -18,9 +18,28 @@ void traceStep(const Machine& machine, const Options& options, std::uint32_t add
     }
 }
 
+// Without a trace the passes run in batches, each up to the next step at which the keys change
+// or the step limit.
+void runClassicBatches(Machine& machine, HeadlessHost& host, const Options& options) {
+    constexpr std::uint64_t largestBatch = 1u << 20;
+    while (host.stepsRun < options.steps) {
+        const std::uint64_t batch =
+            std::min({options.steps - host.stepsRun, host.stepsOnTheseKeys(), largestBatch});
+        const auto ran = runEmulationPasses(machine, static_cast<std::uint32_t>(batch),
+                                            [&](std::uint32_t passes) { host.stepsRun += passes; });
+        if (ran == 0) {
+            break;
+        }
+    }
+}
+
 void runClassic(Machine& machine, HeadlessHost& host, const Options& options) {
     // The keys of the first step; every pass then brings them to those of the next.
     host.refreshKeys(machine);
+    if (!options.trace) {
+        runClassicBatches(machine, host, options);
+        return;
+    }
     while (host.stepsRun < options.steps) {
         const std::uint32_t address = machine.pc;
         const bool ran = runEmulationPass(machine, [&] {
@@ -37,6 +56,15 @@ void runRealTime(Machine& machine, HeadlessHost& host, const Options& options) {
     const int instructionsPerFrame = options.instructionsPerFrame != 0
                                          ? options.instructionsPerFrame
                                          : profileInfo(options.profile).defaultTickrate;
+    if (!options.trace) {
+        // A frame cut short by the step limit still ticks, as one that halts does.
+        while (host.stepsRun < options.steps && !machine.halted) {
+            const auto frame = static_cast<int>(
+                std::min<std::uint64_t>(instructionsPerFrame, options.steps - host.stepsRun));
+            host.stepsRun += static_cast<std::uint64_t>(runFrame(machine, frame));
+        }
+        return;
+    }
     while (host.stepsRun < options.steps && !machine.halted) {
         std::uint32_t address = machine.pc;
         runFrame(machine, instructionsPerFrame, [&] {

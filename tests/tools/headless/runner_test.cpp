@@ -3,6 +3,7 @@
 
 #include "tests/tools/headless/run_headless.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -293,6 +294,32 @@ TEST(HeadlessRealTime, TheSummaryCountsTheTones) {
         runHeadless({"--print", "--realtime", "--ipf", "2", "--steps", "20", rom});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(splitLines(run.out).back(), "Steps: 20, beeps: 1");
+}
+
+// Without --trace the passes run in batches up to each change of the keys; the outcome is the
+// one of the passes run one by one.
+TEST(HeadlessBatches, EndAsThePassesOneByOne) {
+    // E09E: V0 += 1 while key 0 is held; the digit of V0 drawn afresh; the sound timer = V0.
+    const std::string rom = writeRom("batches", {0xE0, 0x9E, 0x12, 0x06, 0x70, 0x01, 0x00, 0xE0,
+                                                 0xF0, 0x29, 0xD1, 0x15, 0xF0, 0x18, 0x12, 0x00});
+    const std::vector<std::string> arguments = {"--print",    "--steps", "20000",       "--key",
+                                                "0:100-2000", "--key",   "0:3001-3002", rom};
+    const HeadlessRun batched = runHeadless(arguments);
+    std::vector<std::string> traced = arguments;
+    traced.insert(traced.begin(), "--trace");
+    const HeadlessRun oneByOne = runHeadless(traced, temporaryPath("one-by-one").c_str());
+    ASSERT_EQ(batched.exitCode, 0) << batched.err;
+    ASSERT_EQ(oneByOne.exitCode, 0) << oneByOne.err;
+    std::ifstream tracedFile(temporaryPath("one-by-one"));
+    std::vector<std::string> tracedLines;
+    for (std::string line; std::getline(tracedFile, line);) {
+        tracedLines.push_back(line);
+    }
+    const std::vector<std::string> lines = splitLines(batched.out);
+    ASSERT_EQ(lines.size(), 32u + 1u);
+    ASSERT_GE(tracedLines.size(), lines.size());
+    EXPECT_EQ(std::vector<std::string>(tracedLines.end() - 33, tracedLines.end()), lines);
+    EXPECT_NE(lines.back(), "Steps: 20000, beeps: 0");
 }
 
 } // namespace
