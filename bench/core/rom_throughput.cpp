@@ -44,8 +44,9 @@ double measure(const char* name, const Limits& limits, Machine& machine, Frame f
     CALLGRIND_ZERO_STATS;
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
-        frame(machine, limits.ipf);
-        steps += limits.ipf;
+        // A batch may end early (a present ends one); the divider ticks by the count, so the
+        // timers still tick once every IPF instructions.
+        steps += frame(machine, limits.ipf);
         if ((++frames & 15u) == 0 || steps >= limits.minSteps) {
             elapsed = secondsSince(start);
             if (elapsed >= limits.minSeconds &&
@@ -94,14 +95,15 @@ int main(int argc, char** argv) {
     loaded.registerDelay = limits.ipf;
 
     Machine stepping = loaded;
-    measure("tavik-step", limits, stepping,
-            [](Machine& machine, int ipf) { machine.runPasses(static_cast<std::uint32_t>(ipf)); });
+    measure("tavik-step", limits, stepping, [](Machine& machine, int ipf) {
+        return machine.runPasses(static_cast<std::uint32_t>(ipf));
+    });
     if (stepOnly) {
         return 0;
     }
     Machine passing = loaded;
     measure("tavik-pass", limits, passing, [](Machine& machine, int ipf) {
-        runEmulationPasses(machine, static_cast<std::uint32_t>(ipf));
+        return runEmulationPasses(machine, static_cast<std::uint32_t>(ipf));
     });
     return 0;
 }
