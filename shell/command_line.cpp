@@ -10,16 +10,6 @@ namespace {
 // Names Automatic wherever the command line takes a profile or a count.
 constexpr std::string_view automaticName = "auto";
 
-std::optional<ProfileChoice> profileChoiceFromName(std::string_view name) {
-    if (name == automaticName) {
-        return ProfileChoice{.automatic = true};
-    }
-    if (const std::optional<Profile> profile = profileFromName(name)) {
-        return ProfileChoice{.profile = *profile};
-    }
-    return std::nullopt;
-}
-
 std::string profileNames() {
     std::string names;
     for (const ProfileInfo& info : profiles) {
@@ -68,7 +58,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, CommandLin
         } else if (isOption && argument == "--classic") {
             commandLine->overrides.timing = Timing::classic;
         } else if (isOption && optionValue("--profile", argument, argc, argv, i, value)) {
-            const std::optional<ProfileChoice> choice = profileChoiceFromName(value);
+            const std::optional<ProfileChoice> choice = profileChoiceFromText(value, automaticName);
             if (!choice) {
                 *error = "unknown profile '" + std::string(value) + "'; the profiles are " +
                          profileNames();

@@ -50,6 +50,17 @@ std::optional<Timing> timingFromText(std::string_view text) {
     return std::nullopt;
 }
 
+std::optional<ProfileChoice> profileChoiceFromText(std::string_view text,
+                                                   std::string_view automaticName) {
+    if (text == automaticName) {
+        return ProfileChoice{.automatic = true};
+    }
+    if (const std::optional<Profile> profile = profileFromName(text)) {
+        return ProfileChoice{.profile = *profile};
+    }
+    return std::nullopt;
+}
+
 std::optional<std::int32_t> instructionsPerFrameFromText(std::string_view text) {
     std::int32_t value = 0;
     const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);

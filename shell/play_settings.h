@@ -56,4 +56,8 @@ void confirmPlaySettings(const PlaySettings& chosen);
 std::string_view timingText(Timing timing);
 std::optional<Timing> timingFromText(std::string_view text);
 inline constexpr std::string_view automaticText = "Automatic";
+// A profile's short name, or `automaticName` (the settings file's "Automatic", the command
+// line's "auto") for the rom database's choice.
+std::optional<ProfileChoice> profileChoiceFromText(std::string_view text,
+                                                   std::string_view automaticName);
 std::optional<std::int32_t> instructionsPerFrameFromText(std::string_view text);

@@ -22,16 +22,6 @@ std::string profileText(const ProfileChoice& choice) {
     return std::string(choice.automatic ? automaticText : profileInfo(choice.profile).name);
 }
 
-std::optional<ProfileChoice> profileChoiceFromText(std::string_view text) {
-    if (text == automaticText) {
-        return ProfileChoice{.automatic = true};
-    }
-    if (const std::optional<Profile> profile = profileFromName(text)) {
-        return ProfileChoice{.profile = *profile};
-    }
-    return std::nullopt;
-}
-
 // Each of these stands on its own: a value missing or unreadable is its default alone.
 PlaySettings loadPlaySettings(RegistryKey* key) {
     PlaySettings loaded;
@@ -43,7 +33,7 @@ PlaySettings loadPlaySettings(RegistryKey* key) {
         loaded.instructionsPerFrame = instructionsPerFrameFromText(text);
     }
     if (regQueryString(key, "Values", profileValue, &text)) {
-        loaded.profile = profileChoiceFromText(text).value_or(loaded.profile);
+        loaded.profile = profileChoiceFromText(text, automaticText).value_or(loaded.profile);
     }
     if (regQueryString(key, "Values", fallbackValue, &text)) {
         loaded.fallbackProfile = profileFromName(text).value_or(loaded.fallbackProfile);
