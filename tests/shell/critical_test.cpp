@@ -91,15 +91,6 @@ void PrintTo(const AfterMenuCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-void pushKey(SDL_Scancode key, Uint32 type) {
-    SDL_Event event{};
-    event.type = type;
-    event.key.windowID = SDL_GetWindowID(mainWindow);
-    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = key;
-    SDL_PushEvent(&event);
-}
-
 class FaultAfterMenuTest : public ShellTest, public testing::WithParamInterface<AfterMenuCase> {};
 
 TEST_P(FaultAfterMenuTest, ShowsTheMessageAndEnds) {

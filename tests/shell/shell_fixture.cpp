@@ -71,8 +71,6 @@ std::string ShellTest::writeRom(const std::vector<std::uint8_t>& bytes, const ch
     return writeRomFile(folder, bytes, name);
 }
 
-namespace {
-
 void pushKey(SDL_Scancode key, Uint32 type) {
     SDL_Event event{};
     event.type = type;
@@ -82,8 +80,6 @@ void pushKey(SDL_Scancode key, Uint32 type) {
     event.key.keysym.sym = SDL_GetKeyFromScancode(key);
     SDL_PushEvent(&event);
 }
-
-} // namespace
 
 void pressKey(SDL_Scancode key) {
     pushKey(key, SDL_KEYDOWN);

@@ -34,6 +34,9 @@ class ShellTest : public testing::Test {
     std::filesystem::path folder;
 };
 
+// A key event (SDL_KEYDOWN or SDL_KEYUP) for the main window, as SDL pumps or pushes it.
+void pushKey(SDL_Scancode key, Uint32 type);
+
 // A key going down and up again, as the input library sees it when SDL pumps or pushes it.
 void pressKey(SDL_Scancode key);
 
