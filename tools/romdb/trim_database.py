@@ -1,0 +1,41 @@
+#!/usr/bin/env python3
+"""Copies the community CHIP-8 database into data/chip-8-database/ with only the fields that
+Tavik builds from: each program's title and, per rom, its platforms and tick rate; each
+platform's id, name, resolutions, default tick rate and quirks; the quirks as they are. The
+descriptions, authors and links stay with the database itself.
+
+    tools/romdb/trim_database.py DATABASE_FOLDER [OUTPUT_FOLDER]
+"""
+import json
+import shutil
+import sys
+from pathlib import Path
+
+
+def keep(record, names):
+    return {name: record[name] for name in names if name in record}
+
+
+def main():
+    source = Path(sys.argv[1])
+    target = Path(sys.argv[2]) if len(sys.argv) > 2 else Path(__file__).parents[2] / "data" / "chip-8-database"
+    target.mkdir(parents=True, exist_ok=True)
+    programs = json.loads((source / "programs.json").read_text(encoding="utf-8"))
+    trimmed = [
+        {"title": program["title"],
+         "roms": {sha1: keep(rom, ("platforms", "tickrate")) for sha1, rom in program["roms"].items()}}
+        for program in programs
+    ]
+    platforms = json.loads((source / "platforms.json").read_text(encoding="utf-8"))
+    platforms = [keep(platform, ("id", "name", "displayResolutions", "defaultTickrate", "quirks"))
+                 for platform in platforms]
+    quirks = json.loads((source / "quirks.json").read_text(encoding="utf-8"))
+    quirks = [keep(quirk, ("id", "name", "default", "ifTrue", "ifFalse")) for quirk in quirks]
+    for name, data in (("programs.json", trimmed), ("platforms.json", platforms), ("quirks.json", quirks)):
+        (target / name).write_text(json.dumps(data, indent=1, ensure_ascii=False) + "\n", encoding="utf-8")
+    for name in ("sha1-hashes.json", "LICENSE.md"):
+        shutil.copyfile(source / name, target / name)
+
+
+if __name__ == "__main__":
+    main()
