@@ -5,7 +5,7 @@ namespace {
 constexpr const char* keypad = "Keypad";
 constexpr const char* menu = "Menu";
 constexpr const char* emulator = "Emulator";
-constexpr const char* keypadKey = "A key of the CHIP-8 keypad, as the rom reads it";
+constexpr const char* keypadKey = "A key of the rom's keypad";
 constexpr const char* nothingYet = "Does nothing yet";
 
 } // namespace

@@ -228,7 +228,7 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
     for (const char* key :
          {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F"}) {
         expected.push_back(std::string("  Key ") + key +
-                           ": A key of the CHIP-8 keypad, as the rom reads it");
+                           ": A key of the rom's keypad");
     }
     for (const char* row : {
              "Menu",
