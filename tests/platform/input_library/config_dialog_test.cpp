@@ -227,8 +227,7 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
     std::vector<std::string> expected = {"Keypad"};
     for (const char* key :
          {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C", "D", "E", "F"}) {
-        expected.push_back(std::string("  Key ") + key +
-                           ": A key of the rom's keypad");
+        expected.push_back(std::string("  Key ") + key + ": A key of the rom's keypad");
     }
     for (const char* row : {
              "Menu",
