@@ -3,58 +3,12 @@
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/audio_capture.h"
 
-#include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 
 namespace {
-
-// SDL's disk driver writes what would have been played, as raw signed 16-bit mono samples at
-// the beep's 44100 Hz, silence included.
-constexpr int sampleRate = 44100;
-
-struct Burst {
-    double milliseconds;
-    double frequency;
-};
-
-// The tones in `samples`: runs of sound separated by at least 10 ms of silence, with their
-// frequency taken from the mean distance between their sign changes.
-std::vector<Burst> findBursts(const std::vector<std::int16_t>& samples) {
-    constexpr int loud = 1000;
-    const std::size_t gap = sampleRate / 100;
-    std::vector<Burst> bursts;
-    std::size_t i = 0;
-    while (i < samples.size()) {
-        if (std::abs(samples[i]) < loud) {
-            ++i;
-            continue;
-        }
-        std::size_t last = i;
-        std::size_t firstChange = 0;
-        std::size_t lastChange = 0;
-        int changes = 0;
-        for (std::size_t j = i + 1; j < samples.size() && j - last < gap; ++j) {
-            if (std::abs(samples[j]) < loud) {
-                continue;
-            }
-            if ((samples[j] < 0) != (samples[last] < 0)) {
-                firstChange = changes == 0 ? j : firstChange;
-                lastChange = j;
-                ++changes;
-            }
-            last = j;
-        }
-        const double halfPeriod =
-            changes > 1 ? static_cast<double>(lastChange - firstChange) / (changes - 1) : 0;
-        bursts.push_back({(last + 1 - i) * 1000.0 / sampleRate,
-                          halfPeriod > 0 ? sampleRate / (2 * halfPeriod) : 0});
-        i = last + 1;
-    }
-    return bursts;
-}
 
 class BeepTest : public ShellTest {
   protected:
@@ -68,22 +22,17 @@ class BeepTest : public ShellTest {
     std::vector<std::int16_t> recordedSamples() {
         // Closing SDL's audio closes the beep's device, which writes out the rest of the file.
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        std::ifstream file(audioFile, std::ios::binary);
-        std::vector<std::int16_t> samples;
-        std::int16_t sample;
-        while (file.read(reinterpret_cast<char*>(&sample), sizeof sample)) {
-            samples.push_back(sample);
-        }
-        return samples;
+        return readSamples(audioFile);
     }
 
     // `count` beeps of 40 ms at 150 Hz were played.
     void expectBeeps(int count) {
-        const std::vector<Burst> bursts = findBursts(recordedSamples());
-        ASSERT_EQ(bursts.size(), static_cast<std::size_t>(count));
-        for (const Burst& burst : bursts) {
-            EXPECT_NEAR(burst.milliseconds, 40, 4);
-            EXPECT_NEAR(burst.frequency, 150, 8);
+        // Silences under 10 ms belong to the tone they interrupt.
+        const std::vector<Tone> tones = findTones(recordedSamples(), 441);
+        ASSERT_EQ(tones.size(), static_cast<std::size_t>(count));
+        for (const Tone& tone : tones) {
+            EXPECT_NEAR(tone.milliseconds(), 40, 4);
+            EXPECT_NEAR(tone.frequency, 150, 8);
         }
     }
 

@@ -1,29 +1,16 @@
 #include "platform/sound/sound.h"
+#include "tests/support/audio_capture.h"
 
 #include <SDL.h>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-// The beep plays mono 16-bit samples at 44100 Hz; the disk driver writes them as they are.
-constexpr double captureRate = 44100.0;
-
-std::vector<std::int16_t> readSamples(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), {});
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    if (!samples.empty()) {
-        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    }
-    return samples;
-}
 
 TEST(Beep, OneToneOfTheAskedPitchAndLengthAndTheCallWaitsForIt) {
     char pattern[] = "/tmp/tavik-beep-XXXXXX";
@@ -62,41 +49,6 @@ TEST(Beep, OneToneOfTheAskedPitchAndLengthAndTheCallWaitsForIt) {
     const double seconds = static_cast<double>(last - first + 1) / captureRate;
     EXPECT_NEAR(seconds * 1000.0, 40.0, 1.0);
     EXPECT_NEAR((signChanges + 1) / 2.0 / seconds, 150.0, 2.0);
-}
-
-// Runs of sound in `samples`: the square wave never passes through 0, silence is all 0.
-struct SoundRun {
-    std::size_t first;
-    std::size_t length;
-    double frequency;
-};
-
-std::vector<SoundRun> soundRuns(const std::vector<std::int16_t>& samples) {
-    std::vector<SoundRun> runs;
-    for (std::size_t i = 0; i < samples.size();) {
-        if (samples[i] == 0) {
-            ++i;
-            continue;
-        }
-        // The pitch from the mean distance between the first and the last sign change, so that
-        // the part periods at the run's ends do not count.
-        std::size_t end = i;
-        std::size_t firstChange = 0;
-        std::size_t lastChange = 0;
-        int changes = 0;
-        for (; end < samples.size() && samples[end] != 0; ++end) {
-            if (end > i && (samples[end] > 0) != (samples[end - 1] > 0)) {
-                firstChange = changes == 0 ? end : firstChange;
-                lastChange = end;
-                ++changes;
-            }
-        }
-        const double halfPeriod =
-            changes > 1 ? static_cast<double>(lastChange - firstChange) / (changes - 1) : 0;
-        runs.push_back({i, end - i, halfPeriod > 0 ? captureRate / (2 * halfPeriod) : 0});
-        i = end;
-    }
-    return runs;
 }
 
 // Waits, however slow the machine, until the recording holds `count` samples and then gives
@@ -160,7 +112,7 @@ TEST(Tone, SoundsFromStartToStopWhileTheCallerRunsOn) {
     EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
     SDL_Quit();
 
-    const std::vector<SoundRun> runs = soundRuns(readSamples(pattern));
+    const std::vector<Tone> runs = findTones(readSamples(pattern), 1);
     unlink(pattern);
     ASSERT_EQ(runs.size(), 2u) << "each sound is one unbroken tone";
     for (std::size_t sound = 0; sound < runs.size(); ++sound) {
