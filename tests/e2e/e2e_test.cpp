@@ -69,15 +69,25 @@ class E2eTest : public testing::Test {
     void loadRomThroughChooser(const std::string& path) {
         desktop.key("Return");
         ASSERT_TRUE(desktop.waitForWindow("Open")) << "the file chooser did not open";
-        desktop.key("ctrl+l");
-        std::this_thread::sleep_for(milliseconds(300));
-        desktop.type(path);
-        desktop.key("Return");
-        // The first Return may only take the location's completion.
-        if (!desktop.waitForNoWindow("Open", milliseconds(1500))) {
+        // On a busy machine the chooser may not have the keyboard yet when the first keys come,
+        // or its location bar may open after them: the path is typed again, over whatever the
+        // bar holds, until the chooser closes.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            desktop.key("ctrl+l");
+            std::this_thread::sleep_for(milliseconds(300));
+            desktop.key("ctrl+a");
+            desktop.type(path);
             desktop.key("Return");
+            // The first Return may only take the location's completion.
+            if (desktop.waitForNoWindow("Open", milliseconds(1500))) {
+                return;
+            }
+            desktop.key("Return");
+            if (desktop.waitForNoWindow("Open", milliseconds(1500))) {
+                return;
+            }
         }
-        ASSERT_TRUE(desktop.waitForNoWindow("Open")) << "the file chooser did not close";
+        FAIL() << "the file chooser did not close";
     }
 
     // Two different pictures of the rom in `color`, one after the other: it runs and draws.
