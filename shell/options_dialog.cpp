@@ -20,6 +20,10 @@ namespace {
 constexpr int sliderLow = 0;
 constexpr int sliderHigh = 40;
 
+// Whether the user moved the slider since the dialog opened: a delay outside the slider's
+// range, set by hand, is kept unless the slider was moved.
+bool sliderMoved = false;
+
 void showDelay(DialogWindow& dialog, std::int32_t delay) {
     char text[16];
     std::snprintf(text, sizeof text, "%i", static_cast<int>(delay));
@@ -94,10 +98,11 @@ bool onCommand(DialogWindow& dialog, int control) {
         dialog.enableControl(idInstructionsValue, !dialog.isChecked(idInstructionsAutomatic));
         return false;
     case idOk: {
-        const int position = dialog.sliderPosition(idDelaySlider);
+        const std::int32_t delay =
+            sliderMoved ? dialog.sliderPosition(idDelaySlider) : settings.registerDelay;
         confirmPlaySettings(chosenPlaySettings(dialog));
-        saveSettings(position, dialog);
-        settings.registerDelay = position;
+        saveSettings(delay, dialog);
+        settings.registerDelay = delay;
         dialog.endDialog(idOk);
         return true;
     }
@@ -114,6 +119,7 @@ bool onCommand(DialogWindow& dialog, int control) {
 bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
     switch (message.event) {
     case DialogEvent::Init:
+        sliderMoved = false;
         dialog.setSliderRange(idDelaySlider, sliderLow, sliderHigh);
         dialog.setSliderPosition(idDelaySlider, settings.registerDelay);
         showDelay(dialog, settings.registerDelay);
@@ -123,6 +129,7 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
     case DialogEvent::Command:
         return onCommand(dialog, message.control);
     case DialogEvent::SliderMoved:
+        sliderMoved = true;
         showDelay(dialog, dialog.sliderPosition(idDelaySlider));
         return false;
     case DialogEvent::ControlColor:

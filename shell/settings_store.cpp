@@ -6,6 +6,8 @@
 #include "shell/play_settings.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,9 +19,50 @@ constexpr const char* profileValue = "Profile";
 constexpr const char* fallbackValue = "Fallback profile";
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
+constexpr const char* busyFailure =
+    "Failed to save the options! Another Tavik window kept the settings file busy; please try "
+    "again.";
+
+using ValueTexts = std::vector<std::pair<std::string, std::string>>;
+
+// What this program last read from the settings file or wrote to it, as the texts it stores, and
+// the file they belong to. A save writes only the values that differ from these, the user's
+// changes, so that what another Tavik stored meanwhile in the others stays.
+struct KnownValues {
+    std::string file;
+    ValueTexts texts;
+};
+KnownValues known;
 
 std::string profileText(const ProfileChoice& choice) {
     return std::string(choice.automatic ? automaticText : profileInfo(choice.profile).name);
+}
+
+ValueTexts valueTexts(std::int32_t delay) {
+    const PlaySettings& play = playSettings;
+    return {{delayValue, std::to_string(static_cast<std::uint32_t>(delay))},
+            {colorValue, std::to_string(settings.pixelColor)},
+            {timingValue, std::string(timingText(play.timing))},
+            {instructionsValue, play.instructionsPerFrame
+                                    ? std::to_string(*play.instructionsPerFrame)
+                                    : std::string(automaticText)},
+            {profileValue, profileText(play.profile)},
+            {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)}};
+}
+
+// The values of `texts` that differ from what is known of the file, all of them when nothing
+// is known of it.
+ValueTexts changedValues(const ValueTexts& texts) {
+    if (known.file != regKeyFilePath(settingsKey)) {
+        return texts;
+    }
+    ValueTexts changed;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i >= known.texts.size() || texts[i] != known.texts[i]) {
+            changed.push_back(texts[i]);
+        }
+    }
+    return changed;
 }
 
 // Each of these stands on its own: a value missing or unreadable is its default alone.
@@ -44,8 +87,10 @@ PlaySettings loadPlaySettings(RegistryKey* key) {
 } // namespace
 
 void loadSettings() {
+    known.file = regKeyFilePath(settingsKey);
     RegistryKey* key = regOpenKey(settingsKey);
     if (key == nullptr) {
+        known.texts = valueTexts(settings.registerDelay);
         return;
     }
     std::uint32_t delay = 0;
@@ -63,27 +108,22 @@ void loadSettings() {
     }
     playSettings = loadPlaySettings(key);
     regCloseKey(key);
+    known.texts = valueTexts(settings.registerDelay);
 }
 
 void saveSettings(std::int32_t delay, DialogWindow& owner) {
-    RegistryKey* key = regCreateKey(settingsKey);
-    if (key == nullptr) {
-        owner.messageBox(saveFailure, "Tavik", BoxIcon::Error);
+    const ValueTexts texts = valueTexts(delay);
+    const ValueTexts changed = changedValues(texts);
+    if (changed.empty()) {
         return;
     }
+    RegistryKey* key = regCreateKey(settingsKey);
     // One write for all, so that a crash never leaves a new delay beside an old colour.
-    const PlaySettings& play = playSettings;
-    const bool written =
-        regSetValues(key, {{delayValue, std::to_string(static_cast<std::uint32_t>(delay))},
-                           {colorValue, std::to_string(settings.pixelColor)},
-                           {timingValue, std::string(timingText(play.timing))},
-                           {instructionsValue, play.instructionsPerFrame
-                                                   ? std::to_string(*play.instructionsPerFrame)
-                                                   : std::string(automaticText)},
-                           {profileValue, profileText(play.profile)},
-                           {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)}});
-    if (!written) {
-        owner.messageBox(saveFailure, "Tavik", BoxIcon::Error);
-    }
+    const bool written = key != nullptr && regSetValues(key, changed);
     regCloseKey(key);
+    if (!written) {
+        owner.messageBox(regLastWriteBusy() ? busyFailure : saveFailure, "Tavik", BoxIcon::Error);
+        return;
+    }
+    known = {regKeyFilePath(settingsKey), texts};
 }

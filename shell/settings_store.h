@@ -11,11 +11,15 @@ inline constexpr const char* settingsKey = "Software\\Brannick\\Tavik";
 // file that cannot be parsed) or a "Register delay" that cannot be read, or is below 0, leaves
 // the defaults; a "Pixel color" that cannot be read puts both settings back to their defaults.
 // "Timing", "Instructions per frame", "Profile" and "Fallback profile" fill `playSettings`, each
-// missing or unreadable one with its default. No message either way.
+// missing or unreadable one with its default. No message either way. What was loaded is what
+// the next save compares with.
 void loadSettings();
 
-// Writes `delay` as "Register delay", the current pixelColor as "Pixel color" and the stored
-// `playSettings` in one write, creating the key when needed. When the key can be neither opened
-// nor created, or the write fails, says so in a box over `owner`; every value then keeps what
-// was stored.
+// Stores `delay` as "Register delay", the current pixelColor as "Pixel color" and the stored
+// `playSettings`, but of these only the ones that differ from what this program last loaded or
+// saved (all of them when it knows nothing of the file): they go in one write into the file as
+// it is on disk then, so that what another Tavik window saved meanwhile in the others stays.
+// Nothing changed, nothing is written. When the key can be neither opened nor created, or the
+// write fails, says so in a box over `owner` (another box when another Tavik kept the file
+// busy); every value then keeps what was stored.
 void saveSettings(std::int32_t delay, DialogWindow& owner);

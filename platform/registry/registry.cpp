@@ -75,12 +75,20 @@ bool writeKeyFile(const std::string& filePath, GKeyFile* file, bool keepOldAsBro
     return written;
 }
 
-// Applies `change` to the file as it is on disk now, so that groups written meanwhile through
-// another handle (the input library keeps its own) survive, and adopts the result only once it
-// is safely written: a failed write leaves both the file and the handle as they were. A file
-// on disk that cannot be read or parsed is kept aside by the write that replaces it.
+thread_local bool lastWriteBusy = false;
+
+// Applies `change` to the file as it is on disk now, under the file's lock, so that what other
+// handles and other processes wrote meanwhile (the input library keeps a group of its own, a
+// second window its own values) survives, and adopts the result only once it is safely
+// written: a failed write leaves both the file and the handle as they were. A file on disk
+// that cannot be read or parsed is kept aside by the write that replaces it.
 template <typename Change>
 bool writeChange(RegistryKey* key, Change change) {
+    SettingsFileLock lock(key->filePath);
+    lastWriteBusy = lock.busy();
+    if (!lock.held()) {
+        return false;
+    }
     LoadFailure failure = LoadFailure::None;
     GKeyFile* fresh = loadKeyFile(key->filePath, &failure);
     if (fresh == nullptr) {
@@ -152,14 +160,15 @@ RegistryKey* regCreateKey(const char* path) {
     if (values != nullptr) {
         return new RegistryKey{filePath, values};
     }
-    values = g_key_file_new();
+    auto* key = new RegistryKey{filePath, g_key_file_new()};
     // A file that exists but cannot be read may hold what someone wrote by hand: it stays as it
-    // is until a write replaces it, and that write keeps it aside.
-    if (failure == LoadFailure::Missing && !writeKeyFile(filePath, values, false)) {
-        g_key_file_free(values);
+    // is until a write replaces it, and that write keeps it aside. A missing one is made empty;
+    // one that another process made meanwhile is written back as it is.
+    if (failure == LoadFailure::Missing && !writeChange(key, [](GKeyFile*) {})) {
+        regCloseKey(key);
         return nullptr;
     }
-    return new RegistryKey{filePath, values};
+    return key;
 }
 
 void regCloseKey(RegistryKey* key) {
@@ -168,6 +177,10 @@ void regCloseKey(RegistryKey* key) {
     }
     g_key_file_free(key->values);
     delete key;
+}
+
+bool regLastWriteBusy() {
+    return lastWriteBusy;
 }
 
 bool regQueryDword(RegistryKey* key, const char* name, std::uint32_t* value) {

@@ -11,14 +11,18 @@
 // of their own in the same file.
 //
 // Reading never blocks: anything but a regular file (a FIFO, a device, a directory) counts as
-// a file that cannot be read. Every write is one atomic replacement: a temporary file beside
-// the file, fsync, rename; a failed write removes its temporary file and leaves the file as it
-// was. A file that is a symbolic link is replaced at the link's target and the link stays; a
-// file that exists keeps its permission bits. Groups and entries keep their order.
+// a file that cannot be read. Every write is one atomic replacement of the file as it is on
+// disk at that moment with the write's own change applied, under a lock that other processes
+// writing the same file take as well, so that no write undoes another's; a write that cannot
+// get the lock within a moment fails. A failed write leaves the file as it was and no
+// temporary file behind. A file that is a symbolic link is replaced at the link's target and
+// the link stays; a file that exists keeps its permission bits. Groups and entries keep their
+// order.
 //
 // A file that exists but cannot be read or parsed is never destroyed: the first write that
-// replaces it first keeps it beside itself as "<file>.broken" (replacing an older one) and says
-// so on standard error.
+// replaces it first keeps it beside itself as "<file>.broken" (or "<file>.broken.2" and so on
+// when that name is taken: an older broken file is never replaced) and says so on standard
+// error; the new file then gets 0600.
 
 struct RegistryKey;
 
@@ -31,6 +35,10 @@ RegistryKey* regOpenKey(const char* path);
 RegistryKey* regCreateKey(const char* path);
 
 void regCloseKey(RegistryKey* key);
+
+// True when the last write of this thread failed because another process held the file's
+// lock for the whole wait (two seconds).
+bool regLastWriteBusy();
 
 // A 32-bit value of the key. False when it is missing or not a number that fits 32 bits.
 bool regQueryDword(RegistryKey* key, const char* name, std::uint32_t* value);

@@ -1,11 +1,15 @@
 #include "platform/registry/settings_file.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <glib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -82,16 +86,88 @@ void syncDirectory(const std::string& directory) {
     }
 }
 
-// Writes `contents` to a new temporary file beside `target`; its name in `temporary`.
+constexpr const char* temporaryInfix = ".saving-";
+constexpr const char* temporaryAlphabet =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t temporaryTail = 6; // the random letters, as mkostemp makes them
+constexpr int temporaryNameTries = 100;
+
+bool isTemporaryName(const std::string& name, const std::string& fileName) {
+    const std::string prefix = fileName + temporaryInfix;
+    return name.size() == prefix.size() + temporaryTail && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.find_first_not_of(temporaryAlphabet, prefix.size()) == std::string::npos;
+}
+
+// What a save that crashed left beside `target`: only names of the temporary pattern, only
+// regular files of this user, never what a link there names. Run under the file's lock, when
+// no other save of Tavik has a temporary file.
+void removeStaleTemporaries(const std::string& target) {
+    const std::string directory = directoryOf(target);
+    gchar* base = g_path_get_basename(target.c_str());
+    const std::string fileName = base;
+    g_free(base);
+    DIR* folder = opendir(directory.c_str());
+    if (folder == nullptr) {
+        return;
+    }
+    const int folderFd = dirfd(folder);
+    while (const dirent* entry = readdir(folder)) {
+        struct stat status;
+        if (isTemporaryName(entry->d_name, fileName) &&
+            fstatat(folderFd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_uid == geteuid()) {
+            unlinkat(folderFd, entry->d_name, 0);
+        }
+    }
+    closedir(folder);
+}
+
+bool fillFile(int fd, const std::string& contents, mode_t mode) {
+    return fchmod(fd, mode) == 0 && writeAll(fd, contents) && fsync(fd) == 0;
+}
+
+// Gives the unnamed file `fd` a temporary name beside `target`. linkat cannot replace a file,
+// so the name is new and the rename puts it in place. Through /proc, since linking the
+// descriptor itself (AT_EMPTY_PATH) takes a privilege.
+bool nameUnnamed(int fd, const std::string& target, std::string* temporary) {
+    const std::string descriptor = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < temporaryNameTries; ++attempt) {
+        std::string name = target + temporaryInfix;
+        for (std::size_t i = 0; i < temporaryTail; ++i) {
+            name += temporaryAlphabet[g_random_int_range(0, 62)];
+        }
+        if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
+            0) {
+            *temporary = name;
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+// Writes `contents` to a new temporary file beside `target`; its name in `temporary`. An
+// unnamed file has no name until it is complete, so a crash while writing leaves nothing.
 bool writeTemporary(const std::string& target, const std::string& contents, mode_t mode,
                     std::string* temporary) {
-    std::string pattern = target + ".XXXXXX";
-    int fd = mkostemp(pattern.data(), O_CLOEXEC);
+    int fd = open(directoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        bool written = fillFile(fd, contents, mode) && nameUnnamed(fd, target, temporary);
+        close(fd);
+        if (written) {
+            return true;
+        }
+        // A system without /proc cannot name the file: a named one serves as well.
+    }
+    std::string pattern = target + temporaryInfix + "XXXXXX";
+    fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
     *temporary = pattern;
-    bool written = fchmod(fd, mode) == 0 && writeAll(fd, contents) && fsync(fd) == 0;
+    bool written = fillFile(fd, contents, mode);
     if (close(fd) != 0) {
         written = false;
     }
@@ -99,6 +175,17 @@ bool writeTemporary(const std::string& target, const std::string& contents, mode
         unlink(temporary->c_str());
     }
     return written;
+}
+
+// The first of "<target>.broken", "<target>.broken.2", ... that names nothing yet. The lock
+// keeps other saves of Tavik from taking it meanwhile.
+std::string freeBrokenName(const std::string& target) {
+    std::string name = target + ".broken";
+    struct stat status;
+    for (int number = 2; lstat(name.c_str(), &status) == 0; ++number) {
+        name = target + ".broken." + std::to_string(number);
+    }
+    return name;
 }
 
 } // namespace
@@ -123,6 +210,54 @@ ReadResult readSettingsFile(const std::string& path, std::string* contents) {
     return read ? ReadResult::Read : ReadResult::Unreadable;
 }
 
+SettingsFileLock::SettingsFileLock(const std::string& path) {
+    std::string target;
+    if (!followLinks(path, &target) ||
+        g_mkdir_with_parents(directoryOf(target).c_str(), 0700) != 0) {
+        return;
+    }
+    lockPath = target + ".lock";
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(settingsLockWaitMilliseconds);
+    for (;;) {
+        int candidate =
+            open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        if (candidate < 0) {
+            return;
+        }
+        if (flock(candidate, LOCK_EX | LOCK_NB) == 0) {
+            // The holder before removes the lock file as it lets go: a lock taken on a file
+            // that is no longer the one at the path is no lock, and the next try opens anew.
+            struct stat locked;
+            struct stat named;
+            if (fstat(candidate, &locked) == 0 && lstat(lockPath.c_str(), &named) == 0 &&
+                locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+                fd = candidate;
+                return;
+            }
+            close(candidate);
+            continue;
+        }
+        const int failure = errno;
+        close(candidate);
+        if (failure != EWOULDBLOCK && failure != EINTR) {
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            timedOut = true;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+SettingsFileLock::~SettingsFileLock() {
+    if (fd >= 0) {
+        unlink(lockPath.c_str());
+        close(fd);
+    }
+}
+
 bool replaceSettingsFile(const std::string& path, const std::string& contents,
                          bool keepOldAsBroken) {
     std::string target;
@@ -135,17 +270,15 @@ bool replaceSettingsFile(const std::string& path, const std::string& contents,
     }
     struct stat status;
     const bool exists = lstat(target.c_str(), &status) == 0;
-    const mode_t mode = exists && S_ISREG(status.st_mode) ? status.st_mode & 07777 : 0600;
+    const bool setAside = keepOldAsBroken && exists;
+    const mode_t mode = exists && S_ISREG(status.st_mode) && !setAside ? status.st_mode & 07777
+                                                                       : 0600;
+    removeStaleTemporaries(target);
     std::string temporary;
     if (!writeTemporary(target, contents, mode, &temporary)) {
         return false;
     }
-    const std::string broken = target + ".broken";
-    const bool setAside = keepOldAsBroken && exists;
-    if (setAside && S_ISDIR(status.st_mode)) {
-        // rename() puts a directory only over a directory: an older broken file goes first.
-        unlink(broken.c_str());
-    }
+    const std::string broken = setAside ? freeBrokenName(target) : std::string();
     if (setAside && rename(target.c_str(), broken.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;
