@@ -221,7 +221,7 @@ SettingsFileLock::SettingsFileLock(const std::string& path) {
                           std::chrono::milliseconds(settingsLockWaitMilliseconds);
     for (;;) {
         int candidate =
-            open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+            open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
         if (candidate < 0) {
             return;
         }

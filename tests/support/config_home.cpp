@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <pwd.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 void ConfigHomeTest::SetUp() {
     char pattern[] = "/tmp/tavik-options-XXXXXX";
@@ -32,4 +35,26 @@ std::string ConfigHomeTest::readFile(const std::string& path) {
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+pid_t ConfigHomeTest::startChild(const std::function<int()>& body, bool asNobody) {
+    pid_t child = fork();
+    if (child != 0) {
+        return child;
+    }
+    if (asNobody && geteuid() == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
+            _exit(3);
+        }
+    }
+    _exit(body());
+}
+
+int ConfigHomeTest::waitChild(pid_t child) {
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
 }

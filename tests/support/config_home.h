@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/types.h>
 
 // Each test gets an empty XDG_CONFIG_HOME of its own, removed afterwards.
 class ConfigHomeTest : public ::testing::Test {
@@ -14,6 +16,12 @@ class ConfigHomeTest : public ::testing::Test {
 
     static void writeFile(const std::string& path, const std::string& text);
     static std::string readFile(const std::string& path);
+
+    // Starts `body` in a forked child that exits with what it returns; with `asNobody`, a child
+    // of a test run as root first becomes the unprivileged user "nobody" (exit status 3 when it
+    // cannot). waitChild gives the exit status, -1 when the child did not exit.
+    static pid_t startChild(const std::function<int()>& body, bool asNobody = false);
+    static int waitChild(pid_t child);
 
     std::string root;
 };

@@ -1,13 +1,18 @@
 #include "platform/registry/registry.h"
 #include "tests/support/config_home.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -194,13 +199,14 @@ class HangGuard {
 TEST_F(RegistryTest, FileThatCannotBeReadIsNeverOpenedBlockingAndIsKeptAsideByTheFirstWrite) {
     HangGuard guard;
     std::filesystem::create_directories(root + "/Brannick");
-    const std::string broken = settingsFile() + ".broken";
+    const std::string older = settingsFile() + ".broken";
+    const std::string broken = older + ".2";
     for (const BrokenFile& file : brokenFiles) {
         SCOPED_TRACE(file.what);
         std::filesystem::remove_all(settingsFile());
         file.make(settingsFile());
         const std::string before = describe(settingsFile());
-        writeFile(broken, "an older broken file");
+        writeFile(older, "an older broken file");
 
         EXPECT_EQ(regOpenKey(keyPath), nullptr);
         RegistryKey* key = regCreateKey(keyPath);
@@ -211,6 +217,7 @@ TEST_F(RegistryTest, FileThatCannotBeReadIsNeverOpenedBlockingAndIsKeptAsideByTh
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(said.find(broken), std::string::npos) << said;
         EXPECT_EQ(describe(broken), before);
+        EXPECT_EQ(describe(older), "an older broken file") << "an older broken file was replaced";
 
         testing::internal::CaptureStderr();
         EXPECT_TRUE(regSetDword(key, "Pixel color", 7));
@@ -225,24 +232,244 @@ TEST_F(RegistryTest, FileThatCannotBeReadIsNeverOpenedBlockingAndIsKeptAsideByTh
         EXPECT_EQ(value, 5u);
         regCloseKey(key);
         std::filesystem::remove_all(broken);
+        std::filesystem::remove_all(older);
     }
 }
 
+// In a sticky directory a user may create files but not move another user's: the file of root
+// cannot be kept aside by a save of "nobody", whose new file may then not replace it.
 TEST_F(RegistryTest, UnreadableFileThatCannotBeKeptAsideIsNotReplaced) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give the settings file to another user than the saver";
+    }
     const std::string corrupt = "not [a key file";
     writeFile(settingsFile(), corrupt);
-    writeFile(settingsFile() + ".broken/inside", "a directory in the way of the broken copy");
-    RegistryKey* key = regCreateKey(keyPath);
-    ASSERT_NE(key, nullptr);
-    EXPECT_FALSE(regSetDword(key, "Register delay", 5));
-    regCloseKey(key);
+    chmod(settingsFile().c_str(), 0666);
+    chmod(root.c_str(), 0755);
+    chmod((root + "/Brannick").c_str(), 01777);
+    const pid_t child = startChild(
+        [] {
+            RegistryKey* key = regCreateKey(keyPath);
+            const bool written = key == nullptr || regSetDword(key, "Register delay", 5);
+            regCloseKey(key);
+            return written ? 1 : 0;
+        },
+        true);
+    EXPECT_EQ(waitChild(child), 0) << "1: the save did not fail, 3: could not drop privileges";
     EXPECT_EQ(readFile(settingsFile()), corrupt);
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(root + "/Brannick")) {
         names.insert(entry.path().filename());
     }
-    EXPECT_EQ(names, (std::set<std::string>{"Tavik.conf", "Tavik.conf.broken"}))
-        << "the temporary file of the failed write is left behind";
+    EXPECT_EQ(names, (std::set<std::string>{"Tavik.conf"}))
+        << "the temporary file or the lock of the failed write is left behind";
+}
+
+// The bits of a file that could not be read may be why it could not be read: the new file is
+// the user's own, 0600, whatever they were. A new file that breaks in its turn is kept beside
+// the first broken file, never over it.
+TEST_F(RegistryTest, KeptAsideFileGivesItsModeToNothingAndEveryBrokenFileIsKept) {
+    const std::string broken = settingsFile() + ".broken";
+    for (mode_t mode : {0000, 0444, 0640, 0666}) {
+        SCOPED_TRACE(mode);
+        std::filesystem::remove_all(root + "/Brannick");
+        writeFile(settingsFile(), "first [damage");
+        chmod(settingsFile().c_str(), mode);
+        RegistryKey* key = regCreateKey(keyPath);
+        ASSERT_NE(key, nullptr);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(regSetDword(key, "Register delay", 5));
+        testing::internal::GetCapturedStderr();
+        struct stat status;
+        ASSERT_EQ(stat(settingsFile().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u);
+        ASSERT_EQ(stat(broken.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, mode) << "the broken file keeps its own bits";
+
+        writeFile(settingsFile(), "second [damage");
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(regSetDword(key, "Register delay", 6));
+        testing::internal::GetCapturedStderr();
+        writeFile(settingsFile(), "third [damage");
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(regSetDword(key, "Register delay", 7));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(broken + ".3"), std::string::npos) << said;
+        regCloseKey(key);
+        chmod(broken.c_str(), 0600);
+        EXPECT_EQ(readFile(broken), "first [damage");
+        EXPECT_EQ(readFile(broken + ".2"), "second [damage");
+        EXPECT_EQ(readFile(broken + ".3"), "third [damage");
+        key = regOpenKey(keyPath);
+        ASSERT_NE(key, nullptr);
+        std::uint32_t value = 0;
+        EXPECT_TRUE(regQueryDword(key, "Register delay", &value));
+        EXPECT_EQ(value, 7u);
+        regCloseKey(key);
+    }
+}
+
+// Two processes, each with its own key as two windows have, write at the same time: one its own
+// values, the other its own values and the key map group in turns. Every value of both and the
+// last key map are in the file at the end. Each pauses a little between writes, as no user
+// saves twice in a row at once, so that the other always gets its turn within the lock's wait.
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoneOfEachOthersWrites) {
+    HangGuard guard;
+    constexpr int writes = 150;
+    RegistryKey* created = regCreateKey(keyPath);
+    ASSERT_NE(created, nullptr);
+    regCloseKey(created);
+    auto writer = [](const char* name, bool withKeyMap) {
+        return [=] {
+            RegistryKey* key = regOpenKey(keyPath);
+            if (key == nullptr) {
+                return 2;
+            }
+            bool written = true;
+            for (int i = 0; i < writes; ++i) {
+                const std::string number = std::to_string(i);
+                written = written && regSetString(key, (name + number).c_str(), number.c_str());
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                if (withKeyMap) {
+                    written =
+                        written && regSetGroup(key, "Key map", {{"Up", number}, {"Down", name}});
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            }
+            regCloseKey(key);
+            return written ? 0 : 1;
+        };
+    };
+    const pid_t first = startChild(writer("First ", false));
+    const pid_t second = startChild(writer("Second ", true));
+    EXPECT_EQ(waitChild(first), 0);
+    EXPECT_EQ(waitChild(second), 0);
+
+    RegistryKey* key = regOpenKey(keyPath);
+    ASSERT_NE(key, nullptr);
+    int lost = 0;
+    for (const char* name : {"First ", "Second "}) {
+        for (int i = 0; i < writes; ++i) {
+            std::string text;
+            lost += !regQueryString(key, "Values", (name + std::to_string(i)).c_str(), &text) ||
+                    text != std::to_string(i);
+        }
+    }
+    EXPECT_EQ(lost, 0);
+    std::string entry;
+    EXPECT_TRUE(regQueryString(key, "Key map", "Up", &entry));
+    EXPECT_EQ(entry, std::to_string(writes - 1));
+    regCloseKey(key);
+}
+
+// What a save that crashed left: a temporary file of Tavik's own pattern. The next save removes
+// it, and nothing else: not a file of another name, not one of another user, not a link of
+// that pattern nor what it names.
+TEST_F(RegistryTest, NextWriteRemovesTheTemporaryFilesOfACrashedOneAndNothingElse) {
+    const std::string base = settingsFile();
+    writeFile(base, "[Values]\nPixel color=7\n");
+    const std::string stale[] = {base + ".saving-AbC123", base + ".saving-zzzzzz"};
+    for (const std::string& path : stale) {
+        writeFile(path, "[Values]\nRegister delay=1\n");
+    }
+    const std::string kept[] = {base + ".backup",         base + ".saving-AbC12",
+                                base + ".saving-AbC1234", base + ".saving-Ab.123",
+                                base + "x.saving-AbC123", root + "/Brannick/Other.saving-AbC123"};
+    for (const std::string& path : kept) {
+        writeFile(path, "kept");
+    }
+    const std::string outside = root + "/outside/precious";
+    writeFile(outside, "kept");
+    std::filesystem::create_symlink(outside, base + ".saving-Link12");
+    const std::string foreign = base + ".saving-Other1";
+    writeFile(foreign, "kept");
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) {
+        ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+    }
+
+    RegistryKey* key = regOpenKey(keyPath);
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(regSetDword(key, "Register delay", 31));
+    regCloseKey(key);
+    for (const std::string& path : stale) {
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    }
+    for (const std::string& path : kept) {
+        EXPECT_EQ(readFile(path), "kept") << path;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(base + ".saving-Link12"));
+    EXPECT_EQ(readFile(outside), "kept");
+    if (asRoot) {
+        EXPECT_EQ(readFile(foreign), "kept") << "a file of another user was removed";
+    }
+}
+
+// Where the file system has unnamed files, the new contents are written before the temporary
+// file gets a name: a crash while writing leaves no file behind. No named file but the settings
+// file itself is ever written to.
+TEST_F(RegistryTest, TemporaryFileIsWrittenBeforeItHasAName) {
+    writeFile(settingsFile(), "[Values]\nPixel color=7\n");
+    const std::string directory = root + "/Brannick";
+    const int probe = open(directory.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0) {
+        GTEST_SKIP() << "this file system has no unnamed files";
+    }
+    close(probe);
+    int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, directory.c_str(), IN_MODIFY | IN_CLOSE_WRITE), 0);
+    RegistryKey* key = regOpenKey(keyPath);
+    ASSERT_NE(key, nullptr);
+    EXPECT_TRUE(regSetValues(key, {{"Register delay", "40"}, {"Last rom", std::string(20000, 'r')}}));
+    regCloseKey(key);
+    std::set<std::string> written;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;) {
+        for (char* at = events; at < events + got;) {
+            auto* event = reinterpret_cast<inotify_event*>(at);
+            if (event->len > 0 && std::string(event->name).rfind("Tavik.conf", 0) == 0) {
+                written.insert(event->name);
+            }
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    EXPECT_TRUE(written.empty()) << "written under a name: " << *written.begin();
+    EXPECT_NE(readFile(settingsFile()).find("Register delay=40"), std::string::npos);
+}
+
+// Saves killed at random moments, as a crash would end them: the next save leaves the settings
+// file alone in its directory, the last complete contents of a killed save or the newer ones.
+TEST_F(RegistryTest, SavesKilledAtAnyMomentLeaveNothingBehindTheNextSave) {
+    HangGuard guard;
+    RegistryKey* created = regCreateKey(keyPath);
+    ASSERT_NE(created, nullptr);
+    regCloseKey(created);
+    std::mt19937 random(17);
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = startChild([] {
+            RegistryKey* key = regOpenKey(keyPath);
+            for (std::uint32_t i = 0; key != nullptr; ++i) {
+                regSetValues(key, {{"Register delay", std::to_string(i)},
+                                   {"Last rom", std::string(i % 5000, 'r')}});
+            }
+            return 1;
+        });
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        kill(child, SIGKILL);
+        EXPECT_EQ(waitChild(child), -1);
+    }
+    RegistryKey* key = regOpenKey(keyPath);
+    ASSERT_NE(key, nullptr) << "a killed save left a broken file";
+    EXPECT_TRUE(regSetDword(key, "Pixel color", 3));
+    regCloseKey(key);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/Brannick")) {
+        names.insert(entry.path().filename());
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"Tavik.conf"}));
 }
 
 TEST_F(RegistryTest, LinkedFileIsReplacedAtItsTargetAndKeepsItsPermissions) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <set>
 
 namespace {
@@ -71,15 +72,32 @@ TEST_F(OptionsDialogTest, OpeningShowsTheTrueDelayBesideASliderClampedToItsRange
     }
 }
 
-TEST_F(OptionsDialogTest, OkWithoutTouchingTheSliderStoresTheClampedDelay) {
-    settings.registerDelay = 100;
-    dialog.open();
-    EXPECT_TRUE(dialog.click(idOk));
-    EXPECT_EQ(dialog.endResult, idOk);
-    EXPECT_EQ(settings.registerDelay, 40);
-    EXPECT_EQ(stored("Register delay"), 40u);
-    EXPECT_EQ(stored("Pixel color"), Settings::defaultPixelColor);
-    EXPECT_TRUE(dialog.boxes.empty());
+// A delay set by hand above the slider's range is used as stored: OK without moving the slider
+// keeps it in memory and in the file; a moved slider, even one moved back to its end, stores
+// its own position.
+TEST_F(OptionsDialogTest, OkKeepsADelaySetByHandUnlessTheSliderWasMoved) {
+    struct Case {
+        std::optional<int> movedTo;
+        std::int32_t delay;
+    };
+    const Case cases[] = {{std::nullopt, 100}, {40, 40}, {12, 12}};
+    for (const Case& c : cases) {
+        writeFile(settingsFile(), "[Values]\nRegister delay=100\nPixel color=4278255360\n");
+        settings = Settings{};
+        loadSettings();
+        ScriptedDialog fresh(optionsDialogProc);
+        fresh.open();
+        if (c.movedTo) {
+            fresh.moveSlider(idDelaySlider, 30);
+            fresh.moveSlider(idDelaySlider, *c.movedTo);
+        }
+        EXPECT_TRUE(fresh.click(idOk));
+        EXPECT_EQ(fresh.endResult, idOk);
+        EXPECT_EQ(settings.registerDelay, c.delay) << c.delay;
+        EXPECT_EQ(stored("Register delay"), static_cast<std::uint32_t>(c.delay));
+        EXPECT_EQ(stored("Pixel color"), 0xFF00FF00u);
+        EXPECT_TRUE(fresh.boxes.empty());
+    }
 }
 
 TEST_F(OptionsDialogTest, MovingTheSliderShowsItAtOnceAndCancelOrTheCloseBoxKeepEverything) {

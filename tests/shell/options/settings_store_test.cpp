@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <pwd.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -271,24 +270,15 @@ TEST_F(SettingsStoreTest, FailedSaveInAReadOnlyDirectoryLosesNothingStoredBefore
     chmod((root + "/Brannick").c_str(), 0555);
     chmod(settingsFile().c_str(), 0644);
 
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0) {
-            const passwd* nobody = getpwnam("nobody");
-            if (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) {
-                _exit(3);
-            }
-        }
-        ScriptedDialog owner(nullptr);
-        settings.pixelColor = 0xFF123456;
-        saveSettings(25, owner);
-        _exit(owner.boxes.size() == 1 && owner.boxes[0].text == saveFailure ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no failure box, 3: could not drop privileges";
+    const pid_t child = startChild(
+        [] {
+            ScriptedDialog owner(nullptr);
+            settings.pixelColor = 0xFF123456;
+            saveSettings(25, owner);
+            return owner.boxes.size() == 1 && owner.boxes[0].text == saveFailure ? 0 : 1;
+        },
+        true);
+    EXPECT_EQ(waitChild(child), 0) << "1: no failure box, 3: could not drop privileges";
     EXPECT_EQ(readFile(settingsFile()), before);
     loadSettings();
     EXPECT_EQ(settings.registerDelay, 9);
