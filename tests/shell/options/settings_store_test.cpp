@@ -5,8 +5,10 @@
 #include "tests/shell/options/scripted_dialog.h"
 #include "tests/support/config_home.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -283,6 +285,68 @@ TEST_F(SettingsStoreTest, FailedSaveInAReadOnlyDirectoryLosesNothingStoredBefore
     loadSettings();
     EXPECT_EQ(settings.registerDelay, 9);
     EXPECT_EQ(settings.pixelColor, 0xFF00FF00u);
+}
+
+// Two windows of Tavik share the file: each save writes only what its own user changed, into
+// the file as it is then, so the other window's values stay. A save with nothing changed
+// writes nothing.
+TEST_F(SettingsStoreTest, SaveWritesOnlyWhatChangedIntoTheFileAsItIsNow) {
+    writeFile(settingsFile(), "[Values]\nRegister delay=0x10\nPixel color=4278255360\n");
+    loadSettings();
+    ScriptedDialog owner(nullptr);
+    saveSettings(16, owner);
+    EXPECT_EQ(readFile(settingsFile()),
+              "[Values]\nRegister delay=0x10\nPixel color=4278255360\n")
+        << "nothing changed, yet the file was written";
+
+    // The other window stores its colour, its timing and its key map meanwhile.
+    RegistryKey* other = regOpenKey(settingsKey);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(regSetValues(other, {{"Pixel color", "4288243251"}, {"Timing", "Real time"}}));
+    ASSERT_TRUE(regSetGroup(other, "Key map", {{"Up", "82"}}));
+    regCloseKey(other);
+
+    playSettings.fallbackProfile = Profile::chip48;
+    saveSettings(33, owner);
+    EXPECT_TRUE(owner.boxes.empty());
+    EXPECT_EQ(stored("Register delay"), 33u);
+    EXPECT_EQ(storedText("Fallback profile"), "chip48");
+    EXPECT_EQ(stored("Pixel color"), 0xFF996633u) << "the other window's colour was lost";
+    EXPECT_EQ(storedText("Timing"), "Real time") << "the other window's timing was lost";
+    RegistryKey* key = regOpenKey(settingsKey);
+    ASSERT_NE(key, nullptr);
+    std::string up;
+    EXPECT_TRUE(regQueryString(key, "Key map", "Up", &up));
+    regCloseKey(key);
+
+    // This window's own colour, changed now, is stored over the other's.
+    settings.pixelColor = 0xFF123456;
+    saveSettings(33, owner);
+    EXPECT_EQ(stored("Pixel color"), 0xFF123456u);
+    EXPECT_EQ(stored("Register delay"), 33u);
+}
+
+// Another Tavik that keeps the file's lock makes a save fail after a moment, with a box that
+// says so, rather than hang; once the lock is free the save goes through.
+TEST_F(SettingsStoreTest, SaveWhileAnotherTavikKeepsTheFileBusyFailsWithItsOwnBox) {
+    alarm(60);
+    writeFile(settingsFile(), "[Values]\nRegister delay=9\n");
+    const int holder = open((settingsFile() + ".lock").c_str(), O_RDONLY | O_CREAT, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    ScriptedDialog owner(nullptr);
+    saveSettings(12, owner);
+    ASSERT_EQ(owner.boxes.size(), 1u);
+    EXPECT_EQ(owner.boxes[0].text, "Failed to save the options! Another Tavik window kept the "
+                                   "settings file busy; please try again.");
+    EXPECT_EQ(owner.boxes[0].icon, BoxIcon::Error);
+    EXPECT_EQ(readFile(settingsFile()), "[Values]\nRegister delay=9\n");
+
+    close(holder);
+    saveSettings(12, owner);
+    alarm(0);
+    EXPECT_EQ(owner.boxes.size(), 1u);
+    EXPECT_EQ(stored("Register delay"), 12u);
 }
 
 } // namespace
