@@ -94,7 +94,8 @@ constexpr int temporaryNameTries = 100;
 
 bool isTemporaryName(const std::string& name, const std::string& fileName) {
     const std::string prefix = fileName + temporaryInfix;
-    return name.size() == prefix.size() + temporaryTail && name.compare(0, prefix.size(), prefix) == 0 &&
+    return name.size() == prefix.size() + temporaryTail &&
+           name.compare(0, prefix.size(), prefix) == 0 &&
            name.find_first_not_of(temporaryAlphabet, prefix.size()) == std::string::npos;
 }
 
@@ -136,8 +137,7 @@ bool nameUnnamed(int fd, const std::string& target, std::string* temporary) {
         for (std::size_t i = 0; i < temporaryTail; ++i) {
             name += temporaryAlphabet[g_random_int_range(0, 62)];
         }
-        if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) ==
-            0) {
+        if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             *temporary = name;
             return true;
         }
@@ -217,8 +217,8 @@ SettingsFileLock::SettingsFileLock(const std::string& path) {
         return;
     }
     lockPath = target + ".lock";
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(settingsLockWaitMilliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(settingsLockWaitMilliseconds);
     for (;;) {
         int candidate =
             open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
@@ -271,8 +271,8 @@ bool replaceSettingsFile(const std::string& path, const std::string& contents,
     struct stat status;
     const bool exists = lstat(target.c_str(), &status) == 0;
     const bool setAside = keepOldAsBroken && exists;
-    const mode_t mode = exists && S_ISREG(status.st_mode) && !setAside ? status.st_mode & 07777
-                                                                       : 0600;
+    const mode_t mode =
+        exists && S_ISREG(status.st_mode) && !setAside ? status.st_mode & 07777 : 0600;
     removeStaleTemporaries(target);
     std::string temporary;
     if (!writeTemporary(target, contents, mode, &temporary)) {

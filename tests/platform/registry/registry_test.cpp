@@ -421,7 +421,8 @@ TEST_F(RegistryTest, TemporaryFileIsWrittenBeforeItHasAName) {
     ASSERT_GE(inotify_add_watch(watch, directory.c_str(), IN_MODIFY | IN_CLOSE_WRITE), 0);
     RegistryKey* key = regOpenKey(keyPath);
     ASSERT_NE(key, nullptr);
-    EXPECT_TRUE(regSetValues(key, {{"Register delay", "40"}, {"Last rom", std::string(20000, 'r')}}));
+    EXPECT_TRUE(
+        regSetValues(key, {{"Register delay", "40"}, {"Last rom", std::string(20000, 'r')}}));
     regCloseKey(key);
     std::set<std::string> written;
     alignas(inotify_event) char events[4096];

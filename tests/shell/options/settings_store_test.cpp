@@ -295,8 +295,7 @@ TEST_F(SettingsStoreTest, SaveWritesOnlyWhatChangedIntoTheFileAsItIsNow) {
     loadSettings();
     ScriptedDialog owner(nullptr);
     saveSettings(16, owner);
-    EXPECT_EQ(readFile(settingsFile()),
-              "[Values]\nRegister delay=0x10\nPixel color=4278255360\n")
+    EXPECT_EQ(readFile(settingsFile()), "[Values]\nRegister delay=0x10\nPixel color=4278255360\n")
         << "nothing changed, yet the file was written";
 
     // The other window stores its colour, its timing and its key map meanwhile.
