@@ -16,6 +16,9 @@ namespace {
 
 // The depth of links a path may pass through before it counts as a loop, as the kernel's.
 constexpr int maxLinkDepth = 40;
+// How long a save waits for another process's save: far longer than one takes, short enough
+// that a user who pressed OK is not left waiting.
+constexpr auto lockWait = std::chrono::seconds(2);
 
 bool readAll(int fd, std::string* contents) {
     contents->clear();
@@ -87,7 +90,7 @@ void syncDirectory(const std::string& directory) {
 }
 
 constexpr const char* temporaryInfix = ".saving-";
-constexpr const char* temporaryAlphabet =
+constexpr char temporaryAlphabet[] =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 constexpr std::size_t temporaryTail = 6; // the random letters, as mkostemp makes them
 constexpr int temporaryNameTries = 100;
@@ -135,7 +138,7 @@ bool nameUnnamed(int fd, const std::string& target, std::string* temporary) {
     for (int attempt = 0; attempt < temporaryNameTries; ++attempt) {
         std::string name = target + temporaryInfix;
         for (std::size_t i = 0; i < temporaryTail; ++i) {
-            name += temporaryAlphabet[g_random_int_range(0, 62)];
+            name += temporaryAlphabet[g_random_int_range(0, sizeof temporaryAlphabet - 1)];
         }
         if (linkat(AT_FDCWD, descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             *temporary = name;
@@ -217,8 +220,7 @@ SettingsFileLock::SettingsFileLock(const std::string& path) {
         return;
     }
     lockPath = target + ".lock";
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(settingsLockWaitMilliseconds);
+    const auto deadline = std::chrono::steady_clock::now() + lockWait;
     for (;;) {
         int candidate =
             open(lockPath.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);

@@ -14,12 +14,10 @@ ReadResult readSettingsFile(const std::string& path, std::string* contents);
 
 // The lock that lets one process at a time read, change and replace the file at `path`: an
 // exclusive flock on "<file>.lock" beside the file a symbolic link names, removed again when
-// the lock is let go. Taking it waits for another holder at most settingsLockWaitMilliseconds, so
-// that a save never hangs; the directory is made when there is none.
+// the lock is let go. Taking it waits for another holder two seconds at most, so that a
+// save never hangs; the directory is made when there is none.
 class SettingsFileLock {
   public:
-    static constexpr int settingsLockWaitMilliseconds = 2000;
-
     explicit SettingsFileLock(const std::string& path);
     ~SettingsFileLock();
     SettingsFileLock(const SettingsFileLock&) = delete;
