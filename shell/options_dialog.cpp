@@ -1,9 +1,9 @@
 #include "shell/options_dialog.h"
 
-#include "core/settings.h"
 #include "shell/color_ref.h"
 #include "shell/options_template.h"
 #include "shell/play_settings.h"
+#include "shell/program.h"
 #include "shell/settings_store.h"
 
 #include <cstdio>
@@ -27,9 +27,9 @@ void showDelay(DialogWindow& dialog, std::int32_t delay) {
 }
 
 void changePixelColor(DialogWindow& dialog) {
-    std::uint32_t rgb = toColorRef(settings.pixelColor);
+    std::uint32_t rgb = toColorRef(program.settings.pixelColor);
     if (dialog.chooseColor(&rgb, customColors)) {
-        settings.pixelColor = fromColorRef(rgb);
+        program.settings.pixelColor = fromColorRef(rgb);
         dialog.redraw();
     }
 }
@@ -97,7 +97,7 @@ bool onCommand(DialogWindow& dialog, int control) {
         const int position = dialog.sliderPosition(idDelaySlider);
         confirmPlaySettings(chosenPlaySettings(dialog));
         saveSettings(position, dialog);
-        settings.registerDelay = position;
+        program.settings.registerDelay = position;
         dialog.endDialog(idOk);
         return true;
     }
@@ -115,8 +115,8 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
     switch (message.event) {
     case DialogEvent::Init:
         dialog.setSliderRange(idDelaySlider, sliderLow, sliderHigh);
-        dialog.setSliderPosition(idDelaySlider, settings.registerDelay);
-        showDelay(dialog, settings.registerDelay);
+        dialog.setSliderPosition(idDelaySlider, program.settings.registerDelay);
+        showDelay(dialog, program.settings.registerDelay);
         fillLists(dialog);
         showPlaySettings(dialog);
         return false;
@@ -129,7 +129,7 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         if (message.control != idColorPreview) {
             return false;
         }
-        message.textColor = toColorRef(settings.pixelColor);
+        message.textColor = toColorRef(program.settings.pixelColor);
         return true;
     case DialogEvent::Close:
         dialog.endDialog(idCancel);
