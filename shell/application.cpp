@@ -1,6 +1,7 @@
 #include "shell/application.h"
 
 #include "input/input_init.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/graphics/graphics.h"
 #include "platform/input_library/joyvex.h"
 #include "platform/message_box/message_box.h"
@@ -21,6 +22,13 @@ namespace {
 
 constexpr const char* applicationName = "Tavik";
 
+// What arrived while a dialog was open was typed into the dialog: it is dropped, so that no key
+// reaches the menu or a rom.
+void dropInputTypedInDialog() {
+    BufferedInput typedMeanwhile{};
+    JV_GetBufferedData(&typedMeanwhile, 0, 0);
+}
+
 } // namespace
 
 void registerWindowClass() {
@@ -36,6 +44,7 @@ bool initApplication() {
         return false;
     }
     watchMenuPresses(true);
+    setAfterDialog(dropInputTypedInDialog);
     program.machine.host = &programHost;
     program.machine.resetMachine();
     loadSettings();

@@ -3,7 +3,6 @@
 #include "input/key_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/graphics/graphics.h"
-#include "platform/input_library/joyvex.h"
 #include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
@@ -182,7 +181,7 @@ void resumeEntry() {
 void configureKeysEntry() {
     setCursorVisible(true);
     showMessage("Wait!", MessageKind::feedback, largeFont);
-    JV_ConfigDevices();
+    configureKeys();
     setCursorVisible(false);
 }
 
