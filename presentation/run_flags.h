@@ -2,10 +2,9 @@
 
 #include <atomic>
 
-// The flags through which the input, the presentation and the shell end emulation or the whole
-// run. They are atomic because the critical-message thread sets and reads them too. A copy
-// takes the values as they are, so that a program can be put back to its start by assigning a
-// fresh one.
+// The flags through which the presentation and the shell end emulation or the whole run. They
+// are atomic because the critical-message thread sets and reads them too. A copy takes the
+// values as they are, so that a program can be put back to its start by assigning a fresh one.
 struct RunFlags {
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> exitRequested{false};

@@ -25,8 +25,8 @@ inline constexpr std::uint32_t instructionsPerLoopPass = 1000;
 // One pass of the loop.
 void runMainLoopPass(std::uint32_t maxInstructions = 1);
 
-// Turns passes until the program's stopRequested is set: "Quit", the window destroyed, the end of a
-// critical message.
+// Turns passes until the program's stopRequested is set: "Quit", the window destroyed, the end
+// of a critical message.
 void runMainLoop();
 
 // The clock that real-time frames are paced by; the system's until a test gives its own.

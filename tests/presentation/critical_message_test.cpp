@@ -113,7 +113,7 @@ TEST_F(CriticalMessageTest, NoOtherTextReplacesIt) {
 // Every back buffer seen is the repaint's cells or the message's text, never both: the
 // device belongs to one frame at a time. Each round stops the thread at its next poll, so the
 // repaint is seen by itself, then lets it go and waits until the message is back over the
-// repaint, however long either takes on this onScreen.machine.
+// repaint, however long either takes on this machine.
 TEST_F(CriticalMessageTest, RepaintBesideTheThreadNeverMixesFrames) {
     onScreen.pixelColor = 0xFF0000FF; // blue cells, red text
     std::fill(std::begin(onScreen.machine.display), std::begin(onScreen.machine.display) + 64 * 32,

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A second sound makes a second beep. The rom holds between the sounds until the test lets it
 // go, so that the recording has silence between them: run back to back, the two beeps would
-// be one unbroken tone, however fast the program.machine.
+// be one unbroken tone, however fast the machine.
 TEST_F(BeepTest, EverySoundBeepsAgain) {
     program.settings.registerDelay = 1;
     // LD V0, 2; LD ST, V0; wait for V2 = 1; LD ST, V0; JP self
