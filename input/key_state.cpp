@@ -1,6 +1,5 @@
 #include "input/key_state.h"
 
-#include "core/program.h"
 #include "platform/input_library/joyvex.h"
 
 #include <cstdint>
@@ -63,26 +62,25 @@ bool pollAnyPress() {
     return JV_AnyPressSince();
 }
 
-void updateKeyStates() {
+bool updateKeyStates(std::uint8_t* keys) {
     // This read comes once per emulated instruction and nearly always finds nothing. The
     // record (main thread only) is zero on entry, as the library expects, and is cleared again
     // only after it reported something, so that the usual empty read costs one test.
     static BufferedInput input{};
     JV_GetBufferedData(&input, 0, 0);
     if (reportsNothing(input)) {
-        return;
+        return false;
     }
     for (int k = 0; k < 16; ++k) {
         // Down before up: a key pressed and released between two reads ends released.
         if (wentDown(input, keypadSlot + k)) {
-            machine.keys[k] = 1;
+            keys[k] = 1;
         }
         if (wentUp(input, keypadSlot + k)) {
-            machine.keys[k] = 0;
+            keys[k] = 0;
         }
     }
-    if (wentDown(input, escapeSlot)) {
-        appState.stopRequested = true;
-    }
+    const bool escape = wentDown(input, escapeSlot);
     input = BufferedInput{};
+    return escape;
 }

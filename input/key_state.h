@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The keypad state and the actions read from the input library.
 
 // Codes that pollAction returns: 0-15 the keypad keys, then these.
@@ -12,13 +14,13 @@ inline constexpr int actionEscape = 255;
 inline constexpr int actionNone = -1;
 
 // One read of the input library: the code of the first action that went down, or actionNone.
-// Leaves `keys` alone, so what happens in the menu never reaches the keypad.
+// Leaves the keypad alone, so what happens in the menu never reaches it.
 int pollAction();
 
 // Whether any key, gamepad button or mouse click went down since the previous call, bound to
 // an action or not, as "Press any key to exit the emulator." promises.
 bool pollAnyPress();
 
-// One read of the input library: keeps `keys` in step with the keypad keys and sets
-// stopRequested when the escape action went down.
-void updateKeyStates();
+// One read of the input library: keeps `keys` (a keypad of 16, 1 held) in step with the keypad
+// keys. True when the escape action went down.
+bool updateKeyStates(std::uint8_t* keys);

@@ -1,6 +1,5 @@
 #include "presentation/critical_message.h"
 
-#include "core/program.h"
 #include "input/key_state.h"
 #include "presentation/frame_keeper.h"
 #include "presentation/overlay.h"
@@ -30,8 +29,8 @@ void runAtIdlePriority() {
 }
 
 // Any key, gamepad button or click ends the message, bound to an action or not.
-bool messageGoesOn() {
-    return !pollAnyPress() && !appState.exitRequested.load() && !shutdownRequested.load();
+bool messageGoesOn(const RunFlags& flags) {
+    return !pollAnyPress() && !flags.exitRequested.load() && !shutdownRequested.load();
 }
 
 void drawMessage(FrameKeeper* frame) {
@@ -50,13 +49,13 @@ void drawMessage(FrameKeeper* frame) {
 
 } // namespace
 
-void criticalMessageThread() {
+void criticalMessageThread(RunFlags& flags) {
     try {
         // The message is drawn again only when the screen does not show it (the window's
         // repaint draws the rom's display, a frame was lost); otherwise the thread only looks
         // for the key, once a tick.
         FrameKeeper frame;
-        while (messageGoesOn()) {
+        while (messageGoesOn(flags)) {
             if (frame.needsDrawing(device)) {
                 drawMessage(&frame);
             } else {
@@ -68,20 +67,23 @@ void criticalMessageThread() {
     }
     // exitRequested first: a main loop that sees the stop then also sees the exit, and shuts
     // down instead of going back to the menu with the machine halted.
-    appState.exitRequested.store(true);
-    appState.stopRequested.store(true);
+    flags.exitRequested.store(true);
+    flags.stopRequested.store(true);
 }
 
-void startCriticalMessage() {
+void startCriticalMessage(RunFlags& flags, std::uint8_t* keys) {
+    if (device == nullptr || criticalMessageRunning()) {
+        return;
+    }
     // Cleared here, on the thread that ran the faulting instruction, so that the key update
     // of that same pass and the new thread never write the keys at once.
-    std::fill(std::begin(machine.keys), std::end(machine.keys), std::uint8_t{0});
+    std::fill(keys, keys + 16, std::uint8_t{0});
     // Presses made while the rom ran do not answer the message.
     pollAnyPress();
     shutdownRequested.store(false);
-    criticalThread = std::thread([] {
+    criticalThread = std::thread([&flags] {
         runAtIdlePriority();
-        criticalMessageThread();
+        criticalMessageThread(flags);
     });
 }
 

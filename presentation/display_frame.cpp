@@ -1,7 +1,5 @@
 #include "presentation/display_frame.h"
 
-#include "core/program.h"
-#include "core/settings.h"
 #include "presentation/renderer.h"
 
 std::uint32_t cellSize = 16;
@@ -15,20 +13,20 @@ struct Mode {
     std::uint32_t rows;
 };
 
-Mode currentMode() {
-    return machine.hiRes ? Mode{128, 64} : Mode{64, 32};
+Mode modeOf(bool hiRes) {
+    return hiRes ? Mode{128, 64} : Mode{64, 32};
 }
 
 } // namespace
 
-void updateDisplayGeometry() {
-    Mode mode = currentMode();
+void updateDisplayGeometry(bool hiRes) {
+    Mode mode = modeOf(hiRes);
     cellSize = backBufferWidth / mode.columns;
     displayTop = static_cast<float>(backBufferHeight - cellSize * mode.rows) * 0.5f;
 }
 
-std::uint32_t buildCellRects() {
-    const Mode mode = currentMode();
+std::uint32_t buildCellRects(const Machine& machine) {
+    const Mode mode = modeOf(machine.hiRes);
     const int s = static_cast<int>(cellSize);
     // Both modes fill 512 of the 768 rows, so the top lies on a whole pixel.
     const int top = static_cast<int>(displayTop);
@@ -52,11 +50,11 @@ std::uint32_t buildCellRects() {
     return static_cast<std::uint32_t>(out - cellRects);
 }
 
-void renderFrame() {
-    if (appState.stopRequested.load()) {
+void renderFrame(const Machine& machine, std::uint32_t color) {
+    if (renderFlags->stopRequested.load()) {
         return;
     }
-    std::uint32_t count = buildCellRects();
+    std::uint32_t count = buildCellRects(machine);
     // An all-dark display presents nothing: the last picture stays, as after 00E0 until the
     // next lit cell is drawn.
     if (count == 0) {
@@ -64,7 +62,7 @@ void renderFrame() {
     }
     graphicsBeginScene(device);
     graphicsClear(device);
-    graphicsFillRects(device, cellRects, static_cast<int>(count), settings.pixelColor);
+    graphicsFillRects(device, cellRects, static_cast<int>(count), color);
     graphicsEndScene(device);
     graphicsPresent(device);
 }

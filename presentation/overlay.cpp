@@ -59,9 +59,7 @@ void showMessage(const char* text, std::uint8_t flags, int fontIndex, std::uint3
         if (device == nullptr) {
             // Nothing to draw on (the window could not be made): the user still reads it.
             messageBox(mainWindow != nullptr, messageText, "Tavik", BoxIcon::Error);
-            return;
         }
-        startCriticalMessage();
         return;
     }
     graphicsBeginScene(device);

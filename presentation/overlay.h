@@ -7,8 +7,9 @@
 #include <cstdint>
 
 // The text overlay: every text on the screen goes through showMessage. A critical message
-// (flag 0x80) is kept up by the thread of critical_message.h until an action goes down, which
-// ends the program; the machine that raised it has halted itself.
+// (flag 0x80) is only held here: the caller keeps it up with startCriticalMessage
+// (critical_message.h) until an action goes down, which ends the program; the machine that
+// raised it has halted itself.
 
 inline constexpr std::uint8_t messageCritical = 0x80;
 inline constexpr std::uint8_t messageOwnColor = 0x40;

@@ -1,6 +1,5 @@
 #include "presentation/renderer.h"
 
-#include "core/program.h"
 #include "platform/errors/errors.h"
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
@@ -14,6 +13,7 @@
 
 GraphicsDevice* device = nullptr;
 GlyphelFont* fonts[2] = {nullptr, nullptr};
+const RunFlags* renderFlags = nullptr;
 
 namespace {
 
@@ -65,7 +65,8 @@ bool createFonts() {
 
 } // namespace
 
-bool initRenderer() {
+bool initRenderer(const RunFlags& flags) {
+    renderFlags = &flags;
     if (!graphicsAvailable()) {
         showStartupError(noGraphicsText);
         return false;
@@ -83,7 +84,7 @@ bool initRenderer() {
     if (!createFonts()) {
         return false;
     }
-    updateDisplayGeometry();
+    updateDisplayGeometry(false);
     return true;
 }
 
@@ -92,7 +93,7 @@ void recoverLostDevice(bool repeatReset) {
     Glyphel_Invalidate(fonts[1]);
     if (repeatReset) {
         while (graphicsReset(device) == GraphicsResult::DeviceLost &&
-               !appState.exitRequested.load()) {
+               !renderFlags->exitRequested.load()) {
             dispatchPendingMessages();
             std::this_thread::sleep_for(resetPause);
         }

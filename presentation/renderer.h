@@ -2,6 +2,7 @@
 
 #include "platform/font_library/glyphel.h"
 #include "platform/graphics/graphics.h"
+#include "presentation/run_flags.h"
 
 #include <cstdint>
 
@@ -17,12 +18,17 @@ extern GraphicsDevice* device;
 // Index 0 the size-23 font, index 1 the size-46 font; null until made.
 extern GlyphelFont* fonts[2];
 
-// Makes the device on mainWindow, the fonts and the geometry. False when the program cannot
-// go on; the user has then been told, except when no device could be made at all.
-bool initRenderer();
+// The program's flags, handed to initRenderer: a repeated reset gives up once exitRequested is
+// set, and the display is no longer drawn once stopRequested is. Null before initRenderer.
+extern const RunFlags* renderFlags;
+
+// Makes the device on mainWindow, the fonts and the geometry of the 64 x 32 mode, keeping
+// `flags` (which outlive the renderer) in renderFlags. False when the program cannot go on;
+// the user has then been told, except when no device could be made at all.
+bool initRenderer(const RunFlags& flags);
 
 // Brings a lost device back. repeatReset: try until the reset succeeds, pumping the window
-// between attempts, or until the program is asked to end; otherwise try once.
+// between attempts, or until renderFlags ask the program to end; otherwise try once.
 void recoverLostDevice(bool repeatReset);
 
 // Frees the device, then the fonts. Safe after a failed or missing initRenderer.

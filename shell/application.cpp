@@ -1,8 +1,7 @@
 #include "shell/application.h"
 
-#include "core/program.h"
-#include "core/settings.h"
 #include "input/input_init.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/graphics/graphics.h"
 #include "platform/input_library/joyvex.h"
 #include "platform/message_box/message_box.h"
@@ -12,7 +11,7 @@
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
-#include "shell/play_settings.h"
+#include "shell/program.h"
 #include "shell/program_host.h"
 #include "shell/settings_store.h"
 
@@ -22,6 +21,13 @@
 namespace {
 
 constexpr const char* applicationName = "Tavik";
+
+// What arrived while a dialog was open was typed into the dialog: it is dropped, so that no key
+// reaches the menu or a rom.
+void dropInputTypedInDialog() {
+    BufferedInput typedMeanwhile{};
+    JV_GetBufferedData(&typedMeanwhile, 0, 0);
+}
 
 } // namespace
 
@@ -34,12 +40,13 @@ void registerWindowClass() {
 }
 
 bool initApplication() {
-    if (!initRenderer() || !initInput()) {
+    if (!initRenderer(program.flags) || !initInput()) {
         return false;
     }
     watchMenuPresses(true);
-    machine.host = &programHost;
-    machine.resetMachine();
+    setAfterDialog(dropInputTypedInDialog);
+    program.machine.host = &programHost;
+    program.machine.resetMachine();
     loadSettings();
     return true;
 }
@@ -58,17 +65,17 @@ void shutdownApplication() {
 void mainWindowProc(WindowMessage message) {
     switch (message) {
     case WindowMessage::Paint:
-        renderFrame();
+        renderFrame(program.machine, program.settings.pixelColor);
         break;
     case WindowMessage::Destroy:
-        appState.exitRequested = true;
-        appState.stopRequested = true;
+        program.flags.exitRequested = true;
+        program.flags.stopRequested = true;
         break;
     }
 }
 
 int runApplication(const CommandLine& commandLine) {
-    playOverrides = commandLine.overrides;
+    program.playOverrides = commandLine.overrides;
     registerWindowClass();
     if (!createMainWindow(mainWindowProc, commandLine.windowed)) {
         // No device exists yet, so the text goes to stderr and a box rather than the screen;
@@ -80,16 +87,16 @@ int runApplication(const CommandLine& commandLine) {
     }
     const bool started = initApplication();
     if (!started) {
-        appState.stopRequested = true;
+        program.flags.stopRequested = true;
     }
-    emulating = false;
-    if (!appState.stopRequested) {
+    program.runState = RunState::menu;
+    if (!program.flags.stopRequested) {
         setCursorVisible(false);
         // The window was made full screen while hidden: it appears once, and at once with the
         // menu, so that a box raised by the rom of the command line stands over the menu.
         showMainWindow();
         graphicsClear(device);
-        showMenu(menuText, menuSelection);
+        showMenu(menuText, program.menuSelection);
         if (!commandLine.romPath.empty() && startRom(commandLine.romPath.c_str())) {
             // A rom that waits before it draws would otherwise run under the menu's picture.
             graphicsClear(device);
@@ -103,5 +110,5 @@ int runApplication(const CommandLine& commandLine) {
     }
     // However the message ended (a key, the window closed), the rom was stopped by a fault or
     // by its own exit instruction, as tavik-headless reports it.
-    return machine.halted ? exitCriticalMessage : exitSuccess;
+    return program.machine.halted ? exitCriticalMessage : exitSuccess;
 }

@@ -9,7 +9,8 @@
 // SDL's application name are "Tavik", which the desktop file's StartupWMClass matches.
 void registerWindowClass();
 
-// The renderer, the input library, the machine reset and the stored settings, in this order.
+// The renderer, the input library, what follows every dialog, the machine reset and the stored
+// settings, in this order.
 // False at the first that fails; it has told the user where it has something to say.
 bool initApplication();
 

@@ -2,46 +2,44 @@
 
 #include "core/emulation_pass.h"
 #include "core/frame.h"
-#include "core/program.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
 #include "shell/menu.h"
+#include "shell/program.h"
 #include "shell/rom_play.h"
-
-bool emulating = false;
 
 namespace {
 
 FramePacer pacer{systemFrameClock()};
 
 bool runsFrames() {
-    return emulating && machine.timing == Timing::realTime;
+    return program.runState == RunState::running && program.machine.timing == Timing::realTime;
 }
 
 // The tone sounds while a rom runs; the menu and whatever follows it are silent.
 void silenceTone() {
-    if (machine.toneOn) {
-        machine.toneOn = false;
-        machine.host->setTone(false);
+    if (program.machine.toneOn) {
+        program.machine.toneOn = false;
+        program.machine.host->setTone(false);
     }
 }
 
 void emulationPass(std::uint32_t maxInstructions) {
-    if (machine.timing == Timing::realTime) {
+    if (program.machine.timing == Timing::realTime) {
         // A halted machine runs no frame; the pacer still sleeps to each frame's time.
-        runFrame(machine, instructionsPerFrame);
-    } else if (runEmulationPasses(machine, maxInstructions) == 0) {
+        runFrame(program.machine, instructionsPerFrame);
+    } else if (runEmulationPasses(program.machine, maxInstructions) == 0) {
         // Nothing runs while a critical message is up: its thread draws the message and reads
         // the keys. The loop only hears the window, and waits for it rather than turning.
         waitForEvents(idleTick);
     }
-    if (appState.stopRequested) {
-        appState.stopRequested = false;
+    if (program.flags.stopRequested) {
+        program.flags.stopRequested = false;
         // The escape action leaves the machine as it is, for "Resume emulation". A halted
         // machine never runs again: an escape read in the pass that raised its critical message
         // must not bring up the menu under the message, which ends only with the program.
-        if (!machine.halted) {
-            emulating = false;
+        if (!program.machine.halted) {
+            program.runState = RunState::menu;
             silenceTone();
             pacer.restart();
         }
@@ -64,23 +62,30 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
     if (peekMessage(&message)) {
         dispatchMessage(message);
     }
-    if (emulating) {
+    switch (program.runState) {
+    case RunState::running:
         emulationPass(maxInstructions);
-    } else {
+        break;
+    case RunState::menu:
         runMenuPass();
+        break;
+    case RunState::paused:
+        // A held rom runs nothing until it is let go; the loop only hears the window.
+        waitForEvents(idleTick);
+        break;
     }
     // A frame opened in this pass and not presented (a clear with nothing after it) ends here:
     // a critical message raised in a later pass must find the device free.
     graphicsEndFrame(device);
     // The critical-message thread stores exitRequested before stopRequested, so a pass that
     // sees either end of the program ends the loop, from either mode.
-    if (appState.exitRequested) {
-        appState.stopRequested = true;
+    if (program.flags.exitRequested) {
+        program.flags.stopRequested = true;
     }
 }
 
 void runMainLoop() {
-    while (!appState.stopRequested) {
+    while (!program.flags.stopRequested) {
         runMainLoopPass(instructionsPerLoopPass);
     }
     silenceTone();

@@ -22,15 +22,11 @@ inline constexpr std::chrono::milliseconds idleTick{16};
 // than the poll interval, so input is as prompt as with one instruction per pass.
 inline constexpr std::uint32_t instructionsPerLoopPass = 1000;
 
-// True in emulation mode, false in the menu. The menu sets it when a rom starts or resumes;
-// only the loop clears it.
-extern bool emulating;
-
 // One pass of the loop.
 void runMainLoopPass(std::uint32_t maxInstructions = 1);
 
-// Turns passes until stopRequested is set: "Quit", the window destroyed, the end of a critical
-// message.
+// Turns passes until the program's stopRequested is set: "Quit", the window destroyed, the end
+// of a critical message.
 void runMainLoop();
 
 // The clock that real-time frames are paced by; the system's until a test gives its own.

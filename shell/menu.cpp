@@ -1,11 +1,8 @@
 #include "shell/menu.h"
 
-#include "core/program.h"
-#include "core/settings.h"
 #include "input/key_state.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/graphics/graphics.h"
-#include "platform/input_library/joyvex.h"
 #include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
@@ -14,6 +11,7 @@
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/options_dialog.h"
+#include "shell/program.h"
 #include "shell/rom_folder.h"
 #include "shell/rom_play.h"
 
@@ -116,7 +114,7 @@ FrameKeeper menuFrame;
 int drawnSelection = -1;
 
 bool menuNeedsDrawing() {
-    return menuFrame.needsDrawing(device) || drawnSelection != menuSelection;
+    return menuFrame.needsDrawing(device) || drawnSelection != program.menuSelection;
 }
 
 void drawMenu() {
@@ -124,9 +122,9 @@ void drawMenu() {
     menuFrame.framePresenting(device);
     // A lost frame is followed by the reset that brought the device back, which the keeper
     // counts: the menu is then drawn again.
-    showMenu(menuText, menuSelection);
+    showMenu(menuText, program.menuSelection);
     menuFrame.framePresented(device, false);
-    drawnSelection = menuSelection;
+    drawnSelection = program.menuSelection;
 }
 
 void sleepFor(std::chrono::milliseconds pause) {
@@ -158,9 +156,9 @@ void loadRomEntry() {
 }
 
 void closeRomEntry() {
-    if (romLoaded) {
-        machine.resetMachine();
-        romLoaded = false;
+    if (program.romLoaded) {
+        program.machine.resetMachine();
+        program.romLoaded = false;
         forgetPlayedRom();
         showFeedback("Your wish is my law! Done!", longPause);
     } else {
@@ -169,21 +167,21 @@ void closeRomEntry() {
 }
 
 void resumeEntry() {
-    if (!romLoaded) {
+    if (!program.romLoaded) {
         showFeedback("No rom loaded!", longPause);
         return;
     }
     showFeedback("Okidokie...", shortPause);
     listening = false;
-    emulating = true;
+    program.runState = RunState::running;
     // The rom's picture comes back at once, not only when the rom next draws.
-    renderFrame();
+    renderFrame(program.machine, program.settings.pixelColor);
 }
 
 void configureKeysEntry() {
     setCursorVisible(true);
     showMessage("Wait!", MessageKind::feedback, largeFont);
-    JV_ConfigDevices();
+    configureKeys();
     setCursorVisible(false);
 }
 
@@ -192,7 +190,7 @@ void optionsEntry() {
     // Behind the dialog the window shows the rom's display rather than the menu.
     dispatchMessage(WindowMessage::Paint);
     showOptionsDialog();
-    machine.registerDelay = settings.registerDelay;
+    program.machine.registerDelay = program.settings.registerDelay;
     applyPlaySettings();
     setCursorVisible(false);
 }
@@ -200,7 +198,7 @@ void optionsEntry() {
 void quitEntry() {
     showMessage("Thanks for using Tavik!\nNow hang on while it terminates...",
                 MessageKind::feedback, largeFont);
-    appState.stopRequested = true;
+    program.flags.stopRequested = true;
     menuPause(longPause);
     hideMainWindow();
 }
@@ -253,8 +251,6 @@ void runEntry(int index) {
 } // namespace
 
 const char* const menuText = joinedLabels.data();
-std::int32_t menuSelection = 0;
-bool romLoaded = false;
 
 void setMenuPause(MenuPause pause) {
     menuPause = pause ? std::move(pause) : MenuPause(sleepFor);
@@ -274,14 +270,14 @@ void watchMenuPresses(bool watch) {
 }
 
 bool startRom(const char* path) {
-    if (!replaceRomFile(machine, path)) {
+    if (!replaceRomFile(program.machine, path)) {
         return false;
     }
-    machine.registerDelay = settings.registerDelay;
+    program.machine.registerDelay = program.settings.registerDelay;
     playAcceptedRom(path);
-    romLoaded = true;
+    program.romLoaded = true;
     listening = false;
-    emulating = true;
+    program.runState = RunState::running;
     return true;
 }
 
@@ -293,13 +289,13 @@ void runMenuPass() {
     const int action = nextAction();
     switch (action) {
     case actionUp:
-        menuSelection = (menuSelection + entryCount - 1) % entryCount;
+        program.menuSelection = (program.menuSelection + entryCount - 1) % entryCount;
         break;
     case actionDown:
-        menuSelection = (menuSelection + 1) % entryCount;
+        program.menuSelection = (program.menuSelection + 1) % entryCount;
         break;
     case actionSelect:
-        runEntry(menuSelection);
+        runEntry(program.menuSelection);
         break;
     case actionEscape:
         runEntry(quitEntryIndex);
@@ -307,7 +303,7 @@ void runMenuPass() {
     default:
         break;
     }
-    listening = !emulating && !appState.stopRequested;
+    listening = program.runState == RunState::menu && !program.flags.stopRequested;
     // Nothing pressed: nothing to do until the user acts, or the next tick.
     if (action == actionNone && listening && presses.empty()) {
         waitForEvents(idleTick);

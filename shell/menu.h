@@ -1,17 +1,12 @@
 #pragma once
 
 // The front-end menu: six entries drawn full screen with the text overlay, one of them
-// highlighted (`menuSelection`), driven by the input actions up, down, select and escape.
+// highlighted (`Program::menuSelection`), driven by the input actions up, down, select and
+// escape.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-
-// The highlighted entry, 0-5.
-extern std::int32_t menuSelection;
-
-// A rom was accepted and not closed since: "Resume emulation" has something to resume.
-extern bool romLoaded;
 
 // "Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit": line n is entry n.
 extern const char* const menuText;

@@ -1,3 +1,8 @@
+# The program's state, which the shell owns and the settings store fills.
+add_library(tavik_program STATIC ${CMAKE_CURRENT_LIST_DIR}/program.cpp)
+target_include_directories(tavik_program PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(tavik_program PUBLIC tavik_core)
+
 # The settings store and the Options dialog, and the folder the open-file dialog starts in.
 add_library(tavik_options STATIC
     ${CMAKE_CURRENT_LIST_DIR}/options_dialog.cpp
@@ -7,7 +12,7 @@ add_library(tavik_options STATIC
     ${CMAKE_CURRENT_LIST_DIR}/settings_store.cpp
 )
 target_include_directories(tavik_options PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(tavik_options PUBLIC tavik_core tavik_dialogs PRIVATE tavik_registry)
+target_link_libraries(tavik_options PUBLIC tavik_program tavik_dialogs PRIVATE tavik_registry)
 # The demo rom is looked for where it is installed, and in the source tree by a program run
 # from the build tree.
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/rom_folder.cpp APPEND PROPERTY COMPILE_DEFINITIONS

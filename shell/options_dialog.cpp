@@ -1,9 +1,9 @@
 #include "shell/options_dialog.h"
 
-#include "core/settings.h"
 #include "shell/color_ref.h"
 #include "shell/options_template.h"
 #include "shell/play_settings.h"
+#include "shell/program.h"
 #include "shell/settings_store.h"
 
 #include <cstdio>
@@ -31,9 +31,9 @@ void showDelay(DialogWindow& dialog, std::int32_t delay) {
 }
 
 void changePixelColor(DialogWindow& dialog) {
-    std::uint32_t rgb = toColorRef(settings.pixelColor);
+    std::uint32_t rgb = toColorRef(program.settings.pixelColor);
     if (dialog.chooseColor(&rgb, customColors)) {
-        settings.pixelColor = fromColorRef(rgb);
+        program.settings.pixelColor = fromColorRef(rgb);
         dialog.redraw();
     }
 }
@@ -99,10 +99,10 @@ bool onCommand(DialogWindow& dialog, int control) {
         return false;
     case idOk: {
         const std::int32_t delay =
-            sliderMoved ? dialog.sliderPosition(idDelaySlider) : settings.registerDelay;
+            sliderMoved ? dialog.sliderPosition(idDelaySlider) : program.settings.registerDelay;
         confirmPlaySettings(chosenPlaySettings(dialog));
         saveSettings(delay, dialog);
-        settings.registerDelay = delay;
+        program.settings.registerDelay = delay;
         dialog.endDialog(idOk);
         return true;
     }
@@ -121,8 +121,8 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
     case DialogEvent::Init:
         sliderMoved = false;
         dialog.setSliderRange(idDelaySlider, sliderLow, sliderHigh);
-        dialog.setSliderPosition(idDelaySlider, settings.registerDelay);
-        showDelay(dialog, settings.registerDelay);
+        dialog.setSliderPosition(idDelaySlider, program.settings.registerDelay);
+        showDelay(dialog, program.settings.registerDelay);
         fillLists(dialog);
         showPlaySettings(dialog);
         return false;
@@ -136,7 +136,7 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         if (message.control != idColorPreview) {
             return false;
         }
-        message.textColor = toColorRef(settings.pixelColor);
+        message.textColor = toColorRef(program.settings.pixelColor);
         return true;
     case DialogEvent::Close:
         dialog.endDialog(idCancel);

@@ -1,9 +1,8 @@
 #include "shell/play_settings.h"
 
-#include <charconv>
+#include "shell/program.h"
 
-PlaySettings playSettings;
-PlayOverrides playOverrides;
+#include <charconv>
 
 namespace {
 
@@ -21,20 +20,20 @@ void confirm(const Value& chosen, Value& stored, std::optional<Value>& override)
 } // namespace
 
 PlaySettings effectivePlaySettings() {
-    PlaySettings effective = playSettings;
-    effective.timing = playOverrides.timing.value_or(effective.timing);
+    PlaySettings effective = program.playSettings;
+    effective.timing = program.playOverrides.timing.value_or(effective.timing);
     effective.instructionsPerFrame =
-        playOverrides.instructionsPerFrame.value_or(effective.instructionsPerFrame);
-    effective.profile = playOverrides.profile.value_or(effective.profile);
+        program.playOverrides.instructionsPerFrame.value_or(effective.instructionsPerFrame);
+    effective.profile = program.playOverrides.profile.value_or(effective.profile);
     return effective;
 }
 
 void confirmPlaySettings(const PlaySettings& chosen) {
-    confirm(chosen.timing, playSettings.timing, playOverrides.timing);
-    confirm(chosen.instructionsPerFrame, playSettings.instructionsPerFrame,
-            playOverrides.instructionsPerFrame);
-    confirm(chosen.profile, playSettings.profile, playOverrides.profile);
-    playSettings.fallbackProfile = chosen.fallbackProfile;
+    confirm(chosen.timing, program.playSettings.timing, program.playOverrides.timing);
+    confirm(chosen.instructionsPerFrame, program.playSettings.instructionsPerFrame,
+            program.playOverrides.instructionsPerFrame);
+    confirm(chosen.profile, program.playSettings.profile, program.playOverrides.profile);
+    program.playSettings.fallbackProfile = chosen.fallbackProfile;
 }
 
 std::string_view timingText(Timing timing) {

@@ -40,11 +40,7 @@ struct PlayOverrides {
     std::optional<ProfileChoice> profile = std::nullopt;
 };
 
-// The settings as stored, and what the command line set for this run.
-extern PlaySettings playSettings;
-extern PlayOverrides playOverrides;
-
-// The stored settings with the overrides of this run.
+// The program's stored settings with the overrides of this run.
 PlaySettings effectivePlaySettings();
 
 // The Options dialog confirmed `chosen`, shown from effectivePlaySettings(): a setting the user

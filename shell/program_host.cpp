@@ -1,13 +1,13 @@
 #include "shell/program_host.h"
 
-#include "core/program.h"
 #include "input/key_state.h"
 #include "platform/message_box/message_box.h"
 #include "platform/sound/sound.h"
+#include "presentation/critical_message.h"
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
 
-ProgramHost programHost;
+ProgramHost programHost{program};
 
 namespace {
 
@@ -17,18 +17,23 @@ constexpr int beepLength = 40;     // milliseconds
 } // namespace
 
 void ProgramHost::showMessage(const char* text, MessageKind kind) {
-    if (haltsMachine(kind)) {
-        appState.haltShown = true;
+    // A halting message stays up, with the keypad cleared, until the key that ends the program.
+    const bool halts = haltsMachine(kind);
+    if (halts) {
+        program.flags.haltShown = true;
     }
     ::showMessage(text, kind, 0);
+    if (halts) {
+        startCriticalMessage(program.flags, program.machine.keys);
+    }
 }
 
-void ProgramHost::renderFrame(const Machine&) {
-    ::renderFrame();
+void ProgramHost::renderFrame(const Machine& machine) {
+    ::renderFrame(machine, program.settings.pixelColor);
 }
 
-void ProgramHost::updateDisplayGeometry(const Machine&) {
-    ::updateDisplayGeometry();
+void ProgramHost::updateDisplayGeometry(const Machine& machine) {
+    ::updateDisplayGeometry(machine.hiRes);
 }
 
 void ProgramHost::showErrorBox(const char* text) {
@@ -48,6 +53,8 @@ void ProgramHost::setTone(bool on) {
     }
 }
 
-void ProgramHost::refreshKeys(Machine&) {
-    updateKeyStates();
+void ProgramHost::refreshKeys(Machine& machine) {
+    if (updateKeyStates(machine.keys)) {
+        program.flags.stopRequested = true;
+    }
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "core/host.h"
+#include "shell/program.h"
 
-// The host of the program's own machine (`machine` of core/program.h): messages go to the text
-// overlay, the display to the renderer, the beep and the tone to the sound layer and the keypad
-// comes from
-// the input library. The presentation draws the program's machine, so this host serves no other.
+// The host of the program's own machine (`Program::machine`): messages go to the text overlay,
+// the display to the renderer in the program's colour, the beep and the tone to the sound layer
+// and the keypad comes from the input library. A halting message and the escape action set the
+// program's flags, so this host serves no other machine.
 class ProgramHost final : public Host {
   public:
+    explicit ProgramHost(Program& program) : program(program) {}
+
     void showMessage(const char* text, MessageKind kind) override;
     void renderFrame(const Machine& machine) override;
     void updateDisplayGeometry(const Machine& machine) override;
@@ -15,6 +18,9 @@ class ProgramHost final : public Host {
     void beep() override;
     void setTone(bool on) override;
     void refreshKeys(Machine& machine) override;
+
+  private:
+    Program& program;
 };
 
 extern ProgramHost programHost;

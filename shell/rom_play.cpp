@@ -1,7 +1,7 @@
 #include "shell/rom_play.h"
 
-#include "core/program.h"
 #include "platform/window/window.h"
+#include "shell/program.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,8 +19,8 @@ std::optional<RomInfo> loadedRom;
 std::string loadedPath;
 
 void applyToMachine(const RomPlay& play) {
-    machine.setProfile(play.profile);
-    machine.timing = play.timing;
+    program.machine.setProfile(play.profile);
+    program.machine.timing = play.timing;
     instructionsPerFrame = play.instructionsPerFrame;
 }
 
@@ -49,7 +49,8 @@ std::string romWindowTitle(const std::optional<RomInfo>& known, const std::strin
 }
 
 void playAcceptedRom(const char* path) {
-    loadedRom = romLookup(machine.memory + Machine::romStart, machine.romEnd - Machine::romStart);
+    loadedRom = romLookup(program.machine.memory + Machine::romStart,
+                          program.machine.romEnd - Machine::romStart);
     loadedPath = path;
     applyPlaySettings();
 }

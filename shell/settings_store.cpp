@@ -1,9 +1,9 @@
 #include "shell/settings_store.h"
 
-#include "core/settings.h"
 #include "platform/dialogs/template_dialog.h"
 #include "platform/registry/registry.h"
 #include "shell/play_settings.h"
+#include "shell/program.h"
 
 #include <string>
 #include <utility>
@@ -39,9 +39,9 @@ std::string profileText(const ProfileChoice& choice) {
 }
 
 ValueTexts valueTexts(std::int32_t delay) {
-    const PlaySettings& play = playSettings;
+    const PlaySettings& play = program.playSettings;
     return {{delayValue, std::to_string(static_cast<std::uint32_t>(delay))},
-            {colorValue, std::to_string(settings.pixelColor)},
+            {colorValue, std::to_string(program.settings.pixelColor)},
             {timingValue, std::string(timingText(play.timing))},
             {instructionsValue, play.instructionsPerFrame
                                     ? std::to_string(*play.instructionsPerFrame)
@@ -90,25 +90,25 @@ void loadSettings() {
     known.file = regKeyFilePath(settingsKey);
     RegistryKey* key = regOpenKey(settingsKey);
     if (key == nullptr) {
-        known.texts = valueTexts(settings.registerDelay);
+        known.texts = valueTexts(program.settings.registerDelay);
         return;
     }
     std::uint32_t delay = 0;
     // The slider cannot store a negative delay; one found in the file was put there by hand and
     // would stop the timers, so it counts as unreadable.
     if (regQueryDword(key, delayValue, &delay) && static_cast<std::int32_t>(delay) >= 0) {
-        settings.registerDelay = static_cast<std::int32_t>(delay);
+        program.settings.registerDelay = static_cast<std::int32_t>(delay);
     }
     std::uint32_t color = 0;
     if (regQueryDword(key, colorValue, &color)) {
-        settings.pixelColor = color;
+        program.settings.pixelColor = color;
     } else {
-        settings.registerDelay = Settings::defaultRegisterDelay;
-        settings.pixelColor = Settings::defaultPixelColor;
+        program.settings.registerDelay = Settings::defaultRegisterDelay;
+        program.settings.pixelColor = Settings::defaultPixelColor;
     }
-    playSettings = loadPlaySettings(key);
+    program.playSettings = loadPlaySettings(key);
     regCloseKey(key);
-    known.texts = valueTexts(settings.registerDelay);
+    known.texts = valueTexts(program.settings.registerDelay);
 }
 
 void saveSettings(std::int32_t delay, DialogWindow& owner) {

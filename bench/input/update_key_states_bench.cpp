@@ -1,4 +1,4 @@
-#include "core/program.h"
+#include "core/machine.h"
 #include "input/input_init.h"
 #include "input/key_state.h"
 #include "platform/input_library/joyvex.h"
@@ -14,8 +14,9 @@
 namespace {
 
 void idleKeyUpdate(benchmark::State& state) {
+    Machine machine;
     for (auto _ : state) {
-        updateKeyStates();
+        benchmark::DoNotOptimize(updateKeyStates(machine.keys));
         benchmark::DoNotOptimize(machine.keys);
     }
 }

@@ -4,7 +4,7 @@
 // window's pump as the main loop calls it on every instruction. Each frame benchmark also reports
 // the allocations made per frame once the frames are under way; there must be none.
 #include "bench/presentation/allocation_counter.h"
-#include "core/program.h"
+#include "core/machine.h"
 #include "input/key_state.h"
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
@@ -30,10 +30,20 @@ void messageBox(bool, const char* text, const char*, BoxIcon) {
 
 namespace {
 
+// What the program hands the renderer: its flags, its machine and the default colour of lit
+// cells, opaque red.
+RunFlags flags;
+Machine machine;
+constexpr std::uint32_t cellColor = 0xFFFF0000;
+
+void drawDisplay() {
+    renderFrame(machine, cellColor);
+}
+
 void litCells(bool hiRes, int count) {
     std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{0});
     machine.hiRes = hiRes;
-    updateDisplayGeometry();
+    updateDisplayGeometry(hiRes);
     const int cells = hiRes ? 128 * 64 : 64 * 32;
     // Spread over the screen like a game's sprites and walls.
     for (int i = 0; i < count; ++i) {
@@ -81,7 +91,7 @@ void measureDisplayFrames(benchmark::State& state, bool hiRes, int cells, const 
     showWindow(shown);
     litCells(hiRes, cells);
     state.SetLabel(shown ? "no target: includes the window's copy" : target);
-    measureFrames(state, renderFrame);
+    measureFrames(state, drawDisplay);
 }
 
 void BM_RenderFrameAllCells128x64(benchmark::State& state) {
@@ -125,7 +135,7 @@ BENCHMARK(BM_PeekMessage);
 int main(int argc, char** argv) {
     countSdlAllocations();
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (!createMainWindow(nullptr, true) || !initRenderer()) {
+    if (!createMainWindow(nullptr, true) || !initRenderer(flags)) {
         std::fprintf(stderr, "no device: %s\n", lastWindowError());
         return 1;
     }

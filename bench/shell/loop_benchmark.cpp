@@ -3,11 +3,11 @@
 // that never draws; and the single instruction for reference. The program checks the targets
 // itself: at least 10 million instructions a second through the loop, and at least 0.9 times
 // the rate of the bare core measured in the same run.
-#include "core/program.h"
 #include "platform/window/window.h"
 #include "shell/application.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/program.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -41,7 +41,7 @@ void BM_EmulationPass(benchmark::State& state) {
     for (auto _ : state) {
         runMainLoopPass(instructionsPerLoopPass);
     }
-    if (!emulating || machine.halted) {
+    if (program.runState != RunState::running || program.machine.halted) {
         state.SkipWithError("the rom stopped running");
     }
     state.SetItemsProcessed(state.iterations() * instructionsPerLoopPass);
@@ -50,9 +50,9 @@ BENCHMARK(BM_EmulationPass);
 
 void BM_BareCore(benchmark::State& state) {
     for (auto _ : state) {
-        machine.runPasses(instructionsPerLoopPass);
+        program.machine.runPasses(instructionsPerLoopPass);
     }
-    if (machine.halted) {
+    if (program.machine.halted) {
         state.SkipWithError("the rom stopped running");
     }
     state.SetItemsProcessed(state.iterations() * instructionsPerLoopPass);
@@ -61,9 +61,9 @@ BENCHMARK(BM_BareCore);
 
 void BM_InstructionAlone(benchmark::State& state) {
     for (auto _ : state) {
-        machine.stepInstruction();
+        program.machine.stepInstruction();
     }
-    if (machine.halted) {
+    if (program.machine.halted) {
         state.SkipWithError("the rom stopped running");
     }
     state.SetItemsProcessed(state.iterations());

@@ -1,10 +1,21 @@
 #include "platform/dialogs/after_dialog.h"
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/gtk/modal.h"
-#include "platform/input_library/joyvex.h"
 
-void closeDialogAndDropInput(GtkWidget* dialog) {
+namespace {
+
+AfterDialog afterDialog = nullptr;
+
+} // namespace
+
+void setAfterDialog(AfterDialog after) {
+    afterDialog = after;
+}
+
+void finishDialog(GtkWidget* dialog) {
     closeModalDialog(dialog);
-    BufferedInput typedMeanwhile{};
-    JV_GetBufferedData(&typedMeanwhile, 0, 0);
+    if (afterDialog != nullptr) {
+        afterDialog();
+    }
 }

@@ -2,6 +2,6 @@
 
 typedef struct _GtkWidget GtkWidget;
 
-// Takes a closed dialog off the screen and drops the input that arrived while it was open, so
-// that no key typed in it reaches the menu or a rom.
-void closeDialogAndDropInput(GtkWidget* dialog);
+// Takes a closed dialog off the screen, then does what the program asked to be done after
+// every dialog (setAfterDialog of dialogs.h).
+void finishDialog(GtkWidget* dialog);

@@ -80,6 +80,6 @@ bool chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]) {
         *rgb = fromRgba(chosen);
         rememberCustom(*rgb, custom);
     }
-    closeDialogAndDropInput(chooser);
+    finishDialog(chooser);
     return confirmed;
 }

@@ -5,9 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
-// The open-file dialog and the colour chooser over GTK 3, beside the message boxes.
-// Main thread only. Each dialog is modal over mainWindow, keeps the main window repainted while
-// it is open, and leaves no key typed in it to the program once it closes.
+// The open-file dialog, the colour chooser and the key configuration over GTK 3, beside the
+// message boxes. Main thread only. Each dialog is modal over mainWindow, keeps the main window
+// repainted while it is open, and once it closes does what the program gave setAfterDialog.
+
+// What every dialog does once it has closed: the program drops the input that arrived while the
+// dialog was open, so that no key typed in it reaches the menu or a rom. Nothing until given.
+using AfterDialog = void (*)();
+void setAfterDialog(AfterDialog after);
 
 // The desktop's open-file dialog, accepting only existing files, listing the CHIP-8 roms
 // (.ch8, .c8, .sc8, .xo8, in any case) or, as the second choice, all files. It opens in
@@ -26,3 +31,10 @@ inline constexpr std::uint32_t noCustomColor = 0xFFFFFFFF;
 // True when the user confirmed; the colour is then in `rgb`.
 // Without a display for GTK, both dialogs say in a box that they cannot open, and answer false.
 bool chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]);
+
+// The key configuration of the input library's action map: each action with its key and
+// gamepad control, changed by picking the action and pressing the new control; OK applies and
+// stores the map (a box says when it could not be stored), Cancel keeps the old one. Returns when
+// the user closed it; nothing before the input library started. Without a display for GTK, a
+// box says that it cannot open.
+void configureKeys();

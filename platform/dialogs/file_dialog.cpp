@@ -99,7 +99,7 @@ bool openFileDialog(char* path, std::size_t capacity, const char* startFolder) {
     fitOnScreen(chooser);
 
     gchar* picked = pickExistingFile(chooser);
-    closeDialogAndDropInput(chooser);
+    finishDialog(chooser);
     if (picked == nullptr) {
         return false;
     }

@@ -477,6 +477,6 @@ int runTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure) {
     if (!dialog.ended()) {
         runModalDialog(dialog.window());
     }
-    closeDialogAndDropInput(dialog.window());
+    finishDialog(dialog.window());
     return dialog.ended() ? dialog.result() : -1;
 }

@@ -61,3 +61,9 @@ void JV_Destroy() {
     stopIntake();
     librarySetup = LibrarySetup{};
 }
+
+bool keepControlMap(const ControlMap& map) {
+    librarySetup.current = map;
+    applyControlMap(map);
+    return saveControlMap(librarySetup.registryKey.c_str(), map);
+}

@@ -73,8 +73,5 @@ std::int32_t JV_GetBufferedData(BufferedInput* record, std::uint32_t reserved1,
 // before JV_Init and after JV_Destroy.
 bool JV_AnyPressSince();
 
-// The library's configuration screen, a modal dialog; returns when the user closed it.
-std::int32_t JV_ConfigDevices();
-
 // Stops the library; safe when JV_Init never ran or failed.
 void JV_Destroy();

@@ -1,6 +1,6 @@
 // Reads a fuzzed settings file through the real start-up path: the file is written where the
 // registry looks for Software\Brannick\Tavik and loadSettings reads it.
-#include "core/settings.h"
+#include "shell/program.h"
 #include "shell/settings_store.h"
 #include "tests/fuzz/private_dir.h"
 
@@ -11,11 +11,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     writeWholeFile(privateSettingsFile(), data, size);
-    settings = Settings{};
+    program.settings = Settings{};
     loadSettings();
     // A negative delay would stop the timers for good; whatever the file holds, it never loads.
-    if (settings.registerDelay < 0) {
-        std::fprintf(stderr, "loadSettings took the register delay %d\n", settings.registerDelay);
+    if (program.settings.registerDelay < 0) {
+        std::fprintf(stderr, "loadSettings took the register delay %d\n",
+                     program.settings.registerDelay);
         std::abort();
     }
     return 0;

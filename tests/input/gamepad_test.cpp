@@ -1,5 +1,4 @@
 #include "core/host.h"
-#include "core/program.h"
 #include "input/key_state.h"
 #include "tests/input/input_fixture.h"
 #include "tests/input/virtual_pad.h"
@@ -69,12 +68,12 @@ TEST_F(GamepadTest, ButtonsPlayTheKeypadKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         setButton(c.button, true);
-        updateKeyStates();
-        EXPECT_EQ(machine.keys[c.key], 1);
-        EXPECT_EQ(machine.lowestHeldKey(), c.key);
+        refreshKeys();
+        EXPECT_EQ(keyed.machine.keys[c.key], 1);
+        EXPECT_EQ(keyed.machine.lowestHeldKey(), c.key);
         setButton(c.button, false);
-        updateKeyStates();
-        EXPECT_EQ(machine.keys[c.key], 0);
+        refreshKeys();
+        EXPECT_EQ(keyed.machine.keys[c.key], 0);
     }
 }
 
@@ -102,8 +101,8 @@ TEST_F(GamepadTest, TheStickStartAndBackDriveTheMenu) {
 
 TEST_F(GamepadTest, BackStopsTheRom) {
     setButton(SDL_CONTROLLER_BUTTON_BACK, true);
-    updateKeyStates();
-    EXPECT_TRUE(appState.stopRequested);
+    refreshKeys();
+    EXPECT_TRUE(keyed.stopRequested);
 }
 
 TEST_F(GamepadTest, AControllerPluggedInLaterIsHeardAndOneUnpluggedIsForgotten) {

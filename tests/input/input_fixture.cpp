@@ -1,7 +1,7 @@
 #include "tests/input/input_fixture.h"
 
-#include "core/program.h"
 #include "input/input_init.h"
+#include "input/key_state.h"
 #include "platform/input_library/joyvex.h"
 #include "platform/message_box/message_box_none.h"
 #include "platform/window/window.h"
@@ -10,6 +10,13 @@
 #include <filesystem>
 
 std::vector<std::string> shownBoxes;
+KeyedProgram keyed;
+
+void refreshKeys() {
+    if (updateKeyStates(keyed.machine.keys)) {
+        keyed.stopRequested = true;
+    }
+}
 
 namespace {
 
@@ -58,10 +65,7 @@ void InputTest::SetUp() {
     configHome = pattern;
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
     shownBoxes.clear();
-    for (std::uint8_t& key : machine.keys) {
-        key = 0;
-    }
-    appState.stopRequested = false;
+    keyed = KeyedProgram{};
     ASSERT_TRUE(restartInput());
 }
 

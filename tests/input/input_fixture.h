@@ -1,12 +1,25 @@
 #pragma once
 
+#include "core/machine.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+// What the key refresh fills and reports, kept as the program keeps them: the machine whose
+// keypad it fills, and whether an escape stopped the rom since the fixture started.
+struct KeyedProgram {
+    Machine machine;
+    bool stopRequested = false;
+};
+extern KeyedProgram keyed;
+
+// One key refresh into `keyed`, as the program's host does it for a running rom.
+void refreshKeys();
+
 // A started input library over a hidden SDL window (SDL's dummy video driver), with the
-// settings file in a temporary XDG_CONFIG_HOME of its own, and the keypad state cleared.
+// settings file in a temporary XDG_CONFIG_HOME of its own, and a fresh KeyedProgram.
 class InputTest : public ::testing::Test {
   protected:
     void SetUp() override;

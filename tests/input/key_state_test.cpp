@@ -1,5 +1,4 @@
 #include "core/host.h"
-#include "core/program.h"
 #include "input/key_state.h"
 #include "tests/input/input_fixture.h"
 
@@ -16,7 +15,7 @@ constexpr std::array<SDL_Scancode, 16> keypadKeys = {
 
 std::array<std::uint8_t, 16> keypadState() {
     std::array<std::uint8_t, 16> state;
-    std::copy(std::begin(machine.keys), std::end(machine.keys), state.begin());
+    std::copy(std::begin(keyed.machine.keys), std::end(keyed.machine.keys), state.begin());
     return state;
 }
 
@@ -26,16 +25,16 @@ TEST_F(KeyStateTest, EachKeypadKeyIsHeldFromItsPressToItsRelease) {
     for (int k = 0; k < 16; ++k) {
         SCOPED_TRACE(k);
         pressKey(keypadKeys[k]);
-        updateKeyStates();
+        refreshKeys();
         std::array<std::uint8_t, 16> expected{};
         expected[k] = 1;
         EXPECT_EQ(keypadState(), expected);
-        EXPECT_EQ(machine.lowestHeldKey(), k);
+        EXPECT_EQ(keyed.machine.lowestHeldKey(), k);
 
         releaseKey(keypadKeys[k]);
-        updateKeyStates();
+        refreshKeys();
         EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{}));
-        EXPECT_EQ(machine.lowestHeldKey(), -1);
+        EXPECT_EQ(keyed.machine.lowestHeldKey(), -1);
     }
 }
 
@@ -50,27 +49,27 @@ TEST_F(KeyStateTest, EachKeypadKeyIsItsOwnActionInTheMenu) {
 }
 
 TEST_F(KeyStateTest, NothingPressedReportsNothingAndChangesNothing) {
-    machine.keys[9] = 1;
+    keyed.machine.keys[9] = 1;
     EXPECT_EQ(pollAction(), actionNone);
-    updateKeyStates();
+    refreshKeys();
     std::array<std::uint8_t, 16> expected{};
     expected[9] = 1;
     EXPECT_EQ(keypadState(), expected);
-    EXPECT_FALSE(appState.stopRequested);
+    EXPECT_FALSE(keyed.stopRequested);
 }
 
 TEST_F(KeyStateTest, APressAndReleaseBetweenTwoReadsLeavesTheKeyReleased) {
     tapKey(SDL_SCANCODE_W);
-    updateKeyStates();
-    EXPECT_EQ(machine.keys[5], 0);
-    EXPECT_EQ(machine.lowestHeldKey(), -1);
+    refreshKeys();
+    EXPECT_EQ(keyed.machine.keys[5], 0);
+    EXPECT_EQ(keyed.machine.lowestHeldKey(), -1);
 }
 
 TEST_F(KeyStateTest, FirstHeldKeyIsTheLowestHeld) {
     pressKey(SDL_SCANCODE_A); // 7
     pressKey(SDL_SCANCODE_3); // 3
-    updateKeyStates();
-    EXPECT_EQ(machine.lowestHeldKey(), 3);
+    refreshKeys();
+    EXPECT_EQ(keyed.machine.lowestHeldKey(), 3);
 }
 
 TEST_F(KeyStateTest, KeyRepeatsAreNotPresses) {
@@ -118,16 +117,16 @@ TEST_F(KeyStateTest, TheKeysWithoutARoleActNowhere) {
         tapKey(key);
         EXPECT_EQ(pollAction(), actionNone);
         tapKey(key);
-        updateKeyStates();
+        refreshKeys();
     }
     EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{}));
-    EXPECT_FALSE(appState.stopRequested);
+    EXPECT_FALSE(keyed.stopRequested);
 }
 
 TEST_F(KeyStateTest, EscapeStopsTheRomAndIsNotSeenAgainByTheMenu) {
     pressKey(SDL_SCANCODE_ESCAPE);
-    updateKeyStates();
-    EXPECT_TRUE(appState.stopRequested);
+    refreshKeys();
+    EXPECT_TRUE(keyed.stopRequested);
     EXPECT_EQ(pollAction(), actionNone);
 }
 
@@ -136,28 +135,28 @@ TEST_F(KeyStateTest, MenuActionsDoNothingWhileARomRuns) {
          {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT, SDL_SCANCODE_RETURN}) {
         pressKey(key);
     }
-    updateKeyStates();
+    refreshKeys();
     EXPECT_EQ(pollAction(), actionNone) << "the running rom's read did not consume them";
-    EXPECT_FALSE(appState.stopRequested);
+    EXPECT_FALSE(keyed.stopRequested);
     EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{}));
 }
 
 TEST_F(KeyStateTest, AKeyHeldIntoTheMenuStaysHeldUntilItIsPressedAgainDuringEmulation) {
     pressKey(SDL_SCANCODE_S); // 8
-    updateKeyStates();
+    refreshKeys();
     pressKey(SDL_SCANCODE_ESCAPE);
-    updateKeyStates();
-    ASSERT_TRUE(appState.stopRequested);
+    refreshKeys();
+    ASSERT_TRUE(keyed.stopRequested);
 
     releaseKey(SDL_SCANCODE_S); // in the menu
     EXPECT_EQ(pollAction(), actionNone);
-    EXPECT_EQ(machine.keys[8], 1);
+    EXPECT_EQ(keyed.machine.keys[8], 1);
 
-    updateKeyStates(); // emulation resumed
-    EXPECT_EQ(machine.keys[8], 1);
+    refreshKeys(); // emulation resumed
+    EXPECT_EQ(keyed.machine.keys[8], 1);
     tapKey(SDL_SCANCODE_S);
-    updateKeyStates();
-    EXPECT_EQ(machine.keys[8], 0);
+    refreshKeys();
+    EXPECT_EQ(keyed.machine.keys[8], 0);
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 // The critical message's thread: its text, its end, the repaint beside it, the shutdown while it
 // runs and the lost device. Run under ThreadSanitizer too.
-#include "core/program.h"
-#include "core/settings.h"
 #include "platform/window/window.h"
 #include "presentation/critical_message.h"
 #include "presentation/display_frame.h"
@@ -49,39 +47,39 @@ class CriticalMessageTest : public ScreenTest {
 };
 
 TEST_F(CriticalMessageTest, StaysUpWithItsExitLineUntilAnActionGoesDown) {
-    machine.keys[3] = 1;
-    machine.keys[15] = 1;
-    showMessage(terminateText, 128, 0, 0);
+    onScreen.machine.keys[3] = 1;
+    onScreen.machine.keys[15] = 1;
+    showCriticalMessage(terminateText, 128);
 
     EXPECT_EQ(std::string(messageText), std::string(terminateText) + criticalExitLine);
     EXPECT_EQ(textRecord.flags, 0x84);
     EXPECT_EQ(textRecord.font, fonts[0]);
-    for (std::uint8_t key : machine.keys) {
+    for (std::uint8_t key : onScreen.machine.keys) {
         EXPECT_EQ(key, 0);
     }
     const std::uint64_t shown = graphicsFramesShown(device);
     ASSERT_TRUE(pumpUntil([&] { return graphicsFramesShown(device) > shown; }));
     EXPECT_EQ(textLines(backBuffer()).size(), 2u);
-    EXPECT_FALSE(appState.stopRequested);
+    EXPECT_FALSE(onScreen.flags.stopRequested);
 
     input.action = actionSelect;
-    ASSERT_TRUE(pumpUntil([] { return appState.stopRequested.load(); }));
-    EXPECT_TRUE(appState.exitRequested);
+    ASSERT_TRUE(pumpUntil([] { return onScreen.flags.stopRequested.load(); }));
+    EXPECT_TRUE(onScreen.flags.exitRequested);
     joinCriticalMessageThread();
 }
 
 TEST_F(CriticalMessageTest, EveryActionEndsIt) {
     for (int action : {0, 9, 15, 16, 17, 18, 19, 20, 255}) {
-        appState.stopRequested = false;
-        appState.exitRequested = false;
+        onScreen.flags.stopRequested = false;
+        onScreen.flags.exitRequested = false;
         input.action = -1;
-        showMessage("Fault", 129, 0, 0);
+        showCriticalMessage("Fault", 129);
         const int polls = input.polls;
         ASSERT_TRUE(pumpUntil([&] { return input.polls > polls + 2; }));
-        EXPECT_FALSE(appState.stopRequested) << action;
+        EXPECT_FALSE(onScreen.flags.stopRequested) << action;
         input.action = action;
-        EXPECT_TRUE(pumpUntil([] { return appState.stopRequested.load(); })) << action;
-        EXPECT_TRUE(appState.exitRequested) << action;
+        EXPECT_TRUE(pumpUntil([] { return onScreen.flags.stopRequested.load(); })) << action;
+        EXPECT_TRUE(onScreen.flags.exitRequested) << action;
         joinCriticalMessageThread();
     }
 }
@@ -89,24 +87,24 @@ TEST_F(CriticalMessageTest, EveryActionEndsIt) {
 TEST_F(CriticalMessageTest, ActionAlreadyDownEndsItBeforeItIsDrawn) {
     input.action = 4;
     const std::uint64_t shown = graphicsFramesShown(device);
-    showMessage("Fault", 129, 0, 0);
+    showCriticalMessage("Fault", 129);
     joinCriticalMessageThread();
-    EXPECT_TRUE(appState.stopRequested);
-    EXPECT_TRUE(appState.exitRequested);
+    EXPECT_TRUE(onScreen.flags.stopRequested);
+    EXPECT_TRUE(onScreen.flags.exitRequested);
     EXPECT_EQ(graphicsFramesShown(device), shown);
     EXPECT_TRUE(textLines(backBuffer()).empty());
 }
 
 TEST_F(CriticalMessageTest, TooLongTextIsCutButKeepsItsExitLine) {
     std::string text(2000, 'y');
-    showMessage(text.c_str(), 129, 0, 0);
+    showCriticalMessage(text.c_str(), 129);
     const std::size_t length = std::strlen(messageText);
     EXPECT_EQ(length, messageTextCapacity - 1);
     EXPECT_EQ(std::string(messageText + length - std::strlen(criticalExitLine)), criticalExitLine);
 }
 
 TEST_F(CriticalMessageTest, NoOtherTextReplacesIt) {
-    showMessage("Fault", 129, 0, 0);
+    showCriticalMessage("Fault", 129);
     showMessage("Load rom\nQuit", 8, 1, 0);
     EXPECT_EQ(std::string(messageText), std::string("Fault") + criticalExitLine);
     EXPECT_EQ(textRecord.flags, 0x85);
@@ -117,9 +115,10 @@ TEST_F(CriticalMessageTest, NoOtherTextReplacesIt) {
 // repaint is seen by itself, then lets it go and waits until the message is back over the
 // repaint, however long either takes on this machine.
 TEST_F(CriticalMessageTest, RepaintBesideTheThreadNeverMixesFrames) {
-    settings.pixelColor = 0xFF0000FF; // blue cells, red text
-    std::fill(std::begin(machine.display), std::begin(machine.display) + 64 * 32, 1);
-    showMessage(terminateText, 129, 0, 0);
+    onScreen.pixelColor = 0xFF0000FF; // blue cells, red text
+    std::fill(std::begin(onScreen.machine.display), std::begin(onScreen.machine.display) + 64 * 32,
+              1);
+    showCriticalMessage(terminateText, 129);
 
     // What the back buffer shows: 1 the cells, 2 the text, 3 both, 0 neither.
     auto look = [this] {
@@ -135,7 +134,7 @@ TEST_F(CriticalMessageTest, RepaintBesideTheThreadNeverMixesFrames) {
         std::unique_lock stopped(input.gate);
         const int polls = input.polls;
         ASSERT_TRUE(pumpUntil([&] { return input.polls > polls; })) << "round " << round;
-        renderFrame(); // the window's repaint
+        renderFrame(onScreen.machine, onScreen.pixelColor); // the window's repaint
         EXPECT_EQ(look(), 1) << "round " << round;
         stopped.unlock();
 
@@ -146,29 +145,29 @@ TEST_F(CriticalMessageTest, RepaintBesideTheThreadNeverMixesFrames) {
 }
 
 TEST_F(CriticalMessageTest, ShutdownStopsTheThreadBeforeReleasingTheDevice) {
-    showMessage(terminateText, 129, 0, 0);
+    showCriticalMessage(terminateText, 129);
     const int polls = input.polls;
     ASSERT_TRUE(pumpUntil([&] { return input.polls > polls + 2; }));
 
     joinCriticalMessageThread();
-    EXPECT_TRUE(appState.exitRequested);
-    EXPECT_TRUE(appState.stopRequested);
+    EXPECT_TRUE(onScreen.flags.exitRequested);
+    EXPECT_TRUE(onScreen.flags.stopRequested);
     const int pollsAfterJoin = input.polls;
     std::this_thread::sleep_for(20ms);
     EXPECT_EQ(input.polls, pollsAfterJoin);
 
     // Releasing with the thread still running joins it first as well.
-    appState.stopRequested = false;
-    appState.exitRequested = false;
-    showMessage(terminateText, 129, 0, 0);
+    onScreen.flags.stopRequested = false;
+    onScreen.flags.exitRequested = false;
+    showCriticalMessage(terminateText, 129);
     releaseRenderer();
     EXPECT_EQ(device, nullptr);
-    EXPECT_TRUE(appState.exitRequested);
-    ASSERT_TRUE(initRenderer());
+    EXPECT_TRUE(onScreen.flags.exitRequested);
+    ASSERT_TRUE(initRenderer(onScreen.flags));
 }
 
 TEST_F(CriticalMessageTest, LostDeviceComesBackWhileTheMessageIsUp) {
-    showMessage(terminateText, 129, 0, 0);
+    showCriticalMessage(terminateText, 129);
     ASSERT_TRUE(pumpUntil([] { return graphicsFramesShown(device) > 0; }));
 
     hideMainWindow();
@@ -180,12 +179,12 @@ TEST_F(CriticalMessageTest, LostDeviceComesBackWhileTheMessageIsUp) {
 
     // Shown again, the window's repaint draws the display; the message comes back over it.
     showMainWindow();
-    renderFrame();
+    renderFrame(onScreen.machine, onScreen.pixelColor);
     EXPECT_TRUE(pumpUntil([&] {
         return graphicsFramesShown(device) > shownWhileHidden + 1 &&
                textLines(backBuffer()).size() == 2u;
     }));
-    EXPECT_FALSE(appState.stopRequested);
+    EXPECT_FALSE(onScreen.flags.stopRequested);
 }
 
 TEST_F(CriticalMessageTest, LostDeviceAtAPlainTextIsResetUntilItComesBack) {
@@ -205,7 +204,7 @@ TEST_F(CriticalMessageTest, LostDeviceAtAPlainTextIsResetUntilItComesBack) {
     hideMainWindow();
     std::thread quit([] {
         std::this_thread::sleep_for(50ms);
-        appState.exitRequested = true;
+        onScreen.flags.exitRequested = true;
     });
     graphicsClear(device);
     showMessage("Rom loaded", 0, 1, 0);
@@ -213,7 +212,7 @@ TEST_F(CriticalMessageTest, LostDeviceAtAPlainTextIsResetUntilItComesBack) {
     EXPECT_EQ(graphicsFramesShown(device), shown + 1);
 
     // Shown again, the first text finds the device still lost and brings it back.
-    appState.exitRequested = false;
+    onScreen.flags.exitRequested = false;
     showMainWindow();
     dispatchPendingMessages();
     graphicsClear(device);

@@ -23,7 +23,7 @@ TEST(FontFailureTest, NoFontEndsTheStartWithTheErrorName) {
     resetSharedState();
 
     ASSERT_TRUE(createMainWindow(nullptr, true));
-    EXPECT_FALSE(initRenderer());
+    EXPECT_FALSE(initRenderer(onScreen.flags));
     EXPECT_NE(device, nullptr);
     EXPECT_EQ(fonts[0], nullptr);
     ASSERT_EQ(boxes.calls.size(), 1u);

@@ -1,5 +1,4 @@
 // The overlay's plain texts, the menu colours and the critical message without a device.
-#include "core/program.h"
 #include "presentation/critical_message.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
@@ -93,7 +92,7 @@ TEST_F(OverlayTest, TooLongTextIsCutAtTheBuffer) {
 TEST(OverlayWithoutDeviceTest, CriticalMessageGoesToAMessageBoxWithoutThread) {
     resetSharedState();
     ASSERT_EQ(device, nullptr);
-    showMessage("Failed to create main window!", 129, 0, 0);
+    showCriticalMessage("Failed to create main window!", 129);
 
     EXPECT_STREQ(messageText, "Failed to create main window!\nPress any key to exit the emulator.");
     ASSERT_EQ(boxes.calls.size(), 1u);
@@ -104,8 +103,8 @@ TEST(OverlayWithoutDeviceTest, CriticalMessageGoesToAMessageBoxWithoutThread) {
     const int polls = input.polls;
     joinCriticalMessageThread();
     EXPECT_EQ(input.polls, polls);
-    EXPECT_FALSE(appState.stopRequested);
-    EXPECT_FALSE(appState.exitRequested);
+    EXPECT_FALSE(onScreen.flags.stopRequested);
+    EXPECT_FALSE(onScreen.flags.exitRequested);
     resetSharedState();
 }
 

@@ -1,6 +1,4 @@
 // The drawing of the display buffer, read back from the device's back buffer.
-#include "core/program.h"
-#include "core/settings.h"
 #include "presentation/display_frame.h"
 #include "presentation/renderer.h"
 #include "tests/presentation/doubles.h"
@@ -18,13 +16,13 @@ namespace {
 using RendererTest = ScreenTest;
 
 void setMode(bool hiRes) {
-    machine.hiRes = hiRes;
-    updateDisplayGeometry();
+    onScreen.machine.hiRes = hiRes;
+    updateDisplayGeometry(onScreen.machine.hiRes);
 }
 
 void lightCell(int column, int row, std::uint8_t value = 1) {
-    int width = machine.hiRes ? 128 : 64;
-    machine.display[row * width + column] = value;
+    int width = onScreen.machine.hiRes ? 128 : 64;
+    onScreen.machine.display[row * width + column] = value;
 }
 
 struct CellCase {
@@ -49,13 +47,13 @@ class CellGeometryTest : public ScreenTest, public ::testing::WithParamInterface
 TEST_P(CellGeometryTest, LitCellCoversItsSquareAndNothingElse) {
     const CellCase& c = GetParam();
     setMode(c.hiRes);
-    settings.pixelColor = 0xFF12AB34;
+    onScreen.pixelColor = 0xFF12AB34;
     lightCell(c.column, c.row);
-    renderFrame();
+    renderFrame(onScreen.machine, onScreen.pixelColor);
 
     auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, c.x0, c.y0, c.x1, c.y1),
-              std::vector<std::uint32_t>{settings.pixelColor});
+              std::vector<std::uint32_t>{onScreen.pixelColor});
     // One pixel ring around the square, where it is on screen, stays black.
     if (c.x0 > 0) {
         EXPECT_EQ(colorsIn(pixels, c.x0 - 1, c.y0, c.x0, c.y1), std::vector<std::uint32_t>{black});
@@ -87,9 +85,10 @@ TEST_F(RendererTest, GeometryOfBothModes) {
 
 TEST_F(RendererTest, AllCellsOfTheLargeModeFillTheAreaBetweenBlackBands) {
     setMode(true);
-    std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{1});
-    EXPECT_EQ(buildCellRects(), 64u);
-    renderFrame();
+    std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
+              std::uint8_t{1});
+    EXPECT_EQ(buildCellRects(onScreen.machine), 64u);
+    renderFrame(onScreen.machine, onScreen.pixelColor);
 
     auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 128, 1024, 640), std::vector<std::uint32_t>{red});
@@ -99,8 +98,9 @@ TEST_F(RendererTest, AllCellsOfTheLargeModeFillTheAreaBetweenBlackBands) {
 
 TEST_F(RendererTest, SmallModeReadsOnlyItsOwnCells) {
     setMode(false);
-    std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{1});
-    ASSERT_EQ(buildCellRects(), 32u);
+    std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
+              std::uint8_t{1});
+    ASSERT_EQ(buildCellRects(onScreen.machine), 32u);
     EXPECT_EQ(cellRects[31].x, 0);
     EXPECT_EQ(cellRects[31].y, 624);
     EXPECT_EQ(cellRects[31].width, 1024);
@@ -129,20 +129,21 @@ TEST_F(RendererTest, EachRunOfLitCellsInARowIsOneRectangle) {
     }
     lightCell(6, 2, 2); // not lit: the run above does not continue into it
     lightCell(63, 31);
-    expectRects(buildCellRects(), {{0, 144, 16, 16},
-                                   {32, 144, 16, 16},
-                                   {64, 144, 48, 16},
-                                   {1008, 144, 16, 16},
-                                   {1008, 624, 16, 16}});
+    expectRects(buildCellRects(onScreen.machine), {{0, 144, 16, 16},
+                                                   {32, 144, 16, 16},
+                                                   {64, 144, 48, 16},
+                                                   {1008, 144, 16, 16},
+                                                   {1008, 624, 16, 16}});
 
     setMode(true);
-    std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{0});
+    std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
+              std::uint8_t{0});
     for (int column = 120; column < 128; ++column) {
         lightCell(column, 63);
     }
     lightCell(0, 0);
     lightCell(1, 0);
-    expectRects(buildCellRects(), {{0, 128, 16, 8}, {960, 632, 64, 8}});
+    expectRects(buildCellRects(onScreen.machine), {{0, 128, 16, 8}, {960, 632, 64, 8}});
 }
 
 TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
@@ -151,8 +152,8 @@ TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
     for (int i = 0; i < 5; ++i) {
         lightCell(i, 0, values[i]);
     }
-    EXPECT_EQ(buildCellRects(), 2u);
-    renderFrame();
+    EXPECT_EQ(buildCellRects(onScreen.machine), 2u);
+    renderFrame(onScreen.machine, onScreen.pixelColor);
     auto pixels = backBuffer();
     EXPECT_EQ(at(pixels, 8, 136), red);
     for (int i = 1; i < 4; ++i) {
@@ -163,12 +164,12 @@ TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
 
 TEST_F(RendererTest, AllDarkDisplayLeavesTheLastPictureOnScreen) {
     lightCell(10, 10);
-    renderFrame();
+    renderFrame(onScreen.machine, onScreen.pixelColor);
     const std::uint64_t shown = graphicsFramesShown(device);
     const auto before = backBuffer();
 
     lightCell(10, 10, 0);
-    renderFrame();
+    renderFrame(onScreen.machine, onScreen.pixelColor);
     EXPECT_EQ(graphicsFramesShown(device), shown);
     EXPECT_EQ(backBuffer(), before);
     EXPECT_EQ(at(before, 10 * 16, 128 + 10 * 16), red);
@@ -176,14 +177,14 @@ TEST_F(RendererTest, AllDarkDisplayLeavesTheLastPictureOnScreen) {
 
 TEST_F(RendererTest, NothingIsDrawnWhileStopIsRequested) {
     lightCell(0, 0);
-    appState.stopRequested = true;
+    onScreen.flags.stopRequested = true;
     const std::uint64_t shown = graphicsFramesShown(device);
-    renderFrame();
+    renderFrame(onScreen.machine, onScreen.pixelColor);
     EXPECT_EQ(graphicsFramesShown(device), shown);
     EXPECT_EQ(colorsIn(backBuffer(), 0, 0, 1024, 768), std::vector<std::uint32_t>{black});
 
-    appState.stopRequested = false;
-    renderFrame();
+    onScreen.flags.stopRequested = false;
+    renderFrame(onScreen.machine, onScreen.pixelColor);
     EXPECT_EQ(graphicsFramesShown(device), shown + 1);
     EXPECT_EQ(at(backBuffer(), 0, 128), red);
 }
@@ -191,17 +192,17 @@ TEST_F(RendererTest, NothingIsDrawnWhileStopIsRequested) {
 TEST_F(RendererTest, ColourAndModeChangesShowAtTheNextFrame) {
     lightCell(0, 0);
     lightCell(1, 0);
-    renderFrame();
-    settings.pixelColor = 0xFF0000FF;
+    renderFrame(onScreen.machine, onScreen.pixelColor);
+    onScreen.pixelColor = 0xFF0000FF;
     EXPECT_EQ(at(backBuffer(), 0, 128), red);
-    renderFrame();
+    renderFrame(onScreen.machine, onScreen.pixelColor);
     auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 128, 32, 144), std::vector<std::uint32_t>{0xFF0000FF});
 
     // The geometry alone changes nothing on screen; the buffer is not converted.
     setMode(true);
     EXPECT_EQ(backBuffer(), pixels);
-    renderFrame();
+    renderFrame(onScreen.machine, onScreen.pixelColor);
     pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 128, 16, 136), std::vector<std::uint32_t>{0xFF0000FF});
     EXPECT_EQ(colorsIn(pixels, 16, 128, 32, 144), std::vector<std::uint32_t>{black});
@@ -217,7 +218,7 @@ std::vector<std::uint32_t> expectedPicture(bool hiRes, std::uint32_t colour) {
     std::vector<std::uint32_t> pixels(backBufferWidth * backBufferHeight, 0x00000000);
     for (int y = top; y < bottom; ++y) {
         for (int x = 0; x < backBufferWidth; ++x) {
-            if (machine.display[(y - top) / size * columns + x / size] == 1) {
+            if (onScreen.machine.display[(y - top) / size * columns + x / size] == 1) {
                 pixels[y * backBufferWidth + x] = colour;
             }
         }
@@ -243,14 +244,14 @@ std::string firstDifference(const std::vector<std::uint32_t>& got,
 struct Display {
     const char* name;
     std::uint32_t colour;
-    // Writes the cells of a display `columns` x `rows` wide into machine.display.
+    // Writes the cells of a display `columns` x `rows` wide into onScreen.machine.display.
     void (*fill)(int columns, int rows);
 };
 
 void lightWhere(int columns, int rows, bool (*lit)(int column, int row)) {
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            machine.display[row * columns + column] = lit(column, row) ? 1 : 0;
+            onScreen.machine.display[row * columns + column] = lit(column, row) ? 1 : 0;
         }
     }
 }
@@ -259,7 +260,7 @@ void lightWhere(int columns, int rows, bool (*lit)(int column, int row)) {
 void lightAtRandom(double chance, unsigned seed) {
     std::mt19937 random(seed);
     std::bernoulli_distribution lit(chance);
-    for (std::uint8_t& cell : machine.display) {
+    for (std::uint8_t& cell : onScreen.machine.display) {
         cell = lit(random) ? 1 : 0;
     }
 }
@@ -267,7 +268,8 @@ void lightAtRandom(double chance, unsigned seed) {
 const Display displays[] = {
     {"AllLit", 0xFFFF0000,
      [](int, int) {
-         std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{1});
+         std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
+                   std::uint8_t{1});
      }},
     {"Sparse", 0xFF12AB34, [](int, int) { lightAtRandom(0.04, 1); }},
     {"Half", 0xFFFFFFFF, [](int, int) { lightAtRandom(0.5, 2); }},
@@ -277,8 +279,8 @@ const Display displays[] = {
     {"Border", 0xFFFF0000,
      [](int columns, int rows) {
          lightWhere(columns, rows, [](int column, int row) {
-             return column == 0 || row == 0 || column == (machine.hiRes ? 127 : 63) ||
-                    row == (machine.hiRes ? 63 : 31);
+             return column == 0 || row == 0 || column == (onScreen.machine.hiRes ? 127 : 63) ||
+                    row == (onScreen.machine.hiRes ? 63 : 31);
          });
      }},
     {"Checkerboard", 0xFF00FF00,
@@ -287,21 +289,21 @@ const Display displays[] = {
      }},
     {"FirstAndLastCell", 0xFFFF0000,
      [](int columns, int rows) {
-         machine.display[0] = 1;
-         machine.display[columns * rows - 1] = 1;
+         onScreen.machine.display[0] = 1;
+         onScreen.machine.display[columns * rows - 1] = 1;
      }},
     {"CellValuesOtherThanOne", 0xFFFF0000,
      [](int, int) {
          std::mt19937 random(6);
-         for (std::uint8_t& cell : machine.display) {
+         for (std::uint8_t& cell : onScreen.machine.display) {
              cell = static_cast<std::uint8_t>(random() % 4);
          }
      }},
     {"CellsBeyondTheModeLit", 0xFFFF0000,
      [](int columns, int rows) {
-         std::fill(std::begin(machine.display) + columns * rows, std::end(machine.display),
-                   std::uint8_t{1});
-         machine.display[columns + 1] = 1;
+         std::fill(std::begin(onScreen.machine.display) + columns * rows,
+                   std::end(onScreen.machine.display), std::uint8_t{1});
+         onScreen.machine.display[columns + 1] = 1;
      }},
 };
 
@@ -317,8 +319,8 @@ TEST_P(PictureTest, BackBufferHoldsExactlyTheLitCellsOnBlack) {
     graphicsPresent(device);
 
     display.fill(hiRes ? 128 : 64, hiRes ? 64 : 32);
-    settings.pixelColor = display.colour;
-    renderFrame();
+    onScreen.pixelColor = display.colour;
+    renderFrame(onScreen.machine, onScreen.pixelColor);
 
     const auto got = backBuffer();
     const auto want = expectedPicture(hiRes, display.colour);
@@ -354,7 +356,7 @@ TEST_F(RendererTest, FilledRectanglesAreCutAtTheEdgesOfTheBackBuffer) {
 TEST(RendererStartTest, WithoutVideoTheStartFailsWithItsMessage) {
     resetSharedState();
     ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-    EXPECT_FALSE(initRenderer());
+    EXPECT_FALSE(initRenderer(onScreen.flags));
     EXPECT_EQ(device, nullptr);
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_TRUE(boxes.calls[0].ownedByMainWindow);

@@ -1,8 +1,7 @@
 #include "tests/presentation/screen_fixture.h"
 
-#include "core/program.h"
-#include "core/settings.h"
 #include "platform/window/window.h"
+#include "presentation/critical_message.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "tests/presentation/doubles.h"
@@ -12,24 +11,26 @@
 #include <cstdlib>
 #include <set>
 
+ShownProgram onScreen;
+
 void resetSharedState() {
-    std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{0});
-    std::fill(std::begin(machine.keys), std::end(machine.keys), std::uint8_t{0});
-    machine.hiRes = false;
-    settings.pixelColor = Settings::defaultPixelColor;
-    appState.stopRequested = false;
-    appState.exitRequested = false;
+    onScreen = ShownProgram{};
     input.action = -1;
     input.pollMilliseconds = 0;
     std::lock_guard lock(boxes.mutex);
     boxes.calls.clear();
 }
 
+void showCriticalMessage(const char* text, std::uint8_t flags) {
+    showMessage(text, flags, 0, 0);
+    startCriticalMessage(onScreen.flags, onScreen.machine.keys);
+}
+
 void ScreenTest::SetUp() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     resetSharedState();
     ASSERT_TRUE(createMainWindow(nullptr, true)) << lastWindowError();
-    ASSERT_TRUE(initRenderer());
+    ASSERT_TRUE(initRenderer(onScreen.flags));
     showMainWindow();
     dispatchPendingMessages();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/machine.h"
+#include "presentation/run_flags.h"
+
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
@@ -21,5 +24,19 @@ class ScreenTest : public ::testing::Test {
                                                int y0, int x1, int y1);
 };
 
-// Clears the display and the flags that the tests change.
+// What a test hands the presentation, as the program hands it its own: the machine whose display
+// is drawn and whose keypad a critical message clears, the colour of lit cells and the flags
+// the renderer was started with.
+struct ShownProgram {
+    Machine machine;
+    std::uint32_t pixelColor = 0xFFFF0000; // the program's default, opaque red
+    RunFlags flags;
+};
+extern ShownProgram onScreen;
+
+// A fresh ShownProgram, and the doubles' records and answers cleared.
 void resetSharedState();
+
+// A critical message as the program's host shows one: the overlay takes the text, and the
+// message's thread keeps it up.
+void showCriticalMessage(const char* text, std::uint8_t flags);

@@ -1,6 +1,5 @@
 // What a person sees: the program's window full screen on an X server of its own (Xvfb), the
 // screen read back with ImageMagick's import. A drawn display, then the menu text.
-#include "core/program.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
@@ -66,16 +65,16 @@ TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     resetSharedState();
     ASSERT_TRUE(createMainWindow(nullptr, false)) << lastWindowError();
-    ASSERT_TRUE(initRenderer());
+    ASSERT_TRUE(initRenderer(onScreen.flags));
     showMainWindow();
     showFor([] {});
 
     // A column of cells at the left edge and one cell at the bottom right of the 64 x 32 mode.
     for (int row = 0; row < 32; ++row) {
-        machine.display[row * 64] = 1;
+        onScreen.machine.display[row * 64] = 1;
     }
-    machine.display[31 * 64 + 63] = 1;
-    showFor(renderFrame);
+    onScreen.machine.display[31 * 64 + 63] = 1;
+    showFor([] { renderFrame(onScreen.machine, onScreen.pixelColor); });
     auto screen = screenshot(server.name());
     ASSERT_EQ(screen.size(), std::size_t(backBufferWidth * backBufferHeight));
     auto pixel = [&](int x, int y) { return screen[y * backBufferWidth + x]; };

@@ -1,9 +1,9 @@
-#include "core/program.h"
 #include "platform/window/window.h"
 #include "presentation/overlay.h"
 #include "shell/application.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/program.h"
 #include "tests/shell/dialog_doubles.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -45,8 +45,8 @@ TEST(CommandLineRom, StartsAtOnce) {
     // message's.
     std::thread user([] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!appState.exitRequested && std::chrono::steady_clock::now() < end) {
-            if (appState.haltShown) {
+        while (!program.flags.exitRequested && std::chrono::steady_clock::now() < end) {
+            if (program.flags.haltShown) {
                 pressKey(SDL_SCANCODE_X);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -54,8 +54,8 @@ TEST(CommandLineRom, StartsAtOnce) {
     });
     EXPECT_EQ(runApplication(commandLine), 3);
     user.join();
-    EXPECT_EQ(machine.lastOpcode, 0x00FD);
-    EXPECT_TRUE(appState.exitRequested);
+    EXPECT_EQ(program.machine.lastOpcode, 0x00FD);
+    EXPECT_TRUE(program.flags.exitRequested);
     EXPECT_TRUE(dialogScript.boxes.empty());
     std::filesystem::remove_all(folder);
 }
@@ -82,8 +82,8 @@ TEST_P(BadCommandLineRom, LeavesTheMenuWithItsMessage) {
     EXPECT_EQ(runApplication(commandLine), 0);
     ASSERT_EQ(dialogScript.boxes.size(), 1u);
     EXPECT_EQ(dialogScript.boxes[0].text, GetParam().message);
-    EXPECT_FALSE(romLoaded);
-    EXPECT_EQ(machine.pc, 0x200u); // nothing ran
+    EXPECT_FALSE(program.romLoaded);
+    EXPECT_EQ(program.machine.pc, 0x200u); // nothing ran
     EXPECT_STREQ(messageText, "Thanks for using Tavik!\nNow hang on while it terminates...");
     std::filesystem::remove_all(folder);
 }

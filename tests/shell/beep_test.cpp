@@ -1,7 +1,6 @@
-#include "core/program.h"
-#include "core/settings.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/program.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/audio_capture.h"
 
@@ -54,10 +53,10 @@ class BeepCountTest : public BeepTest, public testing::WithParamInterface<SoundC
 // Every sound, whatever its length, is one 40 ms beep at 150 Hz at the tick that takes the
 // sound timer from 1 to 0; a sound stopped at another value makes none.
 TEST_P(BeepCountTest, OneBeepPerSound) {
-    settings.registerDelay = 1;
+    program.settings.registerDelay = 1;
     startRom(writeRom(GetParam().rom).c_str());
     runPasses(60);
-    EXPECT_EQ(machine.soundTimer, 0);
+    EXPECT_EQ(program.machine.soundTimer, 0);
     expectBeeps(GetParam().beeps);
 }
 
@@ -76,15 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
 // go, so that the recording has silence between them: run back to back, the two beeps would
 // be one unbroken tone, however fast the machine.
 TEST_F(BeepTest, EverySoundBeepsAgain) {
-    settings.registerDelay = 1;
+    program.settings.registerDelay = 1;
     // LD V0, 2; LD ST, V0; wait for V2 = 1; LD ST, V0; JP self
     startRom(
         writeRom({0x60, 0x02, 0xF0, 0x18, 0x32, 0x01, 0x12, 0x04, 0xF0, 0x18, 0x12, 0x0A}).c_str());
     runPasses(20);
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    machine.V[2] = 1;
+    program.machine.V[2] = 1;
     runPasses(20);
-    EXPECT_EQ(machine.soundTimer, 0);
+    EXPECT_EQ(program.machine.soundTimer, 0);
     expectBeeps(2);
 }
 

@@ -1,9 +1,9 @@
-#include "core/program.h"
 #include "platform/window/window.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/program.h"
 #include "tests/shell/dialog_doubles.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -19,9 +19,9 @@ class LoopCriticalMessageTest : public ShellTest {
   protected:
     void raiseCriticalMessage() {
         startRom(writeRom(faultyRom).c_str());
-        ASSERT_TRUE(emulating);
+        ASSERT_TRUE(emulating());
         runPasses(1);
-        ASSERT_TRUE(machine.halted);
+        ASSERT_TRUE(program.machine.halted);
     }
 };
 
@@ -31,22 +31,22 @@ TEST_F(LoopCriticalMessageTest, HaltsUntilAKeyEndsTheProgram) {
     raiseCriticalMessage();
     EXPECT_NE(std::string_view(messageText).find("Press any key to exit the emulator."),
               std::string_view::npos);
-    machine.delayTimer = 7;
-    machine.soundTimer = 5;
-    const std::uint32_t pc = machine.pc;
-    const std::uint32_t count = machine.stepCounter;
+    program.machine.delayTimer = 7;
+    program.machine.soundTimer = 5;
+    const std::uint32_t pc = program.machine.pc;
+    const std::uint32_t count = program.machine.stepCounter;
     runPasses(50);
-    EXPECT_EQ(machine.pc, pc);
-    EXPECT_EQ(machine.stepCounter, count);
-    EXPECT_EQ(machine.delayTimer, 7);
-    EXPECT_EQ(machine.soundTimer, 5);
-    EXPECT_FALSE(appState.stopRequested);
-    EXPECT_TRUE(emulating);
+    EXPECT_EQ(program.machine.pc, pc);
+    EXPECT_EQ(program.machine.stepCounter, count);
+    EXPECT_EQ(program.machine.delayTimer, 7);
+    EXPECT_EQ(program.machine.soundTimer, 5);
+    EXPECT_FALSE(program.flags.stopRequested);
+    EXPECT_TRUE(emulating());
 
     pressKey(SDL_SCANCODE_X); // keypad key 0
-    ASSERT_TRUE(runPassesUntil([] { return appState.stopRequested.load(); }));
-    EXPECT_TRUE(appState.exitRequested);
-    EXPECT_EQ(machine.pc, pc);
+    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    EXPECT_TRUE(program.flags.exitRequested);
+    EXPECT_EQ(program.machine.pc, pc);
 }
 
 // An escape read by the pass that raises the message must not bring the menu up under it:
@@ -55,18 +55,18 @@ TEST_F(LoopCriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
     startRom(writeRom(faultyRom).c_str());
     pressKey(SDL_SCANCODE_ESCAPE);
     runPasses(1);
-    ASSERT_TRUE(machine.halted);
-    EXPECT_TRUE(emulating);
-    if (!appState.exitRequested) {
+    ASSERT_TRUE(program.machine.halted);
+    EXPECT_TRUE(emulating());
+    if (!program.flags.exitRequested) {
         // The pass read the escape before the message's thread did: the message is still up.
-        EXPECT_FALSE(appState.stopRequested);
+        EXPECT_FALSE(program.flags.stopRequested);
         runPasses(50);
-        EXPECT_TRUE(emulating);
+        EXPECT_TRUE(emulating());
         pressKey(SDL_SCANCODE_RETURN);
     }
-    ASSERT_TRUE(runPassesUntil([] { return appState.stopRequested.load(); }));
-    EXPECT_TRUE(appState.exitRequested);
-    EXPECT_TRUE(emulating);
+    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    EXPECT_TRUE(program.flags.exitRequested);
+    EXPECT_TRUE(emulating());
 }
 
 // The window closed while the message is up ends the loop at once; the shutdown (in TearDown)
@@ -75,8 +75,8 @@ TEST_F(LoopCriticalMessageTest, ClosedWindowEndsTheMessage) {
     raiseCriticalMessage();
     runPasses(100);
     closeWindow();
-    ASSERT_TRUE(runPassesUntil([] { return appState.stopRequested.load(); }));
-    EXPECT_TRUE(appState.exitRequested);
+    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    EXPECT_TRUE(program.flags.exitRequested);
 }
 
 // A critical message raised after the menu: the menu's passes left no frame open, so the
@@ -100,36 +100,36 @@ TEST_P(FaultAfterMenuTest, ShowsTheMessageAndEnds) {
         startRom(writeRom({0xF0, 0x0A, 0x00, 0xFD}).c_str());
         runPasses(20);
         pressKey(SDL_SCANCODE_ESCAPE);
-        ASSERT_TRUE(runPassesUntil([] { return !emulating; }));
+        ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
         runPasses(5);
-        menuSelection = 2; // "Resume emulation"
+        program.menuSelection = 2; // "Resume emulation"
         pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(runPassesUntil([] { return emulating; }));
+        ASSERT_TRUE(runPassesUntil([] { return emulating(); }));
         pushKey(SDL_SCANCODE_X, SDL_KEYDOWN); // keypad key 0, held until FX0A has seen it
-        ASSERT_TRUE(runPassesUntil([] { return machine.lastOpcode == 0x00FD; }));
+        ASSERT_TRUE(runPassesUntil([] { return program.machine.lastOpcode == 0x00FD; }));
         pushKey(SDL_SCANCODE_X, SDL_KEYUP);
     } else {
         dialogScript.fileAnswers = {writeRom(faultyRom)};
         runPasses(5);
-        menuSelection = 0; // "Load rom"
+        program.menuSelection = 0; // "Load rom"
         pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(runPassesUntil([] { return emulating; }));
+        ASSERT_TRUE(runPassesUntil([] { return emulating(); }));
     }
     const std::uint64_t presented = graphicsFramesPresented(device);
-    ASSERT_TRUE(runPassesUntil([] { return machine.halted; }));
+    ASSERT_TRUE(runPassesUntil([] { return program.machine.halted; }));
     ASSERT_TRUE(runPassesUntil([&] { return graphicsFramesPresented(device) > presented; }))
         << "the message was never drawn";
     EXPECT_NE(std::string_view(messageText).find("Press any key to exit the emulator."),
               std::string_view::npos);
-    EXPECT_FALSE(appState.stopRequested);
+    EXPECT_FALSE(program.flags.stopRequested);
 
     if (GetParam().closeWindow) {
         closeWindow();
     } else {
         pressKey(SDL_SCANCODE_Q);
     }
-    ASSERT_TRUE(runPassesUntil([] { return appState.stopRequested.load(); }));
-    EXPECT_TRUE(appState.exitRequested);
+    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    EXPECT_TRUE(program.flags.exitRequested);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FaultAfterMenuTest,

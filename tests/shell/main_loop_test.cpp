@@ -1,7 +1,6 @@
-#include "core/program.h"
-#include "core/settings.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/program.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <chrono>
@@ -19,10 +18,10 @@ class MainLoopTest : public ShellTest {
   protected:
     void startIdleRom() {
         startRom(writeRom(idleRom).c_str());
-        ASSERT_TRUE(emulating);
-        machine.delayTimer = 255; // every tick shows as one less
+        ASSERT_TRUE(emulating());
+        program.machine.delayTimer = 255; // every tick shows as one less
     }
-    int ticks() const { return 255 - machine.delayTimer; }
+    int ticks() const { return 255 - program.machine.delayTimer; }
 };
 
 struct DividerCase {
@@ -41,7 +40,7 @@ class DividerTest : public MainLoopTest, public testing::WithParamInterface<Divi
 // delay of 0 ticks on every instruction.
 TEST_P(DividerTest, TicksFollowTheRegisterDelay) {
     const DividerCase& c = GetParam();
-    settings.registerDelay = c.delay;
+    program.settings.registerDelay = c.delay;
     startIdleRom();
     runPasses(c.passes);
     EXPECT_EQ(ticks(), c.ticks);
@@ -72,7 +71,7 @@ TEST_F(MainLoopTest, DelayTimerCountsDownOnTheTicks) {
     for (const auto& step : expected) {
         runPasses(step.afterInstruction - executed);
         executed = step.afterInstruction;
-        EXPECT_EQ(machine.delayTimer, step.delayTimer) << "after instruction " << executed;
+        EXPECT_EQ(program.machine.delayTimer, step.delayTimer) << "after instruction " << executed;
     }
 }
 
@@ -81,7 +80,7 @@ TEST_F(MainLoopTest, DelayTimerCountsDownOnTheTicks) {
 TEST_F(MainLoopTest, LoweredDelayTicksAtOnce) {
     startIdleRom();
     runPasses(12);
-    machine.registerDelay = 5; // as the Options dialog hands it over
+    program.machine.registerDelay = 5; // as the Options dialog hands it over
     runPasses(1);
     EXPECT_EQ(ticks(), 1);
     runPasses(4);
@@ -94,7 +93,7 @@ TEST_F(MainLoopTest, LoweredDelayTicksAtOnce) {
 TEST_F(MainLoopTest, NewRomKeepsTheCount) {
     startIdleRom();
     runPasses(10);
-    machine.resetMachine();
+    program.machine.resetMachine();
     startIdleRom();
     runPasses(10);
     EXPECT_EQ(ticks(), 0);
@@ -108,29 +107,30 @@ TEST_F(MainLoopTest, NewRomKeepsTheCount) {
 TEST_F(MainLoopTest, EscapeAndResumeKeepTheMachine) {
     startRom(writeRom(countingRom).c_str());
     runPasses(301);
-    machine.delayTimer = 9;
+    program.machine.delayTimer = 9;
     pressKey(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(runPassesUntil([] { return !emulating; }));
-    const Machine kept = machine;
-    const std::uint32_t keptCount = machine.stepCounter;
+    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    const Machine kept = program.machine;
+    const std::uint32_t keptCount = program.machine.stepCounter;
     runPasses(50); // menu passes with nothing pressed
-    EXPECT_FALSE(emulating);
-    EXPECT_EQ(std::memcmp(&kept, &machine, sizeof machine), 0);
-    EXPECT_EQ(menuSelection, 0);
+    EXPECT_FALSE(emulating());
+    EXPECT_EQ(std::memcmp(&kept, &program.machine, sizeof program.machine), 0);
+    EXPECT_EQ(program.menuSelection, 0);
 
-    menuSelection = 2; // "Resume emulation"
+    program.menuSelection = 2; // "Resume emulation"
     pressKey(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(runPassesUntil([] { return emulating; }));
-    EXPECT_EQ(std::memcmp(&kept, &machine, sizeof machine), 0);
-    EXPECT_EQ(machine.stepCounter, keptCount);
+    ASSERT_TRUE(runPassesUntil([] { return emulating(); }));
+    EXPECT_EQ(std::memcmp(&kept, &program.machine, sizeof program.machine), 0);
+    EXPECT_EQ(program.machine.stepCounter, keptCount);
     runPasses(1);
-    EXPECT_EQ(machine.lastOpcode, machine.memory[kept.pc] << 8 | machine.memory[kept.pc + 1]);
-    EXPECT_EQ(menuSelection, 2);
+    EXPECT_EQ(program.machine.lastOpcode,
+              program.machine.memory[kept.pc] << 8 | program.machine.memory[kept.pc + 1]);
+    EXPECT_EQ(program.menuSelection, 2);
 
     pressKey(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(runPassesUntil([] { return !emulating; }));
-    EXPECT_EQ(menuSelection, 2);
-    EXPECT_FALSE(appState.stopRequested); // the menu goes on; the escape did not also quit it
+    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    EXPECT_EQ(program.menuSelection, 2);
+    EXPECT_FALSE(program.flags.stopRequested); // the menu goes on; the escape did not also quit it
 }
 
 // The window closed during emulation ends the loop in the pass that takes the close.
@@ -139,18 +139,18 @@ TEST_F(MainLoopTest, ClosedWindowEndsTheLoop) {
     runPasses(100);
     closeWindow();
     // The pass that takes the close still runs its instruction before it leaves.
-    std::uint32_t pcBeforeLastPass = machine.pc;
+    std::uint32_t pcBeforeLastPass = program.machine.pc;
     ASSERT_TRUE(runPassesUntil([&] {
-        if (appState.stopRequested) {
+        if (program.flags.stopRequested) {
             return true;
         }
-        pcBeforeLastPass = machine.pc;
+        pcBeforeLastPass = program.machine.pc;
         return false;
     }));
-    EXPECT_NE(machine.pc, pcBeforeLastPass);
-    EXPECT_TRUE(appState.exitRequested);
-    EXPECT_FALSE(emulating);
-    EXPECT_TRUE(romLoaded);
+    EXPECT_NE(program.machine.pc, pcBeforeLastPass);
+    EXPECT_TRUE(program.flags.exitRequested);
+    EXPECT_FALSE(emulating());
+    EXPECT_TRUE(program.romLoaded);
 }
 
 // The same in the menu. Every menu pass presents a frame, so the window system is looked at
@@ -160,8 +160,8 @@ TEST_F(MainLoopTest, ClosedWindowEndsTheMenu) {
     closeWindow();
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     runPasses(1);
-    EXPECT_TRUE(appState.stopRequested);
-    EXPECT_TRUE(appState.exitRequested);
+    EXPECT_TRUE(program.flags.stopRequested);
+    EXPECT_TRUE(program.flags.exitRequested);
 }
 
 } // namespace

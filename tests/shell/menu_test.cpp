@@ -1,4 +1,3 @@
-#include "core/program.h"
 #include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
@@ -6,6 +5,7 @@
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/program.h"
 #include "shell/rom_folder.h"
 #include "tests/shell/dialog_doubles.h"
 #include "tests/shell/shell_fixture.h"
@@ -59,12 +59,12 @@ class MenuMoveTest : public ShellTest, public testing::WithParamInterface<MoveCa
 // every pass either way.
 TEST_P(MenuMoveTest, MovesTheHighlight) {
     const MoveCase& c = GetParam();
-    menuSelection = c.from;
+    program.menuSelection = c.from;
     menuPass(c.key);
-    EXPECT_EQ(menuSelection, c.to);
+    EXPECT_EQ(program.menuSelection, c.to);
     EXPECT_STREQ(messageText, menuText);
-    EXPECT_FALSE(emulating);
-    EXPECT_FALSE(appState.stopRequested);
+    EXPECT_FALSE(emulating());
+    EXPECT_FALSE(program.flags.stopRequested);
     EXPECT_FALSE(cursorVisible());
 }
 
@@ -96,18 +96,18 @@ class MenuEntryTest : public ShellTest, public testing::WithParamInterface<Entry
 TEST_P(MenuEntryTest, RunsTheEntry) {
     const EntryCase& c = GetParam();
     if (c.romLoaded) {
-        romLoaded = loadRomFile(machine, writeRom(idleRom).c_str());
-        ASSERT_TRUE(romLoaded);
+        program.romLoaded = loadRomFile(program.machine, writeRom(idleRom).c_str());
+        ASSERT_TRUE(program.romLoaded);
     }
-    menuSelection = c.entry;
+    program.menuSelection = c.entry;
     menuPass(SDL_SCANCODE_RETURN);
     EXPECT_EQ(menuPauses, c.pauseMs == 0 ? std::vector<milliseconds>{}
                                          : std::vector<milliseconds>{milliseconds(c.pauseMs)});
     EXPECT_STREQ(messageText, c.feedback ? c.feedback : menuText);
-    EXPECT_EQ(romLoaded, c.romLoadedAfter);
-    EXPECT_EQ(emulating, c.emulatingAfter);
-    EXPECT_FALSE(appState.stopRequested);
-    EXPECT_EQ(menuSelection, c.entry);
+    EXPECT_EQ(program.romLoaded, c.romLoadedAfter);
+    EXPECT_EQ(emulating(), c.emulatingAfter);
+    EXPECT_FALSE(program.flags.stopRequested);
+    EXPECT_EQ(program.menuSelection, c.entry);
     EXPECT_FALSE(cursorVisible());
 }
 
@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // "Close rom" twice: done the first time, nothing to close the second.
 TEST_F(ShellTest, CloseRomTwice) {
-    romLoaded = loadRomFile(machine, writeRom(idleRom).c_str());
-    menuSelection = 1;
+    program.romLoaded = loadRomFile(program.machine, writeRom(idleRom).c_str());
+    program.menuSelection = 1;
     menuPass(SDL_SCANCODE_RETURN);
     EXPECT_STREQ(messageText, "Your wish is my law! Done!");
     menuPass(SDL_SCANCODE_RETURN);
@@ -136,11 +136,11 @@ TEST_F(ShellTest, CloseRomTwice) {
 
 // The key configuration and the Options dialog are open with the cursor shown.
 TEST_F(ShellTest, DialogsShowTheCursor) {
-    menuSelection = 3;
+    program.menuSelection = 3;
     menuPass(SDL_SCANCODE_RETURN);
     ASSERT_EQ(dialogScript.boxes.size(), 1u); // the configuration saying it cannot open here
     EXPECT_TRUE(dialogScript.boxes[0].cursorVisible);
-    menuSelection = 4;
+    program.menuSelection = 4;
     menuPass(SDL_SCANCODE_RETURN);
     EXPECT_EQ(dialogScript.optionsDialogCursor, std::vector<bool>{true});
     EXPECT_FALSE(cursorVisible());
@@ -150,10 +150,10 @@ TEST_F(ShellTest, DialogsShowTheCursor) {
 // loop ends with it.
 TEST_F(ShellTest, WindowClosedUnderADialogEndsTheLoop) {
     dialogScript.closeWindowUnderOptions = true;
-    menuSelection = 4;
+    program.menuSelection = 4;
     pressKey(SDL_SCANCODE_RETURN);
     runMainLoop(); // returns once the pass that ran the dialog is over
-    EXPECT_TRUE(appState.exitRequested);
+    EXPECT_TRUE(program.flags.exitRequested);
     EXPECT_EQ(dialogScript.optionsDialogCursor.size(), 1u);
     EXPECT_FALSE(cursorVisible());
 }
@@ -163,23 +163,23 @@ TEST_F(ShellTest, WindowClosedUnderADialogEndsTheLoop) {
 TEST_F(ShellTest, QuitAndEscapeEndTheMenu) {
     for (const auto& [entry, key] :
          {std::pair{5, SDL_SCANCODE_RETURN}, std::pair{1, SDL_SCANCODE_ESCAPE}}) {
-        appState.stopRequested = false;
+        program.flags.stopRequested = false;
         showMainWindow();
-        menuSelection = entry;
+        program.menuSelection = entry;
         menuPauses.clear();
         menuPass(key);
         EXPECT_EQ(menuPauses, std::vector<milliseconds>{milliseconds(2000)});
         EXPECT_STREQ(messageText, "Thanks for using Tavik!\nNow hang on while it terminates...");
-        EXPECT_TRUE(appState.stopRequested);
+        EXPECT_TRUE(program.flags.stopRequested);
         EXPECT_NE(SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_HIDDEN, 0u);
-        EXPECT_EQ(menuSelection, entry);
+        EXPECT_EQ(program.menuSelection, entry);
     }
 }
 
 class LoadRomTest : public ShellTest {
   protected:
     void selectLoadRom() {
-        menuSelection = 0;
+        program.menuSelection = 0;
         menuPass(SDL_SCANCODE_RETURN);
     }
 };
@@ -190,18 +190,18 @@ TEST_F(LoadRomTest, PickedRomStarts) {
     const std::vector<std::uint8_t> rom = {0x60, 0x2A, 0x12, 0x02};
     dialogScript.fileAnswers = {writeRom(rom), writeRom(idleRom, "other.ch8")};
     selectLoadRom();
-    EXPECT_TRUE(romLoaded);
-    EXPECT_TRUE(emulating);
-    EXPECT_TRUE(std::equal(rom.begin(), rom.end(), machine.memory + 0x200));
+    EXPECT_TRUE(program.romLoaded);
+    EXPECT_TRUE(emulating());
+    EXPECT_TRUE(std::equal(rom.begin(), rom.end(), program.machine.memory + 0x200));
     EXPECT_FALSE(cursorVisible());
     runPasses(3);
-    EXPECT_EQ(machine.V[0], 0x2A);
+    EXPECT_EQ(program.machine.V[0], 0x2A);
 
-    emulating = false;
+    program.runState = RunState::menu;
     selectLoadRom(); // the running rom is closed and the other one loaded into a reset machine
-    EXPECT_TRUE(emulating);
-    EXPECT_EQ(machine.V[0], 0);
-    EXPECT_EQ(machine.memory[0x200], 0x12);
+    EXPECT_TRUE(emulating());
+    EXPECT_EQ(program.machine.V[0], 0);
+    EXPECT_EQ(program.machine.memory[0x200], 0x12);
     ASSERT_EQ(dialogScript.fileDialogCalls.size(), 2u);
     for (const FileDialogCall& call : dialogScript.fileDialogCalls) {
         EXPECT_EQ(call.pathOnEntry, "");
@@ -218,10 +218,10 @@ TEST_F(LoadRomTest, NextDialogOpensWhereTheLastLoadedRomWas) {
                                 writeRomFile(folder / "refused", {0x2A, 0x2A, 0x12, 0x00}),
                                 std::nullopt};
     selectLoadRom();
-    ASSERT_TRUE(emulating);
-    emulating = false;
+    ASSERT_TRUE(emulating());
+    program.runState = RunState::menu;
     selectLoadRom();
-    EXPECT_FALSE(emulating) << "the refused rom does not start";
+    EXPECT_FALSE(emulating()) << "the refused rom does not start";
     selectLoadRom();
     ASSERT_EQ(dialogScript.fileDialogCalls.size(), 3u);
     EXPECT_EQ(dialogScript.fileDialogCalls[0].startFolder, demoRomFolder());
@@ -245,25 +245,25 @@ TEST_F(LoadRomTest, CancelOrARefusedFileKeepsTheStoppedRom) {
     startRom(writeRom(countingRom).c_str());
     runPasses(10);
     pressKey(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(runPassesUntil([] { return !emulating; }));
-    const Machine stopped = machine;
+    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    const Machine stopped = program.machine;
     dialogScript.fileAnswers.assign(answers.begin(), answers.end());
     for (std::size_t i = 0; i < answers.size(); ++i) {
         SCOPED_TRACE(i);
         selectLoadRom();
-        EXPECT_TRUE(romLoaded);
-        EXPECT_FALSE(emulating);
-        EXPECT_EQ(std::memcmp(&stopped, &machine, sizeof machine), 0);
+        EXPECT_TRUE(program.romLoaded);
+        EXPECT_FALSE(emulating());
+        EXPECT_EQ(std::memcmp(&stopped, &program.machine, sizeof program.machine), 0);
     }
     ASSERT_EQ(dialogScript.boxes.size(), 4u) << "one box for each refused file";
     EXPECT_EQ(dialogScript.boxes[0].text, "Rom is empty: the file holds no bytes.");
     EXPECT_EQ(dialogScript.boxes[3].text, "Cannot open rom: not a regular file.");
-    menuSelection = 2;
+    program.menuSelection = 2;
     menuPass(SDL_SCANCODE_RETURN);
     EXPECT_STREQ(messageText, "Okidokie...");
-    EXPECT_TRUE(emulating);
+    EXPECT_TRUE(emulating());
     runPasses(2);
-    EXPECT_EQ(machine.V[0], stopped.V[0] + 1);
+    EXPECT_EQ(program.machine.V[0], stopped.V[0] + 1);
 }
 
 // A file that begins with "**" is refused with its box before anything is loaded; the menu
@@ -271,35 +271,35 @@ TEST_F(LoadRomTest, CancelOrARefusedFileKeepsTheStoppedRom) {
 TEST_F(LoadRomTest, RefusedRomStaysInTheMenu) {
     dialogScript.fileAnswers = {writeRom({0x2A, 0x2A, 0x12, 0x00})};
     selectLoadRom();
-    EXPECT_FALSE(romLoaded);
-    EXPECT_FALSE(emulating);
+    EXPECT_FALSE(program.romLoaded);
+    EXPECT_FALSE(emulating());
     ASSERT_EQ(dialogScript.boxes.size(), 1u);
     EXPECT_EQ(dialogScript.boxes[0].text, "Corrupt rom or not a chip8 rom.");
-    EXPECT_EQ(machine.memory[0x200], 0);
+    EXPECT_EQ(program.machine.memory[0x200], 0);
     runPasses(5);
-    EXPECT_EQ(machine.pc, 0x200u);
-    EXPECT_FALSE(emulating);
+    EXPECT_EQ(program.machine.pc, 0x200u);
+    EXPECT_FALSE(emulating());
 }
 
 // Presses that reach the input library in one pump of SDL's events, as fast key presses do,
 // are each handled, one a pass, in the order they came.
 TEST_F(ShellTest, PressesInABurstAreEachHandledInOrder) {
     runPasses(3);
-    menuSelection = 0;
+    program.menuSelection = 0;
     for (int i = 0; i < 3; ++i) {
         pressKey(SDL_SCANCODE_DOWN);
     }
-    ASSERT_TRUE(runPassesUntil([] { return menuSelection == 3; }));
+    ASSERT_TRUE(runPassesUntil([] { return program.menuSelection == 3; }));
     runPasses(10);
-    EXPECT_EQ(menuSelection, 3);
+    EXPECT_EQ(program.menuSelection, 3);
 
-    menuSelection = 0;
+    program.menuSelection = 0;
     pressKey(SDL_SCANCODE_DOWN);
     pressKey(SDL_SCANCODE_DOWN);
     pressKey(SDL_SCANCODE_RETURN); // "Resume emulation" with no rom loaded
     ASSERT_TRUE(runPassesUntil([] { return std::string_view(messageText) == "No rom loaded!"; }));
-    EXPECT_EQ(menuSelection, 2);
-    EXPECT_FALSE(appState.stopRequested);
+    EXPECT_EQ(program.menuSelection, 2);
+    EXPECT_FALSE(program.flags.stopRequested);
 }
 
 // With nothing pressed the menu rests: once its frame is on screen and the window has settled,
@@ -321,11 +321,12 @@ TEST_F(ShellTest, MenuDrawsOnlyWhatChanged) {
     pressKey(SDL_SCANCODE_DOWN);
     runPasses(2);
     EXPECT_GT(graphicsFramesPresented(device), presented);
-    EXPECT_EQ(menuSelection, 1);
+    EXPECT_EQ(program.menuSelection, 1);
 
     presented = graphicsFramesPresented(device);
-    machine.display[0] = 1;
-    renderFrame(); // the window's repaint, which shows the display instead of the menu
+    program.machine.display[0] = 1;
+    renderFrame(program.machine, program.settings.pixelColor); // the window's repaint, which shows
+                                                               // the display instead of the menu
     runPasses(1);
     EXPECT_EQ(graphicsFramesPresented(device), presented + 2);
     EXPECT_STREQ(messageText, menuText);

@@ -1,9 +1,9 @@
-#include "core/program.h"
 #include "platform/window/window.h"
 #include "shell/frame_pacer.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/play_settings.h"
+#include "shell/program.h"
 #include "shell/program_host.h"
 #include "shell/rom_play.h"
 #include "tests/shell/shell_fixture.h"
@@ -70,7 +70,7 @@ class RealTimeTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         setFrameClock(clock);
-        playSettings.timing = Timing::realTime;
+        program.playSettings.timing = Timing::realTime;
     }
     void TearDown() override {
         setFrameClock(systemFrameClock());
@@ -79,8 +79,8 @@ class RealTimeTest : public ShellTest {
 
     void start(const std::vector<std::uint8_t>& rom) {
         ASSERT_TRUE(startRom(writeRom(rom).c_str()));
-        machine.host = &host;
-        machine.delayTimer = 255; // every tick shows as one less
+        program.machine.host = &host;
+        program.machine.delayTimer = 255; // every tick shows as one less
     }
 
     FakeClock clock;
@@ -104,15 +104,15 @@ TEST_F(RealTimeTest, EachFrameRunsNInstructionsTicksOnceAndPresentsAtMostOnce) {
     const Case cases[] = {
         {clearingRom, 10, 1}, {clearingRom, 2, 1}, {countingRom, 30, 0}, {countingRom, 1000, 0}};
     for (const Case& c : cases) {
-        playSettings.instructionsPerFrame = c.instructions;
+        program.playSettings.instructionsPerFrame = c.instructions;
         start(c.rom);
         setFrameClock(clock); // each case paces from its own first frame
         host.frames.clear();
         clock.sleeps.clear();
         const FrameClock::TimePoint first = clock.now();
         for (int frame = 1; frame <= 6; ++frame) {
-            const std::uint32_t pcBefore = machine.pc;
-            const std::uint8_t countBefore = machine.V[0];
+            const std::uint32_t pcBefore = program.machine.pc;
+            const std::uint8_t countBefore = program.machine.V[0];
             runPasses(1);
             ASSERT_EQ(host.frames.size(), static_cast<std::size_t>(frame));
             EXPECT_EQ(host.frames.back().at, first + (frame - 1) * framePeriod);
@@ -123,10 +123,10 @@ TEST_F(RealTimeTest, EachFrameRunsNInstructionsTicksOnceAndPresentsAtMostOnce) {
                 EXPECT_LE(host.frames.back().presents, 1);
             }
             EXPECT_EQ(host.frames.back().beeps, 0);
-            EXPECT_EQ(machine.delayTimer, 255 - frame);
-            EXPECT_EQ(machine.pc, pcBefore) << "a whole number of loops ran";
+            EXPECT_EQ(program.machine.delayTimer, 255 - frame);
+            EXPECT_EQ(program.machine.pc, pcBefore) << "a whole number of loops ran";
             if (c.rom == countingRom) {
-                EXPECT_EQ(static_cast<std::uint8_t>(machine.V[0] - countBefore),
+                EXPECT_EQ(static_cast<std::uint8_t>(program.machine.V[0] - countBefore),
                           static_cast<std::uint8_t>(c.instructions / 2));
             }
         }
@@ -135,50 +135,50 @@ TEST_F(RealTimeTest, EachFrameRunsNInstructionsTicksOnceAndPresentsAtMostOnce) {
         for (std::size_t i = 0; i < clock.sleeps.size(); ++i) {
             EXPECT_EQ(clock.sleeps[i], first + static_cast<int>(i + 1) * framePeriod);
         }
-        EXPECT_TRUE(emulating);
-        machine.resetMachine();
+        EXPECT_TRUE(emulating());
+        program.machine.resetMachine();
     }
 }
 
 // Automatic instructions per frame are the profile's own.
 TEST_F(RealTimeTest, AutomaticInstructionsPerFrameAreTheProfilesOwn) {
-    playSettings.profile = {.profile = Profile::chip48};
+    program.playSettings.profile = {.profile = Profile::chip48};
     start(countingRom);
     runPasses(2);
-    EXPECT_EQ(machine.profile, Profile::chip48);
-    EXPECT_EQ(machine.V[0], 2 * profileInfo(Profile::chip48).defaultTickrate / 2);
+    EXPECT_EQ(program.machine.profile, Profile::chip48);
+    EXPECT_EQ(program.machine.V[0], 2 * profileInfo(Profile::chip48).defaultTickrate / 2);
 }
 
 // The tone sounds from the frame that finds the sound timer above 0 until the one that finds it
 // at 0, while the frames go on; the escape action silences it for the menu, and resuming brings
 // it back.
 TEST_F(RealTimeTest, ToneFollowsTheSoundTimerAndStopsWithTheMenu) {
-    playSettings.instructionsPerFrame = 4;
+    program.playSettings.instructionsPerFrame = 4;
     // LD V0, 3; LD ST, V0; JP self (0x204)
     start({0x60, 0x03, 0xF0, 0x18, 0x12, 0x04});
     runPasses(1);
     EXPECT_EQ(host.tones, std::vector<bool>({true}));
-    EXPECT_TRUE(machine.toneOn);
+    EXPECT_TRUE(program.machine.toneOn);
     runPasses(2);
     EXPECT_EQ(host.tones, std::vector<bool>({true}));
     runPasses(1);
     EXPECT_EQ(host.tones, std::vector<bool>({true, false}));
-    EXPECT_EQ(machine.soundTimer, 0);
+    EXPECT_EQ(program.machine.soundTimer, 0);
 
-    machine.soundTimer = 50;
+    program.machine.soundTimer = 50;
     runPasses(1);
     EXPECT_EQ(host.tones.back(), true);
     pressKey(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(runPassesUntil([] { return !emulating; }));
+    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
     EXPECT_EQ(host.tones.back(), false);
-    EXPECT_FALSE(machine.toneOn);
+    EXPECT_FALSE(program.machine.toneOn);
     const std::size_t tonesInMenu = host.tones.size();
     runPasses(20);
     EXPECT_EQ(host.tones.size(), tonesInMenu) << "the menu sounds nothing";
 
-    menuSelection = 2; // "Resume emulation"
+    program.menuSelection = 2; // "Resume emulation"
     pressKey(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(runPassesUntil([] { return emulating; }));
+    ASSERT_TRUE(runPassesUntil([] { return emulating(); }));
     runPasses(1);
     EXPECT_EQ(host.tones.back(), true);
 }
@@ -186,7 +186,7 @@ TEST_F(RealTimeTest, ToneFollowsTheSoundTimerAndStopsWithTheMenu) {
 // Classic timing stays as it was: every change of the display is presented at once and the
 // loop never sleeps.
 TEST_F(RealTimeTest, ClassicTimingPresentsEveryChangeAndNeverSleeps) {
-    playSettings.timing = Timing::classic;
+    program.playSettings.timing = Timing::classic;
     start(clearingRom);
     host.frames.push_back({clock.now()}); // classic timing refreshes the keys after each step
     const std::size_t before = clock.sleeps.size();
@@ -236,14 +236,14 @@ TEST(FramePacer, CatchesUpShortDelaysAndStartsAfreshAfterLongOnesOrARestart) {
 
 // The command line's real time holds without the stored setting.
 TEST_F(RealTimeTest, TheCommandLinesTimingOverridesTheStoredOne) {
-    playSettings.timing = Timing::classic;
-    playOverrides.timing = Timing::realTime;
-    playOverrides.instructionsPerFrame = std::optional<std::int32_t>(8);
+    program.playSettings.timing = Timing::classic;
+    program.playOverrides.timing = Timing::realTime;
+    program.playOverrides.instructionsPerFrame = std::optional<std::int32_t>(8);
     start(countingRom);
     runPasses(1);
-    playOverrides = PlayOverrides{};
-    EXPECT_EQ(machine.timing, Timing::realTime);
-    EXPECT_EQ(machine.V[0], 4);
+    program.playOverrides = PlayOverrides{};
+    EXPECT_EQ(program.machine.timing, Timing::realTime);
+    EXPECT_EQ(program.machine.V[0], 4);
 }
 
 } // namespace

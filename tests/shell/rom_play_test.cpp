@@ -1,8 +1,8 @@
-#include "core/program.h"
 #include "platform/window/window.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/play_settings.h"
+#include "shell/program.h"
 #include "shell/rom_play.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -93,8 +93,8 @@ class AutomaticProfileTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         setRomLookup(testLookup);
-        playSettings.profile = automatic;
-        playSettings.fallbackProfile = Profile::modernChip8;
+        program.playSettings.profile = automatic;
+        program.playSettings.fallbackProfile = Profile::modernChip8;
     }
     void TearDown() override {
         setRomLookup(lookupRom);
@@ -108,20 +108,20 @@ class AutomaticProfileTest : public ShellTest {
 TEST_F(AutomaticProfileTest, KnownRomTakesTheDatabasesProfileAndAnUnknownOneTheFallback) {
     EXPECT_EQ(title(), "Tavik");
     ASSERT_TRUE(startRom(writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
-    EXPECT_EQ(machine.profile, Profile::superChip11);
-    EXPECT_TRUE(machine.quirks == quirksOf(Profile::superChip11));
+    EXPECT_EQ(program.machine.profile, Profile::superChip11);
+    EXPECT_TRUE(program.machine.quirks == quirksOf(Profile::superChip11));
     EXPECT_EQ(instructionsPerFrame, 200);
     EXPECT_EQ(title(), "Tavik - Spacefight 2091!");
 
     ASSERT_TRUE(startRom(writeRom({0x12, 0x00, 0x12, 0x02}, "my game.ch8").c_str()));
-    EXPECT_EQ(machine.profile, Profile::modernChip8);
+    EXPECT_EQ(program.machine.profile, Profile::modernChip8);
     EXPECT_EQ(instructionsPerFrame, profileInfo(Profile::modernChip8).defaultTickrate);
     EXPECT_EQ(title(), "Tavik - my game.ch8");
 
-    emulating = false;
-    menuSelection = 1; // "Close rom"
+    program.runState = RunState::menu;
+    program.menuSelection = 1; // "Close rom"
     pressKey(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(runPassesUntil([] { return !romLoaded; }));
+    ASSERT_TRUE(runPassesUntil([] { return !program.romLoaded; }));
     EXPECT_EQ(title(), "Tavik");
 }
 
@@ -129,18 +129,18 @@ TEST_F(AutomaticProfileTest, KnownRomTakesTheDatabasesProfileAndAnUnknownOneTheF
 TEST_F(AutomaticProfileTest, RefusedRomKeepsTheRunningOnesProfileAndTitle) {
     ASSERT_TRUE(startRom(writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
     EXPECT_FALSE(startRom(writeRom({}, "empty.ch8").c_str()));
-    EXPECT_EQ(machine.profile, Profile::superChip11);
+    EXPECT_EQ(program.machine.profile, Profile::superChip11);
     EXPECT_EQ(title(), "Tavik - Spacefight 2091!");
 }
 
 // With the default profile the program's title stays "Tavik" and the machine Tavik's own, for a
 // rom the database lists as well.
 TEST_F(AutomaticProfileTest, TheDefaultProfileKeepsTavikAndItsTitle) {
-    playSettings = PlaySettings{};
+    program.playSettings = PlaySettings{};
     ASSERT_TRUE(startRom(writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
-    EXPECT_EQ(machine.profile, Profile::tavik);
-    EXPECT_TRUE(machine.quirks == quirksOf(Profile::tavik));
-    EXPECT_EQ(machine.timing, Timing::classic);
+    EXPECT_EQ(program.machine.profile, Profile::tavik);
+    EXPECT_TRUE(program.machine.quirks == quirksOf(Profile::tavik));
+    EXPECT_EQ(program.machine.timing, Timing::classic);
     EXPECT_EQ(title(), "Tavik");
 }
 

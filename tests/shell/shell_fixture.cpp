@@ -1,12 +1,9 @@
 #include "tests/shell/shell_fixture.h"
 
-#include "core/program.h"
-#include "core/settings.h"
 #include "platform/window/window.h"
 #include "shell/application.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
-#include "shell/play_settings.h"
 #include "tests/shell/dialog_doubles.h"
 
 #include <cstdlib>
@@ -30,16 +27,7 @@ std::filesystem::path prepareHeadlessRun() {
     dialogScript = DialogScript{};
     menuPauses.clear();
     setMenuPause([](std::chrono::milliseconds pause) { menuPauses.push_back(pause); });
-    appState.stopRequested = false;
-    appState.exitRequested = false;
-    appState.haltShown = false;
-    menuSelection = 0;
-    romLoaded = false;
-    emulating = false;
-    machine = Machine{};
-    settings = Settings{};
-    playSettings = PlaySettings{};
-    playOverrides = PlayOverrides{};
+    program = Program{};
     return folder;
 }
 

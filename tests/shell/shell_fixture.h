@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/program.h"
+
 #include <SDL.h>
 #include <chrono>
 #include <cstdint>
@@ -11,7 +13,7 @@
 
 // What every headless test starts from: SDL's dummy video driver, no desktop for GTK, settings
 // in a temporary config home `folder`, the scripted dialogs, the menu's pauses recorded and
-// the shared state at its start values. Returns the folder.
+// a fresh program. Returns the folder.
 std::filesystem::path prepareHeadlessRun();
 
 // The menu's pauses since prepareHeadlessRun, recorded in place of sleeping through them.
@@ -48,3 +50,8 @@ bool runPassesUntil(const std::function<bool()>& done,
                     std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
 
 void runPasses(int count);
+
+// The program runs a rom (not the menu).
+inline bool emulating() {
+    return program.runState == RunState::running;
+}

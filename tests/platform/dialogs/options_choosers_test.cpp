@@ -213,6 +213,36 @@ TEST_F(ChooserTest, ColourChooserShowsOnlyTheCustomColoursThatWereMade) {
     EXPECT_EQ(std::count(two.begin(), two.end(), 0x00000000u), 1);
 }
 
+// What the caller gave setAfterDialog runs once each chooser has closed, when it is off the screen.
+struct AfterDialogRecord {
+    int runs = 0;
+    bool chooserShown = false; // a chooser was still on the screen at one of the runs
+};
+AfterDialogRecord afterDialogRecord;
+
+TEST_F(ChooserTest, EachChooserRunsWhatTheCallerGaveOnceItHasClosed) {
+    afterDialogRecord = {};
+    setAfterDialog([] {
+        ++afterDialogRecord.runs;
+        afterDialogRecord.chooserShown =
+            afterDialogRecord.chooserShown ||
+            shownWindowOfType(GTK_TYPE_FILE_CHOOSER_DIALOG) != nullptr ||
+            shownWindowOfType(GTK_TYPE_COLOR_CHOOSER_DIALOG) != nullptr;
+    });
+    openAndCancel(folder.c_str());
+    EXPECT_EQ(afterDialogRecord.runs, 1);
+    std::uint32_t custom[16];
+    std::fill(std::begin(custom), std::end(custom), noCustomColor);
+    paletteShown(0x000000FF, custom);
+    EXPECT_EQ(afterDialogRecord.runs, 2);
+    EXPECT_FALSE(afterDialogRecord.chooserShown);
+
+    // Without one, a dialog closes as before and runs nothing.
+    setAfterDialog(nullptr);
+    openAndCancel(folder.c_str());
+    EXPECT_EQ(afterDialogRecord.runs, 2);
+}
+
 // Once GTK is up, a rom the core refuses is told in a GTK message dialog with the error icon,
 // and on stderr.
 TEST_F(ChooserTest, RefusedRomIsToldInAGtkMessageDialog) {

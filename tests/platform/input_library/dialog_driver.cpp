@@ -1,5 +1,6 @@
 #include "tests/platform/input_library/dialog_driver.h"
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/input_library/joyvex.h"
 
 #include <gtest/gtest.h>
@@ -201,7 +202,7 @@ void clickButton(GtkWidget* dialog, const std::string& label) {
 void configureWith(std::vector<Step> steps) {
     Script script{std::move(steps)};
     guint source = g_timeout_add(stepIntervalMs, runStep, &script);
-    JV_ConfigDevices();
+    configureKeys();
     if (script.next < script.steps.size()) {
         g_source_remove(source);
     }

@@ -6,8 +6,8 @@
 #include <vector>
 
 // Works the key configuration dialog from inside the test program, as a user would: picks
-// rows, presses keys on it and answers it, in GLib timeouts that run while JV_ConfigDevices
-// runs the dialog.
+// rows, presses keys on it and answers it, in GLib timeouts that run while configureKeys runs
+// the dialog.
 
 // The text of `action`'s row in column 1 (key), 2 (gamepad) or 3 (what it does).
 std::string shownControl(GtkWidget* dialog, const std::string& action, int column);

@@ -1,5 +1,6 @@
 #include "input/input_init.h"
 #include "input/key_state.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/input_library/joyvex.h"
 #include "platform/input_library/library.h"
 #include "platform/window/window.h"
@@ -70,7 +71,7 @@ TEST_F(LifecycleTest, AConfigurationWithoutItsActionsIsRefused) {
 // No desktop to show GTK's dialog on (the test runs without a display).
 TEST_F(LifecycleTest, TheConfigurationSaysWhenItCannotOpenAndKeepsTheMap) {
     ControlMap before = librarySetup.current;
-    JV_ConfigDevices();
+    configureKeys();
     ASSERT_EQ(shownBoxes.size(), 1u);
     EXPECT_EQ(shownBoxes[0],
               "The key configuration cannot open: there is no desktop to show it on.");

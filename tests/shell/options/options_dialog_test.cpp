@@ -1,9 +1,9 @@
-#include "core/settings.h"
 #include "platform/registry/registry.h"
 #include "shell/color_ref.h"
 #include "shell/options_dialog.h"
 #include "shell/options_template.h"
 #include "shell/play_settings.h"
+#include "shell/program.h"
 #include "shell/settings_store.h"
 #include "tests/shell/options/scripted_dialog.h"
 #include "tests/support/config_home.h"
@@ -20,13 +20,13 @@ class OptionsDialogTest : public ConfigHomeTest {
   protected:
     void SetUp() override {
         ConfigHomeTest::SetUp();
-        settings = Settings{};
-        playSettings = PlaySettings{};
-        playOverrides = PlayOverrides{};
+        program.settings = Settings{};
+        program.playSettings = PlaySettings{};
+        program.playOverrides = PlayOverrides{};
         std::fill(std::begin(customColors), std::end(customColors), noCustomColor);
     }
     void TearDown() override {
-        playOverrides = PlayOverrides{};
+        program.playOverrides = PlayOverrides{};
         ConfigHomeTest::TearDown();
     }
 
@@ -62,7 +62,7 @@ TEST_F(OptionsDialogTest, OpeningShowsTheTrueDelayBesideASliderClampedToItsRange
     const Case cases[] = {{20, 20, "20"}, {0, 0, "0"}, {40, 40, "40"}, {100, 40, "100"}};
     for (const Case& c : cases) {
         ScriptedDialog fresh(optionsDialogProc);
-        settings.registerDelay = c.delay;
+        program.settings.registerDelay = c.delay;
         EXPECT_FALSE(fresh.open()) << "the dialog must leave the focus to the system";
         EXPECT_EQ(fresh.sliderLow, 0);
         EXPECT_EQ(fresh.sliderHigh, 40);
@@ -83,7 +83,7 @@ TEST_F(OptionsDialogTest, OkKeepsADelaySetByHandUnlessTheSliderWasMoved) {
     const Case cases[] = {{std::nullopt, 100}, {40, 40}, {12, 12}};
     for (const Case& c : cases) {
         writeFile(settingsFile(), "[Values]\nRegister delay=100\nPixel color=4278255360\n");
-        settings = Settings{};
+        program.settings = Settings{};
         loadSettings();
         ScriptedDialog fresh(optionsDialogProc);
         fresh.open();
@@ -93,7 +93,7 @@ TEST_F(OptionsDialogTest, OkKeepsADelaySetByHandUnlessTheSliderWasMoved) {
         }
         EXPECT_TRUE(fresh.click(idOk));
         EXPECT_EQ(fresh.endResult, idOk);
-        EXPECT_EQ(settings.registerDelay, c.delay) << c.delay;
+        EXPECT_EQ(program.settings.registerDelay, c.delay) << c.delay;
         EXPECT_EQ(stored("Register delay"), static_cast<std::uint32_t>(c.delay));
         EXPECT_EQ(stored("Pixel color"), 0xFF00FF00u);
         EXPECT_TRUE(fresh.boxes.empty());
@@ -110,7 +110,7 @@ TEST_F(OptionsDialogTest, MovingTheSliderShowsItAtOnceAndCancelOrTheCloseBoxKeep
         EXPECT_EQ(fresh.texts[idDelayValue], "31");
         EXPECT_TRUE(viaCloseBox ? fresh.closeBox() : fresh.click(idCancel));
         EXPECT_EQ(fresh.endResult, idCancel);
-        EXPECT_EQ(settings.registerDelay, Settings::defaultRegisterDelay);
+        EXPECT_EQ(program.settings.registerDelay, Settings::defaultRegisterDelay);
         EXPECT_FALSE(std::filesystem::exists(settingsFile()));
     }
 }
@@ -127,7 +127,7 @@ TEST_F(OptionsDialogTest, OnlyThePlainButtonCommandsAreAnswered) {
 }
 
 TEST_F(OptionsDialogTest, ChosenColorTakesEffectAtOnceAndOnlyOkStoresIt) {
-    settings.pixelColor = 0xFFFF8000;
+    program.settings.pixelColor = 0xFFFF8000;
     dialog.open();
     EXPECT_EQ(dialog.labelColor(idColorPreview), 0x000080FFu);
     EXPECT_FALSE(dialog.labelColor(idDelayValue));
@@ -138,22 +138,22 @@ TEST_F(OptionsDialogTest, ChosenColorTakesEffectAtOnceAndOnlyOkStoresIt) {
     ASSERT_EQ(dialog.colorRequests.size(), 1u);
     EXPECT_EQ(dialog.colorRequests[0].start, 0x000080FFu);
     EXPECT_EQ(dialog.colorRequests[0].custom, customColors);
-    EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+    EXPECT_EQ(program.settings.pixelColor, 0xFF996633u);
     EXPECT_EQ(dialog.redraws, 1);
     EXPECT_EQ(dialog.labelColor(idColorPreview), 0x00336699u);
 
     dialog.nextChoice.reset();
     dialog.click(idChangeColor);
     EXPECT_EQ(dialog.colorRequests[1].start, 0x00336699u);
-    EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+    EXPECT_EQ(program.settings.pixelColor, 0xFF996633u);
     EXPECT_EQ(dialog.redraws, 1);
 
     dialog.click(idCancel);
-    EXPECT_EQ(settings.pixelColor, 0xFF996633u) << "Cancel does not restore the colour";
+    EXPECT_EQ(program.settings.pixelColor, 0xFF996633u) << "Cancel does not restore the colour";
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
-    settings = Settings{};
+    program.settings = Settings{};
     loadSettings();
-    EXPECT_EQ(settings.pixelColor, Settings::defaultPixelColor);
+    EXPECT_EQ(program.settings.pixelColor, Settings::defaultPixelColor);
 }
 
 TEST_F(OptionsDialogTest, CustomColorsLastFromOneDialogToTheNextAndAreNeverStored) {
@@ -181,7 +181,7 @@ TEST_F(OptionsDialogTest, FailedSaveShowsTheBoxOverTheDialogAndTheDelayStillChan
     EXPECT_EQ(dialog.boxes[0].text, "Failed to save the options! Make sure you have proper "
                                     "write permissions in the registry!");
     EXPECT_EQ(dialog.endResult, idOk);
-    EXPECT_EQ(settings.registerDelay, 5);
+    EXPECT_EQ(program.settings.registerDelay, 5);
 }
 
 // The lists hold every choice in order; opening shows the defaults: Classic, Automatic
@@ -205,7 +205,7 @@ TEST_F(OptionsDialogTest, OpeningShowsThePlaySettingsInEffect) {
     EXPECT_EQ(dialog.spins[idInstructionsValue].high, 10000);
     EXPECT_EQ(dialog.spins[idInstructionsValue].value, 20);
 
-    playSettings = {Timing::realTime, 250, {.automatic = true}, Profile::superChip10};
+    program.playSettings = {Timing::realTime, 250, {.automatic = true}, Profile::superChip10};
     ScriptedDialog stored(optionsDialogProc);
     stored.open();
     EXPECT_EQ(stored.combos[idTiming].selection, 1);
@@ -225,7 +225,7 @@ TEST_F(OptionsDialogTest, OkStoresThePlaySettingsAndCancelKeepsThem) {
         cancelled.pick(idProfile, 0);
         cancelled.clickCheckBox(idInstructionsAutomatic);
         viaCloseBox ? cancelled.closeBox() : cancelled.click(idCancel);
-        EXPECT_TRUE(playSettings == PlaySettings{});
+        EXPECT_TRUE(program.playSettings == PlaySettings{});
         EXPECT_FALSE(std::filesystem::exists(settingsFile()));
     }
 
@@ -238,7 +238,7 @@ TEST_F(OptionsDialogTest, OkStoresThePlaySettingsAndCancelKeepsThem) {
     dialog.typeNumber(idInstructionsValue, 20000); // kept within the range, as the control does
     EXPECT_TRUE(dialog.click(idOk));
     const PlaySettings chosen{Timing::realTime, 10000, {.automatic = true}, Profile::superChip11};
-    EXPECT_TRUE(playSettings == chosen);
+    EXPECT_TRUE(program.playSettings == chosen);
     EXPECT_EQ(storedText("Timing"), "Real time");
     EXPECT_EQ(storedText("Instructions per frame"), "10000");
     EXPECT_EQ(storedText("Profile"), "Automatic");
@@ -251,8 +251,8 @@ TEST_F(OptionsDialogTest, OkStoresThePlaySettingsAndCancelKeepsThem) {
     EXPECT_FALSE(again.isEnabled(idInstructionsValue));
     again.pick(idProfile, 3);
     again.click(idOk);
-    EXPECT_FALSE(playSettings.instructionsPerFrame);
-    EXPECT_TRUE(playSettings.profile == ProfileChoice{.profile = Profile::modernChip8});
+    EXPECT_FALSE(program.playSettings.instructionsPerFrame);
+    EXPECT_TRUE(program.playSettings.profile == ProfileChoice{.profile = Profile::modernChip8});
     EXPECT_EQ(storedText("Instructions per frame"), "Automatic");
     EXPECT_EQ(storedText("Profile"), "chip8-modern");
 }
@@ -260,10 +260,10 @@ TEST_F(OptionsDialogTest, OkStoresThePlaySettingsAndCancelKeepsThem) {
 // The command line's choices show in the dialog and hold for the run; left as they are, they are
 // not stored. One the user changes is stored and ends its override.
 TEST_F(OptionsDialogTest, CommandLineChoicesShowAndAreStoredOnlyWhenChanged) {
-    playSettings.profile = {.profile = Profile::chip48};
-    playOverrides.timing = Timing::realTime;
-    playOverrides.profile = ProfileChoice{.profile = Profile::superChip11};
-    playOverrides.instructionsPerFrame = std::optional<std::int32_t>(500);
+    program.playSettings.profile = {.profile = Profile::chip48};
+    program.playOverrides.timing = Timing::realTime;
+    program.playOverrides.profile = ProfileChoice{.profile = Profile::superChip11};
+    program.playOverrides.instructionsPerFrame = std::optional<std::int32_t>(500);
     dialog.open();
     EXPECT_EQ(dialog.combos[idTiming].selection, 1);
     EXPECT_EQ(dialog.combos[idProfile].selection, 6);
@@ -273,9 +273,9 @@ TEST_F(OptionsDialogTest, CommandLineChoicesShowAndAreStoredOnlyWhenChanged) {
     EXPECT_EQ(storedText("Timing"), "Classic");
     EXPECT_EQ(storedText("Instructions per frame"), "Automatic");
     EXPECT_EQ(storedText("Profile"), "chip8");
-    EXPECT_EQ(playOverrides.timing, Timing::realTime);
-    EXPECT_EQ(playOverrides.instructionsPerFrame, std::optional<std::int32_t>(500));
-    EXPECT_FALSE(playOverrides.profile);
+    EXPECT_EQ(program.playOverrides.timing, Timing::realTime);
+    EXPECT_EQ(program.playOverrides.instructionsPerFrame, std::optional<std::int32_t>(500));
+    EXPECT_FALSE(program.playOverrides.profile);
     const PlaySettings effective = effectivePlaySettings();
     EXPECT_EQ(effective.timing, Timing::realTime);
     EXPECT_TRUE(effective.profile == ProfileChoice{.profile = Profile::originalChip8});

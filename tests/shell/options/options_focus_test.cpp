@@ -1,10 +1,10 @@
-#include "core/settings.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/gtk/modal.h"
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
 #include "shell/options_dialog.h"
 #include "shell/options_template.h"
+#include "shell/program.h"
 #include "tests/support/config_home.h"
 #include "tests/support/options_gtk_driver.h"
 #include "tests/support/private_display.h"
@@ -108,7 +108,7 @@ class FocusTest : public ConfigHomeTest {
     void SetUp() override {
         ASSERT_TRUE(desktop->started) << "no X server with the main window on it";
         ConfigHomeTest::SetUp();
-        settings = Settings{};
+        program.settings = Settings{};
         takeFocusAway();
     }
 };

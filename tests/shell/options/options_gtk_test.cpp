@@ -1,9 +1,9 @@
-#include "core/settings.h"
 #include "platform/gtk/modal.h"
 #include "platform/registry/registry.h"
 #include "shell/options_dialog.h"
 #include "shell/options_template.h"
 #include "shell/play_settings.h"
+#include "shell/program.h"
 #include "shell/settings_store.h"
 #include "tests/support/config_home.h"
 #include "tests/support/options_gtk_driver.h"
@@ -149,13 +149,13 @@ class OptionsGtkTest : public ConfigHomeTest {
     void SetUp() override {
         ASSERT_TRUE(privateDisplay->started) << "Xvfb could not be started";
         ConfigHomeTest::SetUp();
-        settings = Settings{};
-        playSettings = PlaySettings{};
+        program.settings = Settings{};
+        program.playSettings = PlaySettings{};
     }
 };
 
 TEST_F(OptionsGtkTest, EscapeAndEnterLeaveItOpenAndTheCloseBoxCancels) {
-    settings.registerDelay = 100;
+    program.settings.registerDelay = 100;
     Script script({
         [](GtkWidget* dialog) {
             EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(control(dialog, idDelayValue))), "100");
@@ -179,7 +179,7 @@ TEST_F(OptionsGtkTest, EscapeAndEnterLeaveItOpenAndTheCloseBoxCancels) {
     EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idCancel);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(shownOptionsDialog(), nullptr);
-    EXPECT_EQ(settings.registerDelay, 100);
+    EXPECT_EQ(program.settings.registerDelay, 100);
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
 }
 
@@ -205,7 +205,7 @@ TEST_F(OptionsGtkTest, ChosenColorRepaintsThePreviewAndOkStoresItWithTheSlider) 
             gtk_button_clicked(GTK_BUTTON(control(dialog, idChangeColor)));
         },
         [](GtkWidget* dialog) {
-            EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+            EXPECT_EQ(program.settings.pixelColor, 0xFF996633u);
             EXPECT_EQ(labelColor(control(dialog, idColorPreview)), 0x00336699);
             EXPECT_EQ(customColors[0], 0x00336699u);
             EXPECT_FALSE(std::filesystem::exists(std::getenv("XDG_CONFIG_HOME") +
@@ -215,11 +215,11 @@ TEST_F(OptionsGtkTest, ChosenColorRepaintsThePreviewAndOkStoresItWithTheSlider) 
     });
     EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idOk);
     EXPECT_TRUE(script.finished());
-    EXPECT_EQ(settings.registerDelay, 33);
-    settings = Settings{};
+    EXPECT_EQ(program.settings.registerDelay, 33);
+    program.settings = Settings{};
     loadSettings();
-    EXPECT_EQ(settings.registerDelay, 33);
-    EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+    EXPECT_EQ(program.settings.registerDelay, 33);
+    EXPECT_EQ(program.settings.pixelColor, 0xFF996633u);
 }
 
 // Where a widget lies within the dialog: x, y, width, height.
@@ -360,10 +360,10 @@ TEST_F(OptionsGtkTest, PlaySettingsArePickedTypedAndStoredByOk) {
     });
     EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idOk);
     EXPECT_TRUE(script.finished());
-    playSettings = PlaySettings{};
+    program.playSettings = PlaySettings{};
     loadSettings();
     const PlaySettings chosen{Timing::realTime, 640, {.automatic = true}, Profile::chip48};
-    EXPECT_TRUE(playSettings == chosen);
+    EXPECT_TRUE(program.playSettings == chosen);
 }
 
 } // namespace

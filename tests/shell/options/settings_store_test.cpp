@@ -1,6 +1,6 @@
-#include "core/settings.h"
 #include "platform/registry/registry.h"
 #include "shell/play_settings.h"
+#include "shell/program.h"
 #include "shell/settings_store.h"
 #include "tests/shell/options/scripted_dialog.h"
 #include "tests/support/config_home.h"
@@ -23,8 +23,8 @@ class SettingsStoreTest : public ConfigHomeTest {
   protected:
     void SetUp() override {
         ConfigHomeTest::SetUp();
-        settings = Settings{};
-        playSettings = PlaySettings{};
+        program.settings = Settings{};
+        program.playSettings = PlaySettings{};
     }
 
     std::optional<std::string> storedText(const char* name) {
@@ -78,12 +78,12 @@ TEST_F(SettingsStoreTest, LoadTakesWhatIsReadableAndFallsBackAsTheValuesDictate)
         if (c.file != nullptr) {
             writeFile(settingsFile(), c.file);
         }
-        settings.registerDelay = startDelay;
-        settings.pixelColor = startColor;
+        program.settings.registerDelay = startDelay;
+        program.settings.pixelColor = startColor;
         loadSettings();
         const char* name = c.file != nullptr ? c.file : "(no file)";
-        EXPECT_EQ(settings.registerDelay, c.delay) << name;
-        EXPECT_EQ(settings.pixelColor, c.color) << name;
+        EXPECT_EQ(program.settings.registerDelay, c.delay) << name;
+        EXPECT_EQ(program.settings.pixelColor, c.color) << name;
         if (c.file == nullptr) {
             EXPECT_FALSE(std::filesystem::exists(settingsFile())) << "loading wrote a file";
         } else {
@@ -94,16 +94,16 @@ TEST_F(SettingsStoreTest, LoadTakesWhatIsReadableAndFallsBackAsTheValuesDictate)
 
 TEST_F(SettingsStoreTest, FirstSaveCreatesTheKeyAndBothValuesRoundTrip) {
     ScriptedDialog owner(nullptr);
-    settings.pixelColor = 0xFF996633;
+    program.settings.pixelColor = 0xFF996633;
     saveSettings(17, owner);
     EXPECT_TRUE(owner.boxes.empty());
     EXPECT_EQ(stored("Register delay"), 17u);
     EXPECT_EQ(stored("Pixel color"), 0xFF996633u);
 
-    settings = Settings{};
+    program.settings = Settings{};
     loadSettings();
-    EXPECT_EQ(settings.registerDelay, 17);
-    EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+    EXPECT_EQ(program.settings.registerDelay, 17);
+    EXPECT_EQ(program.settings.pixelColor, 0xFF996633u);
 }
 
 TEST_F(SettingsStoreTest, SaveReplacesAnUnparsableFileAndKeepsOtherGroups) {
@@ -146,9 +146,9 @@ TEST_F(SettingsStoreTest, FifoAsTheSettingsFileLeavesTheDefaultsWithoutWaitingAn
     alarm(60); // opening a FIFO for reading would wait for a writer for ever
     std::filesystem::create_directories(root + "/Brannick");
     ASSERT_EQ(mkfifo(settingsFile().c_str(), 0600), 0);
-    settings.registerDelay = 33;
+    program.settings.registerDelay = 33;
     loadSettings();
-    EXPECT_EQ(settings.registerDelay, 33);
+    EXPECT_EQ(program.settings.registerDelay, 33);
     ScriptedDialog owner(nullptr);
     testing::internal::CaptureStderr();
     saveSettings(8, owner);
@@ -170,8 +170,8 @@ TEST_F(SettingsStoreTest, BothValuesAreSavedInOneWrite) {
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, (root + "/Brannick").c_str(), IN_CREATE | IN_MOVED_TO), 0);
     ScriptedDialog owner(nullptr);
-    settings.pixelColor = 0xFF996633;
-    playSettings.timing = Timing::realTime;
+    program.settings.pixelColor = 0xFF996633;
+    program.playSettings.timing = Timing::realTime;
     saveSettings(21, owner);
     int writes = 0;
     alignas(inotify_event) char events[4096];
@@ -223,12 +223,14 @@ TEST_F(SettingsStoreTest, PlaySettingsLoadEachOnItsOwnAndDefaultWhenUnreadable) 
     };
     for (const Case& c : cases) {
         writeFile(settingsFile(), c.file);
-        playSettings = {Timing::realTime, 99, {.profile = Profile::chip48}, Profile::chip48};
+        program.playSettings = {
+            Timing::realTime, 99, {.profile = Profile::chip48}, Profile::chip48};
         loadSettings();
-        EXPECT_EQ(playSettings.timing, c.expected.timing) << c.file;
-        EXPECT_EQ(playSettings.instructionsPerFrame, c.expected.instructionsPerFrame) << c.file;
-        EXPECT_EQ(playSettings.profile, c.expected.profile) << c.file;
-        EXPECT_EQ(playSettings.fallbackProfile, c.expected.fallbackProfile) << c.file;
+        EXPECT_EQ(program.playSettings.timing, c.expected.timing) << c.file;
+        EXPECT_EQ(program.playSettings.instructionsPerFrame, c.expected.instructionsPerFrame)
+            << c.file;
+        EXPECT_EQ(program.playSettings.profile, c.expected.profile) << c.file;
+        EXPECT_EQ(program.playSettings.fallbackProfile, c.expected.fallbackProfile) << c.file;
         EXPECT_EQ(readFile(settingsFile()), c.file) << "loading changed the file";
     }
 }
@@ -249,15 +251,15 @@ TEST_F(SettingsStoreTest, PlaySettingsRoundTripWithTheOldValues) {
         saved.push_back({Timing::classic, 10000, {.automatic = true}, info.profile});
     }
     for (const PlaySettings& play : saved) {
-        playSettings = play;
-        settings.pixelColor = 0xFF996633;
+        program.playSettings = play;
+        program.settings.pixelColor = 0xFF996633;
         saveSettings(9, owner);
-        playSettings = PlaySettings{};
-        settings = Settings{};
+        program.playSettings = PlaySettings{};
+        program.settings = Settings{};
         loadSettings();
-        EXPECT_TRUE(playSettings == play) << profileInfo(play.fallbackProfile).name;
-        EXPECT_EQ(settings.registerDelay, 9);
-        EXPECT_EQ(settings.pixelColor, 0xFF996633u);
+        EXPECT_TRUE(program.playSettings == play) << profileInfo(play.fallbackProfile).name;
+        EXPECT_EQ(program.settings.registerDelay, 9);
+        EXPECT_EQ(program.settings.pixelColor, 0xFF996633u);
     }
     EXPECT_TRUE(owner.boxes.empty());
 }
@@ -275,7 +277,7 @@ TEST_F(SettingsStoreTest, FailedSaveInAReadOnlyDirectoryLosesNothingStoredBefore
     const pid_t child = startChild(
         [] {
             ScriptedDialog owner(nullptr);
-            settings.pixelColor = 0xFF123456;
+            program.settings.pixelColor = 0xFF123456;
             saveSettings(25, owner);
             return owner.boxes.size() == 1 && owner.boxes[0].text == saveFailure ? 0 : 1;
         },
@@ -283,8 +285,8 @@ TEST_F(SettingsStoreTest, FailedSaveInAReadOnlyDirectoryLosesNothingStoredBefore
     EXPECT_EQ(waitChild(child), 0) << "1: no failure box, 3: could not drop privileges";
     EXPECT_EQ(readFile(settingsFile()), before);
     loadSettings();
-    EXPECT_EQ(settings.registerDelay, 9);
-    EXPECT_EQ(settings.pixelColor, 0xFF00FF00u);
+    EXPECT_EQ(program.settings.registerDelay, 9);
+    EXPECT_EQ(program.settings.pixelColor, 0xFF00FF00u);
 }
 
 // Two windows of Tavik share the file: each save writes only what its own user changed, into
@@ -305,7 +307,7 @@ TEST_F(SettingsStoreTest, SaveWritesOnlyWhatChangedIntoTheFileAsItIsNow) {
     ASSERT_TRUE(regSetGroup(other, "Key map", {{"Up", "82"}}));
     regCloseKey(other);
 
-    playSettings.fallbackProfile = Profile::chip48;
+    program.playSettings.fallbackProfile = Profile::chip48;
     saveSettings(33, owner);
     EXPECT_TRUE(owner.boxes.empty());
     EXPECT_EQ(stored("Register delay"), 33u);
@@ -319,7 +321,7 @@ TEST_F(SettingsStoreTest, SaveWritesOnlyWhatChangedIntoTheFileAsItIsNow) {
     regCloseKey(key);
 
     // This window's own colour, changed now, is stored over the other's.
-    settings.pixelColor = 0xFF123456;
+    program.settings.pixelColor = 0xFF123456;
     saveSettings(33, owner);
     EXPECT_EQ(stored("Pixel color"), 0xFF123456u);
     EXPECT_EQ(stored("Register delay"), 33u);

@@ -1,8 +1,9 @@
+#include "platform/dialogs/after_dialog.h"
+#include "platform/dialogs/dialogs.h"
 #include "platform/gtk/modal.h"
 #include "platform/input_library/event_intake.h"
-#include "platform/input_library/joyvex.h"
 #include "platform/input_library/library.h"
-#include "platform/input_library/map_store.h"
+#include "platform/input_library/pad_control.h"
 #include "platform/input_library/scancodes.h"
 #include "platform/message_box/message_box.h"
 #include "platform/registry/registry.h"
@@ -294,9 +295,7 @@ class BackgroundPadInput {
 };
 
 void keepMap(const ControlMap& map) {
-    librarySetup.current = map;
-    applyControlMap(map);
-    if (!saveControlMap(librarySetup.registryKey.c_str(), map)) {
+    if (!keepControlMap(map)) {
         std::string text = "The key map could not be saved to " +
                            regKeyFilePath(librarySetup.registryKey.c_str()) +
                            ".\nIt holds until Tavik ends.";
@@ -306,14 +305,14 @@ void keepMap(const ControlMap& map) {
 
 } // namespace
 
-std::int32_t JV_ConfigDevices() {
+void configureKeys() {
     if (!librarySetup.running) {
-        return -1;
+        return;
     }
     if (!gtkReady()) {
         messageBox(true, "The key configuration cannot open: there is no desktop to show it on.",
                    caption, BoxIcon::Error);
-        return -1;
+        return;
     }
     ConfigScreen screen;
     screen.map = librarySetup.current;
@@ -329,8 +328,7 @@ std::int32_t JV_ConfigDevices() {
     if (response == GTK_RESPONSE_OK) {
         keepMap(screen.map);
     }
-    closeModalDialog(dialog);
+    finishDialog(dialog);
     // Keys pressed to pick new bindings must not act in the menu or reach a rom.
     dropEdges();
-    return 0;
 }

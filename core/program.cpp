@@ -1,4 +1,0 @@
-#include "core/program.h"
-
-Machine machine;
-AppState appState;

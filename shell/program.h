@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/machine.h"
+#include "presentation/run_flags.h"
+#include "shell/play_settings.h"
+#include "shell/settings.h"
+
+#include <cstdint>
+
+// Everything the program keeps while it runs: the one machine it runs, draws and feeds with
+// keys, the flags that end emulation or the run, what the loop is doing, the user's settings
+// with this run's overrides, and the menu's state. The shell owns it and hands the lower
+// layers the parts they use; a test puts the program back to its start by assigning a fresh
+// one.
+
+// The menu shows; a rom runs; a rom is held between two instructions (nothing runs and the
+// menu does not show).
+enum class RunState { menu, running, paused };
+
+struct Program {
+    Machine machine;
+    RunFlags flags;
+    // The menu sets `running` when a rom starts or resumes; only the loop goes back to `menu`.
+    RunState runState = RunState::menu;
+    Settings settings;
+    // The settings as stored, and what the command line set for this run.
+    PlaySettings playSettings;
+    PlayOverrides playOverrides;
+    // The highlighted menu entry, 0-5.
+    std::int32_t menuSelection = 0;
+    // A rom was accepted and not closed since: "Resume emulation" has something to resume.
+    bool romLoaded = false;
+};
+
+extern Program program;
