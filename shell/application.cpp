@@ -39,7 +39,7 @@ bool initApplication() {
     }
     watchMenuPresses(true);
     machine.host = &programHost;
-    machine.resetMachine();
+    machine.resetMachine(Machine::clockSeed());
     loadSettings();
     return true;
 }

@@ -159,7 +159,7 @@ void loadRomEntry() {
 
 void closeRomEntry() {
     if (romLoaded) {
-        machine.resetMachine();
+        machine.resetMachine(Machine::clockSeed());
         romLoaded = false;
         forgetPlayedRom();
         showFeedback("Your wish is my law! Done!", longPause);
@@ -274,7 +274,7 @@ void watchMenuPresses(bool watch) {
 }
 
 bool startRom(const char* path) {
-    if (!replaceRomFile(machine, path)) {
+    if (!replaceRomFile(machine, path, Machine::clockSeed())) {
         return false;
     }
     machine.registerDelay = settings.registerDelay;

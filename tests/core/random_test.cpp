@@ -55,11 +55,11 @@ TEST_F(RandomTest, ResetSeedsWithTheCurrentSecond) {
     // Retried in the rare case that the second changes between the two resets.
     do {
         before = std::time(nullptr);
-        machine.resetMachine();
+        machine.resetMachine(Machine::clockSeed());
         place({0xC0FF, 0xC1FF, 0xC2FF, 0xC3FF});
         step(4);
         first.assign(machine.V, machine.V + 4);
-        machine.resetMachine();
+        machine.resetMachine(Machine::clockSeed());
         place({0xC0FF, 0xC1FF, 0xC2FF, 0xC3FF});
         step(4);
         second.assign(machine.V, machine.V + 4);

@@ -94,7 +94,7 @@ TEST_F(MainLoopTest, LoweredDelayTicksAtOnce) {
 TEST_F(MainLoopTest, NewRomKeepsTheCount) {
     startIdleRom();
     runPasses(10);
-    machine.resetMachine();
+    machine.resetMachine(1);
     startIdleRom();
     runPasses(10);
     EXPECT_EQ(ticks(), 0);
