@@ -184,8 +184,8 @@ std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait, 
     } while (false)
 
 // Jumps to the code of the current opcode's pattern. Where the compiler has computed goto,
-// through a table of the code's addresses in the order of `Pattern`; otherwise through a
-// switch, which the compiler turns into a table of its own.
+// through a table of the code's addresses in the order of `Pattern`, from the end of every
+// pattern's code; otherwise through the one switch at `dispatch`.
 #if TAVIK_COMPUTED_GOTO
 #define TAVIK_PATTERN_LABEL(name, mask, match, length, kind, text) &&i##name,
     static const void* const patternCode[] = {&&unknown, TAVIK_OPCODES(TAVIK_PATTERN_LABEL)};
@@ -193,15 +193,7 @@ std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait, 
     static_assert(std::size(patternCode) == patternCount);
 #define TAVIK_DISPATCH() goto* patternCode[static_cast<std::uint8_t>(decodeTable[opcode])]
 #else
-#define TAVIK_PATTERN_CASE(name, mask, match, length, kind, text)                                  \
-    case Pattern::p##name:                                                                         \
-        goto i##name;
-#define TAVIK_DISPATCH()                                                                           \
-    switch (decodeTable[opcode]) {                                                                 \
-    case Pattern::unknown:                                                                         \
-        goto unknown;                                                                              \
-        TAVIK_OPCODES(TAVIK_PATTERN_CASE)                                                          \
-    }
+#define TAVIK_DISPATCH() goto dispatch
 #endif
 
 // Ends an instruction of `length` bytes that completed: it becomes the last opcode and pc moves
@@ -265,6 +257,19 @@ leaveOrFault:
         finishDivider(m, executed, tickAt, countedFrom);
     }
     return executed;
+
+#if !TAVIK_COMPUTED_GOTO
+dispatch:
+    switch (decodeTable[opcode]) {
+    case Pattern::unknown:
+        goto unknown;
+#define TAVIK_PATTERN_CASE(name, mask, match, length, kind, text)                                  \
+    case Pattern::p##name:                                                                         \
+        goto i##name;
+        TAVIK_OPCODES(TAVIK_PATTERN_CASE)
+#undef TAVIK_PATTERN_CASE
+    }
+#endif
 
     TAVIK_OPCODES(TAVIK_PATTERN_CODE)
 
@@ -455,9 +460,6 @@ done:
 #undef TAVIK_CODE_RARE
 #undef TAVIK_CODE_IGNORED
 #undef TAVIK_PATTERN_CODE
-#if !TAVIK_COMPUTED_GOTO
-#undef TAVIK_PATTERN_CASE
-#endif
 }
 
 using Batch = std::uint32_t (*)(Machine&, std::uint32_t, bool, bool);
