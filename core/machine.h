@@ -71,8 +71,9 @@ struct Machine : MachineState {
     RomVerdict replaceRom(const RomImage& image, std::uint32_t seed);
 
     // Executes one instruction: fetches the big-endian opcode at `pc`, runs its handler, records
-    // it as the last opcode and advances `pc` by 2. A `pc` whose opcode would lie past the end of
-    // memory halts the machine with a critical message instead, and nothing is executed.
+    // it as the last opcode and advances `pc` by the instruction's length. A `pc` whose opcode
+    // would lie past the end of memory halts the machine with a critical message instead, and
+    // nothing is executed.
     void stepInstruction();
 
     // Runs up to `count` instructions as that many stepInstruction calls would, faster: it

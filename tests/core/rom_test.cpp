@@ -122,6 +122,26 @@ TEST_F(RomTest, FileThatBeginsWithTwoStarsIsRefusedButStaysInMemory) {
     EXPECT_TRUE(host.errorBoxes.empty());
 }
 
+// The machine itself shows nothing: it says why it refused a rom, and its caller shows that.
+TEST_F(RomTest, TheMachineReturnsTheRefusalAndShowsNothing) {
+    RomImage image;
+    image.bytes[0] = '*';
+    image.bytes[1] = '*';
+    image.size = 2;
+    const RomVerdict loaded = machine.loadRom(image);
+    EXPECT_FALSE(loaded.accepted());
+    EXPECT_STREQ(loaded.refusal, "Corrupt rom or not a chip8 rom.");
+    machine.V[4] = 7;
+    const RomVerdict replaced = machine.replaceRom(image, 1);
+    EXPECT_FALSE(replaced.accepted());
+    EXPECT_STREQ(replaced.refusal, "Corrupt rom or not a chip8 rom.");
+    EXPECT_EQ(machine.V[4], 7) << "a refused replacement leaves the machine as it was";
+    image.bytes[1] = '+';
+    EXPECT_TRUE(machine.replaceRom(image, 1).accepted());
+    EXPECT_EQ(machine.V[4], 0);
+    EXPECT_TRUE(host.errorBoxes.empty());
+}
+
 TEST_F(RomTest, UnreadableFilesAreReportedAndChangeNothing) {
     struct UnreadableCase {
         const char* name;
