@@ -1,3 +1,4 @@
+#include "core/decoder.h"
 #include "core/faults.h"
 #include "core/instructions.h"
 #include "core/machine.h"
@@ -7,186 +8,50 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <type_traits>
 #include <utility>
 
 namespace {
 
-// Every opcode pattern of the instruction set, in order, and the two ways of doing nothing.
-enum class Pattern : std::uint8_t {
-    unknown, // reported as an unknown opcode
-    ignored, // the zero word, 00E1-00EF, 00F0-00FA and EXNN other than EX9E and EXA1
-    p00CN,
-    p00E0,
-    p00EE,
-    p00FB,
-    p00FC,
-    p00FD,
-    p00FE,
-    p00FF,
-    p1NNN,
-    p2NNN,
-    p3XNN,
-    p4XNN,
-    p5XY0,
-    p6XNN,
-    p7XNN,
-    p8XY0,
-    p8XY1,
-    p8XY2,
-    p8XY3,
-    p8XY4,
-    p8XY5,
-    p8XY6,
-    p8XY7,
-    p8XYE,
-    p9XY0,
-    pANNN,
-    pBNNN,
-    pCXNN,
-    pDXYN,
-    pEX9E,
-    pEXA1,
-    pFX07,
-    pFX0A,
-    pFX15,
-    pFX18,
-    pFX1E,
-    pFX29,
-    pFX30,
-    pFX33,
-    pFX55,
-    pFX65,
-    pFX75,
-    pFX85,
-};
-constexpr std::size_t patternCount = static_cast<std::size_t>(Pattern::pFX85) + 1;
-
-// Group 0 looks only at the low byte: 01E0 acts as 00E0.
-constexpr Pattern decodeGroup0(std::uint16_t opcode) {
-    const std::uint8_t low = opcode & 0xFF;
-    if (opcode == 0x0000) {
-        return Pattern::ignored;
-    }
-    if ((low & 0xF0) == 0xC0) {
-        return Pattern::p00CN;
-    }
-    switch (low) {
-    case 0xE0:
-        return Pattern::p00E0;
-    case 0xEE:
-        return Pattern::p00EE;
-    case 0xFB:
-        return Pattern::p00FB;
-    case 0xFC:
-        return Pattern::p00FC;
-    case 0xFD:
-        return Pattern::p00FD;
-    case 0xFE:
-        return Pattern::p00FE;
-    case 0xFF:
-        return Pattern::p00FF;
-    default:
-        return low < 0xE0 ? Pattern::unknown : Pattern::ignored;
-    }
-}
-
-constexpr Pattern decodeGroup8(std::uint16_t opcode) {
-    constexpr Pattern byLowNibble[16] = {
-        Pattern::p8XY0,   Pattern::p8XY1,   Pattern::p8XY2,   Pattern::p8XY3,
-        Pattern::p8XY4,   Pattern::p8XY5,   Pattern::p8XY6,   Pattern::p8XY7,
-        Pattern::unknown, Pattern::unknown, Pattern::unknown, Pattern::unknown,
-        Pattern::unknown, Pattern::unknown, Pattern::p8XYE,   Pattern::unknown,
-    };
-    return byLowNibble[opcode & 0xF];
-}
-
-constexpr Pattern decodeGroupF(std::uint16_t opcode) {
-    switch (opcode & 0xFF) {
-    case 0x07:
-        return Pattern::pFX07;
-    case 0x0A:
-        return Pattern::pFX0A;
-    case 0x15:
-        return Pattern::pFX15;
-    case 0x18:
-        return Pattern::pFX18;
-    case 0x1E:
-        return Pattern::pFX1E;
-    case 0x29:
-        return Pattern::pFX29;
-    case 0x30:
-        return Pattern::pFX30;
-    case 0x33:
-        return Pattern::pFX33;
-    case 0x55:
-        return Pattern::pFX55;
-    case 0x65:
-        return Pattern::pFX65;
-    case 0x75:
-        return Pattern::pFX75;
-    case 0x85:
-        return Pattern::pFX85;
-    default:
-        return Pattern::unknown;
-    }
-}
-
-// 5XYN and 9XYN compare whatever N is.
-constexpr Pattern decode(std::uint16_t opcode) {
-    switch (opcode >> 12) {
-    case 0x0:
-        return decodeGroup0(opcode);
-    case 0x1:
-        return Pattern::p1NNN;
-    case 0x2:
-        return Pattern::p2NNN;
-    case 0x3:
-        return Pattern::p3XNN;
-    case 0x4:
-        return Pattern::p4XNN;
-    case 0x5:
-        return Pattern::p5XY0;
-    case 0x6:
-        return Pattern::p6XNN;
-    case 0x7:
-        return Pattern::p7XNN;
-    case 0x8:
-        return decodeGroup8(opcode);
-    case 0x9:
-        return Pattern::p9XY0;
-    case 0xA:
-        return Pattern::pANNN;
-    case 0xB:
-        return Pattern::pBNNN;
-    case 0xC:
-        return Pattern::pCXNN;
-    case 0xD:
-        return Pattern::pDXYN;
-    case 0xE:
-        switch (opcode & 0xFF) {
-        case 0x9E:
-            return Pattern::pEX9E;
-        case 0xA1:
-            return Pattern::pEXA1;
-        default:
-            return Pattern::ignored;
-        }
-    default:
-        return decodeGroupF(opcode);
-    }
-}
-
 // The pattern of every opcode, so that an instruction is dispatched by one lookup and one jump.
+// Each pattern fills the opcodes it matches, the list's last line first, so that an opcode ends
+// with the first line it matches, as decode() finds it.
 constexpr std::array<Pattern, 0x10000> decodeTable = [] {
     std::array<Pattern, 0x10000> table{};
-    for (std::uint32_t opcode = 0; opcode < table.size(); ++opcode) {
-        table[opcode] = decode(static_cast<std::uint16_t>(opcode));
+    for (std::size_t index = patternCount - 1; index > 0; --index) {
+        const PatternInfo& info = patternInfos[index];
+        const std::uint32_t free = ~info.mask & 0xFFFFu;
+        // Every combination of the bits outside the mask, from all of them down to none.
+        for (std::uint32_t bits = free;; bits = (bits - 1) & free) {
+            table[info.match | bits] = static_cast<Pattern>(index);
+            if (bits == 0) {
+                break;
+            }
+        }
     }
     return table;
 }();
+static_assert(decodeTable[0x01E0] == decode(0x01E0) && decodeTable[0xE19F] == decode(0xE19F));
 
-constexpr std::uint32_t addressMask = Machine::memorySize - 1;
+// What the instruction cycle of a profile compiles in: the quirks it runs itself, the call
+// guard and the size of memory. Profiles that agree on all of them share one cycle.
+struct BatchQuirks {
+    bool shift;
+    bool jump;
+    bool logic;
+    bool resultBeforeFlag;
+    bool guardCallTargets;
+    std::uint32_t memoryLimit;
+};
+
+constexpr BatchQuirks batchQuirksOf(Profile profile) {
+    const Quirks& q = quirksOf(profile);
+    return {q.shift,
+            q.jump,
+            q.logic,
+            q.resultBeforeFlag,
+            guardsCallTargets(profile),
+            profileInfo(profile).memorySize};
+}
 
 // The big-endian opcode at `at`, read as one 16-bit word.
 std::uint32_t fetchOpcode(const std::uint8_t* at) {
@@ -215,14 +80,14 @@ constexpr std::uint32_t yOf(std::uint32_t opcode) {
 }
 
 // The machine brought up to date with a batch's locals. Once an instruction of the batch has
-// completed, the last opcode's address is pc - 2.
+// completed, the last opcode's address is pc less that instruction's length.
 void storeState(Machine& m, std::uint32_t pc, std::uint32_t opcode, std::uint16_t lastOpcode,
                 bool anyCompleted) {
     m.pc = pc;
     m.opcode = static_cast<std::uint16_t>(opcode);
     m.lastOpcode = lastOpcode;
     if (anyCompleted) {
-        m.lastOpcodeAddress = pc - 2;
+        m.lastOpcodeAddress = pc - patternInfo(decodeTable[lastOpcode]).length;
     }
 }
 
@@ -238,15 +103,6 @@ void storeState(Machine& m, std::uint32_t pc, std::uint32_t opcode, std::uint16_
     return m.halted || (stopAtPresent && presented) || (stopAtDisplayWait && m.displayWait);
 }
 
-// The instructions up to and including the one after which the timer divider ticks next: the
-// divider ticks after an instruction when the count it finds has reached the delay, then
-// counts that instruction as the first of the next tick.
-std::uint64_t instructionsUntilTick(const Machine& m) {
-    const std::uint64_t counted = m.stepCounter;
-    const std::uint64_t delay = static_cast<std::uint32_t>(m.registerDelay);
-    return counted >= delay ? 1 : delay - counted + 1;
-}
-
 // The end-of-sound beep, on the machine brought up to date.
 [[gnu::noinline]] void beep(Machine& m, std::uint32_t pc, std::uint32_t opcode,
                             std::uint16_t lastOpcode, bool anyCompleted) {
@@ -257,10 +113,7 @@ std::uint64_t instructionsUntilTick(const Machine& m) {
 // The divider's tick, with the end-of-sound beep when it takes the sound timer from 1 to 0.
 void tick(Machine& m, std::uint32_t pc, std::uint32_t opcode, std::uint16_t lastOpcode,
           bool anyCompleted) {
-    const bool soundEnds = m.soundTimer == 1;
-    m.tickTimers();
-    m.stepCounter = 1;
-    if (soundEnds) {
+    if (m.tickDivider()) {
         beep(m, pc, opcode, lastOpcode, anyCompleted);
     }
 }
@@ -275,20 +128,34 @@ void finishDivider(Machine& m, std::uint32_t executed, std::uint64_t tickAt,
     }
 }
 
+// The bytes that a skip passes over: the instruction at `next`.
+template <std::uint32_t MemoryLimit>
+std::uint32_t skippedLength(const std::uint8_t* memory, std::uint32_t next) {
+    if constexpr (everyInstructionShort) {
+        return 2;
+    } else {
+        return next + 1 < MemoryLimit ? patternInfo(decodeTable[fetchOpcode(memory + next)]).length
+                                      : 2;
+    }
+}
+
+constexpr std::uint32_t lengthOf(Pattern pattern) {
+    return patternInfo(pattern).length;
+}
+
 // Runs up to `count` instructions with pc, the opcode and the last opcode in locals. The simple
-// instructions run here on the decoded fields; the rare ones and every fault run in their
-// handlers (core/instructions.h, core/faults.h) on a machine brought up to date first. Only
-// those can halt the machine or end a frame, so only they are followed by a check.
-// `TavikQuirks` compiles the quirk branches away for Tavik's own machine.
+// instructions (HOT in core/opcodes.h) run here on the decoded fields; the rare ones and every
+// fault run in their handlers (core/instructions.h, core/faults.h) on a machine brought up to
+// date first. Only those can halt the machine or end a frame, so only they are followed by a
+// check. `Q` compiles the quirks of the profile in: the cycle tests none of them.
 //
-// While an instruction runs, pc holds its address; instructions that move pc set it 2 short
-// of where execution continues. Afterwards the instruction becomes the last opcode, recorded
-// at pc as the instruction left it, and pc advances by 2: so once an instruction of the batch
-// has completed, the last opcode's address is always pc - 2 and needs no record of its own.
-template <bool TavikQuirks>
+// While an instruction runs, pc holds its address; instructions that move pc set it short of
+// where execution continues by their own length. Afterwards the instruction becomes the last
+// opcode, recorded at pc as the instruction left it, and pc advances by its length: so once an
+// instruction of the batch has completed, the last opcode's address is pc less its length and
+// needs no record of its own.
+template <BatchQuirks Q>
 std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait, bool divider) {
-    const Quirks q = TavikQuirks ? quirksOf(Profile::tavik) : m.quirks;
-    const bool callGuard = TavikQuirks || m.profile == Profile::tavik;
     std::uint8_t* const memory = m.memory;
     std::uint8_t* const V = m.V;
     std::uint32_t pc = m.pc;
@@ -297,7 +164,7 @@ std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait, 
     std::uint32_t executed = 0;
     // With the divider, the batch runs in stretches up to the next tick, which falls after
     // instruction `tickAt` of the batch; `countedFrom` instructions were counted before it.
-    std::uint64_t tickAt = divider ? instructionsUntilTick(m) : std::uint64_t{count} + 1;
+    std::uint64_t tickAt = divider ? m.instructionsUntilTick() : std::uint64_t{count} + 1;
     std::uint32_t countedFrom = 0;
     std::uint32_t stretchEnd = tickAt < count ? static_cast<std::uint32_t>(tickAt) : count;
 
@@ -316,60 +183,74 @@ std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait, 
         }                                                                                          \
     } while (false)
 
-    // The code of each pattern, in the order of `Pattern`.
-    static const void* const patternCode[] = {
-        &&unknown, &&ignored, &&i00CN, &&i00E0, &&i00EE, &&i00FB, &&i00FC, &&i00FD, &&i00FE,
-        &&i00FF,   &&i1NNN,   &&i2NNN, &&i3XNN, &&i4XNN, &&i5XY0, &&i6XNN, &&i7XNN, &&i8XY0,
-        &&i8XY1,   &&i8XY2,   &&i8XY3, &&i8XY4, &&i8XY5, &&i8XY6, &&i8XY7, &&i8XYE, &&i9XY0,
-        &&iANNN,   &&iBNNN,   &&iCXNN, &&iDXYN, &&iEX9E, &&iEXA1, &&iFX07, &&iFX0A, &&iFX15,
-        &&iFX18,   &&iFX1E,   &&iFX29, &&iFX30, &&iFX33, &&iFX55, &&iFX65, &&iFX75, &&iFX85,
-    };
+// Jumps to the code of the current opcode's pattern. Where the compiler has computed goto,
+// through a table of the code's addresses in the order of `Pattern`, from the end of every
+// pattern's code; otherwise through the one switch at `dispatch`.
+#if TAVIK_COMPUTED_GOTO
+#define TAVIK_PATTERN_LABEL(name, mask, match, length, kind, text) &&i##name,
+    static const void* const patternCode[] = {&&unknown, TAVIK_OPCODES(TAVIK_PATTERN_LABEL)};
+#undef TAVIK_PATTERN_LABEL
     static_assert(std::size(patternCode) == patternCount);
+#define TAVIK_DISPATCH() goto* patternCode[static_cast<std::uint8_t>(decodeTable[opcode])]
+#else
+#define TAVIK_DISPATCH() goto dispatch
+#endif
 
-// Ends an instruction that completed: it becomes the last opcode and pc moves past it; then the
-// next instruction is fetched and dispatched right here, so that the code of every pattern
-// ends in an indirect jump of its own, which the processor predicts from that pattern.
-#define TAVIK_NEXT_INSTRUCTION()                                                                   \
+// Ends an instruction of `length` bytes that completed: it becomes the last opcode and pc moves
+// past it; then the next instruction is fetched and dispatched right here, so that the code of
+// every pattern ends in an indirect jump of its own, which the processor predicts from that
+// pattern.
+#define TAVIK_NEXT_INSTRUCTION(length)                                                             \
     do {                                                                                           \
         lastOpcode = static_cast<std::uint16_t>(opcode);                                           \
-        pc += 2;                                                                                   \
-        if (executed == stretchEnd || pc >= Machine::memorySize - 1) {                             \
+        pc += (length);                                                                            \
+        if (executed == stretchEnd || pc >= Q.memoryLimit - 1) {                                   \
             goto leaveOrFault;                                                                     \
         }                                                                                          \
         ++executed;                                                                                \
         opcode = fetchOpcode(memory + pc);                                                         \
-        goto* patternCode[static_cast<std::uint8_t>(decodeTable[opcode])];                         \
+        TAVIK_DISPATCH();                                                                          \
     } while (false)
+#define TAVIK_NEXT(name) TAVIK_NEXT_INSTRUCTION(lengthOf(Pattern::p##name))
+
+// The code of the patterns that the cycle does not run itself, generated from the list: a
+// rare one is handed to its handler, an ignored one does nothing.
+#define TAVIK_CODE_HOT(name, length)
+#define TAVIK_CODE_RARE(name, length)                                                              \
+    i##name : TAVIK_HAND_OVER(op##name);                                                           \
+    TAVIK_NEXT_INSTRUCTION(length);
+#define TAVIK_CODE_IGNORED(name, length) i##name : TAVIK_NEXT_INSTRUCTION(length);
+#define TAVIK_PATTERN_CODE(name, mask, match, length, kind, text) TAVIK_CODE_##kind(name, length)
 
     if (count == 0) {
         goto done;
     }
     // The batch's first instruction: pc is checked as after any other.
-    if (pc < Machine::memorySize - 1) {
+    if (pc < Q.memoryLimit - 1) {
         ++executed;
         opcode = fetchOpcode(memory + pc);
-        goto* patternCode[static_cast<std::uint8_t>(decodeTable[opcode])];
+        TAVIK_DISPATCH();
     }
 leaveOrFault:
     if (executed == stretchEnd) {
         if (executed == tickAt) {
             tick(m, pc, opcode, lastOpcode, executed > 0);
             countedFrom = executed;
-            tickAt = executed + instructionsUntilTick(m);
+            tickAt = executed + m.instructionsUntilTick();
         }
         if (executed == count) {
             goto done;
         }
         stretchEnd = tickAt < count ? static_cast<std::uint32_t>(tickAt) : count;
-        if (pc < Machine::memorySize - 1) {
+        if (pc < Q.memoryLimit - 1) {
             ++executed;
             opcode = fetchOpcode(memory + pc);
-            goto* patternCode[static_cast<std::uint8_t>(decodeTable[opcode])];
+            TAVIK_DISPATCH();
         }
     }
     // pc is 32-bit and jumps can carry it past memory: an opcode whose second byte would lie
-    // beyond 0xFFF halts the machine without anything being read or executed. The divider
-    // still counts it.
+    // beyond the end of memory halts the machine without anything being read or executed. The
+    // divider still counts it.
     ++executed;
     runHandler(m, reportOutsideMemory, pc, opcode, lastOpcode, executed > 1, false, false);
     if (divider) {
@@ -377,215 +258,194 @@ leaveOrFault:
     }
     return executed;
 
+#if !TAVIK_COMPUTED_GOTO
+dispatch:
+    switch (decodeTable[opcode]) {
+    case Pattern::unknown:
+        goto unknown;
+#define TAVIK_PATTERN_CASE(name, mask, match, length, kind, text)                                  \
+    case Pattern::p##name:                                                                         \
+        goto i##name;
+        TAVIK_OPCODES(TAVIK_PATTERN_CASE)
+#undef TAVIK_PATTERN_CASE
+    }
+#endif
+
+    TAVIK_OPCODES(TAVIK_PATTERN_CODE)
+
 unknown:
     TAVIK_HAND_OVER([](Machine& machine) { machine.reportUnknownOpcode(); });
     goto stopAfter;
-ignored:
-    TAVIK_NEXT_INSTRUCTION();
-i00CN:
-    TAVIK_HAND_OVER(op00CN);
-    TAVIK_NEXT_INSTRUCTION();
-i00E0:
-    TAVIK_HAND_OVER(op00E0);
-    TAVIK_NEXT_INSTRUCTION();
 i00EE:
-    if (m.sp == 0) {
+    if (returnFaults(m)) {
         // No entry to take: pc and sp stay as they were, and the machine is halted.
-        TAVIK_HAND_OVER([](Machine& machine) { checkReturnStack(machine); });
+        TAVIK_HAND_OVER(reportEmptyStack);
         goto stopAfter;
     }
     --m.sp;
     pc = m.stack[m.sp];
-    TAVIK_NEXT_INSTRUCTION();
-i00FB:
-    TAVIK_HAND_OVER(op00FB);
-    TAVIK_NEXT_INSTRUCTION();
-i00FC:
-    TAVIK_HAND_OVER(op00FC);
-    TAVIK_NEXT_INSTRUCTION();
-i00FD:
-    TAVIK_HAND_OVER(op00FD);
-    TAVIK_NEXT_INSTRUCTION();
-i00FE:
-    TAVIK_HAND_OVER(op00FE);
-    TAVIK_NEXT_INSTRUCTION();
-i00FF:
-    TAVIK_HAND_OVER(op00FF);
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(00EE);
 i1NNN:
-    pc = (opcode & 0xFFF) - 2;
-    TAVIK_NEXT_INSTRUCTION();
+    pc = (opcode & 0xFFF) - lengthOf(Pattern::p1NNN);
+    TAVIK_NEXT(1NNN);
 i2NNN:
-    if (m.sp >= static_cast<std::int32_t>(Machine::stackDepth) ||
-        (callGuard && ((opcode & 0xFFF) < Machine::romStart || (opcode & 0xFFF) > m.romEnd))) {
+    if (callFault(m, opcode & 0xFFF, Q.guardCallTargets) != CallFault::none) {
         TAVIK_HAND_OVER(op2NNN);
-        TAVIK_NEXT_INSTRUCTION();
+        TAVIK_NEXT(2NNN);
     }
     m.stack[m.sp] = pc;
     ++m.sp;
-    pc = (opcode & 0xFFF) - 2;
-    TAVIK_NEXT_INSTRUCTION();
+    pc = (opcode & 0xFFF) - lengthOf(Pattern::p2NNN);
+    TAVIK_NEXT(2NNN);
 i3XNN:
-    pc += V[xOf(opcode)] == static_cast<std::uint8_t>(opcode) ? 2 : 0;
-    TAVIK_NEXT_INSTRUCTION();
+    pc += V[xOf(opcode)] == static_cast<std::uint8_t>(opcode)
+              ? skippedLength<Q.memoryLimit>(memory, pc + 2)
+              : 0;
+    TAVIK_NEXT(3XNN);
 i4XNN:
-    pc += V[xOf(opcode)] != static_cast<std::uint8_t>(opcode) ? 2 : 0;
-    TAVIK_NEXT_INSTRUCTION();
+    pc += V[xOf(opcode)] != static_cast<std::uint8_t>(opcode)
+              ? skippedLength<Q.memoryLimit>(memory, pc + 2)
+              : 0;
+    TAVIK_NEXT(4XNN);
 i5XY0:
-    pc += V[xOf(opcode)] == V[yOf(opcode)] ? 2 : 0;
-    TAVIK_NEXT_INSTRUCTION();
+    pc += V[xOf(opcode)] == V[yOf(opcode)] ? skippedLength<Q.memoryLimit>(memory, pc + 2) : 0;
+    TAVIK_NEXT(5XY0);
 i6XNN:
     V[xOf(opcode)] = static_cast<std::uint8_t>(opcode);
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(6XNN);
 i7XNN:
     V[xOf(opcode)] = static_cast<std::uint8_t>(V[xOf(opcode)] + static_cast<std::uint8_t>(opcode));
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(7XNN);
 i8XY0:
     V[xOf(opcode)] = V[yOf(opcode)];
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(8XY0);
     // The logic quirk: the VIP's interpreter left vF at 0 after OR, AND and XOR.
 i8XY1:
     V[xOf(opcode)] |= V[yOf(opcode)];
-    if (q.logic) {
+    if constexpr (Q.logic) {
         V[0xF] = 0;
     }
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(8XY1);
 i8XY2:
     V[xOf(opcode)] &= V[yOf(opcode)];
-    if (q.logic) {
+    if constexpr (Q.logic) {
         V[0xF] = 0;
     }
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(8XY2);
 i8XY3:
     V[xOf(opcode)] ^= V[yOf(opcode)];
-    if (q.logic) {
+    if constexpr (Q.logic) {
         V[0xF] = 0;
     }
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(8XY3);
     // Tavik's flag instructions store vF first and then compute the result from the
     // registers as they stand: with X = F the result replaces the flag, with Y = F the
     // operand is the new flag. With resultBeforeFlag both come from the operands as they
     // were and vX is stored first, so with X = F the flag wins.
 i8XY4:
-    if (q.resultBeforeFlag) {
+    if constexpr (Q.resultBeforeFlag) {
         const unsigned sum = V[xOf(opcode)] + V[yOf(opcode)];
         V[xOf(opcode)] = static_cast<std::uint8_t>(sum);
         V[0xF] = static_cast<std::uint8_t>(sum >> 8);
-        TAVIK_NEXT_INSTRUCTION();
+    } else {
+        V[0xF] = V[xOf(opcode)] + V[yOf(opcode)] > 0xFF ? 1 : 0;
+        V[xOf(opcode)] = static_cast<std::uint8_t>(V[xOf(opcode)] + V[yOf(opcode)]);
     }
-    V[0xF] = V[xOf(opcode)] + V[yOf(opcode)] > 0xFF ? 1 : 0;
-    V[xOf(opcode)] = static_cast<std::uint8_t>(V[xOf(opcode)] + V[yOf(opcode)]);
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(8XY4);
 i8XY5:
-    if (q.resultBeforeFlag) {
+    if constexpr (Q.resultBeforeFlag) {
         const std::uint8_t flag = V[xOf(opcode)] >= V[yOf(opcode)] ? 1 : 0;
         V[xOf(opcode)] = static_cast<std::uint8_t>(V[xOf(opcode)] - V[yOf(opcode)]);
         V[0xF] = flag;
-        TAVIK_NEXT_INSTRUCTION();
+    } else {
+        V[0xF] = V[xOf(opcode)] >= V[yOf(opcode)] ? 1 : 0;
+        V[xOf(opcode)] = static_cast<std::uint8_t>(V[xOf(opcode)] - V[yOf(opcode)]);
     }
-    V[0xF] = V[xOf(opcode)] >= V[yOf(opcode)] ? 1 : 0;
-    V[xOf(opcode)] = static_cast<std::uint8_t>(V[xOf(opcode)] - V[yOf(opcode)]);
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(8XY5);
     // The shifts take vX itself with the shift quirk, vY otherwise.
 i8XY6:
-    if (q.resultBeforeFlag) {
-        const std::uint8_t source = q.shift ? V[xOf(opcode)] : V[yOf(opcode)];
+    if constexpr (Q.resultBeforeFlag) {
+        const std::uint8_t source = Q.shift ? V[xOf(opcode)] : V[yOf(opcode)];
         V[xOf(opcode)] = source >> 1;
         V[0xF] = source & 1;
-        TAVIK_NEXT_INSTRUCTION();
+    } else {
+        V[0xF] = (Q.shift ? V[xOf(opcode)] : V[yOf(opcode)]) & 1;
+        V[xOf(opcode)] = (Q.shift ? V[xOf(opcode)] : V[yOf(opcode)]) >> 1;
     }
-    V[0xF] = (q.shift ? V[xOf(opcode)] : V[yOf(opcode)]) & 1;
-    V[xOf(opcode)] = (q.shift ? V[xOf(opcode)] : V[yOf(opcode)]) >> 1;
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(8XY6);
 i8XY7:
-    if (q.resultBeforeFlag) {
+    if constexpr (Q.resultBeforeFlag) {
         const std::uint8_t flag = V[yOf(opcode)] >= V[xOf(opcode)] ? 1 : 0;
         V[xOf(opcode)] = static_cast<std::uint8_t>(V[yOf(opcode)] - V[xOf(opcode)]);
         V[0xF] = flag;
-        TAVIK_NEXT_INSTRUCTION();
+    } else {
+        V[0xF] = V[yOf(opcode)] >= V[xOf(opcode)] ? 1 : 0;
+        V[xOf(opcode)] = static_cast<std::uint8_t>(V[yOf(opcode)] - V[xOf(opcode)]);
     }
-    V[0xF] = V[yOf(opcode)] >= V[xOf(opcode)] ? 1 : 0;
-    V[xOf(opcode)] = static_cast<std::uint8_t>(V[yOf(opcode)] - V[xOf(opcode)]);
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(8XY7);
 i8XYE:
-    if (q.resultBeforeFlag) {
-        const std::uint8_t source = q.shift ? V[xOf(opcode)] : V[yOf(opcode)];
+    if constexpr (Q.resultBeforeFlag) {
+        const std::uint8_t source = Q.shift ? V[xOf(opcode)] : V[yOf(opcode)];
         V[xOf(opcode)] = static_cast<std::uint8_t>(source << 1);
         V[0xF] = source >> 7;
-        TAVIK_NEXT_INSTRUCTION();
+    } else {
+        V[0xF] = (Q.shift ? V[xOf(opcode)] : V[yOf(opcode)]) >> 7;
+        V[xOf(opcode)] =
+            static_cast<std::uint8_t>((Q.shift ? V[xOf(opcode)] : V[yOf(opcode)]) << 1);
     }
-    V[0xF] = (q.shift ? V[xOf(opcode)] : V[yOf(opcode)]) >> 7;
-    V[xOf(opcode)] = static_cast<std::uint8_t>((q.shift ? V[xOf(opcode)] : V[yOf(opcode)]) << 1);
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(8XYE);
 i9XY0:
-    pc += V[xOf(opcode)] != V[yOf(opcode)] ? 2 : 0;
-    TAVIK_NEXT_INSTRUCTION();
+    pc += V[xOf(opcode)] != V[yOf(opcode)] ? skippedLength<Q.memoryLimit>(memory, pc + 2) : 0;
+    TAVIK_NEXT(9XY0);
 iANNN:
     m.I = (opcode & 0xFFF);
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(ANNN);
     // With the jump quirk (CHIP-48 and SUPER-CHIP) the instruction reads BXNN: XNN + vX.
 iBNNN:
-    pc = (opcode & 0xFFF) + (q.jump ? V[xOf(opcode)] : V[0]) - 2;
-    TAVIK_NEXT_INSTRUCTION();
+    pc = (opcode & 0xFFF) + (Q.jump ? V[xOf(opcode)] : V[0]) - lengthOf(Pattern::pBNNN);
+    TAVIK_NEXT(BNNN);
 iCXNN:
     V[xOf(opcode)] = static_cast<std::uint8_t>(m.nextRandom() & static_cast<std::uint8_t>(opcode));
-    TAVIK_NEXT_INSTRUCTION();
-iDXYN:
-    TAVIK_HAND_OVER(opDXYN);
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(CXNN);
     // Only 16 keys exist: the low nibble of vX names the key.
 iEX9E:
-    pc += m.keys[V[xOf(opcode)] & 0xF] != 0 ? 2 : 0;
-    TAVIK_NEXT_INSTRUCTION();
+    pc += m.keys[V[xOf(opcode)] & 0xF] != 0 ? skippedLength<Q.memoryLimit>(memory, pc + 2) : 0;
+    TAVIK_NEXT(EX9E);
 iEXA1:
-    pc += m.keys[V[xOf(opcode)] & 0xF] == 0 ? 2 : 0;
-    TAVIK_NEXT_INSTRUCTION();
+    pc += m.keys[V[xOf(opcode)] & 0xF] == 0 ? skippedLength<Q.memoryLimit>(memory, pc + 2) : 0;
+    TAVIK_NEXT(EXA1);
 iFX07:
     V[xOf(opcode)] = static_cast<std::uint8_t>(m.delayTimer);
-    TAVIK_NEXT_INSTRUCTION();
-iFX0A:
-    TAVIK_HAND_OVER(opFX0A);
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(FX07);
 iFX15:
     m.delayTimer = V[xOf(opcode)];
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(FX15);
 iFX18:
     m.soundTimer = V[xOf(opcode)];
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(FX18);
 iFX1E:
     m.I += V[xOf(opcode)];
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(FX1E);
 iFX29:
     m.I = V[xOf(opcode)] * 5u;
-    TAVIK_NEXT_INSTRUCTION();
+    TAVIK_NEXT(FX29);
 iFX30:
     m.I = V[xOf(opcode)] * 10u + Machine::largeFontAddress;
-    TAVIK_NEXT_INSTRUCTION();
-    // Accesses through I wrap each address to 12 bits, so that an I raised past 0xFFF by
-    // FX1E never reaches outside memory.
+    TAVIK_NEXT(FX30);
+    // Accesses through I wrap each address to the profile's memory, so that an I raised past
+    // its end by FX1E never reaches outside memory.
 iFX33 : {
+    constexpr std::uint32_t mask = Q.memoryLimit - 1;
     const std::uint8_t value = V[xOf(opcode)];
-    memory[m.I & addressMask] = value / 100;
-    memory[(m.I + 1) & addressMask] = value / 10 % 10;
-    memory[(m.I + 2) & addressMask] = value % 10;
-    TAVIK_NEXT_INSTRUCTION();
+    memory[m.I & mask] = value / 100;
+    memory[(m.I + 1) & mask] = value / 10 % 10;
+    memory[(m.I + 2) & mask] = value % 10;
+    TAVIK_NEXT(FX33);
 }
-iFX55:
-    TAVIK_HAND_OVER(opFX55);
-    TAVIK_NEXT_INSTRUCTION();
-iFX65:
-    TAVIK_HAND_OVER(opFX65);
-    TAVIK_NEXT_INSTRUCTION();
-iFX75:
-    TAVIK_HAND_OVER(opFX75);
-    TAVIK_NEXT_INSTRUCTION();
-iFX85:
-    TAVIK_HAND_OVER(opFX85);
-    TAVIK_NEXT_INSTRUCTION();
 
 stopAfter:
     lastOpcode = static_cast<std::uint16_t>(opcode);
-    pc += 2;
+    pc += patternInfo(decodeTable[opcode]).length;
 done:
     storeState(m, pc, opcode, lastOpcode, executed > 0);
     if (divider) {
@@ -593,8 +453,23 @@ done:
     }
     return executed;
 #undef TAVIK_HAND_OVER
+#undef TAVIK_DISPATCH
 #undef TAVIK_NEXT_INSTRUCTION
+#undef TAVIK_NEXT
+#undef TAVIK_CODE_HOT
+#undef TAVIK_CODE_RARE
+#undef TAVIK_CODE_IGNORED
+#undef TAVIK_PATTERN_CODE
 }
+
+using Batch = std::uint32_t (*)(Machine&, std::uint32_t, bool, bool);
+
+// The cycle of each profile, in the order of `Profile`.
+template <std::size_t... Index>
+constexpr std::array<Batch, sizeof...(Index)> makeBatches(std::index_sequence<Index...>) {
+    return {&runBatch<batchQuirksOf(static_cast<Profile>(Index))>...};
+}
+constexpr auto batches = makeBatches(std::make_index_sequence<std::size(profiles)>{});
 
 } // namespace
 
@@ -616,13 +491,7 @@ std::uint32_t runMachine(Machine& m, std::uint32_t count, bool stopAtDisplayWait
     if (m.halted && count > 1) {
         count = 1;
     }
-    // Compared as bytes: the quirks are nine one-byte fields, so this is two compares.
-    static_assert(sizeof(Quirks) == 9 && std::has_unique_object_representations_v<Quirks>);
-    constexpr Quirks tavikQuirks = quirksOf(Profile::tavik);
-    if (m.profile == Profile::tavik && std::memcmp(&m.quirks, &tavikQuirks, sizeof m.quirks) == 0) {
-        return runBatch<true>(m, count, stopAtDisplayWait, divider);
-    }
-    return runBatch<false>(m, count, stopAtDisplayWait, divider);
+    return batches[static_cast<std::size_t>(m.profile)](m, count, stopAtDisplayWait, divider);
 }
 
 } // namespace

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::uint32_t addressMask = Machine::memorySize - 1;
-
 // Two roms draw a sprite at a screen edge that they expect to find already cleared.
 struct SignatureColumn {
     std::uint8_t signature[8];
@@ -73,9 +71,9 @@ std::uint32_t screenHeight(const Machine& m) {
 
 // Row `i` of the sprite at I, its leftmost pixel in bit `columns - 1`.
 std::uint32_t spriteRow(const Machine& m, bool wide, std::uint32_t i) {
-    return wide ? m.memory[(m.I + 2 * i) & addressMask] << 8 |
-                      m.memory[(m.I + 2 * i + 1) & addressMask]
-                : m.memory[(m.I + i) & addressMask];
+    const std::uint32_t mask = m.addressMask();
+    return wide ? m.memory[(m.I + 2 * i) & mask] << 8 | m.memory[(m.I + 2 * i + 1) & mask]
+                : m.memory[(m.I + i) & mask];
 }
 
 // The variants' drawing: the sprite starts at (VX, VY) taken modulo the screen's size, and the
@@ -163,14 +161,15 @@ void drawSpillingIntoNextRow(Machine& m, bool wide) {
     // at a time.
     const std::uint32_t start = x + y * width;
     if (start + (rows - 1) * width + columns <= Machine::displayCells) {
+        const std::uint32_t mask = m.addressMask();
         std::uint8_t collided = 0;
         for (std::uint32_t i = 0; i < rows; ++i) {
             std::uint8_t* const cells = m.display + start + i * width;
             if (wide) {
-                collided |= xorSpriteByte(cells, m.memory[(m.I + 2 * i) & addressMask]);
-                collided |= xorSpriteByte(cells + 8, m.memory[(m.I + 2 * i + 1) & addressMask]);
+                collided |= xorSpriteByte(cells, m.memory[(m.I + 2 * i) & mask]);
+                collided |= xorSpriteByte(cells + 8, m.memory[(m.I + 2 * i + 1) & mask]);
             } else {
-                collided |= xorSpriteByte(cells, m.memory[(m.I + i) & addressMask]);
+                collided |= xorSpriteByte(cells, m.memory[(m.I + i) & mask]);
             }
         }
         m.V[0xF] = collided;

@@ -40,34 +40,25 @@ void reportCall(Machine& m, const char* reason, std::uint32_t target) {
 
 } // namespace
 
-bool checkJumpTarget(Machine& m, std::uint32_t target) {
-    const char* reason = nullptr;
-    if (target < Machine::romStart) {
-        reason = interpreterMemory;
-    } else if (target > m.romEnd) {
-        // A target equal to romEnd passes: the report itself calls romEnd the last rom address.
-        reason = beyondRom;
+void reportCallFault(Machine& m, CallFault fault, std::uint32_t target) {
+    switch (fault) {
+    case CallFault::interpreterMemory:
+        reportCall(m, interpreterMemory, target);
+        return;
+    case CallFault::beyondRom:
+        reportCall(m, beyondRom, target);
+        return;
+    case CallFault::fullStack:
+        reportCall(m, fullStack, target);
+        return;
+    case CallFault::none:
+        return;
     }
-    if (reason == nullptr) {
-        return false;
-    }
-    reportCall(m, reason, target);
-    return true;
 }
 
-void reportFullStack(Machine& m, std::uint32_t target) {
-    reportCall(m, fullStack, target);
-}
-
-bool checkReturnStack(Machine& m) {
-    // A return with all 16 entries in use is legal: the call refuses a seventeenth entry, so a
-    // full stack here holds only genuine return addresses.
-    if (m.sp != 0) {
-        return false;
-    }
+void reportEmptyStack(Machine& m) {
     char detail[detailSize];
     const auto pc = static_cast<unsigned>(m.pc);
     std::snprintf(detail, sizeof detail, returnDetail, emptyStack, pc, pc);
     showReport(m, detail);
-    return true;
 }

@@ -5,13 +5,13 @@
 
 struct Machine;
 
-// What a message is for. The values are the overlay's own flag bits for each kind, so that the
-// program's host hands them on unchanged.
+// What a message is for. The overlay that shows it has flag bits of its own for each kind
+// (presentation/overlay.h).
 enum class MessageKind : std::uint8_t {
-    feedback = 0,   // a short text of the menu's entries
-    menu = 8,       // the menu itself, one entry a line, the selected one highlighted
-    exit = 128,     // the rom asked to end the program (00FD)
-    critical = 129, // a fault of the running rom
+    feedback = 0, // a short text of the menu's entries
+    menu = 1,     // the menu itself, one entry a line, the selected one highlighted
+    exit = 2,     // the rom asked to end the program (00FD)
+    critical = 3, // a fault of the running rom
 };
 
 // Exit and critical messages halt the machine; the program ends at the next key press.

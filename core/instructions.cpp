@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::uint32_t addressMask = Machine::memorySize - 1;
-
 std::uint8_t& vx(Machine& m) {
     return m.V[(m.opcode >> 8) & 0xF];
 }
@@ -24,10 +22,10 @@ void jumpTo(Machine& m, std::uint32_t target) {
     m.pc = target - 2;
 }
 
-// Accesses through I wrap each address to 12 bits, so that an I raised past 0xFFF by FX1E
-// never reaches outside memory.
+// Accesses through I wrap each address to the profile's memory, so that an I raised past its
+// end by FX1E never reaches outside memory.
 std::uint8_t& atI(Machine& m, std::uint32_t offset) {
-    return m.memory[(m.I + offset) & addressMask];
+    return m.memory[(m.I + offset) & m.addressMask()];
 }
 
 void setMode(Machine& m, bool hiRes) {
@@ -68,14 +66,11 @@ void op00FF(Machine& m) {
 
 void op2NNN(Machine& m) {
     const std::uint32_t target = nnn(m);
-    // The address guard is Tavik's own: the other interpreters call wherever they are sent,
-    // code a rom wrote past its end included.
-    const bool reported = m.profile == Profile::tavik && checkJumpTarget(m, target);
+    // One message per instruction: a bad target halts the machine, and the call itself goes
+    // ahead unless the stack is full.
+    const CallFault fault = callFault(m, target, guardsCallTargets(m.profile));
+    reportCallFault(m, fault, target);
     if (m.sp >= static_cast<std::int32_t>(Machine::stackDepth)) {
-        // One message per instruction: a bad target already halted the m.
-        if (!reported) {
-            reportFullStack(m, target);
-        }
         return;
     }
     m.stack[m.sp] = m.pc;

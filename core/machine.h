@@ -1,113 +1,79 @@
 #pragma once
 
 #include "core/host.h"
+#include "core/machine_state.h"
 #include "core/profile.h"
 
 #include <cstdint>
 
 struct RomImage;
 
-// How the machine's time passes. Classic: the timers tick once every `registerDelay`
-// instructions and every change of the display is presented at once. Real time: the frame
-// function (core/frame.h) runs a number of instructions per frame, ticks the timers once and
-// presents the display once at the frame's end if it changed.
-enum class Timing : std::uint8_t { classic, realTime };
+// Why a rom was refused; `accepted` when it was not. The text is the one shown to the user.
+struct RomVerdict {
+    const char* refusal = nullptr;
 
-// The whole emulated CHIP-8 / SUPER-CHIP machine, the profile and timing it runs with and the
-// register delay. A plain
+    bool accepted() const { return refusal == nullptr; }
+};
+
+// The whole emulated CHIP-8 / SUPER-CHIP machine (its state, a value of its own) and what the
+// running program keeps beside it: the host, and the flags of presenting and sounding. A plain
 // copyable value: a copy is a snapshot that runs on by itself. The machine reaches the rest of
 // the system only through its `host`, which a copy shares until it is given another.
-struct Machine {
-    static constexpr std::uint32_t memorySize = 4096;
-    static constexpr std::uint32_t romStart = 0x200;
-    static constexpr std::uint32_t maxRomSize = memorySize - romStart;
-    static constexpr std::uint32_t displayCells = 128 * 64;
-    static constexpr std::uint32_t stackDepth = 16;
-    static constexpr std::uint32_t flagSaveArea = 0x130;
-    static constexpr std::uint32_t smallFontAddress = 0x000;
-    static constexpr std::uint32_t largeFontAddress = 0x080;
-    static constexpr std::int32_t defaultRegisterDelay = tavikRegisterDelay;
-
+struct Machine : MachineState {
     // A machine without a host must be given one before any operation runs.
     Machine() = default;
     explicit Machine(Host& host) : host(&host) {}
 
-    std::uint8_t memory[memorySize] = {};
-    std::uint8_t V[16] = {};
-    std::uint32_t I = 0;
-    std::uint32_t pc = romStart;
-    std::uint32_t stack[stackDepth] = {};
-    std::int32_t sp = 0;
-    std::int32_t delayTimer = 0;
-    std::int32_t soundTimer = 0;
-    std::uint8_t keys[16] = {};
-    // display[y * W + x], W = 64 in the 64 x 32 mode and 128 in the 128 x 64 mode; 1 lit, 0 dark.
-    std::uint8_t display[displayCells] = {};
-    bool hiRes = false;
-    std::uint16_t opcode = 0;
-    std::uint16_t lastOpcode = 0;
-    std::uint32_t lastOpcodeAddress = 0;
-    std::uint32_t romEnd = 0;
-    std::uint8_t romSignature[8] = {};
-
-    // A halting message was raised. Never cleared, not even by a reset: while it is set no
-    // emulation pass runs and DXYN draws nothing.
-    bool halted = false;
-    // Executed instructions per timer tick; 0 ticks on every instruction.
-    std::int32_t registerDelay = defaultRegisterDelay;
-    // Executed instructions since the last timer tick. Starts at 0 and is never reset, not by a
-    // reset nor by a change of the register delay.
-    std::uint32_t stepCounter = 0;
-    // The generator that CXNN draws from.
-    std::uint32_t randomState = 0;
-
-    // The variant the machine behaves as, and the quirks it runs with: those of `profile`
-    // unless changed one by one. Tavik's own machine by default.
-    Profile profile = defaultProfile;
-    Quirks quirks = quirksOf(defaultProfile);
-    Timing timing = Timing::classic;
+    // The state alone, for a snapshot or a save.
+    MachineState& state() { return *this; }
+    const MachineState& state() const { return *this; }
 
     // Set by every change of the display. In real time the frame presents the display once
     // when it finds the flag set and clears it; classic timing presents every change at once.
     bool displayChanged = false;
-    // A DXYN with the vblank quirk ran: in real time it ends the frame. Cleared by every frame.
-    bool displayWait = false;
     // Classic timing presented the display during the instruction that runs: the present takes
     // the screen's time (it waits for the retrace), so a batch of passes ends after it and the
     // loop hears the window before the next one. Cleared after every instruction of a batch.
     bool presentedInBatch = false;
     // The tone that the host was last told to sound (real time only).
     bool toneOn = false;
-    // FX0A with keyWaitsForRelease: the key seen held while waiting, until it is released;
-    // -1 while none was seen.
-    std::int8_t keyWaitHeld = -1;
 
     Host* host = nullptr;
 
-    // Runs the machine as `newProfile` with the quirks of that profile.
+    // Runs the machine as `newProfile`: its quirks and its memory size. The quirks change only
+    // with the profile, since each profile's instructions are compiled for its own quirk set.
     void setProfile(Profile newProfile) {
+        setProfile(newProfile, quirksOf(newProfile).spriteEdges);
+    }
+
+    // The same with sprites that meet the screen's edges as `edges` says: that quirk is read
+    // by the drawing alone, so any profile may run with any of them.
+    void setProfile(Profile newProfile, SpriteEdges edges) {
         profile = newProfile;
         quirks = quirksOf(newProfile);
+        quirks.spriteEdges = edges;
+        memoryLimit = profileInfo(newProfile).memorySize;
     }
 
     // Returns the machine to its start state: memory, display, registers, timers, stack and the
-    // 64 x 32 mode, a wait of FX0A; re-seeds the random generator from the clock. Keys, the
-    // last-opcode records, the rom records, the halt, the step counter, the profile, the quirks
-    // and the timing stay.
-    void resetMachine();
+    // 64 x 32 mode, a wait of FX0A; seeds the random generator with `seed` (the program takes
+    // the clock's, clockSeed()). Keys, the last-opcode records, the rom records, the halt, the
+    // step counter, the profile, the quirks and the timing stay.
+    void resetMachine(std::uint32_t seed);
 
-    // Copies the rom's bytes into memory at 0x200 and installs the fonts; true when the rom was
-    // accepted. One that begins with "**" is refused with an error box after it was copied.
-    // Rom files are read by platform/rom_file.
-    bool loadRom(const RomImage& image);
+    // Copies the rom's bytes into memory at 0x200 and installs the fonts. One that begins with
+    // "**" is refused after it was copied, and the verdict says why; the caller shows it. Rom
+    // files are read by platform/rom_file.
+    RomVerdict loadRom(const RomImage& image);
 
-    // Checks the rom first; only an accepted rom resets the machine and is loaded into it. A
-    // refused one leaves the machine exactly as it was.
-    bool replaceRom(const RomImage& image);
+    // Checks the rom first; only an accepted rom resets the machine (seeding the generator with
+    // `seed`) and is loaded into it. A refused one leaves the machine exactly as it was.
+    RomVerdict replaceRom(const RomImage& image, std::uint32_t seed);
 
     // Executes one instruction: fetches the big-endian opcode at `pc`, runs its handler, records
-    // it as the last opcode and advances `pc` by 2. A `pc` whose opcode would lie past the end of
-    // memory halts the machine with a critical message instead, and nothing is executed.
+    // it as the last opcode and advances `pc` by the instruction's length. A `pc` whose opcode
+    // would lie past the end of memory halts the machine with a critical message instead, and
+    // nothing is executed.
     void stepInstruction();
 
     // Runs up to `count` instructions as that many stepInstruction calls would, faster: it
@@ -126,7 +92,32 @@ struct Machine {
     // instruction. A tick falls once every `registerDelay` instructions (on every instruction
     // with a delay of 0) and counts both timers down toward 0. Returns true when the tick took
     // the sound timer from 1 to 0: the end-of-sound beep is then due.
-    bool runTimerDivider();
+    bool runTimerDivider() {
+        if (instructionsUntilTick() == 1) {
+            return tickDivider();
+        }
+        ++stepCounter;
+        return false;
+    }
+
+    // The instructions up to and including the one after which the divider ticks next: it
+    // ticks after an instruction when the count it finds has reached the delay (at-or-above,
+    // so that a delay lowered below the count ticks at once instead of waiting for the 32-bit
+    // count to wrap around), then counts that instruction as the first of the next tick.
+    std::uint64_t instructionsUntilTick() const {
+        const std::uint64_t counted = stepCounter;
+        const std::uint64_t delay = static_cast<std::uint32_t>(registerDelay);
+        return counted >= delay ? 1 : delay - counted + 1;
+    }
+
+    // The divider's tick: both timers count down, the instruction that ticked is the first of
+    // the next tick. True when it took the sound timer from 1 to 0.
+    bool tickDivider() {
+        const bool soundEnds = soundTimer == 1;
+        tickTimers();
+        stepCounter = 1;
+        return soundEnds;
+    }
 
     // One tick of both timers: each counts down toward 0.
     void tickTimers() {
@@ -149,6 +140,8 @@ struct Machine {
     }
 
     void seedRandom(std::uint32_t seed) { randomState = seed; }
+    // The seed that the program takes from the clock: the current second.
+    static std::uint32_t clockSeed();
     // Advances the generator and yields its next 15-bit value.
     std::uint32_t nextRandom();
 

@@ -51,6 +51,7 @@ struct ProfileInfo {
     std::string_view platformId;  // the rom database's id of the platform; empty for Tavik
     std::int32_t defaultTickrate; // instructions per frame in real time when nothing else says
     Quirks quirks;
+    std::uint32_t memorySize = 0x1000; // bytes of memory, a power of two
 };
 
 // In the order of `Profile`, so a profile's entry is profiles[index].

@@ -35,6 +35,22 @@ void copyMessageText(const char* text, bool critical) {
     }
 }
 
+// The overlay's flags of each kind: the menu's layout (0x08), and the critical bit for both
+// halting kinds, the exit with a bit of its own beside it.
+std::uint8_t overlayFlags(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::feedback:
+        return 0;
+    case MessageKind::menu:
+        return 0x08;
+    case MessageKind::exit:
+        return messageCritical;
+    case MessageKind::critical:
+        return messageCritical | 0x01;
+    }
+    return 0;
+}
+
 void fillTextRecord(std::uint8_t flags, int fontIndex, std::uint32_t color) {
     textRecord = {};
     textRecord.color = (flags & messageOwnColor) != 0 ? color : defaultTextColor;
@@ -71,7 +87,7 @@ void showMessage(const char* text, std::uint8_t flags, int fontIndex, std::uint3
 }
 
 void showMessage(const char* text, MessageKind kind, int fontIndex) {
-    showMessage(text, static_cast<std::uint8_t>(kind), fontIndex, 0);
+    showMessage(text, overlayFlags(kind), fontIndex, 0);
 }
 
 void showMenu(const char* text, std::int32_t selection) {

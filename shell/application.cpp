@@ -46,7 +46,7 @@ bool initApplication() {
     watchMenuPresses(true);
     setAfterDialog(dropInputTypedInDialog);
     program.machine.host = &programHost;
-    program.machine.resetMachine();
+    program.machine.resetMachine(Machine::clockSeed());
     loadSettings();
     return true;
 }

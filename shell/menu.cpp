@@ -157,7 +157,7 @@ void loadRomEntry() {
 
 void closeRomEntry() {
     if (program.romLoaded) {
-        program.machine.resetMachine();
+        program.machine.resetMachine(Machine::clockSeed());
         program.romLoaded = false;
         forgetPlayedRom();
         showFeedback("Your wish is my law! Done!", longPause);
@@ -270,7 +270,7 @@ void watchMenuPresses(bool watch) {
 }
 
 bool startRom(const char* path) {
-    if (!replaceRomFile(program.machine, path)) {
+    if (!replaceRomFile(program.machine, path, Machine::clockSeed())) {
         return false;
     }
     program.machine.registerDelay = program.settings.registerDelay;

@@ -9,6 +9,7 @@ The listing syntax, one statement per line:
   label:                        names the address of the next byte (may share a line)
   NAME = expression             a constant, or a register alias when the value is v0..vf
   db expr, expr, ...            raw bytes
+  dw expr, expr, ...            raw 16-bit words, big-endian
   bits8 "##..##.."              one byte drawn as 8 pixels ('#' lit, '.' dark)
   bits16 "####....####...."     two bytes (big-endian) drawn as 16 pixels
   mnemonic operands             one instruction (table below), 2 bytes, big-endian
@@ -72,9 +73,9 @@ INSTRUCTIONS = {
     "and": [(("x", "y"), 0x8002)],
     "xor": [(("x", "y"), 0x8003)],
     "sub": [(("x", "y"), 0x8005)],
-    "shr": [(("x",), 0x8006)],
+    "shr": [(("x", "y"), 0x8006), (("x",), 0x8006)],
     "subn": [(("x", "y"), 0x8007)],
-    "shl": [(("x",), 0x800E)],
+    "shl": [(("x", "y"), 0x800E), (("x",), 0x800E)],
     "rnd": [(("x", "nn"), 0xC000)],
     "drw": [(("x", "y", "n"), 0xD000)],
     "skp": [(("x",), 0xE09E)],
@@ -162,6 +163,8 @@ class Assembler:
         word = word.lower()
         if word == "db":
             return len(split_operands(rest))
+        if word == "dw":
+            return 2 * len(split_operands(rest))
         if word == "bits8":
             return 1
         if word == "bits16":
@@ -195,12 +198,14 @@ class Assembler:
                 continue
             word, _, rest = text.partition(" ")
             word = word.lower()
-            if word == "db":
+            if word in ("db", "dw"):
+                limit = 0xFF if word == "db" else 0xFFFF
                 for operand in split_operands(rest):
                     value = self.evaluate(operand, number)
-                    if not 0 <= value <= 0xFF:
-                        raise AsmError(f"line {number}: {value:#x} is not a byte")
-                    output.append(value)
+                    if not 0 <= value <= limit:
+                        raise AsmError(f"line {number}: {value:#x} is not a "
+                                       f"{'byte' if word == 'db' else 'word'}")
+                    output += value.to_bytes(1 if word == "db" else 2, "big")
             elif word in ("bits8", "bits16"):
                 output += pixels(rest, 8 if word == "bits8" else 16, number)
             else:

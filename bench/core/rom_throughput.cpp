@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
 
     NoneHost host;
     Machine loaded{host};
-    if (!replaceRomFile(loaded, argv[1])) {
+    if (!replaceRomFile(loaded, argv[1], 1)) {
         return 1;
     }
     // One tick a frame, as the yardstick ticks its timers.

@@ -22,7 +22,7 @@ constexpr std::uint16_t countingLoop[] = {
 };
 
 void prepareMachine(Machine& machine) {
-    machine.resetMachine();
+    machine.resetMachine(1);
     std::uint32_t address = Machine::romStart;
     for (const std::uint16_t opcode : countingLoop) {
         machine.memory[address++] = static_cast<std::uint8_t>(opcode >> 8);

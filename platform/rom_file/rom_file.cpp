@@ -79,12 +79,25 @@ bool readRom(const char* path, RomImage& image, Host& host) {
     return true;
 }
 
-bool loadRomFile(Machine& machine, const char* path) {
-    RomImage image;
-    return readRom(path, image, *machine.host) && machine.loadRom(image);
+namespace {
+
+bool shownIfRefused(Host& host, RomVerdict verdict) {
+    if (!verdict.accepted()) {
+        host.showErrorBox(verdict.refusal);
+    }
+    return verdict.accepted();
 }
 
-bool replaceRomFile(Machine& machine, const char* path) {
+} // namespace
+
+bool loadRomFile(Machine& machine, const char* path) {
     RomImage image;
-    return readRom(path, image, *machine.host) && machine.replaceRom(image);
+    return readRom(path, image, *machine.host) &&
+           shownIfRefused(*machine.host, machine.loadRom(image));
+}
+
+bool replaceRomFile(Machine& machine, const char* path, std::uint32_t seed) {
+    RomImage image;
+    return readRom(path, image, *machine.host) &&
+           shownIfRefused(*machine.host, machine.replaceRom(image, seed));
 }

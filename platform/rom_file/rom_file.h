@@ -12,9 +12,11 @@
 bool readRom(const char* path, RomImage& image, Host& host);
 
 // Reads the rom file at `path` and loads it into `machine` (Machine::loadRom); true when the rom
-// was accepted. A file that readRom refuses changes nothing.
+// was accepted. A file that readRom refuses changes nothing. A rom that the machine refuses is
+// shown, with the machine's reason, as an error box through the machine's host.
 bool loadRomFile(Machine& machine, const char* path);
 
 // Reads the rom file at `path`; only a rom that is read and accepted resets `machine` and is
-// loaded into it (Machine::replaceRom). A refused one leaves the machine exactly as it was.
-bool replaceRomFile(Machine& machine, const char* path);
+// loaded into it (Machine::replaceRom, the generator seeded with `seed`). A refused one leaves the
+// machine exactly as it was, and is shown as loadRomFile shows it.
+bool replaceRomFile(Machine& machine, const char* path, std::uint32_t seed);

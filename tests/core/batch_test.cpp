@@ -64,7 +64,7 @@ class BatchTest : public CoreTest {
 TEST_F(BatchTest, BatchesOfEveryLengthRunAsThePassesOneByOne) {
     NoneHost singleHost;
     Machine single{singleHost};
-    single.romEnd = Machine::memorySize;
+    single.romEnd = single.memoryLimit;
     load(single);
     std::uint32_t passes = 0;
     while (runEmulationPass(single)) {

@@ -21,7 +21,7 @@ class CoreTest : public ::testing::Test {
     void SetUp() override {
         host = NoneHost{};
         machine = Machine{host};
-        machine.romEnd = Machine::memorySize;
+        machine.romEnd = machine.memoryLimit;
     }
 
     // Writes big-endian opcodes into memory from `address` on.

@@ -17,7 +17,9 @@ TEST_F(FlowTest, SkipsPassOverOneInstructionWhenTheirConditionHolds) {
     const SkipCase cases[] = {
         {"3XNN equal", 0x3A42, {{0xA, 0x42}}, -1, true},
         {"3XNN different", 0x3A42, {{0xA, 0x41}}, -1, false},
+        {"3XNN VX above NN", 0x3A42, {{0xA, 0x43}}, -1, false},
         {"4XNN different", 0x4A42, {{0xA, 0x41}}, -1, true},
+        {"4XNN VX above NN", 0x4A42, {{0xA, 0x43}}, -1, true},
         {"4XNN equal", 0x4A42, {{0xA, 0x42}}, -1, false},
         {"5XY0 equal", 0x5120, {{1, 9}, {2, 9}}, -1, true},
         {"5XY0 different", 0x5120, {{1, 9}, {2, 8}}, -1, false},

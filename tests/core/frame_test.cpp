@@ -3,6 +3,8 @@
 #include "core/frame.h"
 #include "tests/core/core_test.h"
 
+#include <cstring>
+
 namespace {
 
 class FrameTest : public CoreTest {
@@ -127,6 +129,40 @@ TEST_F(FrameTest, AfterStepEndsTheFrameEarly) {
     EXPECT_EQ(runFrame(machine, 10, [&] { return ++calls < 2; }), 2);
     EXPECT_EQ(machine.V[0], 2);
     EXPECT_EQ(calls, 2);
+}
+
+// The stepped frame, with something to do after every instruction, meets a DXYN with the
+// display wait as the batched frame does: the frame ends after the drawing, which it presents,
+// and the next one goes on from there.
+TEST_F(FrameTest, ASteppedFrameEndsAtTheDisplayWaitAsTheBatchedOneDoes) {
+    machine.setProfile(Profile::originalChip8);
+    place({0x7001, 0xD001, 0x7001, 0x7001, 0xD001, 0x120A});
+    int calls = 0;
+    const auto afterStep = [&] {
+        ++calls;
+        return true;
+    };
+    EXPECT_EQ(runFrame(machine, 10, afterStep), 2);
+    EXPECT_EQ(calls, 2) << "afterStep runs after the drawing too";
+    EXPECT_EQ(machine.pc, 0x204u);
+    EXPECT_EQ(machine.V[0], 1);
+    EXPECT_EQ(host.renderedFrames, 1);
+    EXPECT_FALSE(machine.displayWait) << "the frame's end clears the wait";
+    EXPECT_EQ(runFrame(machine, 10, afterStep), 3);
+    EXPECT_EQ(machine.V[0], 3);
+    EXPECT_EQ(machine.pc, 0x20Au);
+    EXPECT_EQ(host.renderedFrames, 2);
+
+    // The batched frame over the same program reaches the same machine.
+    Machine batched{host};
+    batched.setProfile(Profile::originalChip8);
+    batched.timing = Timing::realTime;
+    std::memcpy(batched.memory, machine.memory, sizeof batched.memory);
+    batched.romEnd = machine.romEnd;
+    batched.seedRandom(machine.randomState);
+    EXPECT_EQ(runFrame(batched, 10), 2);
+    EXPECT_EQ(runFrame(batched, 10), 3);
+    EXPECT_TRUE(batched.state() == machine.state());
 }
 
 } // namespace

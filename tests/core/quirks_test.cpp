@@ -317,8 +317,7 @@ TEST_F(QuirkTest, EveryProfileRunsEachQuirkAsItsSetSays) {
         for (const QuirkCase& c : quirkCases) {
             SCOPED_TRACE(info.name + ": " + c.name);
             SetUp();
-            machine.setProfile(info.profile);
-            machine.quirks = info.quirks;
+            machine.setProfile(info.profile, info.quirks.spriteEdges);
             machine.timing = c.steps == 0 ? Timing::realTime : Timing::classic;
             std::uint32_t address = Machine::romStart;
             for (const std::uint16_t opcode : c.program) {
@@ -356,7 +355,7 @@ TEST_F(QuirkTest, AResetForgetsAKeySeenHeld) {
     place({0xF50A});
     machine.keys[7] = 1;
     step();
-    machine.resetMachine();
+    machine.resetMachine(1);
     machine.keys[7] = 0;
     place({0xF50A});
     step();

@@ -47,6 +47,22 @@ TEST_F(RandomTest, RandomInstructionMasksTheDrawnValue) {
     EXPECT_EQ(machine.V[4], 0x23);
 }
 
+// The caller's seed: the same number gives the same numbers, as a repeated run needs.
+TEST_F(RandomTest, ResetSeedsWithTheCallersNumber) {
+    std::vector<std::uint8_t> runs[2];
+    for (std::vector<std::uint8_t>& run : runs) {
+        machine.resetMachine(12345);
+        place({0xC0FF, 0xC1FF, 0xC2FF});
+        step(3);
+        run.assign(machine.V, machine.V + 3);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    machine.seedRandom(12345);
+    EXPECT_EQ(runs[0][0], static_cast<std::uint8_t>(machine.nextRandom()));
+    machine.resetMachine(12346);
+    EXPECT_EQ(machine.randomState, 12346u);
+}
+
 TEST_F(RandomTest, ResetSeedsWithTheCurrentSecond) {
     std::time_t before;
     std::time_t after;
@@ -55,11 +71,11 @@ TEST_F(RandomTest, ResetSeedsWithTheCurrentSecond) {
     // Retried in the rare case that the second changes between the two resets.
     do {
         before = std::time(nullptr);
-        machine.resetMachine();
+        machine.resetMachine(Machine::clockSeed());
         place({0xC0FF, 0xC1FF, 0xC2FF, 0xC3FF});
         step(4);
         first.assign(machine.V, machine.V + 4);
-        machine.resetMachine();
+        machine.resetMachine(Machine::clockSeed());
         place({0xC0FF, 0xC1FF, 0xC2FF, 0xC3FF});
         step(4);
         second.assign(machine.V, machine.V + 4);

@@ -101,7 +101,7 @@ TEST_F(RomTest, LengthEdgeCases) {
             EXPECT_EQ(machine.memory[0x080], 0xF0);
         } else {
             EXPECT_EQ(host.errorBoxes, std::vector<std::string>{c.refusal});
-            EXPECT_TRUE(allZero(0, Machine::memorySize));
+            EXPECT_TRUE(allZero(0, Machine::memoryCapacity));
             EXPECT_TRUE(std::all_of(std::begin(machine.romSignature),
                                     std::end(machine.romSignature),
                                     [](std::uint8_t byte) { return byte == 0; }));
@@ -119,6 +119,26 @@ TEST_F(RomTest, FileThatBeginsWithTwoStarsIsRefusedButStaysInMemory) {
 
     SetUp();
     EXPECT_TRUE(loadRomFile(machine, writeRom({'*', '+'}).c_str()));
+    EXPECT_TRUE(host.errorBoxes.empty());
+}
+
+// The machine itself shows nothing: it says why it refused a rom, and its caller shows that.
+TEST_F(RomTest, TheMachineReturnsTheRefusalAndShowsNothing) {
+    RomImage image;
+    image.bytes[0] = '*';
+    image.bytes[1] = '*';
+    image.size = 2;
+    const RomVerdict loaded = machine.loadRom(image);
+    EXPECT_FALSE(loaded.accepted());
+    EXPECT_STREQ(loaded.refusal, "Corrupt rom or not a chip8 rom.");
+    machine.V[4] = 7;
+    const RomVerdict replaced = machine.replaceRom(image, 1);
+    EXPECT_FALSE(replaced.accepted());
+    EXPECT_STREQ(replaced.refusal, "Corrupt rom or not a chip8 rom.");
+    EXPECT_EQ(machine.V[4], 7) << "a refused replacement leaves the machine as it was";
+    image.bytes[1] = '+';
+    EXPECT_TRUE(machine.replaceRom(image, 1).accepted());
+    EXPECT_EQ(machine.V[4], 0);
     EXPECT_TRUE(host.errorBoxes.empty());
 }
 
@@ -206,8 +226,8 @@ TEST_F(RomTest, ResetRestoresTheStartStateAndKeepsTheRest) {
     machine.stepCounter = 7;
     machine.registerDelay = 3;
 
-    machine.resetMachine();
-    EXPECT_TRUE(allZero(0, Machine::memorySize));
+    machine.resetMachine(1);
+    EXPECT_TRUE(allZero(0, Machine::memoryCapacity));
     EXPECT_TRUE(std::all_of(std::begin(machine.display), std::end(machine.display),
                             [](std::uint8_t cell) { return cell == 0; }));
     EXPECT_TRUE(std::all_of(std::begin(machine.V), std::end(machine.V),
@@ -257,14 +277,14 @@ TEST_F(RomTest, ReplacedRomIsCheckedBeforeTheMachineIsReset) {
     for (const RefusedCase& c : refused) {
         SCOPED_TRACE(c.name);
         host = NoneHost{};
-        EXPECT_FALSE(replaceRomFile(machine, c.path.c_str()));
+        EXPECT_FALSE(replaceRomFile(machine, c.path.c_str(), 1));
         EXPECT_EQ(host.errorBoxes, std::vector<std::string>{c.text});
         EXPECT_EQ(host.geometryUpdates, 0) << "nothing was reset";
         EXPECT_EQ(std::memcmp(&machine, &running, sizeof machine), 0);
     }
 
     host = NoneHost{};
-    EXPECT_TRUE(replaceRomFile(machine, writeRom({0xA1, 0xA2}, "new.ch8").c_str()));
+    EXPECT_TRUE(replaceRomFile(machine, writeRom({0xA1, 0xA2}, "new.ch8").c_str(), 1));
     EXPECT_EQ(host.geometryUpdates, 1);
     EXPECT_EQ(machine.V[0], 0);
     EXPECT_EQ(machine.pc, 0x200u);
@@ -275,7 +295,7 @@ TEST_F(RomTest, ReplacedRomIsCheckedBeforeTheMachineIsReset) {
 }
 
 TEST_F(RomTest, LoadedRomRunsFromTheRomStart) {
-    machine.resetMachine();
+    machine.resetMachine(1);
     loadRomFile(machine, writeRom({0x6A, 0x05, 0xFA, 0x29}).c_str());
     step(2);
     EXPECT_EQ(machine.V[0xA], 5);

@@ -2,6 +2,7 @@
 // buffer, 16 x 16 sprites and the column that two recognised roms get cleared.
 #include "tests/core/core_test.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -151,6 +152,46 @@ TEST_F(SpriteTest, ZeroRowsDrawsSixteenBySixteenInEitherMode) {
         step();
         const std::vector<std::uint32_t> lit = {2 * width + 3, 2 * width + 18, 17 * width + 17};
         EXPECT_EQ(litCells(), lit);
+    }
+}
+
+// A whole 16 x 16 sprite of the variants' drawing, every row and column lit, at the top left and
+// over the bottom right corner: clipped it keeps what lies on the screen, wrapped all 256 cells
+// reappear at the opposite edges.
+TEST_F(SpriteTest, AWholeSixteenBySixteenSpriteIsClippedOrWrappedAtTheEdges) {
+    struct EdgeCase {
+        const char* name;
+        SpriteEdges edges;
+        int x;
+        int y;
+    };
+    const EdgeCase cases[] = {
+        {"clipped, on the screen", SpriteEdges::clip, 0, 0},
+        {"clipped at the corner", SpriteEdges::clip, 120, 56},
+        {"wrapped, on the screen", SpriteEdges::wrap, 0, 0},
+        {"wrapped at the corner", SpriteEdges::wrap, 120, 56},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        machine.setProfile(Profile::superChip11, c.edges);
+        machine.hiRes = true;
+        std::vector<std::uint32_t> expected;
+        for (int row = 0; row < 16; ++row) {
+            for (int column = 0; column < 16; ++column) {
+                const int y = c.y + row;
+                const int x = c.x + column;
+                if (c.edges == SpriteEdges::wrap || (y < 64 && x < 128)) {
+                    expected.push_back(static_cast<std::uint32_t>(y % 64 * 128 + x % 128));
+                }
+            }
+        }
+        std::sort(expected.begin(), expected.end());
+        draw(0, c.x, c.y, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                           0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+        EXPECT_EQ(litCells(), expected);
+        EXPECT_EQ(machine.V[0xF], 0);
     }
 }
 

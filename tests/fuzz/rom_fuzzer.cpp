@@ -77,8 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScheduleHost host(holds);
     Machine machine(host);
     machine.registerDelay = delay;
-    if (replaceRomFile(machine, romPath.c_str())) {
-        machine.seedRandom(1);
+    if (replaceRomFile(machine, romPath.c_str(), 1)) {
         for (int pass = 1; pass <= passLimit && runEmulationPass(machine); ++pass) {
         }
     }

@@ -93,7 +93,7 @@ TEST_F(MainLoopTest, LoweredDelayTicksAtOnce) {
 TEST_F(MainLoopTest, NewRomKeepsTheCount) {
     startIdleRom();
     runPasses(10);
-    program.machine.resetMachine();
+    program.machine.resetMachine(1);
     startIdleRom();
     runPasses(10);
     EXPECT_EQ(ticks(), 0);

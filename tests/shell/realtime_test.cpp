@@ -136,7 +136,7 @@ TEST_F(RealTimeTest, EachFrameRunsNInstructionsTicksOnceAndPresentsAtMostOnce) {
             EXPECT_EQ(clock.sleeps[i], first + static_cast<int>(i + 1) * framePeriod);
         }
         EXPECT_TRUE(emulating());
-        program.machine.resetMachine();
+        program.machine.resetMachine(1);
     }
 }
 

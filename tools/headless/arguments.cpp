@@ -102,9 +102,11 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
             options.trace = true;
         } else if (argument == "--realtime") {
             options.realTime = true;
+        } else if (argument == "--disassemble") {
+            options.disassemble = true;
         } else if (argument == "--steps" || argument == "--delay" || argument == "--key" ||
                    argument == "--poke" || argument == "--screen" || argument == "--profile" ||
-                   argument == "--ipf") {
+                   argument == "--ipf" || argument == "--seed") {
             if (i + 1 == argc) {
                 error = std::string(argument) + " needs a value";
                 return ParseResult::invalid;
@@ -131,6 +133,9 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
                 const std::optional<Profile> profile = profileFromName(value);
                 valid = profile.has_value();
                 options.profile = profile.value_or(defaultProfile);
+            } else if (argument == "--seed") {
+                valid = readNumber(value, std::numeric_limits<std::uint32_t>::max(), true, number);
+                options.seed = static_cast<std::uint32_t>(number);
             } else if (argument == "--ipf") {
                 valid = readNumber(value, maxInstructionsPerFrame, false, number) &&
                         number >= minInstructionsPerFrame;

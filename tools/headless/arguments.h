@@ -3,6 +3,7 @@
 #include "core/profile.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct Options {
     std::int32_t registerDelay = 20;
     Profile profile = defaultProfile;
     bool realTime = false;
+    // The random generator's seed; without one the clock's, as the program takes it.
+    std::optional<std::uint32_t> seed;
+    // Print the rom's disassembly instead of running it.
+    bool disassemble = false;
     // Instructions per frame in real time; 0 takes the profile's default.
     std::int32_t instructionsPerFrame = 0;
     std::vector<KeyHold> keys;

@@ -58,13 +58,22 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 
     HeadlessHost host(options.keys);
+    if (options.disassemble) {
+        RomImage rom;
+        if (!readRom(options.romPath.c_str(), rom, host)) {
+            return exitFailure; // the reason is already on stderr
+        }
+        printDisassembly(stdout, rom);
+        return std::fflush(stdout) == 0 ? exitSuccess : exitFailure;
+    }
     Machine machine{host};
     machine.registerDelay = options.registerDelay;
     machine.setProfile(options.profile);
     if (options.realTime) {
         machine.timing = Timing::realTime;
     }
-    if (!replaceRomFile(machine, options.romPath.c_str())) {
+    if (!replaceRomFile(machine, options.romPath.c_str(),
+                        options.seed.value_or(Machine::clockSeed()))) {
         if (screenFile != nullptr) {
             std::fclose(screenFile);
         }

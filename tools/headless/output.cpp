@@ -1,5 +1,6 @@
 #include "tools/headless/output.h"
 
+#include "core/disassembler.h"
 #include "core/machine.h"
 
 #include <cerrno>
@@ -81,4 +82,19 @@ void traceInstruction(std::FILE* out, const Machine& machine, std::uint32_t addr
                  v[15], static_cast<unsigned>(machine.I), static_cast<unsigned>(machine.sp),
                  static_cast<unsigned>(machine.delayTimer),
                  static_cast<unsigned>(machine.soundTimer));
+}
+
+void printDisassembly(std::FILE* out, const RomImage& rom) {
+    for (std::uint32_t offset = 0; offset < rom.size; offset += 2) {
+        const unsigned address = Machine::romStart + offset;
+        if (offset + 1 == rom.size) {
+            std::fprintf(out, "%03X  %02X     db 0x%02X\n", address, rom.bytes[offset],
+                         rom.bytes[offset]);
+            return;
+        }
+        const auto word =
+            static_cast<std::uint16_t>(rom.bytes[offset] << 8 | rom.bytes[offset + 1]);
+        std::fprintf(out, "%03X  %02X %02X  %s\n", address, rom.bytes[offset],
+                     rom.bytes[offset + 1], disassemble(word).c_str());
+    }
 }

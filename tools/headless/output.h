@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/machine.h"
+#include "core/rom.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,3 +25,7 @@ bool writeScreenImage(std::FILE* file, const Machine& machine);
 // I, sp and both timers as the instruction left them, before the timer tick of its pass, all
 // in hexadecimal.
 void traceInstruction(std::FILE* out, const Machine& machine, std::uint32_t address);
+
+// The rom as instructions, one line for every 2 bytes from 0x200: the address, the bytes and the
+// instruction in the assembler's syntax; a last odd byte as "db".
+void printDisassembly(std::FILE* out, const RomImage& rom);

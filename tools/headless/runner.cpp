@@ -13,7 +13,7 @@ namespace {
 // nothing to trace for it. The line shows the timers as the instruction left them, before the
 // tick of its pass or frame.
 void traceStep(const Machine& machine, const Options& options, std::uint32_t address) {
-    if (options.trace && address + 1 < Machine::memorySize) {
+    if (options.trace && address + 1 < machine.memoryLimit) {
         traceInstruction(stdout, machine, address);
     }
 }

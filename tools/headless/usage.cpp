@@ -22,6 +22,9 @@ end of a sound is counted, not played), and the keypad keys of --key.
                      started instead of the beeps
   --ipf N            instructions per frame with --realtime, 1-10000 (default:
                      the profile's own)
+  --seed N           seed the random generator of CXNN with N (0-4294967295,
+                     decimal or 0x-hexadecimal) so that a run repeats exactly
+                     (default: the current second, as the emulator does)
   --key K:FROM-TO    hold keypad key K (one hexadecimal digit) from step FROM to
                      step TO, both inclusive; steps are counted from 1; may repeat
   --poke ADDR=BYTE   write BYTE at memory address ADDR (0x000-0xFFF) after the
@@ -37,6 +40,10 @@ end of a sound is counted, not played), and the keypad keys of --key.
                      fields: its address, its opcode, V0-VF, I, SP, the delay
                      timer and the sound timer as the instruction left them; at
                      the end, the same line as --print
+  --disassemble      print the rom as instructions instead of running it: one
+                     line for every 2 bytes from 0x200, its address, its bytes
+                     and its instruction in the assembler's syntax (words that
+                     are no instruction as "dw")
   --help             show this help and exit
   --version          show the version and exit
 

@@ -323,3 +323,40 @@ TEST(HeadlessBatches, EndAsThePassesOneByOne) {
 }
 
 } // namespace
+
+namespace {
+
+// The rom as instructions, the odd last byte as data; nothing runs.
+TEST(HeadlessDisassembly, OneLinePerWordWithAddressBytesAndInstruction) {
+    const std::string rom = writeRom("listing.ch8", {0x00, 0xE0, 0x6A, 0x2F, 0xD0, 0x15, 0x01, 0xE0,
+                                                     0x8A, 0xB6, 0xF3, 0x65, 0x22, 0x08, 0xFF});
+    const HeadlessRun run = runHeadless({"--disassemble", rom});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "200  00 E0  cls\n"
+                       "202  6A 2F  ld va, 0x2F\n"
+                       "204  D0 15  drw v0, v1, 5\n"
+                       "206  01 E0  dw 0x01E0\n"
+                       "208  8A B6  shr va, vb\n"
+                       "20A  F3 65  ld v3, [i]\n"
+                       "20C  22 08  call 0x208\n"
+                       "20E  FF     db 0xFF\n");
+    EXPECT_EQ(run.err, "");
+}
+
+// The same seed gives the same random numbers on every run; another seed other ones.
+TEST(HeadlessSeed, ASeedRepeatsTheRandomNumbers) {
+    const std::string rom = writeRom("random.ch8", {0xC0, 0xFF, 0xC1, 0xFF, 0xC2, 0xFF});
+    const auto trace = [&](const char* seed) {
+        const HeadlessRun run = runHeadless({"--trace", "--steps", "3", "--seed", seed, rom});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return run.out;
+    };
+    // Seed 1: the generator's well-known first values 41, 18467, 6334: low bytes 29 23 BE.
+    EXPECT_NE(trace("1").find("204 C2FF V 29 23 BE"), std::string::npos) << trace("1");
+    EXPECT_EQ(trace("0x10"), trace("16"));
+    EXPECT_NE(trace("2"), trace("1"));
+    const HeadlessRun bad = runHeadless({"--seed", "-1", rom});
+    EXPECT_EQ(bad.exitCode, 2);
+}
+
+} // namespace

@@ -34,6 +34,7 @@ class Encodings(unittest.TestCase):
             ("sub v1, v2", 0x8125), ("shr v1", 0x8106), ("subn v1, v2", 0x8127),
             ("shl v1", 0x810E), ("rnd vd, 0x0F", 0xCD0F), ("drw v1, v2, 0", 0xD120),
             ("drw v1, v2, 15", 0xD12F), ("skp v9", 0xE99E), ("sknp v9", 0xE9A1),
+            ("shr v1, v2", 0x8126), ("shl v1, vf", 0x81FE),
         ]
         for line, expected in cases:
             with self.subTest(line=line):
@@ -58,6 +59,10 @@ class Names(unittest.TestCase):
         rom = assemble('db 1, 0x2, 0b11\nbits8 "#......#"\nbits16 "#..............#"')
         self.assertEqual(rom, bytes([1, 2, 3, 0x81, 0x80, 0x01]))
 
+    def test_data_words_are_big_endian_and_count_for_the_labels(self):
+        rom = assemble("dw 0x01E0, 7\nafter: jp after")
+        self.assertEqual(rom, bytes([0x01, 0xE0, 0x00, 0x07, 0x12, 0x04]))
+
 
 class Errors(unittest.TestCase):
     def test_faults_name_their_line(self):
@@ -68,6 +73,7 @@ class Errors(unittest.TestCase):
             ("here: cls\nhere: cls", "line 2: 'here' is defined twice"),
             ('bits8 "####"', "expected a quoted row of 8"),
             ("db 300", "0x12c is not a byte"),
+            ("dw 0x10000", "0x10000 is not a word"),
             ("drw v1, v2", "no form of 'drw'"),
             ("db " + ", ".join(["0"] * 3585), "at most 3584 fit in memory"),
         ]

@@ -1,0 +1,215 @@
+#include "core/machine_state.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr std::uint8_t magic[4] = {'T', 'V', 'K', 'S'};
+constexpr std::size_t headerSize = 1184; // every field before the memory
+constexpr std::size_t displayBytes = MachineState::displayCells / 8;
+// The furthest a completed instruction can leave pc past the end of memory: a skip at the last
+// address, or BNNN from the last address with the largest register.
+constexpr std::uint32_t pcOverrun = 0x100;
+
+enum Flag : std::uint8_t { hiResFlag = 1, haltedFlag = 2, displayWaitFlag = 4 };
+
+class Writer {
+  public:
+    explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
+
+    void byte(std::uint8_t value) { out_.push_back(value); }
+    void u16(std::uint16_t value) {
+        byte(static_cast<std::uint8_t>(value));
+        byte(static_cast<std::uint8_t>(value >> 8));
+    }
+    void u32(std::uint32_t value) {
+        u16(static_cast<std::uint16_t>(value));
+        u16(static_cast<std::uint16_t>(value >> 16));
+    }
+    void bytes(const std::uint8_t* from, std::size_t size) {
+        out_.insert(out_.end(), from, from + size);
+    }
+
+  private:
+    std::vector<std::uint8_t>& out_;
+};
+
+class Reader {
+  public:
+    explicit Reader(const std::uint8_t* at) : at_(at) {}
+
+    std::uint8_t byte() { return *at_++; }
+    std::uint16_t u16() {
+        const std::uint16_t low = byte();
+        return static_cast<std::uint16_t>(low | byte() << 8);
+    }
+    std::uint32_t u32() {
+        const std::uint32_t low = u16();
+        return low | static_cast<std::uint32_t>(u16()) << 16;
+    }
+    void bytes(std::uint8_t* to, std::size_t size) {
+        std::memcpy(to, at_, size);
+        at_ += size;
+    }
+
+  private:
+    const std::uint8_t* at_;
+};
+
+// The first field of a read state that lies outside its range, or nullptr.
+const char* fieldOutOfRange(const MachineState& s, std::uint8_t edges, std::uint8_t timing) {
+    const std::uint32_t limit = s.memoryLimit;
+    if (s.memoryLimit != profileInfo(s.profile).memorySize) {
+        return "memory size is not the profile's";
+    }
+    if (edges > static_cast<std::uint8_t>(SpriteEdges::wrap)) {
+        return "unknown sprite edges";
+    }
+    if (timing > static_cast<std::uint8_t>(Timing::realTime)) {
+        return "unknown timing";
+    }
+    if (s.keyWaitHeld < -1 || s.keyWaitHeld > 15) {
+        return "key wait holds no key";
+    }
+    if (s.sp < 0 || s.sp > static_cast<std::int32_t>(MachineState::stackDepth)) {
+        return "stack pointer beyond the stack";
+    }
+    if (s.pc > limit + pcOverrun || s.lastOpcodeAddress > limit + pcOverrun) {
+        return "program counter beyond memory";
+    }
+    if (s.delayTimer < 0 || s.delayTimer > 255 || s.soundTimer < 0 || s.soundTimer > 255) {
+        return "timer beyond 255";
+    }
+    if (s.romEnd != 0 && (s.romEnd < MachineState::romStart || s.romEnd > limit)) {
+        return "rom end outside memory";
+    }
+    if (s.registerDelay < 0) {
+        return "negative register delay";
+    }
+    for (const std::uint32_t entry : s.stack) {
+        if (entry >= limit) {
+            return "stack entry outside memory";
+        }
+    }
+    for (const std::uint8_t key : s.keys) {
+        if (key > 1) {
+            return "key neither held nor released";
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> serialize(const MachineState& s) {
+    std::vector<std::uint8_t> out;
+    out.reserve(headerSize + s.memoryLimit);
+    Writer w(out);
+    w.bytes(magic, sizeof magic);
+    w.u16(machineStateFormatVersion);
+    w.byte(static_cast<std::uint8_t>(s.profile));
+    w.byte(static_cast<std::uint8_t>(s.quirks.spriteEdges));
+    w.byte(static_cast<std::uint8_t>(s.timing));
+    w.byte(static_cast<std::uint8_t>((s.hiRes ? hiResFlag : 0) | (s.halted ? haltedFlag : 0) |
+                                     (s.displayWait ? displayWaitFlag : 0)));
+    w.byte(static_cast<std::uint8_t>(s.keyWaitHeld));
+    w.byte(static_cast<std::uint8_t>(s.sp));
+    w.u32(s.memoryLimit);
+    w.u32(s.pc);
+    w.u32(s.I);
+    w.u32(static_cast<std::uint32_t>(s.delayTimer));
+    w.u32(static_cast<std::uint32_t>(s.soundTimer));
+    w.u16(s.opcode);
+    w.u16(s.lastOpcode);
+    w.u32(s.lastOpcodeAddress);
+    w.u32(s.romEnd);
+    w.u32(static_cast<std::uint32_t>(s.registerDelay));
+    w.u32(s.stepCounter);
+    w.u32(s.randomState);
+    for (const std::uint32_t entry : s.stack) {
+        w.u32(entry);
+    }
+    w.bytes(s.V, sizeof s.V);
+    w.bytes(s.keys, sizeof s.keys);
+    w.bytes(s.romSignature, sizeof s.romSignature);
+    for (std::size_t index = 0; index < displayBytes; ++index) {
+        std::uint8_t packed = 0;
+        for (std::size_t bit = 0; bit < 8; ++bit) {
+            packed = static_cast<std::uint8_t>(packed << 1 | (s.display[index * 8 + bit] & 1));
+        }
+        w.byte(packed);
+    }
+    w.bytes(s.memory, s.memoryLimit);
+    return out;
+}
+
+std::string deserialize(const std::uint8_t* bytes, std::size_t size, MachineState& state) {
+    if (size < 6 || std::memcmp(bytes, magic, sizeof magic) != 0) {
+        return "not a Tavik machine state";
+    }
+    Reader r(bytes + sizeof magic);
+    const std::uint16_t version = r.u16();
+    if (version != machineStateFormatVersion) {
+        return "machine state of format version " + std::to_string(version) + ", this is " +
+               std::to_string(machineStateFormatVersion);
+    }
+    if (size < headerSize) {
+        return "machine state cut short";
+    }
+    const std::uint8_t profile = r.byte();
+    if (profile >= std::size(profiles)) {
+        return "unknown profile " + std::to_string(profile);
+    }
+    // Read into a copy, so that a refused state leaves `state` as it was.
+    MachineState s;
+    s.profile = static_cast<Profile>(profile);
+    s.quirks = quirksOf(s.profile);
+    const std::uint8_t edges = r.byte();
+    const std::uint8_t timing = r.byte();
+    s.quirks.spriteEdges = static_cast<SpriteEdges>(edges);
+    s.timing = static_cast<Timing>(timing);
+    const std::uint8_t flags = r.byte();
+    if ((flags & ~(hiResFlag | haltedFlag | displayWaitFlag)) != 0) {
+        return "unknown flags";
+    }
+    s.hiRes = (flags & hiResFlag) != 0;
+    s.halted = (flags & haltedFlag) != 0;
+    s.displayWait = (flags & displayWaitFlag) != 0;
+    s.keyWaitHeld = static_cast<std::int8_t>(r.byte());
+    s.sp = r.byte();
+    s.memoryLimit = r.u32();
+    s.pc = r.u32();
+    s.I = r.u32();
+    s.delayTimer = static_cast<std::int32_t>(r.u32());
+    s.soundTimer = static_cast<std::int32_t>(r.u32());
+    s.opcode = r.u16();
+    s.lastOpcode = r.u16();
+    s.lastOpcodeAddress = r.u32();
+    s.romEnd = r.u32();
+    s.registerDelay = static_cast<std::int32_t>(r.u32());
+    s.stepCounter = r.u32();
+    s.randomState = r.u32();
+    for (std::uint32_t& entry : s.stack) {
+        entry = r.u32();
+    }
+    r.bytes(s.V, sizeof s.V);
+    r.bytes(s.keys, sizeof s.keys);
+    r.bytes(s.romSignature, sizeof s.romSignature);
+    for (std::size_t index = 0; index < displayBytes; ++index) {
+        const std::uint8_t packed = r.byte();
+        for (std::size_t bit = 0; bit < 8; ++bit) {
+            s.display[index * 8 + bit] = (packed >> (7 - bit)) & 1;
+        }
+    }
+    if (const char* reason = fieldOutOfRange(s, edges, timing)) {
+        return std::string("machine state refused: ") + reason;
+    }
+    if (size != headerSize + s.memoryLimit) {
+        return "machine state of " + std::to_string(size) + " bytes, expected " +
+               std::to_string(headerSize + s.memoryLimit);
+    }
+    r.bytes(s.memory, s.memoryLimit);
+    state = s;
+    return {};
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/profile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How the machine's time passes. Classic: the timers tick once every `registerDelay`
+// instructions and every change of the display is presented at once. Real time: the frame
+// function (core/frame.h) runs a number of instructions per frame, ticks the timers once and
+// presents the display once at the frame's end if it changed.
+enum class Timing : std::uint8_t { classic, realTime };
+
+// Everything the emulated machine is, and nothing of the program that runs it: a plain value
+// that copies with memcpy and compares with ==. A copy is a snapshot; serialize and deserialize
+// turn it into bytes and back (the format is described below).
+struct MachineState {
+    // Memory has room for the largest platform; a profile's own limit is `memoryLimit`, a power
+    // of two, and every address the machine forms is reduced to it.
+    static constexpr std::uint32_t memoryCapacity = 0x10000;
+    static constexpr std::uint32_t romStart = 0x200;
+    // The largest rom of the platforms Tavik runs: all of them have 4 KiB.
+    static constexpr std::uint32_t maxRomSize = 0x1000 - romStart;
+    static constexpr std::uint32_t displayCells = 128 * 64;
+    static constexpr std::uint32_t stackDepth = 16;
+    static constexpr std::uint32_t flagSaveArea = 0x130;
+    static constexpr std::uint32_t smallFontAddress = 0x000;
+    static constexpr std::uint32_t largeFontAddress = 0x080;
+    static constexpr std::int32_t defaultRegisterDelay = tavikRegisterDelay;
+
+    std::uint8_t memory[memoryCapacity] = {};
+    std::uint8_t V[16] = {};
+    std::uint32_t I = 0;
+    std::uint32_t pc = romStart;
+    std::uint32_t stack[stackDepth] = {};
+    std::int32_t sp = 0;
+    std::int32_t delayTimer = 0;
+    std::int32_t soundTimer = 0;
+    std::uint8_t keys[16] = {};
+    // display[y * W + x], W = 64 in the 64 x 32 mode and 128 in the 128 x 64 mode; 1 lit, 0 dark.
+    std::uint8_t display[displayCells] = {};
+    bool hiRes = false;
+    std::uint16_t opcode = 0;
+    std::uint16_t lastOpcode = 0;
+    std::uint32_t lastOpcodeAddress = 0;
+    std::uint32_t romEnd = 0;
+    std::uint8_t romSignature[8] = {};
+
+    // A halting message was raised. Never cleared, not even by a reset: while it is set no
+    // emulation pass runs and DXYN draws nothing.
+    bool halted = false;
+    // Executed instructions per timer tick; 0 ticks on every instruction.
+    std::int32_t registerDelay = defaultRegisterDelay;
+    // Executed instructions since the last timer tick. Starts at 0 and is never reset, not by a
+    // reset nor by a change of the register delay.
+    std::uint32_t stepCounter = 0;
+    // The generator that CXNN draws from.
+    std::uint32_t randomState = 0;
+
+    // The variant the machine behaves as, the quirks it runs with and the size of its memory:
+    // all three are set together by Machine::setProfile, never one by one. Tavik's own machine
+    // by default.
+    Profile profile = defaultProfile;
+    Quirks quirks = quirksOf(defaultProfile);
+    std::uint32_t memoryLimit = profileInfo(defaultProfile).memorySize;
+    Timing timing = Timing::classic;
+
+    // A DXYN with the vblank quirk ran: in real time it ends the frame. Cleared by every frame.
+    bool displayWait = false;
+    // FX0A with keyWaitsForRelease: the key seen held while waiting, until it is released;
+    // -1 while none was seen.
+    std::int8_t keyWaitHeld = -1;
+
+    // The mask that reduces an address to the profile's memory.
+    std::uint32_t addressMask() const { return memoryLimit - 1; }
+
+    friend bool operator==(const MachineState&, const MachineState&) = default;
+};
+
+// The byte format of a machine state, version 1. All numbers are little-endian.
+//
+//   offset  size              field
+//   0       4                 magic "TVKS"
+//   4       2                 format version (1)
+//   6       1                 profile (Profile's value: 0 Tavik .. 5 SUPER-CHIP 1.1)
+//   7       1                 sprite edges (SpriteEdges' value); every other quirk is the
+//                             profile's own
+//   8       1                 timing (0 classic, 1 real time)
+//   9       1                 flags: bit 0 hiRes, bit 1 halted, bit 2 displayWait
+//   10      1                 keyWaitHeld (-1 or a key 0..15)
+//   11      1                 stack pointer sp (0..16)
+//   12      4                 memoryLimit (must be the profile's)
+//   16      4                 pc (at most memoryLimit + 0x100: where a skip or BNNN can leave it)
+//   20      4                 I (any value: every access through I is reduced to memory)
+//   24      4                 delay timer (0..255)
+//   28      4                 sound timer (0..255)
+//   32      2                 opcode
+//   34      2                 last opcode
+//   36      4                 last opcode's address (at most memoryLimit + 0x100)
+//   40      4                 romEnd (0, or 0x200 .. memoryLimit)
+//   44      4                 registerDelay (0 .. 2^31 - 1)
+//   48      4                 step counter
+//   52      4                 random state
+//   56      4 x 16            stack entries (each below memoryLimit)
+//   120     16                V0..VF
+//   136     16                keys (each 0 or 1)
+//   152     8                 rom signature
+//   160     1024              display, one bit a cell, cell 0 in the top bit of the first byte
+//   1184    memoryLimit       memory up to the profile's limit (the rest of memory is zero)
+//
+// A reader refuses bytes of another magic or version, of the wrong length, or with a field
+// out of its range, and says which.
+inline constexpr std::uint16_t machineStateFormatVersion = 1;
+
+std::vector<std::uint8_t> serialize(const MachineState& state);
+
+// Reads `size` bytes written by serialize into `state`; an empty string when they were
+// accepted, otherwise the reason they were refused, with `state` unchanged.
+std::string deserialize(const std::uint8_t* bytes, std::size_t size, MachineState& state);

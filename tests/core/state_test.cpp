@@ -1,0 +1,132 @@
+// The machine's state as a value: its comparison, its byte format and the refusals of a reader.
+#include "core/machine_state.h"
+#include "tests/core/core_test.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+static_assert(std::is_trivially_copyable_v<MachineState>);
+
+using StateTest = CoreTest;
+
+// A machine that has run a little of everything: calls, sprites, the random generator, the
+// timers and the extended mode, so that most fields are away from their start values.
+void runAWhile(Machine& machine) {
+    machine.setProfile(Profile::superChip11, SpriteEdges::wrap);
+    machine.timing = Timing::realTime;
+    machine.keys[5] = 1;
+    machine.keyWaitHeld = 3;
+    machine.displayWait = true;
+    machine.registerDelay = 7;
+    // Up to the call's 7101: one return address on the stack.
+    for (int k = 0; k < 9; ++k) {
+        machine.runPasses(1);
+    }
+}
+
+TEST_F(StateTest, AStateReadBackEqualsTheOneWritten) {
+    place({0x00FF, 0x6A3F, 0xC5FF, 0xF515, 0xF518, 0xA250, 0xDA5F, 0x2212, 0x1200, 0x7101, 0x00EE});
+    runAWhile(machine);
+    ASSERT_FALSE(machine.halted) << host.messages.back().text;
+    ASSERT_NE(machine.sp, 0);
+    const std::vector<std::uint8_t> bytes = serialize(machine.state());
+    EXPECT_EQ(bytes.size(), 1184u + machine.memoryLimit);
+
+    Machine restored{host};
+    EXPECT_FALSE(restored.state() == machine.state());
+    EXPECT_EQ(deserialize(bytes.data(), bytes.size(), restored.state()), "");
+    EXPECT_TRUE(restored.state() == machine.state());
+    EXPECT_EQ(serialize(restored.state()), bytes);
+
+    // One byte of memory, one cell of the display: no longer equal.
+    restored.memory[0xFFF] ^= 1;
+    EXPECT_FALSE(restored.state() == machine.state());
+    restored.memory[0xFFF] ^= 1;
+    restored.display[8191] ^= 1;
+    EXPECT_FALSE(restored.state() == machine.state());
+}
+
+TEST_F(StateTest, TheReaderRefusesWhatItDoesNotUnderstandAndSaysWhy) {
+    place({0x6001, 0x2204, 0x1202});
+    step(2);
+    const std::vector<std::uint8_t> good = serialize(machine.state());
+    struct RefusalCase {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> spoil;
+        const char* reason;
+    };
+    const auto putU32 = [](std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) {
+            bytes[at + k] = static_cast<std::uint8_t>(v >> (8 * k));
+        }
+    };
+    const RefusalCase cases[] = {
+        {"magic", [](auto& b) { b[0] = 'X'; }, "not a Tavik machine state"},
+        {"version", [](auto& b) { b[4] = 2; }, "machine state of format version 2, this is 1"},
+        {"short", [](auto& b) { b.resize(100); }, "machine state cut short"},
+        {"profile", [](auto& b) { b[6] = 6; }, "unknown profile 6"},
+        {"sprite edges", [](auto& b) { b[7] = 3; }, "machine state refused: unknown sprite edges"},
+        {"timing", [](auto& b) { b[8] = 2; }, "machine state refused: unknown timing"},
+        {"flags", [](auto& b) { b[9] = 8; }, "unknown flags"},
+        {"key wait", [](auto& b) { b[10] = 16; }, "machine state refused: key wait holds no key"},
+        {"sp", [](auto& b) { b[11] = 17; },
+         "machine state refused: stack pointer beyond the stack"},
+        {"memory size", [&](auto& b) { putU32(b, 12, 0x2000); },
+         "machine state refused: memory size is not the profile's"},
+        {"pc", [&](auto& b) { putU32(b, 16, 0x1101); },
+         "machine state refused: program counter beyond memory"},
+        {"sound timer", [&](auto& b) { putU32(b, 28, 256); },
+         "machine state refused: timer beyond 255"},
+        {"rom end", [&](auto& b) { putU32(b, 40, 0x1FF); },
+         "machine state refused: rom end outside memory"},
+        {"register delay", [&](auto& b) { putU32(b, 44, 0x80000000u); },
+         "machine state refused: negative register delay"},
+        {"stack entry", [&](auto& b) { putU32(b, 56 + 4 * 15, 0x1000); },
+         "machine state refused: stack entry outside memory"},
+        {"key", [](auto& b) { b[136 + 4] = 2; },
+         "machine state refused: key neither held nor released"},
+        {"length", [](auto& b) { b.push_back(0); }, "machine state of 5281 bytes, expected 5280"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> bytes = good;
+        c.spoil(bytes);
+        Machine other{host};
+        other.V[3] = 9;
+        const MachineState before = other.state();
+        EXPECT_EQ(deserialize(bytes.data(), bytes.size(), other.state()), c.reason);
+        EXPECT_TRUE(other.state() == before) << "a refused state changes nothing";
+    }
+    // The edges of the ranges are accepted.
+    std::vector<std::uint8_t> bytes = good;
+    putU32(bytes, 16, 0x1100);
+    bytes[11] = 16;
+    bytes[10] = 15;
+    putU32(bytes, 28, 255);
+    Machine other{host};
+    EXPECT_EQ(deserialize(bytes.data(), bytes.size(), other.state()), "");
+    EXPECT_EQ(other.pc, 0x1100u);
+    EXPECT_EQ(other.sp, 16);
+    EXPECT_EQ(other.soundTimer, 255);
+}
+
+// A restored state runs on exactly as the machine it was saved from: with the same seed the
+// random numbers repeat too.
+TEST_F(StateTest, ARestoredStateRunsOnAsTheOriginal) {
+    place({0xC0FF, 0xA300, 0xD015, 0x7001, 0x1200});
+    machine.seedRandom(99);
+    step(7);
+    const std::vector<std::uint8_t> saved = serialize(machine.state());
+    Machine restored{host};
+    ASSERT_EQ(deserialize(saved.data(), saved.size(), restored.state()), "");
+    machine.runInstructions(500);
+    restored.runInstructions(500);
+    EXPECT_TRUE(restored.state() == machine.state());
+}
+
+} // namespace
