@@ -53,7 +53,7 @@ TEST_F(CriticalMessageTest, StaysUpWithItsExitLineUntilAnActionGoesDown) {
     machine.keys[15] = 1;
     showMessage(terminateText, 128, 0, 0);
 
-    EXPECT_EQ(std::string(messageText), std::string(terminateText) + criticalExitLine);
+    EXPECT_EQ(std::string(messageText), std::string(terminateText).append(criticalExitLine));
     EXPECT_EQ(textRecord.flags, 0x84);
     EXPECT_EQ(textRecord.font, fonts[0]);
     for (std::uint8_t key : machine.keys) {
