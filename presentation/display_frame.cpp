@@ -19,6 +19,15 @@ Mode currentMode() {
     return machine.hiRes ? Mode{128, 64} : Mode{64, 32};
 }
 
+// The first `count` rectangles of cellRects in the pixel colour, on black, presented.
+void drawCells(std::uint32_t count) {
+    graphicsBeginScene(device);
+    graphicsClear(device);
+    graphicsFillRects(device, cellRects, static_cast<int>(count), settings.pixelColor);
+    graphicsEndScene(device);
+    graphicsPresent(device);
+}
+
 } // namespace
 
 void updateDisplayGeometry() {
@@ -59,12 +68,13 @@ void renderFrame() {
     std::uint32_t count = buildCellRects();
     // An all-dark display presents nothing: the last picture stays, as after 00E0 until the
     // next lit cell is drawn.
-    if (count == 0) {
-        return;
+    if (count != 0) {
+        drawCells(count);
     }
-    graphicsBeginScene(device);
-    graphicsClear(device);
-    graphicsFillRects(device, cellRects, static_cast<int>(count), settings.pixelColor);
-    graphicsEndScene(device);
-    graphicsPresent(device);
+}
+
+void showDisplay() {
+    if (!appState.stopRequested.load()) {
+        drawCells(buildCellRects());
+    }
 }

@@ -18,8 +18,12 @@ extern float displayTop;
 // holds at most 64 of them.
 extern GraphicsRect cellRects[Machine::displayCells / 2];
 
-// Draws `display` and presents the frame at once.
+// Draws `display` and presents the frame at once; an all-dark display presents nothing.
 void renderFrame();
+
+// Draws `display` and presents it, also when all of it is dark: a rom that starts or resumes
+// shows its own display at once (black before it draws), not what was on the screen.
+void showDisplay();
 
 // Recomputes the cell size and the vertical offset after `hiRes` changed.
 void updateDisplayGeometry();

@@ -177,7 +177,7 @@ void resumeEntry() {
     listening = false;
     emulating = true;
     // The rom's picture comes back at once, not only when the rom next draws.
-    renderFrame();
+    showDisplay();
 }
 
 void configureKeysEntry() {
@@ -282,6 +282,8 @@ bool startRom(const char* path) {
     romLoaded = true;
     listening = false;
     emulating = true;
+    // A rom that waits before it draws would otherwise run under what the screen showed.
+    showDisplay();
     return true;
 }
 
