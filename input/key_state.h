@@ -19,6 +19,12 @@ int pollAction();
 // an action or not, as "Press any key to exit the emulator." promises.
 bool pollAnyPress();
 
+// What a read of the keys does with a keypad key pressed and released since the previous read.
+// It ends released (a read between two instructions), or, for the read that starts a real-time
+// frame, which is long enough for a whole tap, it is held for that frame and released at the
+// next read.
+enum class TapRead { release, holdForFrame };
+
 // One read of the input library: keeps `keys` in step with the keypad keys and sets
 // stopRequested when the escape action went down.
-void updateKeyStates();
+void updateKeyStates(TapRead taps = TapRead::release);

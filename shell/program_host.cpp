@@ -48,6 +48,6 @@ void ProgramHost::setTone(bool on) {
     }
 }
 
-void ProgramHost::refreshKeys(Machine&) {
-    updateKeyStates();
+void ProgramHost::refreshKeys(Machine& machine) {
+    updateKeyStates(machine.timing == Timing::realTime ? TapRead::holdForFrame : TapRead::release);
 }
