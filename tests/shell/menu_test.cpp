@@ -265,6 +265,7 @@ TEST_F(LoadRomTest, CancelOrARefusedFileKeepsTheStoppedRom) {
         writeRom({0x2A, 0x2A, 0x12, 0x00}, "stars.ch8"),
         (folder / "missing.ch8").string(),
         fifo,
+        folder.string(),
     };
     startRom(writeRom(countingRom).c_str());
     runPasses(10);
@@ -279,9 +280,10 @@ TEST_F(LoadRomTest, CancelOrARefusedFileKeepsTheStoppedRom) {
         EXPECT_FALSE(emulating);
         EXPECT_EQ(std::memcmp(&stopped, &machine, sizeof machine), 0);
     }
-    ASSERT_EQ(dialogScript.boxes.size(), 4u) << "one box for each refused file";
+    ASSERT_EQ(dialogScript.boxes.size(), 5u) << "one box for each refused file";
     EXPECT_EQ(dialogScript.boxes[0].text, "Rom is empty: the file holds no bytes.");
     EXPECT_EQ(dialogScript.boxes[3].text, "Cannot open rom: not a regular file.");
+    EXPECT_EQ(dialogScript.boxes[4].text, "Cannot open rom: not a regular file.") << "a folder";
     menuSelection = 2;
     menuPass(SDL_SCANCODE_RETURN);
     EXPECT_STREQ(messageText, "Okidokie...");
