@@ -244,8 +244,8 @@ int fitColumnsToEveryRow(GtkTreeView* view) {
     int total = 0;
     for (int index = 0; GtkTreeViewColumn* column = gtk_tree_view_get_column(view, index);
          ++index) {
-        const bool expanders = index == 0;
-        Widest widest{column, expanders ? expanderSize + expanderPadding : 0, 0};
+        // The first column draws the expanders.
+        Widest widest{column, index == 0 ? expanderSize + expanderPadding : 0, 0};
         gtk_tree_model_foreach(
             gtk_tree_view_get_model(view),
             [](GtkTreeModel* model, GtkTreePath* path, GtkTreeIter* row, gpointer data) {
@@ -276,7 +276,6 @@ GtkWidget* buildList(ConfigScreen& screen) {
     addColumn(view, "Gamepad", padColumn);
     addColumn(view, "What it does", purposeColumn);
     gtk_tree_view_expand_all(GTK_TREE_VIEW(view));
-
     g_signal_connect(view, "row-activated", G_CALLBACK(onRowActivated), &screen);
     g_signal_connect(view, "button-press-event", G_CALLBACK(onClick), &screen);
     GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
