@@ -16,7 +16,7 @@
 ;
 ; Pacing: a frame sets the delay timer to FRAME_TICKS as it begins and, its work done, waits
 ; for the timer to run out. In real time the timer ticks 60 times a second, so a frame lasts
-; 1/30 s whatever the instructions per frame (from 15 on, the frame's work fits in its two
+; 1/30 s whatever the instructions per frame (from 15 on, a frame's usual work fits in its two
 ; ticks). In classic timing the timer ticks once every "register delay" instructions, so the
 ; wait costs at most 2 x 40 instructions at any delay the Options offer: there the emulator
 ; shows every drawing at once and each waits for the screen's refresh, and the frame's two
