@@ -15,7 +15,11 @@ class NoneHost : public Host {
     };
 
     void showMessage(const char* text, MessageKind kind) override {
-        messages.push_back({text, kind});
+        // Built in place: GCC 12 takes the move of a temporary message with a long text for a
+        // read past its short-string buffer and warns where the build optimises across files.
+        Message& message = messages.emplace_back();
+        message.text = text;
+        message.kind = kind;
     }
     void renderFrame(const Machine&) override { ++renderedFrames; }
     void updateDisplayGeometry(const Machine&) override { ++geometryUpdates; }

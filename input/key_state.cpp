@@ -40,6 +40,10 @@ bool reportsNothing(const BufferedInput& input) {
     return (words[0] | words[1] | words[2] | rest) == 0;
 }
 
+// The keypad keys tapped (pressed and released) before a frame's read, held for that frame:
+// released at the next read. Bit k is keypad key k.
+std::uint16_t tapsToRelease = 0;
+
 } // namespace
 
 int pollAction() {
@@ -62,22 +66,37 @@ bool pollAnyPress() {
     return JV_AnyPressSince();
 }
 
-bool updateKeyStates(std::uint8_t* keys) {
+bool updateKeyStates(std::uint8_t* keys, TapRead taps) {
     // This read comes once per emulated instruction and nearly always finds nothing. The
     // record (main thread only) is zero on entry, as the library expects, and is cleared again
-    // only after it reported something, so that the usual empty read costs one test.
+    // only after it reported something, so that the usual empty read costs a test of it, after
+    // the test for taps held over from a frame's read.
     static BufferedInput input{};
+    if (tapsToRelease != 0) {
+        for (int k = 0; k < 16; ++k) {
+            if ((tapsToRelease >> k & 1) != 0) {
+                keys[k] = 0;
+            }
+        }
+        tapsToRelease = 0;
+    }
     JV_GetBufferedData(&input, 0, 0);
     if (reportsNothing(input)) {
         return false;
     }
     for (int k = 0; k < 16; ++k) {
-        // Down before up: a key pressed and released between two reads ends released.
-        if (wentDown(input, keypadSlot + k)) {
+        // Down before up: a key pressed and released between two reads ends released, unless
+        // the read holds it for a frame.
+        const bool down = wentDown(input, keypadSlot + k);
+        if (down) {
             keys[k] = 1;
         }
         if (wentUp(input, keypadSlot + k)) {
-            keys[k] = 0;
+            if (down && taps == TapRead::holdForFrame) {
+                tapsToRelease |= static_cast<std::uint16_t>(1u << k);
+            } else {
+                keys[k] = 0;
+            }
         }
     }
     const bool escape = wentDown(input, escapeSlot);

@@ -21,6 +21,12 @@ int pollAction();
 // an action or not, as "Press any key to exit the emulator." promises.
 bool pollAnyPress();
 
+// What a read of the keys does with a keypad key pressed and released since the previous read.
+// It ends released (a read between two instructions), or, for the read that starts a real-time
+// frame, which is long enough for a whole tap, it is held for that frame and released at the
+// next read.
+enum class TapRead { release, holdForFrame };
+
 // One read of the input library: keeps `keys` (a keypad of 16, 1 held) in step with the keypad
 // keys. True when the escape action went down.
-bool updateKeyStates(std::uint8_t* keys);
+bool updateKeyStates(std::uint8_t* keys, TapRead taps = TapRead::release);

@@ -17,6 +17,15 @@ Mode modeOf(bool hiRes) {
     return hiRes ? Mode{128, 64} : Mode{64, 32};
 }
 
+// The first `count` rectangles of cellRects in the pixel colour, on black, presented.
+void drawCells(std::uint32_t count, std::uint32_t color) {
+    graphicsBeginScene(device);
+    graphicsClear(device);
+    graphicsFillRects(device, cellRects, static_cast<int>(count), color);
+    graphicsEndScene(device);
+    graphicsPresent(device);
+}
+
 } // namespace
 
 void updateDisplayGeometry(bool hiRes) {
@@ -57,12 +66,13 @@ void renderFrame(const Machine& machine, std::uint32_t color) {
     std::uint32_t count = buildCellRects(machine);
     // An all-dark display presents nothing: the last picture stays, as after 00E0 until the
     // next lit cell is drawn.
-    if (count == 0) {
-        return;
+    if (count != 0) {
+        drawCells(count, color);
     }
-    graphicsBeginScene(device);
-    graphicsClear(device);
-    graphicsFillRects(device, cellRects, static_cast<int>(count), color);
-    graphicsEndScene(device);
-    graphicsPresent(device);
+}
+
+void showDisplay(const Machine& machine, std::uint32_t color) {
+    if (!renderFlags->stopRequested.load()) {
+        drawCells(buildCellRects(machine), color);
+    }
 }

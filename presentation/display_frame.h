@@ -19,8 +19,13 @@ extern float displayTop;
 extern GraphicsRect cellRects[Machine::displayCells / 2];
 
 // Draws the display of `machine` with its lit cells in `color` (0xAARRGGBB) and presents the
-// frame at once; nothing once the renderer's flags ask the program to stop.
+// frame at once; an all-dark display presents nothing; nothing once the renderer's flags ask
+// the program to stop.
 void renderFrame(const Machine& machine, std::uint32_t color);
+
+// As renderFrame, but presents also when all of the display is dark: a rom that starts or
+// resumes shows its own display at once (black before it draws), not what was on the screen.
+void showDisplay(const Machine& machine, std::uint32_t color);
 
 // Recomputes the cell size and the vertical offset for the mode `hiRes` (128 x 64) or not.
 void updateDisplayGeometry(bool hiRes);

@@ -14,10 +14,15 @@
 ;     row   19     the rule
 ;     rows 22-63   the field; the paddle's two rows are 60 and 61
 ;
-; Pacing: the emulator ticks its timers once every "register delay" instructions (20 by
-; default), however fast it runs. Each frame waits for FRAME_WAITS runs of the delay timer
-; from WAIT_TICKS down to 0, about 32,000 instructions: some 10 ms when the emulator runs three
-; million instructions a second, on top of the time its display takes to draw the frame.
+; Pacing: a frame sets the delay timer to FRAME_TICKS as it begins and, its work done, waits
+; for the timer to run out. In real time the timer ticks 60 times a second, so a frame lasts
+; 1/30 s whatever the instructions per frame (from 15 on, a frame's usual work fits in its two
+; ticks). In classic timing the timer ticks once every "register delay" instructions, so the
+; wait costs at most 2 x 40 instructions at any delay the Options offer: there the emulator
+; shows every drawing at once and each waits for the screen's refresh, and the frame's two
+; drawings of the ball (erase, draw) hold it to about 30 a second too. A wait of many ticks
+; would make the real-time frames long, and one of many instructions would make the
+; real-time frames long and the classic ones depend on the delay.
 
 ; Registers
 ball_x  = v5
@@ -55,8 +60,7 @@ BOUNCE_BEEP = 2         ; sound timer values: each ends in one beep
 MISS_BEEP   = 8
 
 ; Pacing
-FRAME_WAITS = 8
-WAIT_TICKS  = 200
+FRAME_TICKS = 2
 
 start:
         high                    ; 128 x 64 mode
@@ -96,8 +100,10 @@ rule_loop:
         call draw_ball
         call draw_paddle
 
-; One frame: move the ball, then the paddle, then wait.
+; One frame: move the ball, then the paddle, then wait for the frame's time to pass.
 frame:
+        ld v0, FRAME_TICKS
+        ld dt, v0
         call draw_ball          ; drawing again erases it
         call move_ball
         call draw_ball
@@ -216,19 +222,11 @@ draw_count:
         drw draw_x, draw_y, 10
         ret
 
-; Waits FRAME_WAITS x WAIT_TICKS timer ticks.
+; Waits until the delay timer that the frame set as it began has run out.
 pace:
-        ld loops, FRAME_WAITS
-pace_loop:
-        ld v0, WAIT_TICKS
-        ld dt, v0
-wait:
         ld v0, dt
         se v0, 0
-        jp wait
-        add loops, 0xFF
-        se loops, 0
-        jp pace_loop
+        jp pace
         ret
 
 ; Data ------------------------------------------------------------------------------------------

@@ -97,10 +97,8 @@ int runApplication(const CommandLine& commandLine) {
         showMainWindow();
         graphicsClear(device);
         showMenu(menuText, program.menuSelection);
-        if (!commandLine.romPath.empty() && startRom(commandLine.romPath.c_str())) {
-            // A rom that waits before it draws would otherwise run under the menu's picture.
-            graphicsClear(device);
-            graphicsPresent(device);
+        if (!commandLine.romPath.empty()) {
+            startRom(commandLine.romPath.c_str());
         }
         runMainLoop();
     }

@@ -175,7 +175,7 @@ void resumeEntry() {
     listening = false;
     program.runState = RunState::running;
     // The rom's picture comes back at once, not only when the rom next draws.
-    renderFrame(program.machine, program.settings.pixelColor);
+    showDisplay(program.machine, program.settings.pixelColor);
 }
 
 void configureKeysEntry() {
@@ -278,6 +278,8 @@ bool startRom(const char* path) {
     program.romLoaded = true;
     listening = false;
     program.runState = RunState::running;
+    // A rom that waits before it draws would otherwise run under what the screen showed.
+    showDisplay(program.machine, program.settings.pixelColor);
     return true;
 }
 

@@ -21,10 +21,10 @@ void runMenuPass();
 // stopped before the library goes.
 void watchMenuPresses(bool watch);
 
-// Checks the rom at `path` and, only when it is accepted, loads it into a reset machine and
-// hands the loop over to emulation; a refused rom leaves the machine and `romLoaded` as they
-// were. True when the rom was accepted. "Load rom" does this with the picked file, start-up
-// with a rom from the command line.
+// Checks the rom at `path` and, only when it is accepted, loads it into a reset machine, shows
+// its display (black) and hands the loop over to emulation; a refused rom leaves the machine
+// and `romLoaded` as they were. True when the rom was accepted. "Load rom" does this with the
+// picked file, start-up with a rom from the command line.
 bool startRom(const char* path);
 
 // How the menu holds still for a feedback text and for the farewell before it quits: the

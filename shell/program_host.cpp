@@ -54,7 +54,9 @@ void ProgramHost::setTone(bool on) {
 }
 
 void ProgramHost::refreshKeys(Machine& machine) {
-    if (updateKeyStates(machine.keys)) {
+    const TapRead taps =
+        machine.timing == Timing::realTime ? TapRead::holdForFrame : TapRead::release;
+    if (updateKeyStates(machine.keys, taps)) {
         program.flags.stopRequested = true;
     }
 }

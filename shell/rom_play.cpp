@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 std::int32_t instructionsPerFrame = profileInfo(defaultProfile).defaultTickrate;
 
@@ -22,6 +23,74 @@ void applyToMachine(const RomPlay& play) {
     program.machine.setProfile(play.profile);
     program.machine.timing = play.timing;
     instructionsPerFrame = play.instructionsPerFrame;
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when it does not
+// start with one (a stray continuation byte, an overlong form, a surrogate, a code point past
+// U+10FFFF or a sequence cut short).
+std::size_t utf8SequenceLength(std::string_view text) {
+    const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80; // the range of the second byte
+    unsigned char high = 0xBF;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t at = 2; at < length; ++at) {
+        if (byte(at) < 0x80 || byte(at) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// A control character of Unicode: C0, DEL or C1 (U+0080-U+009F, encoded C2 80 to C2 9F).
+bool isControl(std::string_view character) {
+    const auto lead = static_cast<unsigned char>(character[0]);
+    if (character.size() == 1) {
+        return lead < 0x20 || lead == 0x7F;
+    }
+    return character.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
+}
+
+// A name as the title shows it: the title is UTF-8 text on one line, while a file name is any
+// bytes but '/' and NUL. A byte that starts no well-formed character becomes U+FFFD, and a
+// control character a space.
+std::string shownText(std::string_view name) {
+    constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    std::string shown;
+    while (!name.empty()) {
+        const std::size_t length = utf8SequenceLength(name);
+        if (length == 0) {
+            shown += replacement;
+            name.remove_prefix(1);
+            continue;
+        }
+        const std::string_view character = name.substr(0, length);
+        if (isControl(character)) {
+            shown += ' ';
+        } else {
+            shown += character;
+        }
+        name.remove_prefix(length);
+    }
+    return shown;
 }
 
 } // namespace
@@ -45,7 +114,7 @@ RomPlay resolveRomPlay(const PlaySettings& play, const std::optional<RomInfo>& k
 std::string romWindowTitle(const std::optional<RomInfo>& known, const std::string& path) {
     const std::string name =
         known ? std::string(known->title) : std::filesystem::path(path).filename().string();
-    return std::string(programTitle) + " - " + name;
+    return std::string(programTitle) + " - " + shownText(name);
 }
 
 void playAcceptedRom(const char* path) {

@@ -27,7 +27,9 @@ using RomLookup = std::optional<RomInfo> (*)(const std::uint8_t* bytes, std::siz
 // profile's own, within the limits a user may set.
 RomPlay resolveRomPlay(const PlaySettings& play, const std::optional<RomInfo>& known);
 
-// "Tavik - " and the database's title of the rom, or else the file name of `path`.
+// "Tavik - " and the database's title of the rom, or else the file name of `path`, with every
+// byte that is not part of well-formed UTF-8 shown as U+FFFD and every control character
+// (a line feed, a tab...) as a space.
 std::string romWindowTitle(const std::optional<RomInfo>& known, const std::string& path);
 
 // The instructions of one real-time frame for the loaded rom.

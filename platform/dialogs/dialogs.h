@@ -14,12 +14,12 @@
 using AfterDialog = void (*)();
 void setAfterDialog(AfterDialog after);
 
-// The desktop's open-file dialog, accepting only existing files, listing the CHIP-8 roms
-// (.ch8, .c8, .sc8, .xo8, in any case) or, as the second choice, all files. It opens in
-// `startFolder`, or in the current folder when that is null or no folder, and fits on the
-// screen. True when a file was picked; its full path is then in `path`, zero-terminated. A path
-// that does not fit in `capacity` is not picked (a cut path would name another file): a box
-// says so.
+// The desktop's open-file dialog, accepting only existing files (a FIFO or a device too),
+// listing the CHIP-8 roms (.ch8, .c8, .sc8, .xo8, in any case) or, as the second choice, all
+// files. It opens in `startFolder`, or in the current folder when that is null or no folder,
+// and fits on the screen. True when a file was picked; its full path is then in `path`,
+// zero-terminated. A path that does not fit in `capacity` is not picked (a cut path would name
+// another file): a box says so.
 bool openFileDialog(char* path, std::size_t capacity, const char* startFolder);
 
 // A slot of the custom colours that holds none yet; it is not a colour (its top byte is set).

@@ -64,11 +64,13 @@ void fitOnScreen(GtkWidget* chooser) {
     gtk_window_set_geometry_hints(GTK_WINDOW(chooser), nullptr, &largest, GDK_HINT_MAX_SIZE);
 }
 
-// The chooser answers with the path of an existing regular file, or with nothing.
+// The chooser answers with the path of an existing file, or with nothing. A file that is not a
+// regular one (a FIFO, a device) is answered too, so that the rom's loader refuses it with its
+// reason rather than the chooser staying open without a word.
 gchar* pickExistingFile(GtkWidget* chooser) {
     while (runModalDialog(chooser) == GTK_RESPONSE_ACCEPT) {
         gchar* path = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
-        if (path != nullptr && g_file_test(path, G_FILE_TEST_IS_REGULAR)) {
+        if (path != nullptr && g_file_test(path, G_FILE_TEST_EXISTS)) {
             return path;
         }
         g_free(path);

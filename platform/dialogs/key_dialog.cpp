@@ -226,6 +226,46 @@ void addColumn(GtkWidget* view, const char* title, int column) {
     gtk_tree_view_append_column(GTK_TREE_VIEW(view), shown);
 }
 
+// GTK measures the rows in sight before the list is first shown and those out of sight only
+// later, once the dialog has its width: the escape action's long "What it does" lies out of
+// sight. Each column is given the width of its widest cell over every row at once; the column
+// that draws the expanders also holds their room, one for each level of the row. Returns the
+// width of all the columns together.
+int fitColumnsToEveryRow(GtkTreeView* view) {
+    gint expanderSize = 0;
+    gint separator = 0;
+    gtk_widget_style_get(GTK_WIDGET(view), "expander-size", &expanderSize, "horizontal-separator",
+                         &separator, nullptr);
+    constexpr int expanderPadding = 4; // GTK's own room on each side of an expander, together
+    struct Widest {
+        GtkTreeViewColumn* column;
+        int levelRoom;
+        int width;
+    };
+    int total = 0;
+    for (int index = 0; GtkTreeViewColumn* column = gtk_tree_view_get_column(view, index);
+         ++index) {
+        // The first column draws the expanders.
+        Widest widest{column, index == 0 ? expanderSize + expanderPadding : 0, 0};
+        gtk_tree_model_foreach(
+            gtk_tree_view_get_model(view),
+            [](GtkTreeModel* model, GtkTreePath* path, GtkTreeIter* row, gpointer data) {
+                auto& widest = *static_cast<Widest*>(data);
+                gtk_tree_view_column_cell_set_cell_data(widest.column, model, row, FALSE, FALSE);
+                int width = 0;
+                gtk_tree_view_column_cell_get_size(widest.column, nullptr, nullptr, nullptr, &width,
+                                                   nullptr);
+                width += gtk_tree_path_get_depth(path) * widest.levelRoom;
+                widest.width = std::max(widest.width, width);
+                return FALSE;
+            },
+            &widest);
+        gtk_tree_view_column_set_min_width(column, widest.width + separator);
+        total += widest.width + separator;
+    }
+    return total;
+}
+
 GtkWidget* buildList(ConfigScreen& screen) {
     screen.rows = gtk_tree_store_new(columnCount, G_TYPE_STRING, G_TYPE_STRING, G_TYPE_STRING,
                                      G_TYPE_STRING, G_TYPE_INT, G_TYPE_INT);
@@ -241,6 +281,10 @@ GtkWidget* buildList(ConfigScreen& screen) {
     g_signal_connect(view, "button-press-event", G_CALLBACK(onClick), &screen);
     GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(scroller), 420);
+    // The dialog opens as wide as the whole list, so that no column is cut off at its right
+    // edge.
+    gtk_scrolled_window_set_min_content_width(GTK_SCROLLED_WINDOW(scroller),
+                                              fitColumnsToEveryRow(GTK_TREE_VIEW(view)));
     gtk_container_add(GTK_CONTAINER(scroller), view);
     return scroller;
 }

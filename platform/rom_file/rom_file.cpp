@@ -50,10 +50,11 @@ bool readRom(const char* path, RomImage& image, Host& host) {
         reportUnreadable(host, std::strerror(error));
         return false;
     }
+    // A directory too: whatever the way it was named (the command line, the file chooser), the
+    // user is told the same.
     if (!S_ISREG(status.st_mode)) {
         ::close(descriptor);
-        reportUnreadable(host,
-                         S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file.");
+        reportUnreadable(host, "not a regular file.");
         return false;
     }
     // One byte more than fits in memory, so that an oversized file shows as such. The size

@@ -151,7 +151,7 @@ TEST_F(RomTest, UnreadableFilesAreReportedAndChangeNothing) {
     std::vector<UnreadableCase> cases = {
         {"missing file", (directory / "missing.ch8").string(),
          "Cannot open rom: No such file or directory"},
-        {"a directory", directory.string(), "Cannot open rom: Is a directory"},
+        {"a directory", directory.string(), "Cannot open rom: not a regular file."},
     };
     // Permissions do not hold back the superuser.
     if (::geteuid() != 0) {

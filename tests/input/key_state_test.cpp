@@ -65,6 +65,29 @@ TEST_F(KeyStateTest, APressAndReleaseBetweenTwoReadsLeavesTheKeyReleased) {
     EXPECT_EQ(keyed.machine.lowestHeldKey(), -1);
 }
 
+// The read that starts a real-time frame holds a tap for that frame and releases it at the next
+// read, whichever kind that is; a key pressed again before then stays held, and a key held
+// from an earlier read is released at once, as by any read.
+TEST_F(KeyStateTest, AFramesReadHoldsATapForThatFrame) {
+    for (const TapRead nextRead : {TapRead::holdForFrame, TapRead::release}) {
+        tapKey(SDL_SCANCODE_W); // 5
+        tapKey(SDL_SCANCODE_V); // F
+        updateKeyStates(keyed.machine.keys, TapRead::holdForFrame);
+        EXPECT_EQ(keyed.machine.keys[5], 1);
+        EXPECT_EQ(keyed.machine.keys[15], 1);
+        EXPECT_EQ(keyed.machine.lowestHeldKey(), 5);
+        pressKey(SDL_SCANCODE_V);
+        updateKeyStates(keyed.machine.keys, nextRead);
+        EXPECT_EQ(keyed.machine.keys[5], 0);
+        EXPECT_EQ(keyed.machine.keys[15], 1) << "pressed again";
+        releaseKey(SDL_SCANCODE_V);
+        updateKeyStates(keyed.machine.keys, TapRead::holdForFrame);
+        EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{}));
+        updateKeyStates(keyed.machine.keys, nextRead);
+        EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{}));
+    }
+}
+
 TEST_F(KeyStateTest, FirstHeldKeyIsTheLowestHeld) {
     pressKey(SDL_SCANCODE_A); // 7
     pressKey(SDL_SCANCODE_3); // 3

@@ -51,7 +51,7 @@ TEST_F(CriticalMessageTest, StaysUpWithItsExitLineUntilAnActionGoesDown) {
     onScreen.machine.keys[15] = 1;
     showCriticalMessage(terminateText, 128);
 
-    EXPECT_EQ(std::string(messageText), std::string(terminateText) + criticalExitLine);
+    EXPECT_EQ(std::string(messageText), std::string(terminateText).append(criticalExitLine));
     EXPECT_EQ(textRecord.flags, 0x84);
     EXPECT_EQ(textRecord.font, fonts[0]);
     for (std::uint8_t key : onScreen.machine.keys) {

@@ -62,8 +62,9 @@ TEST(CommandLineRom, StartsAtOnce) {
 
 struct BadRom {
     const char* name;
-    std::vector<std::uint8_t> bytes; // empty: no such file
+    std::vector<std::uint8_t> bytes; // empty: the path `none` in the folder, which is not a rom
     const char* message;
+    const char* none = nullptr;
 };
 
 void PrintTo(const BadRom& rom, std::ostream* out) {
@@ -76,7 +77,7 @@ class BadCommandLineRom : public testing::TestWithParam<BadRom> {};
 TEST_P(BadCommandLineRom, LeavesTheMenuWithItsMessage) {
     const std::filesystem::path folder = prepareHeadlessRun();
     CommandLine commandLine;
-    commandLine.romPath = GetParam().bytes.empty() ? (folder / "missing.ch8").string()
+    commandLine.romPath = GetParam().bytes.empty() ? (folder / GetParam().none).string()
                                                    : writeRomFile(folder, GetParam().bytes);
     dialogScript.keysAfterBox = {SDL_SCANCODE_ESCAPE}; // then the menu's quit action
     EXPECT_EQ(runApplication(commandLine), 0);
@@ -90,8 +91,10 @@ TEST_P(BadCommandLineRom, LeavesTheMenuWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Roms, BadCommandLineRom,
-    testing::Values(BadRom{"Missing", {}, "Cannot open rom: No such file or directory"},
-                    BadRom{"Refused", {0x2A, 0x2A, 0x12, 0x00}, "Corrupt rom or not a chip8 rom."}),
+    testing::Values(
+        BadRom{"Missing", {}, "Cannot open rom: No such file or directory", "missing.ch8"},
+        BadRom{"Directory", {}, "Cannot open rom: not a regular file.", "."},
+        BadRom{"Refused", {0x2A, 0x2A, 0x12, 0x00}, "Corrupt rom or not a chip8 rom."}),
     [](const testing::TestParamInfo<BadRom>& info) { return info.param.name; });
 
 } // namespace

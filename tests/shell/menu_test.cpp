@@ -10,6 +10,7 @@
 #include "tests/shell/dialog_doubles.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,29 @@ using std::chrono::milliseconds;
 const std::vector<std::uint8_t> idleRom = {0x12, 0x00};
 // V0 counts up forever: ADD V0, 1; JP 0x200.
 const std::vector<std::uint8_t> countingRom = {0x70, 0x01, 0x12, 0x00};
+
+// Runs passes until 20 in a row presented nothing: the menu is on screen and the window has
+// settled. `presented` gets the count of frames presented by then.
+bool runUntilTheMenuRests(std::uint64_t* presented) {
+    *presented = graphicsFramesPresented(device);
+    int quietPasses = 0;
+    return runPassesUntil(
+        [&] {
+            const std::uint64_t now = graphicsFramesPresented(device);
+            quietPasses = now == *presented ? quietPasses + 1 : 0;
+            *presented = now;
+            return quietPasses == 20;
+        },
+        std::chrono::seconds(30));
+}
+
+// Whether the last frame drawn is black from edge to edge: a dark display, and no text.
+bool screenIsBlack() {
+    std::vector<std::uint32_t> pixels(backBufferWidth * backBufferHeight);
+    graphicsReadBackBuffer(device, pixels.data());
+    return std::all_of(pixels.begin(), pixels.end(),
+                       [](std::uint32_t pixel) { return (pixel & 0x00FFFFFF) == 0; });
+}
 
 bool cursorVisible() {
     return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
@@ -241,6 +265,7 @@ TEST_F(LoadRomTest, CancelOrARefusedFileKeepsTheStoppedRom) {
         writeRom({0x2A, 0x2A, 0x12, 0x00}, "stars.ch8"),
         (folder / "missing.ch8").string(),
         fifo,
+        folder.string(),
     };
     startRom(writeRom(countingRom).c_str());
     runPasses(10);
@@ -255,9 +280,10 @@ TEST_F(LoadRomTest, CancelOrARefusedFileKeepsTheStoppedRom) {
         EXPECT_FALSE(emulating());
         EXPECT_EQ(std::memcmp(&stopped, &program.machine, sizeof program.machine), 0);
     }
-    ASSERT_EQ(dialogScript.boxes.size(), 4u) << "one box for each refused file";
+    ASSERT_EQ(dialogScript.boxes.size(), 5u) << "one box for each refused file";
     EXPECT_EQ(dialogScript.boxes[0].text, "Rom is empty: the file holds no bytes.");
     EXPECT_EQ(dialogScript.boxes[3].text, "Cannot open rom: not a regular file.");
+    EXPECT_EQ(dialogScript.boxes[4].text, "Cannot open rom: not a regular file.") << "a folder";
     program.menuSelection = 2;
     menuPass(SDL_SCANCODE_RETURN);
     EXPECT_STREQ(messageText, "Okidokie...");
@@ -279,6 +305,29 @@ TEST_F(LoadRomTest, RefusedRomStaysInTheMenu) {
     runPasses(5);
     EXPECT_EQ(program.machine.pc, 0x200u);
     EXPECT_FALSE(emulating());
+}
+
+// A rom that waits for a key before it draws shows its dark display as soon as it starts and as
+// soon as it resumes: neither the menu nor "Okidokie..." stays on the screen while it runs.
+TEST_F(LoadRomTest, StartedOrResumedRomShowsItsDisplayAtOnce) {
+    dialogScript.fileAnswers = {writeRom({0xF0, 0x0A, 0x00, 0xFD})}; // LD V0, K; EXIT
+    std::uint64_t menuPresented = 0;
+    ASSERT_TRUE(runUntilTheMenuRests(&menuPresented));
+    selectLoadRom();
+    ASSERT_TRUE(emulating());
+    EXPECT_GT(graphicsFramesPresented(device), menuPresented) << "the menu is still shown";
+    EXPECT_TRUE(screenIsBlack());
+
+    runPasses(3);
+    pressKey(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    runPasses(1);
+    EXPECT_FALSE(screenIsBlack()) << "the menu is back";
+    program.menuSelection = 2; // "Resume emulation"
+    menuPass(SDL_SCANCODE_RETURN);
+    EXPECT_STREQ(messageText, "Okidokie...");
+    ASSERT_TRUE(emulating());
+    EXPECT_TRUE(screenIsBlack()) << "Okidokie... is still shown";
 }
 
 // Presses that reach the input library in one pump of SDL's events, as fast key presses do,
@@ -305,16 +354,8 @@ TEST_F(ShellTest, PressesInABurstAreEachHandledInOrder) {
 // With nothing pressed the menu rests: once its frame is on screen and the window has settled,
 // passes draw nothing. A press draws it anew at once, and so does anything else presented.
 TEST_F(ShellTest, MenuDrawsOnlyWhatChanged) {
-    std::uint64_t presented = graphicsFramesPresented(device);
-    int quietPasses = 0;
-    ASSERT_TRUE(runPassesUntil(
-        [&] {
-            const std::uint64_t now = graphicsFramesPresented(device);
-            quietPasses = now == presented ? quietPasses + 1 : 0;
-            presented = now;
-            return quietPasses == 20;
-        },
-        std::chrono::seconds(30)));
+    std::uint64_t presented = 0;
+    ASSERT_TRUE(runUntilTheMenuRests(&presented));
     runPasses(50);
     EXPECT_EQ(graphicsFramesPresented(device), presented);
 

@@ -183,6 +183,30 @@ TEST_F(RealTimeTest, ToneFollowsTheSoundTimerAndStopsWithTheMenu) {
     EXPECT_EQ(host.tones.back(), true);
 }
 
+// A key pressed and released between two frames counts as held for the next frame: FX0A takes
+// it there, in the profiles that take a held key and in those that wait for its release, which
+// then comes with the frame after.
+TEST_F(RealTimeTest, AKeyTappedBetweenTwoFramesIsHeldForTheNextOne) {
+    const struct {
+        Profile profile;
+        int frames; // until V0 holds the key
+    } cases[] = {{Profile::tavik, 1}, {Profile::originalChip8, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(profileInfo(c.profile).name);
+        program.playSettings.profile = {.profile = c.profile};
+        start({0xF0, 0x0A, 0x12, 0x02}); // LD V0, K; JP self (0x202)
+        runPasses(2);
+        ASSERT_EQ(program.machine.pc, 0x200u) << "waits for a key";
+        pressKey(SDL_SCANCODE_W); // keypad 5, down and up before the next frame
+        runPasses(c.frames);
+        EXPECT_EQ(program.machine.V[0], 5);
+        EXPECT_EQ(program.machine.pc, 0x202u);
+        runPasses(1);
+        EXPECT_EQ(program.machine.keys[5], 0) << "released at the next frame";
+        program.machine.resetMachine(1);
+    }
+}
+
 // Classic timing stays as it was: every change of the display is presented at once and the
 // loop never sleeps.
 TEST_F(RealTimeTest, ClassicTimingPresentsEveryChangeAndNeverSleeps) {

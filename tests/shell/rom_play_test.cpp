@@ -125,6 +125,31 @@ TEST_F(AutomaticProfileTest, KnownRomTakesTheDatabasesProfileAndAnUnknownOneTheF
     EXPECT_EQ(title(), "Tavik");
 }
 
+// A file name is any bytes: the title shows it as text on one line, with every byte that is not
+// part of well-formed UTF-8 as U+FFFD and every control character as a space.
+TEST_F(AutomaticProfileTest, TheTitleShowsAnyFileNameAsTextOnOneLine) {
+    const struct {
+        const char* file;
+        const char* shown;
+    } cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xAE.ch8", "café € 🎮.ch8"},
+        {"bad\xFF.ch8", "bad\uFFFD.ch8"},
+        {"latin1 \xE9t\xE9.ch8", "latin1 \uFFFDt\uFFFD.ch8"},
+        {"cut \xE2\x82", "cut \uFFFD\uFFFD"},
+        {"overlong \xC0\xAF surrogate \xED\xA0\x80 past \xF4\x90\x80\x80",
+         "overlong \uFFFD\uFFFD surrogate \uFFFD\uFFFD\uFFFD past \uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"two\nlines\r.ch8", "two lines .ch8"},
+        {"tab\tdel\x7F c1\xC2\x85 nbsp\xC2\xA0.ch8", "tab del  c1  nbsp\u00A0.ch8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_TRUE(startRom(writeRom({0x12, 0x00, 0x12, 0x02}, c.file).c_str()));
+        EXPECT_EQ(title(), std::string("Tavik - ") + c.shown);
+        EXPECT_EQ(romWindowTitle(std::nullopt, std::string("/roms/") + c.file),
+                  std::string("Tavik - ") + c.shown);
+    }
+}
+
 // A refused rom changes neither the profile nor the title of the rom before it.
 TEST_F(AutomaticProfileTest, RefusedRomKeepsTheRunningOnesProfileAndTitle) {
     ASSERT_TRUE(startRom(writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));

@@ -181,12 +181,15 @@ std::string sha1Bytes(const std::string& hex) {
 }
 
 std::string writeTable(const Database& database, const std::string& tableName) {
-    // Roms that share a platform list share its entries.
-    std::map<std::vector<std::uint8_t>, std::size_t> listStart;
+    // Roms that share a platform list share its entries. The lists are keyed as strings of
+    // their bytes: GCC 12 takes the comparison of two byte vectors, inlined across files, for
+    // a read past their ends and warns.
+    std::map<std::string, std::size_t> listStart;
     std::vector<std::uint8_t> platformLists;
     std::ostringstream roms;
     for (const Rom& rom : database.roms) {
-        auto [found, added] = listStart.try_emplace(rom.platforms, platformLists.size());
+        auto [found, added] = listStart.try_emplace(
+            std::string(rom.platforms.begin(), rom.platforms.end()), platformLists.size());
         if (added) {
             platformLists.insert(platformLists.end(), rom.platforms.begin(), rom.platforms.end());
         }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -165,6 +166,48 @@ TEST_F(ChooserTest, FileChooserFitsInNineTenthsOfTheScreen) {
     }
     g_settings_reset(chooserSettings, "window-size");
     g_object_unref(chooserSettings);
+}
+
+// A FIFO picked in the chooser is answered like any other file, so that the rom's loader refuses
+// it with its reason: the chooser does not run on without a word.
+TEST_F(ChooserTest, PickedFifoIsAnswered) {
+    const std::string fifo = (folder / "pipe.ch8").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    bool ranOn = false;
+    whenShown(settledChooser, [&](GtkWidget* chooser) {
+        gtk_file_chooser_select_filename(GTK_FILE_CHOOSER(chooser), fifo.c_str());
+    });
+    // GTK selects the file once it has listed the folder.
+    const auto fifoSelected = [&fifo]() -> GtkWidget* {
+        GtkWidget* chooser = settledChooser();
+        if (chooser == nullptr) {
+            return nullptr;
+        }
+        gchar* selected = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
+        const bool found = g_strcmp0(selected, fifo.c_str()) == 0;
+        g_free(selected);
+        return found ? chooser : nullptr;
+    };
+    whenShown(fifoSelected, [&ranOn](GtkWidget* chooser) {
+        gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
+        // The next turn of GTK's loop comes after the answer: a chooser still up then runs on,
+        // and is cancelled.
+        g_idle_add(
+            [](gpointer data) -> gboolean {
+                if (GtkWidget* open = shownWindowOfType(GTK_TYPE_FILE_CHOOSER_DIALOG)) {
+                    *static_cast<bool*>(data) = true;
+                    gtk_dialog_response(GTK_DIALOG(open), GTK_RESPONSE_CANCEL);
+                }
+                return G_SOURCE_REMOVE;
+            },
+            &ranOn);
+    });
+    char path[260] = {};
+    EXPECT_TRUE(openFileDialog(path, sizeof path, folder.c_str()));
+    EXPECT_EQ(path, fifo);
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+    EXPECT_FALSE(ranOn);
 }
 
 // The colours of the chooser's swatches, as 0x00BBGGRR, in the order GTK shows them.

@@ -8,6 +8,7 @@
 #include "tests/support/private_display.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,65 @@ std::string hintOf(GtkWidget* dialog) {
     }
     g_list_free(children);
     return text;
+}
+
+// The list of the actions, which scrolls inside the dialog.
+GtkScrolledWindow* listOf(GtkWidget* dialog) {
+    GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+    GList* children = gtk_container_get_children(GTK_CONTAINER(content));
+    GtkScrolledWindow* list = nullptr;
+    for (GList* child = children; child != nullptr && list == nullptr; child = child->next) {
+        if (GTK_IS_SCROLLED_WINDOW(child->data)) {
+            list = GTK_SCROLLED_WINDOW(child->data);
+        }
+    }
+    g_list_free(children);
+    return list;
+}
+
+// How many pixels of the escape action's "What it does" lie past the right edge of the list as
+// it shows now; -1 before the list is on the screen.
+int escapePurposeCutOff(GtkWidget* dialog) {
+    GtkScrolledWindow* list = listOf(dialog);
+    if (list == nullptr || !gtk_widget_get_mapped(GTK_WIDGET(list)) ||
+        gtk_widget_get_allocated_width(GTK_WIDGET(list)) <= 1) {
+        return -1;
+    }
+    GtkTreeView* view = GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(list)));
+    GtkTreeViewColumn* purpose = gtk_tree_view_get_column(view, 3);
+    PangoLayout* text =
+        gtk_widget_create_pango_layout(GTK_WIDGET(view), shownControl(dialog, "Escape", 3).c_str());
+    int textWidth = 0;
+    pango_layout_get_pixel_size(text, &textWidth, nullptr);
+    g_object_unref(text);
+    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(purpose));
+    int padding = 0;
+    gtk_cell_renderer_get_padding(GTK_CELL_RENDERER(cells->data), &padding, nullptr);
+    g_list_free(cells);
+    GtkAdjustment* across = gtk_scrolled_window_get_hadjustment(list);
+    const int shownRight =
+        static_cast<int>(gtk_adjustment_get_value(across) + gtk_adjustment_get_page_size(across));
+    const int textRight = gtk_tree_view_column_get_x_offset(purpose) + padding + textWidth;
+    return std::max(0, textRight - shownRight);
+}
+
+// The dialog is as wide as its list: every column shows whole, the escape action's long "What it
+// does" included, with nothing cut off at the right or hidden past a scroll, once GTK has
+// measured the rows (it measures those out of sight after the dialog opened).
+TEST_F(ConfigDialogTest, EveryColumnShowsWhole) {
+    int cutOff = -1;
+    int dialogWidth = 0;
+    int ticks = 0;
+    configureWith({
+        [&](GtkWidget* dialog) {
+            cutOff = escapePurposeCutOff(dialog);
+            dialogWidth = gtk_widget_get_allocated_width(dialog);
+            return cutOff == 0 || ++ticks == 50;
+        },
+        answer(GTK_RESPONSE_CANCEL),
+    });
+    EXPECT_EQ(cutOff, 0) << "pixels of the escape action's purpose cut off (-1: never shown)";
+    EXPECT_LE(dialogWidth, 1024) << "wider than the screen";
 }
 
 TEST_F(ConfigDialogTest, AKeyAndAGamepadButtonPickedInTheDialogHoldForGood) {

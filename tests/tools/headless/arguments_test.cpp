@@ -124,6 +124,7 @@ TEST(HeadlessRefusedRomFile, EmptyFilesAndFilesThatAreNotRegularAreRefused) {
         {writeRom("empty.ch8", {}), "Rom is empty: the file holds no bytes."},
         {fifo, "Cannot open rom: not a regular file."},
         {"/dev/null", "Cannot open rom: not a regular file."},
+        {temporaryPath(""), "Cannot open rom: not a regular file."}, // a directory
     };
     for (const auto& c : cases) {
         const HeadlessRun run = runHeadless({"--print", c.path});

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -108,25 +109,95 @@ void PrintTo(const PaddleCase& c, std::ostream* out) {
 class DemoPaddle : public testing::TestWithParam<PaddleCase> {};
 
 TEST_P(DemoPaddle, KeyMovesThePaddle) {
-    const Screen still = runDemo({"--steps", "200000"});
-    const Screen moved = runDemo({"--steps", "200000", "--key", GetParam().key});
+    const Screen still = runDemo({"--steps", "420"});
+    const Screen moved = runDemo({"--steps", "420", "--key", GetParam().key});
     EXPECT_EQ(region(still, 0, 0, 128, 20), region(moved, 0, 0, 128, 20));
     EXPECT_GT((paddleLeft(moved) - paddleLeft(still)) * GetParam().direction, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DemoPaddle,
-                         testing::Values(PaddleCase{"4:1-200000", -1},
-                                         PaddleCase{"6:1-200000", +1}));
+                         testing::Values(PaddleCase{"4:1-420", -1}, PaddleCase{"6:1-420", +1}));
 
 TEST(DemoRom, CatchingTheBallChangesTheCounter) {
     // The ball starts towards the lower right; the paddle, moved right in time, meets it.
-    const Screen start = runDemo({"--steps", "20000"});
-    const Screen missed = runDemo({"--steps", "1200000"});
-    const Screen caught = runDemo({"--steps", "1200000", "--key", "6:1-350000"});
+    const Screen start = runDemo({"--steps", "400"});
+    const Screen missed = runDemo({"--steps", "1600"});
+    const Screen caught = runDemo({"--steps", "1600", "--key", "6:1-700"});
     const std::string startCount = region(start, countX, countY, countWidth, countHeight);
     EXPECT_EQ(region(missed, countX, countY, countWidth, countHeight), startCount);
     EXPECT_NE(region(caught, countX, countY, countWidth, countHeight), startCount);
 }
+
+// How a run of the demo would look on a screen: its own frames (each moves the ball one
+// column) per second. In real time the steps run in frames of `instructionsPerFrame`, 60 a
+// second. In classic timing every drawing is shown at once and waits for the screen's
+// refresh, 1/60 s, and the instructions run at three million a second, a slow machine's pace.
+struct DemoPace {
+    const char* name;
+    std::vector<std::string> timing; // tavik-headless's timing arguments
+    double stepsPerSecond;           // the real-time frames' instructions times 60; 0 in classic
+};
+
+void PrintTo(const DemoPace& pace, std::ostream* out) {
+    *out << pace.name;
+}
+
+constexpr double refreshRate = 60;
+constexpr double classicInstructionsPerSecond = 3e6;
+
+double demoFramesPerSecond(const DemoPace& pace) {
+    const int steps = pace.stepsPerSecond > 0 ? static_cast<int>(pace.stepsPerSecond * 10) : 20000;
+    std::vector<std::string> arguments = {"--trace", "--steps", std::to_string(steps)};
+    arguments.insert(arguments.end(), pace.timing.begin(), pace.timing.end());
+    arguments.push_back(TAVIK_DEMO_ROM);
+    const HeadlessRun run = runHeadless(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // A trace line: address, opcode, "V" and V0-VF, ...; the ball's column is V5.
+    int ballMoves = 0;
+    int drawings = 0;
+    std::string lastColumn;
+    for (const std::string& line : splitLines(run.out)) {
+        std::istringstream fields(line);
+        std::string address, opcode, v;
+        std::string registers[16];
+        fields >> address >> opcode >> v;
+        if (v != "V") {
+            continue; // the summary line
+        }
+        for (std::string& value : registers) {
+            fields >> value;
+        }
+        drawings += opcode[0] == 'D' || opcode == "00E0" || opcode == "00FF";
+        ballMoves += !lastColumn.empty() && registers[5] != lastColumn;
+        lastColumn = registers[5];
+    }
+    const double seconds = pace.stepsPerSecond > 0
+                               ? steps / pace.stepsPerSecond
+                               : drawings / refreshRate + steps / classicInstructionsPerSecond;
+    return ballMoves / seconds;
+}
+
+class DemoSpeed : public testing::TestWithParam<DemoPace> {};
+
+// The demo plays at about 30 frames a second in either timing: in real time whatever the
+// instructions per frame from the lowest any profile takes, in classic timing at every register
+// delay the Options offer.
+TEST_P(DemoSpeed, PlaysAtAboutThirtyFramesASecond) {
+    const double framesPerSecond = demoFramesPerSecond(GetParam());
+    EXPECT_GE(framesPerSecond, 25);
+    EXPECT_LE(framesPerSecond, 32);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Timings, DemoSpeed,
+    testing::Values(DemoPace{"classic, delay 0", {"--delay", "0"}, 0},
+                    DemoPace{"classic, delay 1", {"--delay", "1"}, 0},
+                    DemoPace{"classic, delay 20", {"--delay", "20"}, 0},
+                    DemoPace{"classic, delay 40", {"--delay", "40"}, 0},
+                    DemoPace{"real time, 15 a frame", {"--realtime", "--ipf", "15"}, 15 * 60},
+                    DemoPace{"real time, the profile's own", {"--realtime"}, 20 * 60},
+                    DemoPace{"real time, 30 a frame", {"--realtime", "--ipf", "30"}, 30 * 60},
+                    DemoPace{"real time, 200 a frame", {"--realtime", "--ipf", "200"}, 200 * 60}));
 
 TEST(DemoRom, RunsLongWithKeysWithoutCriticalMessageAndBeeps) {
     const HeadlessRun run = runHeadless(
