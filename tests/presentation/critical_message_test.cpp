@@ -106,7 +106,7 @@ TEST_F(CriticalMessageTest, TooLongTextIsCutButKeepsItsExitLine) {
 TEST_F(CriticalMessageTest, NoOtherTextReplacesIt) {
     showCriticalMessage("Fault", 129);
     showMessage("Load rom\nQuit", 8, 1, 0);
-    EXPECT_EQ(std::string(messageText), std::string("Fault") + criticalExitLine);
+    EXPECT_EQ(std::string(messageText), std::string("Fault").append(criticalExitLine));
     EXPECT_EQ(textRecord.flags, 0x85);
 }
 
