@@ -2,7 +2,8 @@
 
 // The thread that keeps a critical message on screen until an action goes down.
 
-// Clears the keypad on the calling thread, then starts the thread at idle priority.
+// Clears the keypad on the calling thread, then starts the thread a few nice levels
+// below the calling thread.
 void startCriticalMessage();
 
 // Whether a critical-message thread was started and not yet joined.
