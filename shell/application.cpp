@@ -17,6 +17,7 @@
 #include "shell/settings_store.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -90,6 +91,14 @@ int runApplication(const CommandLine& commandLine) {
         showMainWindow();
         graphicsClear(device);
         showMenu(menuText, menuSelection);
+        // The start-up is timed to this first frame of the menu (bench/startup): with the
+        // variable set, the program says so on stdout and ends here instead of running.
+        if (std::getenv("TAVIK_EXIT_AT_FIRST_FRAME") != nullptr) {
+            std::puts("first frame");
+            std::fflush(stdout);
+            appState.exitRequested = true;
+            appState.stopRequested = true;
+        }
         if (!commandLine.romPath.empty() && startRom(commandLine.romPath.c_str())) {
             // A rom that waits before it draws would otherwise run under the menu's picture.
             graphicsClear(device);
