@@ -72,9 +72,10 @@ class E2eTest : public testing::Test {
     void loadRomThroughChooser(const std::string& path) {
         desktop.key("Return");
         ASSERT_TRUE(desktop.waitForWindow("Open")) << "the file chooser did not open";
-        // On a busy machine the chooser may not have the keyboard yet when the first keys come,
-        // or its location bar may open after them: the path is typed again, over whatever the
-        // bar holds, until the chooser closes.
+        ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Open")))
+            << "the file chooser does not have the keyboard";
+        // On a busy machine the location bar may open after the first keys: the path is typed
+        // again, over whatever the bar holds, until the chooser closes.
         for (int attempt = 0; attempt < 4; ++attempt) {
             desktop.key("ctrl+l");
             std::this_thread::sleep_for(milliseconds(300));
