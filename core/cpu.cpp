@@ -53,12 +53,14 @@ constexpr BatchQuirks batchQuirksOf(Profile profile) {
             profileInfo(profile).memorySize};
 }
 
-// The big-endian opcode at `at`, read as one 16-bit word.
+// The big-endian opcode at `at`, read as one 16-bit word and zero-extended before its bytes are
+// swapped: a 16-bit swap is compiled, where the processor has movbe, into a load of the low
+// half of a register that still holds the last jump target, and each fetch then waits on it.
 std::uint32_t fetchOpcode(const std::uint8_t* at) {
     std::uint16_t word;
     std::memcpy(&word, at, sizeof word);
     if constexpr (std::endian::native == std::endian::little) {
-        word = __builtin_bswap16(word);
+        return __builtin_bswap32(std::uint32_t{word}) >> 16;
     }
     return word;
 }

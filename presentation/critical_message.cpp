@@ -7,10 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
-#include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -23,9 +24,22 @@ constexpr std::chrono::milliseconds lostFramePause{16};
 // With the message on screen and no key down, the thread looks again after about one refresh.
 constexpr std::chrono::milliseconds idleTick{16};
 
-void runAtIdlePriority() {
-    sched_param parameter{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &parameter);
+// How much nicer than the main thread the message's thread runs. The message must not slow a
+// main thread that still has work, yet must answer a key at once on a machine whose cores are
+// all busy: the idle class would wait for a free core (seconds on a loaded machine), while an
+// ordinary thread a few nice levels down still gets its share of a busy core.
+constexpr int niceAboveMainThread = 5;
+
+// The calling thread a few nice levels below the thread that started it, whose nice value it
+// inherited. On Linux the nice value belongs to the thread (its tid), not to the process.
+void runBelowMainThread() {
+    errno = 0;
+    const int inherited = getpriority(PRIO_PROCESS, 0);
+    if (errno != 0) {
+        return;
+    }
+    const int nice = std::min(inherited + niceAboveMainThread, 19);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
 }
 
 // Any key, gamepad button or click ends the message, bound to an action or not.
@@ -82,7 +96,7 @@ void startCriticalMessage(RunFlags& flags, std::uint8_t* keys) {
     pollAnyPress();
     shutdownRequested.store(false);
     criticalThread = std::thread([&flags] {
-        runAtIdlePriority();
+        runBelowMainThread();
         criticalMessageThread(flags);
     });
 }

@@ -7,9 +7,9 @@
 // The thread that keeps a critical message on screen until an action goes down.
 
 // Keeps the critical message that the overlay holds on screen: clears `keys` (a keypad of 16)
-// on the calling thread, then starts the thread at idle priority, which ends with `flags` set.
-// `flags` outlive the thread. Nothing when no device exists (the overlay showed a box instead)
-// or a critical message is already up.
+// on the calling thread, then starts the thread a few nice levels below the calling thread; it
+// ends with `flags` set. `flags` outlive the thread. Nothing when no device exists (the overlay
+// showed a box instead) or a critical message is already up.
 void startCriticalMessage(RunFlags& flags, std::uint8_t* keys);
 
 // Whether a critical-message thread was started and not yet joined.

@@ -16,6 +16,7 @@
 #include "shell/settings_store.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -97,6 +98,14 @@ int runApplication(const CommandLine& commandLine) {
         showMainWindow();
         graphicsClear(device);
         showMenu(menuText, program.menuSelection);
+        // The start-up is timed to this first frame of the menu (bench/startup): with the
+        // variable set, the program says so on stdout and ends here instead of running.
+        if (std::getenv("TAVIK_EXIT_AT_FIRST_FRAME") != nullptr) {
+            std::puts("first frame");
+            std::fflush(stdout);
+            program.flags.exitRequested = true;
+            program.flags.stopRequested = true;
+        }
         if (!commandLine.romPath.empty()) {
             startRom(commandLine.romPath.c_str());
         }

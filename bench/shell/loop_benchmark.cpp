@@ -1,22 +1,26 @@
 // The real main loop in emulation mode (a window message peek, a batch of instructions with the
 // timer divider, the key update) against the same instructions run bare on the core, on a rom
-// that never draws; and the single instruction for reference. The program checks the targets
-// itself: at least 10 million instructions a second through the loop, and at least 0.9 times
-// the rate of the bare core measured in the same run.
+// that never draws; and the single instruction for reference. With --rounds=N the program
+// measures the loop and the bare core in turns and checks the targets itself: at least 10
+// million instructions a second through the loop, and at least 0.9 times the rate of the bare
+// core measured in the same run.
 #include "platform/window/window.h"
 #include "shell/application.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/program.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -70,16 +74,14 @@ void BM_InstructionAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_InstructionAlone);
 
-// Keeps the console output and notes the rate of each benchmark: of its single run, or the
-// median of its repetitions.
-class RateReporter : public benchmark::ConsoleReporter {
+// Notes the rate of each benchmark run, and prints nothing: the rounds print their own line.
+class RateReporter : public benchmark::BenchmarkReporter {
   public:
+    bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const auto items = run.counters.find("items_per_second");
-            const bool usable = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
-            if (!run.error_occurred && usable && items != run.counters.end()) {
+            if (!run.error_occurred && items != run.counters.end()) {
                 rates[run.run_name.function_name] = items->second; // instructions a second
             }
         }
@@ -87,9 +89,67 @@ class RateReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> rates;
 };
 
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The main loop against the bare core, measured in turns, so that a change of the machine's
+// speed during the run (another program, the clock) falls on both alike: the order of the two
+// swaps each round (pass, bare, bare, pass...), and each round gives one ratio. Prints the
+// median rate of the loop, the median ratio and its spread; false when a target is missed or a
+// benchmark could not run.
+bool compareInRounds(int rounds) {
+    RateReporter reporter;
+    std::vector<double> passRates;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const char* const order[2] = {"BM_EmulationPass", "BM_BareCore"};
+        for (int turn = 0; turn < 2; ++turn) {
+            const std::string name = order[(turn + round) % 2];
+            reporter.rates.erase(name);
+            benchmark::RunSpecifiedBenchmarks(&reporter, "^" + name + "$");
+        }
+        const auto pass = reporter.rates.find("BM_EmulationPass");
+        const auto bare = reporter.rates.find("BM_BareCore");
+        if (pass == reporter.rates.end() || bare == reporter.rates.end()) {
+            std::printf("main loop: a benchmark did not run: MISSED\n");
+            return false;
+        }
+        passRates.push_back(pass->second);
+        ratios.push_back(pass->second / bare->second);
+    }
+    const double rate = median(passRates);
+    const double ratio = median(ratios);
+    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+    const bool met = rate >= 10e6 && ratio >= 0.9;
+    std::printf("main loop: %.1f million instructions a second, %.2fx the bare core (median of %d "
+                "rounds in turns; ratios %.2f to %.2f) (targets: 10 million, 0.9x): %s\n",
+                rate / 1e6, ratio, rounds, *lowest, *highest, met ? "met" : "MISSED");
+    return met;
+}
+
+// `--rounds=N` (taken out of the arguments): the comparison in N rounds instead of the
+// benchmarks as the other arguments choose them.
+int takeRounds(int* argc, char** argv) {
+    int rounds = 0;
+    int kept = 1;
+    for (int i = 1; i < *argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
+            rounds = std::atoi(argv[i] + 9);
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    *argc = kept;
+    return rounds;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const int rounds = takeRounds(&argc, argv);
     benchmark::Initialize(&argc, argv);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -108,20 +168,13 @@ int main(int argc, char** argv) {
     showMainWindow();
     startRom(rom.c_str());
 
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bool met = true;
+    if (rounds > 0) {
+        met = compareInRounds(rounds);
+    } else {
+        benchmark::RunSpecifiedBenchmarks();
+    }
     shutdownApplication();
     fs::remove_all(folder);
-
-    const auto pass = reporter.rates.find("BM_EmulationPass");
-    const auto bare = reporter.rates.find("BM_BareCore");
-    if (pass == reporter.rates.end() || bare == reporter.rates.end()) {
-        return 0; // a filter left one out: there is nothing to compare
-    }
-    const double ratio = pass->second / bare->second;
-    const bool met = pass->second >= 10e6 && ratio >= 0.9;
-    std::printf("main loop: %.1f million instructions a second, %.2fx the bare core "
-                "(targets: 10 million, 0.9x): %s\n",
-                pass->second / 1e6, ratio, met ? "met" : "MISSED");
     return met ? 0 : 1;
 }

@@ -71,6 +71,23 @@ void focusMainWindow() {
     SDL_SetWindowInputFocus(mainWindow);
 }
 
+// A dialog takes the keyboard once it is on the screen. A window manager would give it the
+// focus as it maps the window; without one the focus stays where it was (on the main window,
+// even after a click inside the dialog), and neither the dialog nor a remap waiting in it would
+// ever hear a key. gdk_window_focus asks a window manager for the focus when there is one, and
+// otherwise sets it on the server itself, which it can only do once the window is mapped.
+gboolean takeKeyboard(GtkWidget* dialog, GdkEvent*, gpointer) {
+    GdkWindow* window = gtk_widget_get_window(dialog);
+    guint32 time = GDK_CURRENT_TIME;
+#ifdef GDK_WINDOWING_X11
+    if (GDK_IS_X11_WINDOW(window)) {
+        time = gdk_x11_get_server_time(window);
+    }
+#endif
+    gdk_window_focus(window, time);
+    return FALSE;
+}
+
 } // namespace
 
 bool gtkReady() {
@@ -87,6 +104,7 @@ bool gtkReady() {
 
 int runModalDialog(GtkWidget* dialog) {
     placeOverOwner(dialog);
+    g_signal_connect(dialog, "map-event", G_CALLBACK(takeKeyboard), nullptr);
     runningDialogs.push_back(dialog);
     guint repaint = g_timeout_add(repaintIntervalMs, repaintMainWindow, dialog);
     int response = gtk_dialog_run(GTK_DIALOG(dialog));

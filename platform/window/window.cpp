@@ -137,18 +137,31 @@ std::string noDisplayReason() {
     return reason;
 }
 
+// Whether the main window is full screen by the state it carries on X11 (createFullScreen).
+bool fullScreenByState = false;
+
 // The window is made in its final mode and size while still hidden, so that it is mapped once,
 // already covering the screen. A window sized later is first shown at its first size (and
 // framed by the window manager), and a server without a window manager never resizes it at
 // all. The first display is the one taken, as SDL's own full-screen mode does.
+//
+// On X11 the window covers the screen without SDL's full-screen mode: it is borderless at the
+// screen's bounds and carries the full-screen state written before it is mapped (see
+// announceFullScreenState). Shown in SDL's mode, it would be asked for full screen again once
+// mapped, and SDL then waits 100 ms for the window manager to change a window that is already
+// full screen, or for a manager that is not there, before the first frame can appear.
 SDL_Window* createFullScreen() {
     SDL_Rect bounds{0, 0, windowedWidth, windowedHeight};
     SDL_GetDisplayBounds(0, &bounds);
-    return SDL_CreateWindow("Tavik", bounds.x, bounds.y, bounds.w, bounds.h,
-                            SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+    fullScreenByState = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+    return SDL_CreateWindow(
+        "Tavik", bounds.x, bounds.y, bounds.w, bounds.h,
+        SDL_WINDOW_HIDDEN |
+            (fullScreenByState ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP));
 }
 
 SDL_Window* createWindowed() {
+    fullScreenByState = false;
     return SDL_CreateWindow("Tavik", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                             windowedWidth, windowedHeight,
                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
@@ -159,7 +172,7 @@ SDL_Window* createWindowed() {
 // later. The state written on the window before it is mapped is the one the manager maps it
 // with. The window must be SDL's final one: creating an OpenGL renderer replaces the window.
 void announceFullScreenState() {
-    if ((SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+    if (!fullScreenByState) {
         return;
     }
     SDL_SysWMinfo info;

@@ -63,6 +63,14 @@ std::string quoted(const std::string& text) {
     return result + "'";
 }
 
+// A window id as xdotool prints it, without the line's end.
+std::string withoutTrailingSpace(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
 } // namespace
 
 void useFreshUser(const std::filesystem::path& home) {
@@ -185,12 +193,8 @@ bool Desktop::waitForScreen(const std::function<bool(const Screenshot&)>& done,
 }
 
 std::string Desktop::findWindow(const std::string& title) const {
-    std::string id = runCommand("xdotool search --onlyvisible --name " + quoted("^" + title + "$") +
-                                " 2>/dev/null | head -n 1");
-    while (!id.empty() && (id.back() == '\n' || id.back() == ' ')) {
-        id.pop_back();
-    }
-    return id;
+    return withoutTrailingSpace(runCommand("xdotool search --onlyvisible --name " +
+                                           quoted("^" + title + "$") + " 2>/dev/null | head -n 1"));
 }
 
 int Desktop::countWindows(const std::string& title) const {
@@ -236,9 +240,25 @@ void Desktop::type(const std::string& text) const {
     runCommand("xdotool type --delay 20 " + quoted(text));
 }
 
-void Desktop::click(const std::string& window, int x, int y) const {
+void Desktop::click(const std::string& window, int x, int y, int times) const {
     runCommand("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-               std::to_string(y) + " click 1");
+               std::to_string(y) + " click --repeat " + std::to_string(times) + " --delay 80 1");
+}
+
+bool Desktop::waitForFocus(const std::string& window, milliseconds limit) const {
+    // GTK may keep the focus on a child window of its own (with a window manager it does).
+    const auto focusWithin = [&] {
+        const std::string focused =
+            withoutTrailingSpace(runCommand("xdotool getwindowfocus -f 2>/dev/null"));
+        if (focused.empty() || focused == window) {
+            return !focused.empty();
+        }
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "0x%lx ", std::stoul(focused));
+        return runCommand("xwininfo -tree -id " + window + " 2>/dev/null").find(hex) !=
+               std::string::npos;
+    };
+    return waitUntil(focusWithin, limit);
 }
 
 Program::Program(const std::vector<std::string>& arguments) {

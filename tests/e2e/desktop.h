@@ -74,8 +74,10 @@ class Desktop {
 
     void key(const std::string& keys) const;
     void type(const std::string& text) const;
-    // A left click at (x, y) inside `window`'s client area.
-    void click(const std::string& window, int x, int y) const;
+    // `times` left clicks at (x, y) inside `window`'s client area (2: a double-click).
+    void click(const std::string& window, int x, int y, int times = 1) const;
+    // Waits until `window` or a window inside it has the keyboard focus; false after `limit`.
+    bool waitForFocus(const std::string& window, milliseconds limit = milliseconds(10000)) const;
 
   private:
     PrivateDisplay server;

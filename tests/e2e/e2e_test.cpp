@@ -32,6 +32,9 @@ bool plainTextShown(const Screenshot& shot) {
 
 class E2eTest : public testing::Test {
   protected:
+    explicit E2eTest(PrivateDisplay::WindowManager manager = PrivateDisplay::WindowManager::openbox)
+        : desktop(manager) {}
+
     void SetUp() override {
         ASSERT_TRUE(desktop.ready()) << "no Xvfb display could be started";
         home = fs::temp_directory_path() /
@@ -69,9 +72,10 @@ class E2eTest : public testing::Test {
     void loadRomThroughChooser(const std::string& path) {
         desktop.key("Return");
         ASSERT_TRUE(desktop.waitForWindow("Open")) << "the file chooser did not open";
-        // On a busy machine the chooser may not have the keyboard yet when the first keys come,
-        // or its location bar may open after them: the path is typed again, over whatever the
-        // bar holds, until the chooser closes.
+        ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Open")))
+            << "the file chooser does not have the keyboard";
+        // On a busy machine the location bar may open after the first keys: the path is typed
+        // again, over whatever the bar holds, until the chooser closes.
         for (int attempt = 0; attempt < 4; ++attempt) {
             desktop.key("ctrl+l");
             std::this_thread::sleep_for(milliseconds(300));
@@ -88,6 +92,41 @@ class E2eTest : public testing::Test {
             }
         }
         FAIL() << "the file chooser did not close";
+    }
+
+    // From the menu with "Load rom" highlighted: in Options, the register delay set to 37 with
+    // keys and the pixel colour picked by keys in the colour chooser, then OK. The colour as
+    // stored goes to `color`. Each dialog has the keyboard once it is on the screen.
+    void changeDelayAndColourInOptions(std::uint32_t* color) {
+        moveTo(0, 4);
+        desktop.key("Return");
+        ASSERT_TRUE(desktop.waitForWindow("Options"));
+        const std::string options = desktop.findWindow("Options");
+        ASSERT_TRUE(desktop.waitForFocus(options)) << "Options does not have the keyboard";
+        const std::vector<int> box = desktop.geometry(options);
+        // Points of the dialog's 172 x 172 layout, scaled to its size on the screen: the top
+        // row and the foot, where GTK's rows of other heights cannot move them away.
+        const auto at = [&](int x, int y) {
+            desktop.click(options, box[2] * x / 172, box[3] * y / 172);
+        };
+        desktop.key("Tab Tab"); // the slider: then its far end and three steps back
+        desktop.key("End Left Left Left");
+        at(87, 15); // "Change pixel color"
+        ASSERT_TRUE(desktop.waitForWindow("Color"));
+        ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Color")))
+            << "the colour chooser does not have the keyboard";
+        desktop.key("Right Right space Return"); // two swatches on from the current red
+        ASSERT_TRUE(desktop.waitForNoWindow("Color"));
+        at(150, 160); // "OK", at the right of the foot, after Cancel
+        ASSERT_TRUE(desktop.waitForNoWindow("Options"));
+
+        const std::string stored = storedSettings();
+        EXPECT_NE(stored.find("Register delay=37\n"), std::string::npos) << stored;
+        const std::size_t colorAt = stored.find("Pixel color=");
+        ASSERT_NE(colorAt, std::string::npos) << stored;
+        *color = std::stoul(stored.substr(colorAt + 12));
+        EXPECT_NE(*color, 0xFFFF0000u);
+        EXPECT_EQ(*color >> 24, 0xFFu);
     }
 
     // Two different pictures of the rom in `color`, one after the other: it runs and draws.
@@ -146,32 +185,8 @@ TEST_F(E2eTest, LoadedRomRunsAndResumesAfterEscape) {
 TEST_F(E2eTest, OptionsChangeTheDelayAndTheColourOfTheNextStart) {
     auto tavik = startTavik();
     waitForMenu(0);
-    moveTo(0, 4);
-    desktop.key("Return");
-    ASSERT_TRUE(desktop.waitForWindow("Options"));
-    const std::string options = desktop.findWindow("Options");
-    const std::vector<int> box = desktop.geometry(options);
-    // Points of the dialog's 172 x 172 layout, scaled to its size on the screen: the top row
-    // and the foot, where GTK's rows of other heights cannot move them away.
-    const auto at = [&](int x, int y) {
-        desktop.click(options, box[2] * x / 172, box[3] * y / 172);
-    };
-    desktop.key("Tab Tab"); // the slider: then its far end and three steps back
-    desktop.key("End Left Left Left");
-    at(87, 15); // "Change pixel color"
-    ASSERT_TRUE(desktop.waitForWindow("Color"));
-    desktop.key("Right Right space Return"); // two swatches on from the current red
-    ASSERT_TRUE(desktop.waitForNoWindow("Color"));
-    at(150, 160); // "OK", at the right of the foot, after Cancel
-    ASSERT_TRUE(desktop.waitForNoWindow("Options"));
-
-    const std::string stored = storedSettings();
-    EXPECT_NE(stored.find("Register delay=37\n"), std::string::npos) << stored;
-    const std::size_t colorAt = stored.find("Pixel color=");
-    ASSERT_NE(colorAt, std::string::npos) << stored;
-    const std::uint32_t color = std::stoul(stored.substr(colorAt + 12));
-    EXPECT_NE(color, 0xFFFF0000u);
-    EXPECT_EQ(color >> 24, 0xFFu);
+    std::uint32_t color = 0;
+    ASSERT_NO_FATAL_FAILURE(changeDelayAndColourInOptions(&color));
 
     waitForMenu(4);
     moveTo(4, 5);
@@ -277,6 +292,77 @@ TEST_F(E2eTest, FaultLoadedFromTheMenuShowsItsMessage) {
     ASSERT_TRUE(desktop.waitForScreen(plainTextShown)) << "no critical message";
     desktop.key("x");
     EXPECT_EQ(tavik->waitForExit(milliseconds(5000)), 3);
+}
+
+// On an X server without a window manager nothing gives a window the focus but the program
+// itself: each dialog takes the keyboard when it opens and gives it back to the main window
+// when it closes, so that all of them are worked by keys here.
+class BareServerTest : public E2eTest {
+  protected:
+    BareServerTest() : E2eTest(PrivateDisplay::WindowManager::none) {}
+
+    // The main window has the keyboard again: the menu answers a key.
+    void menuHearsKeysAt(int entry) {
+        desktop.key("Down");
+        waitForMenu((entry + 1) % menuEntries);
+    }
+};
+
+TEST_F(BareServerTest, FileChooserTakesTheTypedPath) {
+    auto tavik = startTavik();
+    waitForMenu(0);
+    ASSERT_NO_FATAL_FAILURE(loadRomThroughChooser(TAVIK_DEMO_ROM));
+    EXPECT_TRUE(romAnimates(textRed)) << "the demo rom does not run";
+    desktop.key("Escape");
+    waitForMenu(0);
+    menuHearsKeysAt(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
+TEST_F(BareServerTest, OptionsAndTheColourChooserTakeTheirKeys) {
+    auto tavik = startTavik();
+    waitForMenu(0);
+    std::uint32_t color = 0;
+    ASSERT_NO_FATAL_FAILURE(changeDelayAndColourInOptions(&color));
+    waitForMenu(4);
+    menuHearsKeysAt(4);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
+// A double-click on an action starts its remap, which takes the next key; Escape cancels a
+// remap without closing the dialog, and the key map keeps the key picked before.
+TEST_F(BareServerTest, ConfigureKeysRemapsByDoubleClickAndEscapeCancels) {
+    auto tavik = startTavik();
+    waitForMenu(0);
+    moveTo(0, 3);
+    desktop.key("Return");
+    ASSERT_TRUE(desktop.waitForWindow("Configure keys"));
+    const std::string dialog = desktop.findWindow("Configure keys");
+    ASSERT_TRUE(desktop.waitForFocus(dialog)) << "Configure keys does not have the keyboard";
+    const std::vector<int> box = desktop.geometry(dialog);
+    // Halfway down the list, among the keypad's actions, on no heading.
+    const int listX = box[2] / 4;
+    const int listY = box[3] / 2;
+
+    desktop.click(dialog, listX, listY, 2);
+    desktop.key("k");
+    desktop.click(dialog, listX, listY, 2);
+    desktop.key("Escape");
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_FALSE(desktop.findWindow("Configure keys").empty())
+        << "Escape closed the dialog instead of cancelling the remap";
+    desktop.click(dialog, box[2] - 30, box[3] - 20); // "OK", at the right of the foot
+    ASSERT_TRUE(desktop.waitForNoWindow("Configure keys"));
+    const std::string stored = storedSettings();
+    EXPECT_NE(stored.find("=K;"), std::string::npos)
+        << "K was not picked, or Escape replaced it: " << stored;
+
+    waitForMenu(3);
+    menuHearsKeysAt(3);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
 }
 
 // Start-up failures end with 1: no display named at all, and one that cannot be reached.

@@ -26,6 +26,7 @@ class CriticalMessageTest : public ScreenTest {
   protected:
     void TearDown() override {
         input.action = actionSelect;
+        input.openGate(); // a round that failed may have left the thread stopped at its poll
         joinCriticalMessageThread();
         ScreenTest::TearDown();
     }
@@ -131,12 +132,12 @@ TEST_F(CriticalMessageTest, RepaintBesideTheThreadNeverMixesFrames) {
         return (hasCells ? 1 : 0) + (hasText ? 2 : 0);
     };
     for (int round = 0; round < 10; ++round) {
-        std::unique_lock stopped(input.gate);
-        const int polls = input.polls;
-        ASSERT_TRUE(pumpUntil([&] { return input.polls > polls; })) << "round " << round;
+        const int stopped = input.stopped;
+        input.closeGate();
+        ASSERT_TRUE(pumpUntil([&] { return input.stopped > stopped; })) << "round " << round;
         renderFrame(onScreen.machine, onScreen.pixelColor); // the window's repaint
         EXPECT_EQ(look(), 1) << "round " << round;
-        stopped.unlock();
+        input.openGate();
 
         int seen = 0;
         ASSERT_TRUE(pumpUntil([&] { return (seen = look()) != 1; })) << "round " << round;

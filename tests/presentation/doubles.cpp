@@ -9,9 +9,28 @@
 InputDouble input;
 MessageBoxDouble boxes;
 
+void InputDouble::closeGate() {
+    std::lock_guard lock(gateMutex);
+    gateClosed = true;
+}
+
+void InputDouble::openGate() {
+    {
+        std::lock_guard lock(gateMutex);
+        gateClosed = false;
+    }
+    gateOpened.notify_all();
+}
+
 int pollAction() {
     input.polls.fetch_add(1);
-    { std::lock_guard wait(input.gate); }
+    {
+        std::unique_lock lock(input.gateMutex);
+        if (input.gateClosed) {
+            input.stopped.fetch_add(1);
+            input.gateOpened.wait(lock, [] { return !input.gateClosed; });
+        }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(input.pollMilliseconds.load()));
     return input.action.load();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,9 +15,17 @@ struct InputDouble {
     std::atomic<int> polls{0};
     // How long each poll takes, as a slow input device would.
     std::atomic<int> pollMilliseconds{0};
-    // Held by a test to stop every poll once it has been counted: a poller whose count went
-    // up while the test holds it is standing still there.
-    std::mutex gate;
+    // Closed by a test to stop every poll once it has been counted. `stopped` counts the polls
+    // that found the gate closed: one counted after the test closed it is standing still there.
+    // (A count of all polls cannot say so: a poll counted just before the gate closed may not
+    // have reached it yet.)
+    std::mutex gateMutex;
+    std::condition_variable gateOpened;
+    bool gateClosed = false;
+    std::atomic<int> stopped{0};
+
+    void closeGate();
+    void openGate();
 };
 extern InputDouble input;
 
