@@ -6,6 +6,7 @@
 #include "shell/play_settings.h"
 #include "shell/settings_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -34,10 +35,10 @@ void changePixelColor(DialogWindow& dialog) {
     }
 }
 
-// The lists in the order of their enums: the profile list starts with Automatic, the fallback
-// list has no Automatic.
+// The timing list in the order of `timingChoices`, the others in the order of their enums: the
+// profile list starts with Automatic, the fallback list has no Automatic.
 void fillLists(DialogWindow& dialog) {
-    for (Timing timing : {Timing::classic, Timing::realTime}) {
+    for (TimingChoice timing : timingChoices) {
         dialog.addComboItem(idTiming, std::string(timingText(timing)).c_str());
     }
     dialog.addComboItem(idProfile, std::string(automaticText).c_str());
@@ -48,10 +49,15 @@ void fillLists(DialogWindow& dialog) {
     }
 }
 
+int timingIndex(TimingChoice timing) {
+    const auto* found = std::find(std::begin(timingChoices), std::end(timingChoices), timing);
+    return static_cast<int>(found - std::begin(timingChoices));
+}
+
 // What is in effect for this run, the command line's choices included.
 void showPlaySettings(DialogWindow& dialog) {
     const PlaySettings shown = effectivePlaySettings();
-    dialog.setComboSelection(idTiming, static_cast<int>(shown.timing));
+    dialog.setComboSelection(idTiming, timingIndex(shown.timing));
     dialog.setComboSelection(
         idProfile, shown.profile.automatic ? 0 : 1 + static_cast<int>(shown.profile.profile));
     dialog.setComboSelection(idFallbackProfile, static_cast<int>(shown.fallbackProfile));
@@ -72,9 +78,10 @@ Profile listedProfile(int index) {
 
 PlaySettings chosenPlaySettings(DialogWindow& dialog) {
     PlaySettings chosen;
-    chosen.timing = dialog.comboSelection(idTiming) == static_cast<int>(Timing::realTime)
-                        ? Timing::realTime
-                        : Timing::classic;
+    const int timing = dialog.comboSelection(idTiming);
+    chosen.timing = timing >= 0 && timing < static_cast<int>(std::size(timingChoices))
+                        ? timingChoices[timing]
+                        : TimingChoice(Timing::classic);
     if (!dialog.isChecked(idInstructionsAutomatic)) {
         chosen.instructionsPerFrame = dialog.spinValue(idInstructionsValue);
     }

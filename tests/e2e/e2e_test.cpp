@@ -42,11 +42,13 @@ class E2eTest : public testing::Test {
 
     void TearDown() override { fs::remove_all(home); }
 
-    // Starts Tavik and waits for its menu, "Load rom" highlighted.
-    std::unique_ptr<Program> startTavik(std::vector<std::string> arguments = {}) {
+    // Starts Tavik and waits for its window, titled `title`: with no rom, its menu with
+    // "Load rom" highlighted.
+    std::unique_ptr<Program> startTavik(std::vector<std::string> arguments = {},
+                                        const std::string& title = "Tavik") {
         arguments.insert(arguments.begin(), TAVIK_PROGRAM);
         auto program = std::make_unique<Program>(arguments);
-        EXPECT_TRUE(desktop.waitForWindow("Tavik"));
+        EXPECT_TRUE(desktop.waitForWindow(title)) << title;
         return program;
     }
 
@@ -143,6 +145,31 @@ TEST_F(E2eTest, LoadedRomRunsAndResumesAfterEscape) {
     EXPECT_EQ(tavik->waitForExit(), 0);
 }
 
+// Under the defaults a rom the database does not know runs on Tavik's machine under its file
+// name; a settings file that stores Tavik's profile and classic timing keeps them, and the
+// title with them.
+TEST_F(E2eTest, DefaultsNameAnUnknownRomAndAStoredProfileKeepsThePlainTitle) {
+    auto tavik = startTavik({TAVIK_DEMO_ROM}, "Tavik - tavik-demo.ch8");
+    EXPECT_TRUE(romAnimates(textRed)) << "the demo rom does not run";
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+    EXPECT_EQ(storedSettings(), "") << "the defaults are not written";
+
+    const std::string stored = "[Values]\nTiming=Classic\nProfile=tavik\n";
+    fs::create_directories(home / "config" / "Brannick");
+    std::ofstream(home / "config" / "Brannick" / "Tavik.conf") << stored;
+    tavik = startTavik({TAVIK_DEMO_ROM});
+    EXPECT_TRUE(romAnimates(textRed)) << "the demo rom does not run";
+    EXPECT_TRUE(desktop.findWindow("Tavik - tavik-demo.ch8").empty());
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+    EXPECT_EQ(storedSettings(), stored);
+}
+
 TEST_F(E2eTest, OptionsChangeTheDelayAndTheColourOfTheNextStart) {
     auto tavik = startTavik();
     waitForMenu(0);
@@ -194,7 +221,7 @@ TEST_F(E2eTest, OptionsChangeTheDelayAndTheColourOfTheNextStart) {
 TEST_F(E2eTest, UnknownOpcodeShowsTheCriticalMessageUntilAKey) {
     const fs::path rom = home / "faulty.ch8";
     std::ofstream(rom, std::ios::binary).write("\x80\x08\x12\x00", 4); // 8XY8 is no instruction
-    auto tavik = startTavik({rom});
+    auto tavik = startTavik({rom}, "Tavik - faulty.ch8");
     ASSERT_TRUE(desktop.waitForScreen(plainTextShown)) << "no critical message";
     std::this_thread::sleep_for(milliseconds(300));
     EXPECT_TRUE(plainTextShown(desktop.screenshot())); // it stays up on its own
@@ -242,7 +269,7 @@ TEST_F(E2eTest, RestsAtTheMenuAndUnderACriticalMessage) {
 
     const fs::path rom = home / "faulty.ch8";
     std::ofstream(rom, std::ios::binary).write("\x80\x08\x12\x00", 4);
-    auto message = startTavik({rom});
+    auto message = startTavik({rom}, "Tavik - faulty.ch8");
     ASSERT_TRUE(desktop.waitForScreen(plainTextShown)) << "no critical message";
     std::this_thread::sleep_for(milliseconds(500));
     EXPECT_LT(coreShareOverThreeSeconds(message->id()), 0.10) << "under a critical message";

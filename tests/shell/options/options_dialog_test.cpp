@@ -166,11 +166,12 @@ TEST_F(OptionsDialogTest, FailedSaveShowsTheBoxOverTheDialogAndTheDelayStillChan
     EXPECT_EQ(settings.registerDelay, 5);
 }
 
-// The lists hold every choice in order; opening shows the defaults: Classic, Automatic
-// instructions per frame (the number greyed out, showing Tavik's own 20), Tavik and Tavik.
+// The lists hold every choice in order; opening shows the defaults: Automatic timing, Automatic
+// instructions per frame (the number greyed out, showing Tavik's own 20), Automatic and Tavik.
 TEST_F(OptionsDialogTest, OpeningShowsThePlaySettingsInEffect) {
     dialog.open();
-    EXPECT_EQ(dialog.combos[idTiming].items, std::vector<std::string>({"Classic", "Real time"}));
+    EXPECT_EQ(dialog.combos[idTiming].items,
+              std::vector<std::string>({"Classic", "Real time", "Automatic"}));
     std::vector<std::string> names;
     for (const ProfileInfo& info : profiles) {
         names.emplace_back(info.displayName);
@@ -178,8 +179,8 @@ TEST_F(OptionsDialogTest, OpeningShowsThePlaySettingsInEffect) {
     EXPECT_EQ(dialog.combos[idFallbackProfile].items, names);
     names.insert(names.begin(), "Automatic");
     EXPECT_EQ(dialog.combos[idProfile].items, names);
-    EXPECT_EQ(dialog.combos[idTiming].selection, 0);
-    EXPECT_EQ(dialog.combos[idProfile].selection, 1);
+    EXPECT_EQ(dialog.combos[idTiming].selection, 2);
+    EXPECT_EQ(dialog.combos[idProfile].selection, 0);
     EXPECT_EQ(dialog.combos[idFallbackProfile].selection, 0);
     EXPECT_TRUE(dialog.checks[idInstructionsAutomatic]);
     EXPECT_FALSE(dialog.isEnabled(idInstructionsValue));
@@ -242,6 +243,7 @@ TEST_F(OptionsDialogTest, OkStoresThePlaySettingsAndCancelKeepsThem) {
 // The command line's choices show in the dialog and hold for the run; left as they are, they are
 // not stored. One the user changes is stored and ends its override.
 TEST_F(OptionsDialogTest, CommandLineChoicesShowAndAreStoredOnlyWhenChanged) {
+    playSettings.timing = Timing::classic;
     playSettings.profile = {.profile = Profile::chip48};
     playOverrides.timing = Timing::realTime;
     playOverrides.profile = ProfileChoice{.profile = Profile::superChip11};

@@ -342,6 +342,8 @@ TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
 // The new choices as GTK shows them: picked in their lists, the number typed in once Automatic
 // is unchecked, and all stored by OK.
 TEST_F(OptionsGtkTest, PlaySettingsArePickedTypedAndStoredByOk) {
+    // A profile of the user's own, so that picking Automatic is a change.
+    playSettings.profile = {.profile = Profile::tavik};
     Script script({
         [](GtkWidget* dialog) {
             GtkWidget* number = control(dialog, idInstructionsValue);

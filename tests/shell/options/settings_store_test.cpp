@@ -204,6 +204,11 @@ TEST_F(SettingsStoreTest, PlaySettingsLoadEachOnItsOwnAndDefaultWhenUnreadable) 
         {"[Values]\nTiming=Classic\nInstructions per frame=Automatic\nProfile=Automatic\n"
          "Fallback profile=tavik\n",
          {Timing::classic, std::nullopt, {.automatic = true}, Profile::tavik}},
+        // A file from before Automatic timing keeps what it stores.
+        {"[Values]\nTiming=Classic\nProfile=tavik\n",
+         {Timing::classic, std::nullopt, {.profile = Profile::tavik}, Profile::tavik}},
+        {"[Values]\nTiming=Automatic\nProfile=schip1.0\n",
+         {automaticTiming, std::nullopt, {.profile = Profile::superChip10}, Profile::tavik}},
         {"[Values]\nInstructions per frame=1\n", {.instructionsPerFrame = 1}},
         {"[Values]\nInstructions per frame=10000\n", {.instructionsPerFrame = 10000}},
         {"[Values]\nTiming=real time\nInstructions per frame=0\nProfile=CHIP-48\n"
@@ -237,15 +242,16 @@ TEST_F(SettingsStoreTest, PlaySettingsLoadEachOnItsOwnAndDefaultWhenUnreadable) 
 TEST_F(SettingsStoreTest, PlaySettingsRoundTripWithTheOldValues) {
     ScriptedDialog owner(nullptr);
     saveSettings(20, owner);
-    EXPECT_EQ(storedText("Timing"), "Classic");
+    EXPECT_EQ(storedText("Timing"), "Automatic");
     EXPECT_EQ(storedText("Instructions per frame"), "Automatic");
-    EXPECT_EQ(storedText("Profile"), "tavik");
+    EXPECT_EQ(storedText("Profile"), "Automatic");
     EXPECT_EQ(storedText("Fallback profile"), "tavik");
 
     std::vector<PlaySettings> saved;
     for (const ProfileInfo& info : profiles) {
         saved.push_back({Timing::realTime, 1, {.profile = info.profile}, info.profile});
         saved.push_back({Timing::classic, 10000, {.automatic = true}, info.profile});
+        saved.push_back({automaticTiming, std::nullopt, {.profile = info.profile}, info.profile});
     }
     for (const PlaySettings& play : saved) {
         playSettings = play;
