@@ -12,6 +12,10 @@ namespace {
 constexpr int keypadSlot = 6;
 constexpr int selectSlot = 22;
 constexpr int escapeSlot = 5;
+constexpr int restartSlot = 26; // code 29
+
+// A restart pressed while the rom ran, for the loop to act on after the pass.
+bool restartPressed = false;
 
 // After the keypad keys, the slots pollAction tests, in order, and the codes they give.
 struct SlotAction {
@@ -31,14 +35,12 @@ bool wentUp(const BufferedInput& input, int slot) {
     return (input.slots[slot] & bufferedWentUp) != 0;
 }
 
-// The 26 slots read as three words and a half word.
+// The 32 slots read as four words.
 bool reportsNothing(const BufferedInput& input) {
-    std::uint64_t words[3];
-    std::uint16_t rest;
-    static_assert(sizeof words + sizeof rest == sizeof input.slots);
+    std::uint64_t words[4];
+    static_assert(sizeof words == sizeof input.slots);
     std::memcpy(words, input.slots, sizeof words);
-    std::memcpy(&rest, input.slots + sizeof words, sizeof rest);
-    return (words[0] | words[1] | words[2] | rest) == 0;
+    return (words[0] | words[1] | words[2] | words[3]) == 0;
 }
 
 } // namespace
@@ -84,5 +86,14 @@ void updateKeyStates() {
     if (wentDown(input, escapeSlot)) {
         appState.stopRequested = true;
     }
+    if (wentDown(input, restartSlot)) {
+        restartPressed = true;
+    }
     input = BufferedInput{};
+}
+
+bool takeRestartPress() {
+    const bool pressed = restartPressed;
+    restartPressed = false;
+    return pressed;
 }

@@ -19,6 +19,9 @@ int pollAction();
 // an action or not, as "Press any key to exit the emulator." promises.
 bool pollAnyPress();
 
-// One read of the input library: keeps `keys` in step with the keypad keys and sets
-// stopRequested when the escape action went down.
+// One read of the input library: keeps `keys` in step with the keypad keys, sets
+// stopRequested when the escape action went down and notes a press of the restart action.
 void updateKeyStates();
+
+// Whether the restart action went down while a rom ran since the previous call.
+bool takeRestartPress();

@@ -3,9 +3,11 @@
 #include "core/emulation_pass.h"
 #include "core/frame.h"
 #include "core/program.h"
+#include "input/key_state.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
 #include "shell/menu.h"
+#include "shell/restart.h"
 #include "shell/rom_play.h"
 
 bool emulating = false;
@@ -34,6 +36,9 @@ void emulationPass(std::uint32_t maxInstructions) {
         // Nothing runs while a critical message is up: its thread draws the message and reads
         // the keys. The loop only hears the window, and waits for it rather than turning.
         waitForEvents(idleTick);
+    }
+    if (takeRestartPress()) {
+        restartRom();
     }
     if (appState.stopRequested) {
         appState.stopRequested = false;

@@ -96,6 +96,10 @@ void forgetPlayedRom() {
     setWindowTitle(programTitle);
 }
 
+const std::string& playedRomPath() {
+    return loadedPath;
+}
+
 void setRomLookup(RomLookup lookup) {
     romLookup = lookup;
 }

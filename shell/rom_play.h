@@ -46,5 +46,8 @@ void applyPlaySettings();
 // The rom was closed: the window's title is "Tavik" again.
 void forgetPlayedRom();
 
+// The file of the rom being played; empty when none is.
+const std::string& playedRomPath();
+
 // Where roms are looked up: the bundled database, unless a test gives its own.
 void setRomLookup(RomLookup lookup);

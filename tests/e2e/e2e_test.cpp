@@ -170,6 +170,32 @@ TEST_F(E2eTest, DefaultsNameAnUnknownRomAndAStoredProfileKeepsThePlainTitle) {
     EXPECT_EQ(storedSettings(), stored);
 }
 
+// F5 starts the rom again from its file: the picture of its first frame comes back.
+TEST_F(E2eTest, RestartBringsBackTheRomsFirstFrame) {
+    // Draws 0, waits for a key, then draws 1 in its place and stays.
+    const char rom[] = "\x00\xE0\xF0\x29\xD1\x15\xF2\x0A\x00\xE0\x70\x01\xF0\x29\xD1\x15"
+                       "\x12\x10";
+    const fs::path path = home / "restart.ch8";
+    std::ofstream(path, std::ios::binary).write(rom, sizeof rom - 1);
+    auto tavik = startTavik({path}, "Tavik - restart.ch8");
+    Screenshot first;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        first = shot;
+        return shot.count(textRed, displayTop, displayBottom) > 1000 && shot.count(menuGreen) == 0;
+    })) << "the rom's first frame did not appear";
+    desktop.key("x");
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        return shot.count(textRed, displayTop, displayBottom) > 1000 && !(shot == first);
+    })) << "the rom did not draw its second picture";
+    desktop.key("F5");
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == first; }))
+        << "the restart did not bring back the first frame";
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
 TEST_F(E2eTest, OptionsChangeTheDelayAndTheColourOfTheNextStart) {
     auto tavik = startTavik();
     waitForMenu(0);
