@@ -37,4 +37,5 @@ const InputAction actionTable[actionCount] = {
     {28, keyboardSemantic(0x36), 0, "Spare action 2", emulator, nothingYet}, // Right Shift
     {29, keyboardSemantic(0x3F), 0, "Restart rom", emulator,
      "Reloads the running rom from its file and starts it again"}, // F5
+    {30, keyboardSemantic(0x32), 0, "Mute", emulator, "Silences the sound, or brings it back"}, // M
 };

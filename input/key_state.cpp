@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -12,10 +13,9 @@ namespace {
 constexpr int keypadSlot = 6;
 constexpr int selectSlot = 22;
 constexpr int escapeSlot = 5;
-constexpr int restartSlot = 26; // code 29
-
-// A restart pressed while the rom ran, for the loop to act on after the pass.
-bool restartPressed = false;
+// The slots of the rom actions in the order of RomAction: the codes 29 and 30.
+constexpr int romActionSlots[] = {26, 27};
+bool romActionPressed[std::size(romActionSlots)] = {};
 
 // After the keypad keys, the slots pollAction tests, in order, and the codes they give.
 struct SlotAction {
@@ -86,14 +86,17 @@ void updateKeyStates() {
     if (wentDown(input, escapeSlot)) {
         appState.stopRequested = true;
     }
-    if (wentDown(input, restartSlot)) {
-        restartPressed = true;
+    for (std::size_t action = 0; action < std::size(romActionSlots); ++action) {
+        if (wentDown(input, romActionSlots[action])) {
+            romActionPressed[action] = true;
+        }
     }
     input = BufferedInput{};
 }
 
-bool takeRestartPress() {
-    const bool pressed = restartPressed;
-    restartPressed = false;
-    return pressed;
+bool takeRomActionPress(RomAction action) {
+    bool& pressed = romActionPressed[static_cast<std::size_t>(action)];
+    const bool was = pressed;
+    pressed = false;
+    return was;
 }

@@ -20,8 +20,12 @@ int pollAction();
 bool pollAnyPress();
 
 // One read of the input library: keeps `keys` in step with the keypad keys, sets
-// stopRequested when the escape action went down and notes a press of the restart action.
+// stopRequested when the escape action went down and notes the presses of the rom actions.
 void updateKeyStates();
 
-// Whether the restart action went down while a rom ran since the previous call.
-bool takeRestartPress();
+// The actions that act on the running rom from outside it, noted while it runs for the loop
+// to act on after its pass.
+enum class RomAction { restart, mute };
+
+// Whether `action` went down while a rom ran since the previous call for it.
+bool takeRomActionPress(RomAction action);

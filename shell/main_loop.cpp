@@ -7,6 +7,7 @@
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
 #include "shell/menu.h"
+#include "shell/mute.h"
 #include "shell/restart.h"
 #include "shell/rom_play.h"
 
@@ -37,8 +38,11 @@ void emulationPass(std::uint32_t maxInstructions) {
         // the keys. The loop only hears the window, and waits for it rather than turning.
         waitForEvents(idleTick);
     }
-    if (takeRestartPress()) {
+    if (takeRomActionPress(RomAction::restart)) {
         restartRom();
+    }
+    if (takeRomActionPress(RomAction::mute)) {
+        toggleMute();
     }
     if (appState.stopRequested) {
         appState.stopRequested = false;

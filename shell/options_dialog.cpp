@@ -1,6 +1,7 @@
 #include "shell/options_dialog.h"
 
 #include "core/settings.h"
+#include "platform/sound/volume.h"
 #include "shell/color_ref.h"
 #include "shell/options_template.h"
 #include "shell/play_settings.h"
@@ -25,6 +26,10 @@ void showDelay(DialogWindow& dialog, std::int32_t delay) {
     char text[16];
     std::snprintf(text, sizeof text, "%i", static_cast<int>(delay));
     dialog.setControlText(idDelayValue, text);
+}
+
+void showVolume(DialogWindow& dialog, int percent) {
+    dialog.setControlText(idVolumeValue, (std::to_string(percent) + " %").c_str());
 }
 
 void changePixelColor(DialogWindow& dialog) {
@@ -102,6 +107,7 @@ bool onCommand(DialogWindow& dialog, int control) {
         return false;
     case idOk: {
         const int position = dialog.sliderPosition(idDelaySlider);
+        setSoundVolume(dialog.sliderPosition(idVolumeSlider));
         confirmPlaySettings(chosenPlaySettings(dialog));
         saveSettings(position, dialog);
         settings.registerDelay = position;
@@ -124,13 +130,20 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         dialog.setSliderRange(idDelaySlider, sliderLow, sliderHigh);
         dialog.setSliderPosition(idDelaySlider, settings.registerDelay);
         showDelay(dialog, settings.registerDelay);
+        dialog.setSliderRange(idVolumeSlider, 0, 100);
+        dialog.setSliderPosition(idVolumeSlider, soundVolume());
+        showVolume(dialog, soundVolume());
         fillLists(dialog);
         showPlaySettings(dialog);
         return false;
     case DialogEvent::Command:
         return onCommand(dialog, message.control);
     case DialogEvent::SliderMoved:
-        showDelay(dialog, dialog.sliderPosition(idDelaySlider));
+        if (message.control == idVolumeSlider) {
+            showVolume(dialog, dialog.sliderPosition(idVolumeSlider));
+        } else {
+            showDelay(dialog, dialog.sliderPosition(idDelaySlider));
+        }
         return false;
     case DialogEvent::ControlColor:
         if (message.control != idColorPreview) {

@@ -17,6 +17,8 @@ enum OptionsControl : int {
     idInstructionsAutomatic = 1037,
     idProfile = 1038,
     idFallbackProfile = 1039,
+    idVolumeSlider = 1040,
+    idVolumeValue = 1041,
 };
 
 extern const DialogTemplate optionsDialogTemplate;

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "platform/dialogs/template_dialog.h"
 #include "platform/registry/registry.h"
+#include "platform/sound/volume.h"
 #include "shell/play_settings.h"
 
 #include <string>
@@ -15,6 +16,7 @@ constexpr const char* timingValue = "Timing";
 constexpr const char* instructionsValue = "Instructions per frame";
 constexpr const char* profileValue = "Profile";
 constexpr const char* fallbackValue = "Fallback profile";
+constexpr const char* volumeValue = "Volume";
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
 
@@ -62,6 +64,10 @@ void loadSettings() {
         settings.pixelColor = Settings::defaultPixelColor;
     }
     playSettings = loadPlaySettings(key);
+    std::uint32_t volume = 0;
+    setSoundVolume(regQueryDword(key, volumeValue, &volume) && volume <= 100
+                       ? static_cast<int>(volume)
+                       : defaultVolume);
     regCloseKey(key);
 }
 
@@ -81,7 +87,8 @@ void saveSettings(std::int32_t delay, DialogWindow& owner) {
                                                    ? std::to_string(*play.instructionsPerFrame)
                                                    : std::string(automaticText)},
                            {profileValue, profileText(play.profile)},
-                           {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)}});
+                           {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)},
+                           {volumeValue, std::to_string(soundVolume())}});
     if (!written) {
         owner.messageBox(saveFailure, "Tavik", BoxIcon::Error);
     }

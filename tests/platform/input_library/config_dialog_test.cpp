@@ -243,6 +243,7 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
              "  Spare action 1: Does nothing yet",
              "  Spare action 2: Does nothing yet",
              "  Restart rom: Reloads the running rom from its file and starts it again",
+             "  Mute: Silences the sound, or brings it back",
          }) {
         expected.push_back(row);
     }

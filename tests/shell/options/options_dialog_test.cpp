@@ -1,5 +1,6 @@
 #include "core/settings.h"
 #include "platform/registry/registry.h"
+#include "platform/sound/volume.h"
 #include "shell/color_ref.h"
 #include "shell/options_dialog.h"
 #include "shell/options_template.h"
@@ -63,9 +64,9 @@ TEST_F(OptionsDialogTest, OpeningShowsTheTrueDelayBesideASliderClampedToItsRange
         ScriptedDialog fresh(optionsDialogProc);
         settings.registerDelay = c.delay;
         EXPECT_FALSE(fresh.open()) << "the dialog must leave the focus to the system";
-        EXPECT_EQ(fresh.sliderLow, 0);
-        EXPECT_EQ(fresh.sliderHigh, 40);
-        EXPECT_EQ(fresh.sliderAt, c.slider) << c.delay;
+        EXPECT_EQ(fresh.sliders[idDelaySlider].low, 0);
+        EXPECT_EQ(fresh.sliders[idDelaySlider].high, 40);
+        EXPECT_EQ(fresh.sliders[idDelaySlider].at, c.slider) << c.delay;
         EXPECT_EQ(fresh.texts[idDelayValue], c.text);
         EXPECT_FALSE(fresh.endResult);
     }
@@ -265,6 +266,35 @@ TEST_F(OptionsDialogTest, CommandLineChoicesShowAndAreStoredOnlyWhenChanged) {
     EXPECT_TRUE(effective.profile == ProfileChoice{.profile = Profile::originalChip8});
 }
 
+// The volume slider shows the volume in effect and its percentage beside it; OK stores what it
+// shows and the sounds take it at once, Cancel keeps the volume as it was.
+TEST_F(OptionsDialogTest, TheVolumeSliderShowsAndStoresTheVolume) {
+    setSoundVolume(35);
+    dialog.open();
+    EXPECT_EQ(dialog.sliders[idVolumeSlider].low, 0);
+    EXPECT_EQ(dialog.sliders[idVolumeSlider].high, 100);
+    EXPECT_EQ(dialog.sliders[idVolumeSlider].at, 35);
+    EXPECT_EQ(dialog.texts[idVolumeValue], "35 %");
+    dialog.moveSlider(idVolumeSlider, 120);
+    EXPECT_EQ(dialog.texts[idVolumeValue], "100 %");
+    dialog.moveSlider(idVolumeSlider, 60);
+    EXPECT_EQ(dialog.texts[idVolumeValue], "60 %");
+    EXPECT_EQ(dialog.texts[idDelayValue], "20") << "the delay's text stays";
+    EXPECT_EQ(soundVolume(), 35) << "nothing changes before OK";
+    dialog.click(idOk);
+    EXPECT_EQ(soundVolume(), 60);
+    EXPECT_EQ(stored("Volume"), 60u);
+    EXPECT_EQ(stored("Register delay"), 20u);
+
+    ScriptedDialog cancelled(optionsDialogProc);
+    cancelled.open();
+    cancelled.moveSlider(idVolumeSlider, 0);
+    cancelled.click(idCancel);
+    EXPECT_EQ(soundVolume(), 60);
+    EXPECT_EQ(stored("Volume"), 60u);
+    setSoundVolume(defaultVolume);
+}
+
 TEST(ColorRef, ChannelsSwapAndChosenColorsAreOpaque) {
     EXPECT_EQ(toColorRef(0xFFFF8000), 0x000080FFu);
     EXPECT_EQ(toColorRef(0x12ABCDEF), 0x00EFCDABu) << "alpha is dropped";
@@ -297,8 +327,10 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
     }
     EXPECT_EQ(kindOf(idInstructionsValue), ControlKind::SpinBox);
     EXPECT_EQ(kindOf(idInstructionsAutomatic), ControlKind::CheckBox);
-    EXPECT_EQ(kindOf(idDelaySlider), ControlKind::Slider);
-    for (int label : {idDelayValue, idColorPreview, idColorCaption}) {
+    for (int slider : {idDelaySlider, idVolumeSlider}) {
+        EXPECT_EQ(kindOf(slider), ControlKind::Slider);
+    }
+    for (int label : {idDelayValue, idColorPreview, idColorCaption, idVolumeValue}) {
         EXPECT_EQ(kindOf(label), ControlKind::Label);
     }
     for (std::size_t i = 0; i < layout.controlCount; ++i) {

@@ -263,7 +263,8 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
                 {"Timing:", idTiming},
                 {"Instructions per frame:", idInstructionsValue},
                 {"Profile:", idProfile},
-                {"Fallback profile:", idFallbackProfile}};
+                {"Fallback profile:", idFallbackProfile},
+                {"Volume:", idVolumeSlider}};
             int lowest = 0;
             for (const auto& [text, id] : pairs) {
                 GtkWidget* label = labelReading(dialog, text);
@@ -313,8 +314,9 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
 // first; Shift+Tab walks back.
 TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
     static const std::vector<int> order = {
-        idChangeColor, idDelaySlider,     idTiming, idInstructionsAutomatic,
-        idProfile,     idFallbackProfile, idOk,     idCancel};
+        idChangeColor,           idDelaySlider, idTiming,
+        idInstructionsAutomatic, idProfile,     idFallbackProfile,
+        idVolumeSlider,          idOk,          idCancel};
     Script script({
         [](GtkWidget* dialog) {
             for (std::size_t step = 0; step < order.size() + 1; ++step) {

@@ -1,5 +1,6 @@
 #include "core/settings.h"
 #include "platform/registry/registry.h"
+#include "platform/sound/volume.h"
 #include "shell/play_settings.h"
 #include "shell/settings_store.h"
 #include "tests/shell/options/scripted_dialog.h"
@@ -235,6 +236,32 @@ TEST_F(SettingsStoreTest, PlaySettingsLoadEachOnItsOwnAndDefaultWhenUnreadable) 
         EXPECT_EQ(playSettings.fallbackProfile, c.expected.fallbackProfile) << c.file;
         EXPECT_EQ(readFile(settingsFile()), c.file) << "loading changed the file";
     }
+}
+
+// The volume comes back as it was saved; one missing or past 100 % is the full volume.
+TEST_F(SettingsStoreTest, TheVolumeLoadsOnItsOwnWithinItsRange) {
+    const std::pair<const char*, int> cases[] = {
+        {"[Values]\nVolume=0\n", 0},
+        {"[Values]\nVolume=100\n", 100},
+        {"[Values]\nVolume=42\nPixel color=blue\n", 42},
+        {"[Values]\nVolume=101\n", defaultVolume},
+        {"[Values]\nVolume=loud\n", defaultVolume},
+        {"[Values]\nRegister delay=7\n", defaultVolume},
+    };
+    for (const auto& [file, volume] : cases) {
+        writeFile(settingsFile(), file);
+        setSoundVolume(13);
+        loadSettings();
+        EXPECT_EQ(soundVolume(), volume) << file;
+    }
+    ScriptedDialog owner(nullptr);
+    setSoundVolume(77);
+    saveSettings(20, owner);
+    setSoundVolume(defaultVolume);
+    loadSettings();
+    EXPECT_EQ(soundVolume(), 77);
+    EXPECT_EQ(stored("Volume"), 77u);
+    setSoundVolume(defaultVolume);
 }
 
 // Every profile and both ends of the count come back as they were saved, in one write with the

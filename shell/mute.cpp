@@ -1,0 +1,24 @@
+#include "shell/mute.h"
+
+#include "platform/sound/volume.h"
+#include "presentation/display_frame.h"
+#include "presentation/overlay.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int largeFont = 1;
+// Long enough to be read, short enough not to hold the game up for long.
+constexpr std::chrono::milliseconds feedbackPause{600};
+
+} // namespace
+
+void toggleMute() {
+    setSoundMuted(!soundMuted());
+    showMessage(soundMuted() ? "Sound off" : "Sound on", MessageKind::feedback, largeFont);
+    std::this_thread::sleep_for(feedbackPause);
+    // The rom's picture comes back at once, not only when the rom next draws.
+    renderFrame();
+}
