@@ -1,8 +1,10 @@
 #include "shell/mute.h"
 
+#include "platform/graphics/graphics.h"
 #include "platform/sound/volume.h"
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
+#include "presentation/renderer.h"
 
 #include <chrono>
 #include <thread>
@@ -19,6 +21,9 @@ void toggleMute() {
     setSoundMuted(!soundMuted());
     showMessage(soundMuted() ? "Sound off" : "Sound on", MessageKind::feedback, largeFont);
     std::this_thread::sleep_for(feedbackPause);
-    // The rom's picture comes back at once, not only when the rom next draws.
+    // The rom's picture comes back at once, not only when the rom next draws; a dark display
+    // presents nothing of its own, so the text is cleared away first.
+    graphicsClear(device);
+    graphicsPresent(device);
     renderFrame();
 }

@@ -1,4 +1,5 @@
 #include "tests/e2e/desktop.h"
+#include "tests/support/audio_capture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -112,6 +113,8 @@ class E2eTest : public testing::Test {
         return text.str();
     }
 
+    std::vector<Tone> tonesWithMutes(int mutes);
+
     Desktop desktop;
     fs::path home;
 };
@@ -194,6 +197,41 @@ TEST_F(E2eTest, RestartBringsBackTheRomsFirstFrame) {
     waitForMenu(0);
     desktop.key("Escape");
     EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
+// The tones of what SDL's disk driver recorded while Tavik ran a rom that beeps once, after a
+// key, with M pressed `mutes` times before that key.
+std::vector<Tone> E2eTest::tonesWithMutes(int mutes) {
+    const fs::path recording = home / ("sound" + std::to_string(mutes) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    // Waits for a key, then sounds for six ticks: LD V0, 6; LD V1, K; LD ST, V0; JP self
+    const char rom[] = "\x60\x06\xF1\x0A\xF0\x18\x12\x06";
+    const fs::path path = home / "beep.ch8";
+    std::ofstream(path, std::ios::binary).write(rom, sizeof rom - 1);
+    auto tavik = startTavik({path}, "Tavik - beep.ch8");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (int press = 0; press < mutes; ++press) {
+        desktop.key("m");
+        EXPECT_TRUE(desktop.waitForScreen(plainTextShown)) << "no text for M";
+        EXPECT_TRUE(desktop.waitForScreen([](const Screenshot& shot) {
+            return shot.count(textRed) == 0;
+        })) << "the text for M stays";
+    }
+    desktop.key("x");
+    std::this_thread::sleep_for(milliseconds(500));
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+    return findTones(readSamples(recording), 441);
+}
+
+// M silences the beep, and a second M brings it back.
+TEST_F(E2eTest, MuteSilencesTheRecordedSound) {
+    EXPECT_EQ(tonesWithMutes(0).size(), 1u) << "the rom's beep";
+    EXPECT_EQ(tonesWithMutes(1).size(), 0u) << "muted";
+    EXPECT_EQ(tonesWithMutes(2).size(), 1u) << "muted and back";
 }
 
 TEST_F(E2eTest, OptionsChangeTheDelayAndTheColourOfTheNextStart) {
