@@ -9,6 +9,7 @@
 #include "shell/menu.h"
 #include "shell/mute.h"
 #include "shell/restart.h"
+#include "shell/rom_drop.h"
 #include "shell/rom_play.h"
 
 bool emulating = false;
@@ -73,6 +74,7 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
     if (peekMessage(&message)) {
         dispatchMessage(message);
     }
+    loadDroppedRom();
     if (emulating) {
         emulationPass(maxInstructions);
     } else {
