@@ -1,4 +1,5 @@
 #include "tests/e2e/desktop.h"
+#include "tests/e2e/xdnd_source.h"
 #include "tests/support/audio_capture.h"
 
 #include <cmath>
@@ -193,6 +194,39 @@ TEST_F(E2eTest, RestartBringsBackTheRomsFirstFrame) {
     desktop.key("F5");
     EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == first; }))
         << "the restart did not bring back the first frame";
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
+// A rom file dropped on the window, by the XDND protocol as a file manager drops it, starts at
+// the menu, and a second one dropped while the first runs takes its place.
+TEST_F(E2eTest, DroppedRomsStartAtTheMenuAndWhileARomRuns) {
+    // Draws 0, or with the first byte 0x61 a 1, and stays: LD V0, 0; LD F, V0; DRW V1, V1, 5.
+    const auto writeDrawing = [&](const char* name, char digit) {
+        const char rom[] = {0x60, digit, '\xF0', 0x29, '\xD1', 0x15, 0x12, 0x06};
+        const fs::path path = home / name;
+        std::ofstream(path, std::ios::binary).write(rom, sizeof rom);
+        return path;
+    };
+    const fs::path first = writeDrawing("first.ch8", 0);
+    const fs::path second = writeDrawing("second.ch8", 1);
+    auto tavik = startTavik();
+    waitForMenu(0);
+    const unsigned long window = std::stoul(desktop.findWindow("Tavik"));
+    ASSERT_TRUE(dropUri(desktop.display(), window, "file://" + first.string()));
+    ASSERT_TRUE(desktop.waitForWindow("Tavik - first.ch8")) << "the dropped rom did not start";
+    Screenshot zero;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        zero = shot;
+        return shot.count(textRed, displayTop, displayBottom) > 1000 && shot.count(menuGreen) == 0;
+    }));
+    ASSERT_TRUE(dropUri(desktop.display(), window, "file://" + second.string()));
+    EXPECT_TRUE(desktop.waitForWindow("Tavik - second.ch8")) << "the second rom did not start";
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        return shot.count(textRed, displayTop, displayBottom) > 1000 && !(shot == zero);
+    })) << "the second rom's picture did not come";
     desktop.key("Escape");
     waitForMenu(0);
     desktop.key("Escape");
