@@ -1,6 +1,7 @@
 #include "shell/options_dialog.h"
 
 #include "core/settings.h"
+#include "platform/graphics/scaling.h"
 #include "platform/sound/volume.h"
 #include "shell/color_ref.h"
 #include "shell/options_template.h"
@@ -108,6 +109,7 @@ bool onCommand(DialogWindow& dialog, int control) {
     case idOk: {
         const int position = dialog.sliderPosition(idDelaySlider);
         setSoundVolume(dialog.sliderPosition(idVolumeSlider));
+        graphicsSetWholeNumberScaling(dialog.isChecked(idWholeNumberScaling));
         confirmPlaySettings(chosenPlaySettings(dialog));
         saveSettings(position, dialog);
         settings.registerDelay = position;
@@ -133,6 +135,7 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         dialog.setSliderRange(idVolumeSlider, 0, 100);
         dialog.setSliderPosition(idVolumeSlider, soundVolume());
         showVolume(dialog, soundVolume());
+        dialog.setChecked(idWholeNumberScaling, graphicsWholeNumberScaling());
         fillLists(dialog);
         showPlaySettings(dialog);
         return false;

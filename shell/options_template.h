@@ -19,6 +19,7 @@ enum OptionsControl : int {
     idFallbackProfile = 1039,
     idVolumeSlider = 1040,
     idVolumeValue = 1041,
+    idWholeNumberScaling = 1042,
 };
 
 extern const DialogTemplate optionsDialogTemplate;

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "platform/dialogs/template_dialog.h"
+#include "platform/graphics/scaling.h"
 #include "platform/registry/registry.h"
 #include "platform/sound/volume.h"
 #include "shell/play_settings.h"
@@ -17,6 +18,7 @@ constexpr const char* instructionsValue = "Instructions per frame";
 constexpr const char* profileValue = "Profile";
 constexpr const char* fallbackValue = "Fallback profile";
 constexpr const char* volumeValue = "Volume";
+constexpr const char* scalingValue = "Whole-number scaling";
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
 
@@ -68,6 +70,9 @@ void loadSettings() {
     setSoundVolume(regQueryDword(key, volumeValue, &volume) && volume <= 100
                        ? static_cast<int>(volume)
                        : defaultVolume);
+    std::uint32_t wholeNumber = 0;
+    graphicsSetWholeNumberScaling(regQueryDword(key, scalingValue, &wholeNumber) &&
+                                  wholeNumber == 1);
     regCloseKey(key);
 }
 
@@ -88,7 +93,8 @@ void saveSettings(std::int32_t delay, DialogWindow& owner) {
                                                    : std::string(automaticText)},
                            {profileValue, profileText(play.profile)},
                            {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)},
-                           {volumeValue, std::to_string(soundVolume())}});
+                           {volumeValue, std::to_string(soundVolume())},
+                           {scalingValue, graphicsWholeNumberScaling() ? "1" : "0"}});
     if (!written) {
         owner.messageBox(saveFailure, "Tavik", BoxIcon::Error);
     }

@@ -1,4 +1,5 @@
 #include "core/settings.h"
+#include "platform/graphics/scaling.h"
 #include "platform/registry/registry.h"
 #include "platform/sound/volume.h"
 #include "shell/color_ref.h"
@@ -295,6 +296,33 @@ TEST_F(OptionsDialogTest, TheVolumeSliderShowsAndStoresTheVolume) {
     setSoundVolume(defaultVolume);
 }
 
+// Whole-number scaling is off unless stored; the check box shows it, OK stores and applies it,
+// Cancel leaves it.
+TEST_F(OptionsDialogTest, WholeNumberScalingIsCheckedStoredAndApplied) {
+    dialog.open();
+    EXPECT_FALSE(dialog.checks[idWholeNumberScaling]);
+    dialog.clickCheckBox(idWholeNumberScaling);
+    EXPECT_FALSE(graphicsWholeNumberScaling()) << "nothing changes before OK";
+    dialog.click(idOk);
+    EXPECT_TRUE(graphicsWholeNumberScaling());
+    EXPECT_EQ(stored("Whole-number scaling"), 1u);
+
+    ScriptedDialog again(optionsDialogProc);
+    again.open();
+    EXPECT_TRUE(again.checks[idWholeNumberScaling]);
+    again.clickCheckBox(idWholeNumberScaling);
+    again.click(idCancel);
+    EXPECT_TRUE(graphicsWholeNumberScaling());
+    EXPECT_EQ(stored("Whole-number scaling"), 1u);
+
+    ScriptedDialog off(optionsDialogProc);
+    off.open();
+    off.clickCheckBox(idWholeNumberScaling);
+    off.click(idOk);
+    EXPECT_FALSE(graphicsWholeNumberScaling());
+    EXPECT_EQ(stored("Whole-number scaling"), 0u);
+}
+
 TEST(ColorRef, ChannelsSwapAndChosenColorsAreOpaque) {
     EXPECT_EQ(toColorRef(0xFFFF8000), 0x000080FFu);
     EXPECT_EQ(toColorRef(0x12ABCDEF), 0x00EFCDABu) << "alpha is dropped";
@@ -326,7 +354,9 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
         EXPECT_EQ(kindOf(combo), ControlKind::ComboBox);
     }
     EXPECT_EQ(kindOf(idInstructionsValue), ControlKind::SpinBox);
-    EXPECT_EQ(kindOf(idInstructionsAutomatic), ControlKind::CheckBox);
+    for (int box : {idInstructionsAutomatic, idWholeNumberScaling}) {
+        EXPECT_EQ(kindOf(box), ControlKind::CheckBox);
+    }
     for (int slider : {idDelaySlider, idVolumeSlider}) {
         EXPECT_EQ(kindOf(slider), ControlKind::Slider);
     }

@@ -1,4 +1,5 @@
 #include "core/settings.h"
+#include "platform/graphics/scaling.h"
 #include "platform/registry/registry.h"
 #include "platform/sound/volume.h"
 #include "shell/play_settings.h"
@@ -262,6 +263,24 @@ TEST_F(SettingsStoreTest, TheVolumeLoadsOnItsOwnWithinItsRange) {
     EXPECT_EQ(soundVolume(), 77);
     EXPECT_EQ(stored("Volume"), 77u);
     setSoundVolume(defaultVolume);
+}
+
+// Whole-number scaling is on only where the file stores 1.
+TEST_F(SettingsStoreTest, WholeNumberScalingLoadsOnlyFromAStoredOne) {
+    const std::pair<const char*, bool> cases[] = {
+        {"[Values]\nWhole-number scaling=1\n", true},
+        {"[Values]\nWhole-number scaling=0\n", false},
+        {"[Values]\nWhole-number scaling=2\n", false},
+        {"[Values]\nWhole-number scaling=yes\n", false},
+        {"[Values]\nVolume=5\n", false},
+    };
+    for (const auto& [file, on] : cases) {
+        writeFile(settingsFile(), file);
+        graphicsSetWholeNumberScaling(!on);
+        loadSettings();
+        EXPECT_EQ(graphicsWholeNumberScaling(), on) << file;
+    }
+    graphicsSetWholeNumberScaling(false);
 }
 
 // Every profile and both ends of the count come back as they were saved, in one write with the
