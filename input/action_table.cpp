@@ -35,4 +35,7 @@ const InputAction actionTable[actionCount] = {
     {27, keyboardSemantic(0x44), 0, "Step over", emulator, nothingYet},                 // F10
     {28, keyboardSemantic(0x2A), 0, "Spare action 1", emulator, nothingYet}, // Left Shift
     {28, keyboardSemantic(0x36), 0, "Spare action 2", emulator, nothingYet}, // Right Shift
+    {29, keyboardSemantic(0x3F), 0, "Restart rom", emulator,
+     "Reloads the running rom from its file and starts it again"}, // F5
+    {30, keyboardSemantic(0x32), 0, "Mute", emulator, "Silences the sound, or brings it back"}, // M
 };

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -11,6 +12,9 @@ namespace {
 constexpr int keypadSlot = 6;
 constexpr int selectSlot = 22;
 constexpr int escapeSlot = 5;
+// The slots of the rom actions in the order of RomAction: the codes 29 and 30.
+constexpr int romActionSlots[] = {26, 27};
+bool romActionPressed[std::size(romActionSlots)] = {};
 
 // After the keypad keys, the slots pollAction tests, in order, and the codes they give.
 struct SlotAction {
@@ -30,14 +34,12 @@ bool wentUp(const BufferedInput& input, int slot) {
     return (input.slots[slot] & bufferedWentUp) != 0;
 }
 
-// The 26 slots read as three words and a half word.
+// The 32 slots read as four words.
 bool reportsNothing(const BufferedInput& input) {
-    std::uint64_t words[3];
-    std::uint16_t rest;
-    static_assert(sizeof words + sizeof rest == sizeof input.slots);
+    std::uint64_t words[4];
+    static_assert(sizeof words == sizeof input.slots);
     std::memcpy(words, input.slots, sizeof words);
-    std::memcpy(&rest, input.slots + sizeof words, sizeof rest);
-    return (words[0] | words[1] | words[2] | rest) == 0;
+    return (words[0] | words[1] | words[2] | words[3]) == 0;
 }
 
 // The keypad keys tapped (pressed and released) before a frame's read, held for that frame:
@@ -100,6 +102,18 @@ bool updateKeyStates(std::uint8_t* keys, TapRead taps) {
         }
     }
     const bool escape = wentDown(input, escapeSlot);
+    for (std::size_t action = 0; action < std::size(romActionSlots); ++action) {
+        if (wentDown(input, romActionSlots[action])) {
+            romActionPressed[action] = true;
+        }
+    }
     input = BufferedInput{};
     return escape;
+}
+
+bool takeRomActionPress(RomAction action) {
+    bool& pressed = romActionPressed[static_cast<std::size_t>(action)];
+    const bool was = pressed;
+    pressed = false;
+    return was;
 }

@@ -30,3 +30,10 @@ enum class TapRead { release, holdForFrame };
 // One read of the input library: keeps `keys` (a keypad of 16, 1 held) in step with the keypad
 // keys. True when the escape action went down.
 bool updateKeyStates(std::uint8_t* keys, TapRead taps = TapRead::release);
+
+// The actions that act on the running rom from outside it, noted while it runs for the loop
+// to act on after its pass.
+enum class RomAction { restart, mute };
+
+// Whether `action` went down while a rom ran since the previous call for it.
+bool takeRomActionPress(RomAction action);

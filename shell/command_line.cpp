@@ -10,6 +10,17 @@ namespace {
 // Names Automatic wherever the command line takes a profile or a count.
 constexpr std::string_view automaticName = "auto";
 
+// The timing that --timing names, as its own options --classic and --realtime name them.
+std::optional<TimingChoice> timingFromName(std::string_view name) {
+    if (name == automaticName) {
+        return automaticTiming;
+    }
+    if (name == "classic" || name == "realtime") {
+        return TimingChoice(name == "classic" ? Timing::classic : Timing::realTime);
+    }
+    return std::nullopt;
+}
+
 std::string profileNames() {
     std::string names;
     for (const ProfileInfo& info : profiles) {
@@ -57,6 +68,14 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, CommandLin
             commandLine->overrides.timing = Timing::realTime;
         } else if (isOption && argument == "--classic") {
             commandLine->overrides.timing = Timing::classic;
+        } else if (isOption && optionValue("--timing", argument, argc, argv, i, value)) {
+            const std::optional<TimingChoice> timing = timingFromName(value);
+            if (!timing) {
+                *error = "--timing takes classic, realtime or " + std::string(automaticName) +
+                         ", found '" + std::string(value) + "'";
+                return CommandLineResult::Invalid;
+            }
+            commandLine->overrides.timing = *timing;
         } else if (isOption && optionValue("--profile", argument, argc, argv, i, value)) {
             const std::optional<ProfileChoice> choice = profileChoiceFromText(value, automaticName);
             if (!choice) {
@@ -94,15 +113,19 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, CommandLin
 }
 
 std::string usageText(const char* programName) {
-    std::string text = std::string("Usage: ") + programName +
-                       " [--profile NAME] [--realtime | --classic] [--ipf N] [--windowed] [ROM]\n";
+    std::string text =
+        std::string("Usage: ") + programName +
+        " [--profile NAME] [--realtime | --classic | --timing NAME] [--ipf N] [--windowed] [ROM]\n";
     text += "A CHIP-8 and SUPER-CHIP emulator. Without a ROM it starts in its menu; a ROM given\n"
             "here starts at once, as the menu's \"Load rom\" would start it. A profile, timing or\n"
             "instructions per frame given here holds for this run and is not stored.\n"
             "\n"
-            "  --profile NAME  run roms as this CHIP-8 variant (the names are below)\n"
+            "  --profile NAME  run roms as this CHIP-8 variant (the names are below; auto is the\n"
+            "                  default)\n"
             "  --realtime      60 frames a second, N instructions and one timer tick in each\n"
             "  --classic       the timers tick once every register delay's instructions\n"
+            "  --timing NAME   classic, realtime, or auto (the default): real time for a rom\n"
+            "                  the rom database knows, classic for any other\n"
             "  --ipf N         instructions per frame in real time, 1 to 10000, or auto\n"
             "  --windowed      run in a 1024 x 768 window instead of the whole screen\n"
             "  --help          show this text and exit\n"

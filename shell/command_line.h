@@ -4,9 +4,9 @@
 
 #include <string>
 
-// Tavik's small command line: tavik [--profile NAME] [--realtime | --classic] [--ipf N]
-// [--windowed] [ROM], --help, --version. Empty, it changes nothing: the program starts in the
-// menu, full screen, with the stored settings.
+// Tavik's small command line: tavik [--profile NAME] [--realtime | --classic | --timing NAME]
+// [--ipf N] [--windowed] [ROM], --help, --version. Empty, it changes nothing: the program
+// starts in the menu, full screen, with the stored settings.
 
 struct CommandLine {
     bool windowed = false; // a 1024 x 768 window instead of the whole screen

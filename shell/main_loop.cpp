@@ -2,10 +2,14 @@
 
 #include "core/emulation_pass.h"
 #include "core/frame.h"
+#include "input/key_state.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
 #include "shell/menu.h"
+#include "shell/mute.h"
 #include "shell/program.h"
+#include "shell/restart.h"
+#include "shell/rom_drop.h"
 #include "shell/rom_play.h"
 
 namespace {
@@ -32,6 +36,12 @@ void emulationPass(std::uint32_t maxInstructions) {
         // Nothing runs while a critical message is up: its thread draws the message and reads
         // the keys. The loop only hears the window, and waits for it rather than turning.
         waitForEvents(idleTick);
+    }
+    if (takeRomActionPress(RomAction::restart)) {
+        restartRom();
+    }
+    if (takeRomActionPress(RomAction::mute)) {
+        toggleMute();
     }
     if (program.flags.stopRequested) {
         program.flags.stopRequested = false;
@@ -62,6 +72,7 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
     if (peekMessage(&message)) {
         dispatchMessage(message);
     }
+    loadDroppedRom();
     switch (program.runState) {
     case RunState::running:
         emulationPass(maxInstructions);

@@ -1,11 +1,14 @@
 #include "shell/options_dialog.h"
 
+#include "platform/graphics/scaling.h"
+#include "platform/sound/volume.h"
 #include "shell/color_ref.h"
 #include "shell/options_template.h"
 #include "shell/play_settings.h"
 #include "shell/program.h"
 #include "shell/settings_store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -30,6 +33,10 @@ void showDelay(DialogWindow& dialog, std::int32_t delay) {
     dialog.setControlText(idDelayValue, text);
 }
 
+void showVolume(DialogWindow& dialog, int percent) {
+    dialog.setControlText(idVolumeValue, (std::to_string(percent) + " %").c_str());
+}
+
 void changePixelColor(DialogWindow& dialog) {
     std::uint32_t rgb = toColorRef(program.settings.pixelColor);
     if (dialog.chooseColor(&rgb, customColors)) {
@@ -38,10 +45,10 @@ void changePixelColor(DialogWindow& dialog) {
     }
 }
 
-// The lists in the order of their enums: the profile list starts with Automatic, the fallback
-// list has no Automatic.
+// The timing list in the order of `timingChoices`, the others in the order of their enums: the
+// profile list starts with Automatic, the fallback list has no Automatic.
 void fillLists(DialogWindow& dialog) {
-    for (Timing timing : {Timing::classic, Timing::realTime}) {
+    for (TimingChoice timing : timingChoices) {
         dialog.addComboItem(idTiming, std::string(timingText(timing)).c_str());
     }
     dialog.addComboItem(idProfile, std::string(automaticText).c_str());
@@ -52,10 +59,15 @@ void fillLists(DialogWindow& dialog) {
     }
 }
 
+int timingIndex(TimingChoice timing) {
+    const auto* found = std::find(std::begin(timingChoices), std::end(timingChoices), timing);
+    return static_cast<int>(found - std::begin(timingChoices));
+}
+
 // What is in effect for this run, the command line's choices included.
 void showPlaySettings(DialogWindow& dialog) {
     const PlaySettings shown = effectivePlaySettings();
-    dialog.setComboSelection(idTiming, static_cast<int>(shown.timing));
+    dialog.setComboSelection(idTiming, timingIndex(shown.timing));
     dialog.setComboSelection(
         idProfile, shown.profile.automatic ? 0 : 1 + static_cast<int>(shown.profile.profile));
     dialog.setComboSelection(idFallbackProfile, static_cast<int>(shown.fallbackProfile));
@@ -76,9 +88,10 @@ Profile listedProfile(int index) {
 
 PlaySettings chosenPlaySettings(DialogWindow& dialog) {
     PlaySettings chosen;
-    chosen.timing = dialog.comboSelection(idTiming) == static_cast<int>(Timing::realTime)
-                        ? Timing::realTime
-                        : Timing::classic;
+    const int timing = dialog.comboSelection(idTiming);
+    chosen.timing = timing >= 0 && timing < static_cast<int>(std::size(timingChoices))
+                        ? timingChoices[timing]
+                        : TimingChoice(Timing::classic);
     if (!dialog.isChecked(idInstructionsAutomatic)) {
         chosen.instructionsPerFrame = dialog.spinValue(idInstructionsValue);
     }
@@ -100,6 +113,8 @@ bool onCommand(DialogWindow& dialog, int control) {
     case idOk: {
         const std::int32_t delay =
             sliderMoved ? dialog.sliderPosition(idDelaySlider) : program.settings.registerDelay;
+        setSoundVolume(dialog.sliderPosition(idVolumeSlider));
+        graphicsSetWholeNumberScaling(dialog.isChecked(idWholeNumberScaling));
         confirmPlaySettings(chosenPlaySettings(dialog));
         saveSettings(delay, dialog);
         program.settings.registerDelay = delay;
@@ -123,14 +138,22 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         dialog.setSliderRange(idDelaySlider, sliderLow, sliderHigh);
         dialog.setSliderPosition(idDelaySlider, program.settings.registerDelay);
         showDelay(dialog, program.settings.registerDelay);
+        dialog.setSliderRange(idVolumeSlider, 0, 100);
+        dialog.setSliderPosition(idVolumeSlider, soundVolume());
+        showVolume(dialog, soundVolume());
+        dialog.setChecked(idWholeNumberScaling, graphicsWholeNumberScaling());
         fillLists(dialog);
         showPlaySettings(dialog);
         return false;
     case DialogEvent::Command:
         return onCommand(dialog, message.control);
     case DialogEvent::SliderMoved:
-        sliderMoved = true;
-        showDelay(dialog, dialog.sliderPosition(idDelaySlider));
+        if (message.control == idVolumeSlider) {
+            showVolume(dialog, dialog.sliderPosition(idVolumeSlider));
+        } else {
+            sliderMoved = true;
+            showDelay(dialog, dialog.sliderPosition(idDelaySlider));
+        }
         return false;
     case DialogEvent::ControlColor:
         if (message.control != idColorPreview) {

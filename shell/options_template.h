@@ -17,6 +17,9 @@ enum OptionsControl : int {
     idInstructionsAutomatic = 1037,
     idProfile = 1038,
     idFallbackProfile = 1039,
+    idVolumeSlider = 1040,
+    idVolumeValue = 1041,
+    idWholeNumberScaling = 1042,
 };
 
 extern const DialogTemplate optionsDialogTemplate;

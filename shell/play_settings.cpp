@@ -36,12 +36,15 @@ void confirmPlaySettings(const PlaySettings& chosen) {
     program.playSettings.fallbackProfile = chosen.fallbackProfile;
 }
 
-std::string_view timingText(Timing timing) {
-    return timing == Timing::realTime ? "Real time" : "Classic";
+std::string_view timingText(TimingChoice timing) {
+    if (timing.automatic) {
+        return automaticText;
+    }
+    return timing.timing == Timing::realTime ? "Real time" : "Classic";
 }
 
-std::optional<Timing> timingFromText(std::string_view text) {
-    for (Timing timing : {Timing::classic, Timing::realTime}) {
+std::optional<TimingChoice> timingFromText(std::string_view text) {
+    for (TimingChoice timing : timingChoices) {
         if (text == timingText(timing)) {
             return timing;
         }

@@ -22,9 +22,10 @@ struct RomPlay {
 // The rom database's record of a rom, or nothing for a rom it does not list.
 using RomLookup = std::optional<RomInfo> (*)(const std::uint8_t* bytes, std::size_t size);
 
-// Automatic takes the database's profile, else the fallback profile; automatic instructions per
-// frame take the database's tick rate for a rom it lists with a profile Tavik runs, else the
-// profile's own, within the limits a user may set.
+// Automatic takes the database's profile, else the fallback profile; automatic timing is real
+// time for a rom the database lists with a profile Tavik runs, else classic; automatic
+// instructions per frame take the database's tick rate for a rom it lists with a profile Tavik
+// runs, else the profile's own, within the limits a user may set.
 RomPlay resolveRomPlay(const PlaySettings& play, const std::optional<RomInfo>& known);
 
 // "Tavik - " and the database's title of the rom, or else the file name of `path`, with every
@@ -36,7 +37,8 @@ std::string romWindowTitle(const std::optional<RomInfo>& known, const std::strin
 extern std::int32_t instructionsPerFrame;
 
 // A rom at `path` was just accepted into `machine`: it is looked up by its bytes, the machine
-// is given its profile and timing, and, with an Automatic profile, the window the rom's title.
+// is given its profile and timing, and, where Automatic chose, the window the rom's title and
+// what it chose: "Tavik - Br8kout (CHIP-8, 7 per frame)".
 void playAcceptedRom(const char* path);
 
 // The settings changed: the loaded rom plays on with them, as it was looked up, and the title
@@ -45,6 +47,9 @@ void applyPlaySettings();
 
 // The rom was closed: the window's title is "Tavik" again.
 void forgetPlayedRom();
+
+// The file of the rom being played; empty when none is.
+const std::string& playedRomPath();
 
 // Where roms are looked up: the bundled database, unless a test gives its own.
 void setRomLookup(RomLookup lookup);

@@ -1,7 +1,9 @@
 #include "shell/settings_store.h"
 
 #include "platform/dialogs/template_dialog.h"
+#include "platform/graphics/scaling.h"
 #include "platform/registry/registry.h"
+#include "platform/sound/volume.h"
 #include "shell/play_settings.h"
 #include "shell/program.h"
 
@@ -17,6 +19,8 @@ constexpr const char* timingValue = "Timing";
 constexpr const char* instructionsValue = "Instructions per frame";
 constexpr const char* profileValue = "Profile";
 constexpr const char* fallbackValue = "Fallback profile";
+constexpr const char* volumeValue = "Volume";
+constexpr const char* scalingValue = "Whole-number scaling";
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
 constexpr const char* busyFailure =
@@ -47,7 +51,9 @@ ValueTexts valueTexts(std::int32_t delay) {
                                     ? std::to_string(*play.instructionsPerFrame)
                                     : std::string(automaticText)},
             {profileValue, profileText(play.profile)},
-            {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)}};
+            {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)},
+            {volumeValue, std::to_string(soundVolume())},
+            {scalingValue, graphicsWholeNumberScaling() ? "1" : "0"}};
 }
 
 // The values of `texts` that differ from what is known of the file, all of them when nothing
@@ -107,6 +113,13 @@ void loadSettings() {
         program.settings.pixelColor = Settings::defaultPixelColor;
     }
     program.playSettings = loadPlaySettings(key);
+    std::uint32_t volume = 0;
+    setSoundVolume(regQueryDword(key, volumeValue, &volume) && volume <= 100
+                       ? static_cast<int>(volume)
+                       : defaultVolume);
+    std::uint32_t wholeNumber = 0;
+    graphicsSetWholeNumberScaling(regQueryDword(key, scalingValue, &wholeNumber) &&
+                                  wholeNumber == 1);
     regCloseKey(key);
     known.texts = valueTexts(program.settings.registerDelay);
 }

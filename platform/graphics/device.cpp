@@ -79,6 +79,7 @@ bool buildPresentation(GraphicsDevice* device) {
         return false;
     }
     SDL_RenderSetLogicalSize(device->presenter, backBufferWidth, backBufferHeight);
+    device->wholeNumberScaling = false; // a new renderer's own
     device->screenFilled = false;
     device->screen =
         SDL_CreateTexture(device->presenter, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,

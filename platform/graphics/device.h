@@ -24,6 +24,7 @@ struct GraphicsDevice {
     SDL_Renderer* presenter = nullptr;
     SDL_Texture* screen = nullptr;
     bool screenFilled = false;
+    bool wholeNumberScaling = false; // what the renderer was last told
 
     // The frame in progress belongs to frameOwner, which holds frameMutex until it presents.
     std::mutex frameMutex;

@@ -1,4 +1,5 @@
 #include "platform/graphics/device.h"
+#include "platform/graphics/scaling.h"
 
 #include <chrono>
 
@@ -45,8 +46,14 @@ bool uploadFrame(GraphicsDevice* device, const SDL_Surface* frame) {
 }
 
 // Draws the texture over the whole window, letterboxed (black where nothing was presented
-// yet); waits for the refresh when the renderer has vsync.
+// yet), at a whole-number scale when that is asked for; waits for the refresh when the
+// renderer has vsync.
 void drawScreen(GraphicsDevice* device) {
+    const bool wholeNumber = graphicsWholeNumberScaling();
+    if (device->wholeNumberScaling != wholeNumber) {
+        SDL_RenderSetIntegerScale(device->presenter, wholeNumber ? SDL_TRUE : SDL_FALSE);
+        device->wholeNumberScaling = wholeNumber;
+    }
     SDL_SetRenderDrawColor(device->presenter, 0, 0, 0, 255);
     SDL_RenderClear(device->presenter);
     if (device->screenFilled) {

@@ -29,7 +29,7 @@ struct ControlMap {
 // The slots of the application's actions begin here: slot 6 + the index of the action's code
 // in the configuration's list of codes.
 inline constexpr int firstApplicationSlot = 6;
-inline constexpr int slotCount = 26;
+inline constexpr int slotCount = 32; // one bit each in a 32-bit mask
 
 // The library's escape action: it leaves a running rom, so it must always have a key.
 inline constexpr int escapeSlot = 5;

@@ -1,5 +1,7 @@
 #include "platform/sound/sound.h"
 
+#include "platform/sound/volume.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <alsa/asoundlib.h>
@@ -55,13 +57,14 @@ SDL_AudioDeviceID openOutput(SDL_AudioCallback callback = nullptr, void* userdat
 // Queues the tone in small pieces from a buffer on the stack, so that a beep during emulation
 // allocates nothing of its own.
 void queueTone(SDL_AudioDeviceID id, unsigned frequency, std::uint64_t frames) {
+    const std::int16_t peak = scaledAmplitude(amplitude);
     std::int16_t piece[1024];
     std::uint64_t done = 0;
     while (done < frames) {
         std::uint64_t count = frames - done < 1024 ? frames - done : 1024;
         for (std::uint64_t i = 0; i < count; ++i) {
             std::uint64_t phase = ((done + i) * frequency) % sampleRate;
-            piece[i] = phase * 2 < sampleRate ? amplitude : -amplitude;
+            piece[i] = phase * 2 < sampleRate ? peak : static_cast<std::int16_t>(-peak);
         }
         SDL_QueueAudio(id, piece, static_cast<Uint32>(count * sizeof(std::int16_t)));
         done += count;
@@ -83,9 +86,12 @@ void fillTone(void* userdata, Uint8* stream, int length) {
     auto* samples = reinterpret_cast<std::int16_t*>(stream);
     const int count = length / static_cast<int>(sizeof(std::int16_t));
     const unsigned frequency = tone->frequency.load(std::memory_order_relaxed);
+    const std::int16_t peak = scaledAmplitude(amplitude);
     for (int i = 0; i < count; ++i, ++tone->frame) {
         const std::uint64_t phase = (tone->frame * frequency) % sampleRate;
-        samples[i] = frequency == 0 ? 0 : phase * 2 < sampleRate ? amplitude : -amplitude;
+        samples[i] = frequency == 0           ? std::int16_t{0}
+                     : phase * 2 < sampleRate ? peak
+                                              : static_cast<std::int16_t>(-peak);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/window/window.h"
 
+#include "platform/window/dropped_files.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -84,6 +86,8 @@ void takeEvent(const SDL_Event& event) {
         queueMessage(WindowMessage::Destroy);
     } else if (event.type == SDL_WINDOWEVENT) {
         translateWindowEvent(event.window);
+    } else if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) {
+        takeDropEvent(event.drop);
     }
 }
 

@@ -1,4 +1,6 @@
 #include "tests/e2e/desktop.h"
+#include "tests/e2e/xdnd_source.h"
+#include "tests/support/audio_capture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -45,11 +47,13 @@ class E2eTest : public testing::Test {
 
     void TearDown() override { fs::remove_all(home); }
 
-    // Starts Tavik and waits for its menu, "Load rom" highlighted.
-    std::unique_ptr<Program> startTavik(std::vector<std::string> arguments = {}) {
+    // Starts Tavik and waits for its window, titled `title`: with no rom, its menu with
+    // "Load rom" highlighted.
+    std::unique_ptr<Program> startTavik(std::vector<std::string> arguments = {},
+                                        const std::string& title = "Tavik") {
         arguments.insert(arguments.begin(), TAVIK_PROGRAM);
         auto program = std::make_unique<Program>(arguments);
-        EXPECT_TRUE(desktop.waitForWindow("Tavik"));
+        EXPECT_TRUE(desktop.waitForWindow(title)) << title;
         return program;
     }
 
@@ -149,6 +153,8 @@ class E2eTest : public testing::Test {
         return text.str();
     }
 
+    std::vector<Tone> tonesWithMutes(int mutes);
+
     Desktop desktop;
     fs::path home;
 };
@@ -182,6 +188,125 @@ TEST_F(E2eTest, LoadedRomRunsAndResumesAfterEscape) {
     EXPECT_EQ(tavik->waitForExit(), 0);
 }
 
+// Under the defaults a rom the database does not know runs on Tavik's machine under its file
+// name; a settings file that stores Tavik's profile and classic timing keeps them, and the
+// title with them.
+TEST_F(E2eTest, DefaultsNameAnUnknownRomAndAStoredProfileKeepsThePlainTitle) {
+    auto tavik = startTavik({TAVIK_DEMO_ROM}, "Tavik - tavik-demo.ch8");
+    EXPECT_TRUE(romAnimates(textRed)) << "the demo rom does not run";
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+    EXPECT_EQ(storedSettings(), "") << "the defaults are not written";
+
+    const std::string stored = "[Values]\nTiming=Classic\nProfile=tavik\n";
+    fs::create_directories(home / "config" / "Brannick");
+    std::ofstream(home / "config" / "Brannick" / "Tavik.conf") << stored;
+    tavik = startTavik({TAVIK_DEMO_ROM});
+    EXPECT_TRUE(romAnimates(textRed)) << "the demo rom does not run";
+    EXPECT_TRUE(desktop.findWindow("Tavik - tavik-demo.ch8").empty());
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+    EXPECT_EQ(storedSettings(), stored);
+}
+
+// F5 starts the rom again from its file: the picture of its first frame comes back.
+TEST_F(E2eTest, RestartBringsBackTheRomsFirstFrame) {
+    // Draws 0, waits for a key, then draws 1 in its place and stays.
+    const char rom[] = "\x00\xE0\xF0\x29\xD1\x15\xF2\x0A\x00\xE0\x70\x01\xF0\x29\xD1\x15"
+                       "\x12\x10";
+    const fs::path path = home / "restart.ch8";
+    std::ofstream(path, std::ios::binary).write(rom, sizeof rom - 1);
+    auto tavik = startTavik({path}, "Tavik - restart.ch8");
+    Screenshot first;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        first = shot;
+        return shot.count(textRed, displayTop, displayBottom) > 1000 && shot.count(menuGreen) == 0;
+    })) << "the rom's first frame did not appear";
+    desktop.key("x");
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        return shot.count(textRed, displayTop, displayBottom) > 1000 && !(shot == first);
+    })) << "the rom did not draw its second picture";
+    desktop.key("F5");
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == first; }))
+        << "the restart did not bring back the first frame";
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
+// A rom file dropped on the window, by the XDND protocol as a file manager drops it, starts at
+// the menu, and a second one dropped while the first runs takes its place.
+TEST_F(E2eTest, DroppedRomsStartAtTheMenuAndWhileARomRuns) {
+    // Draws 0, or with the first byte 0x61 a 1, and stays: LD V0, 0; LD F, V0; DRW V1, V1, 5.
+    const auto writeDrawing = [&](const char* name, char digit) {
+        const char rom[] = {0x60, digit, '\xF0', 0x29, '\xD1', 0x15, 0x12, 0x06};
+        const fs::path path = home / name;
+        std::ofstream(path, std::ios::binary).write(rom, sizeof rom);
+        return path;
+    };
+    const fs::path first = writeDrawing("first.ch8", 0);
+    const fs::path second = writeDrawing("second.ch8", 1);
+    auto tavik = startTavik();
+    waitForMenu(0);
+    const unsigned long window = std::stoul(desktop.findWindow("Tavik"));
+    ASSERT_TRUE(dropUri(desktop.display(), window, "file://" + first.string()));
+    ASSERT_TRUE(desktop.waitForWindow("Tavik - first.ch8")) << "the dropped rom did not start";
+    Screenshot zero;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        zero = shot;
+        return shot.count(textRed, displayTop, displayBottom) > 1000 && shot.count(menuGreen) == 0;
+    }));
+    ASSERT_TRUE(dropUri(desktop.display(), window, "file://" + second.string()));
+    EXPECT_TRUE(desktop.waitForWindow("Tavik - second.ch8")) << "the second rom did not start";
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        return shot.count(textRed, displayTop, displayBottom) > 1000 && !(shot == zero);
+    })) << "the second rom's picture did not come";
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
+// The tones of what SDL's disk driver recorded while Tavik ran a rom that beeps once, after a
+// key, with M pressed `mutes` times before that key.
+std::vector<Tone> E2eTest::tonesWithMutes(int mutes) {
+    const fs::path recording = home / ("sound" + std::to_string(mutes) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+    // Waits for a key, then sounds for six ticks: LD V0, 6; LD V1, K; LD ST, V0; JP self
+    const char rom[] = "\x60\x06\xF1\x0A\xF0\x18\x12\x06";
+    const fs::path path = home / "beep.ch8";
+    std::ofstream(path, std::ios::binary).write(rom, sizeof rom - 1);
+    auto tavik = startTavik({path}, "Tavik - beep.ch8");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (int press = 0; press < mutes; ++press) {
+        desktop.key("m");
+        EXPECT_TRUE(desktop.waitForScreen(plainTextShown)) << "no text for M";
+        EXPECT_TRUE(desktop.waitForScreen([](const Screenshot& shot) {
+            return shot.count(textRed) == 0;
+        })) << "the text for M stays";
+    }
+    desktop.key("x");
+    std::this_thread::sleep_for(milliseconds(500));
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+    return findTones(readSamples(recording), 441);
+}
+
+// M silences the beep, and a second M brings it back.
+TEST_F(E2eTest, MuteSilencesTheRecordedSound) {
+    EXPECT_EQ(tonesWithMutes(0).size(), 1u) << "the rom's beep";
+    EXPECT_EQ(tonesWithMutes(1).size(), 0u) << "muted";
+    EXPECT_EQ(tonesWithMutes(2).size(), 1u) << "muted and back";
+}
+
 TEST_F(E2eTest, OptionsChangeTheDelayAndTheColourOfTheNextStart) {
     auto tavik = startTavik();
     waitForMenu(0);
@@ -209,7 +334,7 @@ TEST_F(E2eTest, OptionsChangeTheDelayAndTheColourOfTheNextStart) {
 TEST_F(E2eTest, UnknownOpcodeShowsTheCriticalMessageUntilAKey) {
     const fs::path rom = home / "faulty.ch8";
     std::ofstream(rom, std::ios::binary).write("\x80\x08\x12\x00", 4); // 8XY8 is no instruction
-    auto tavik = startTavik({rom});
+    auto tavik = startTavik({rom}, "Tavik - faulty.ch8");
     ASSERT_TRUE(desktop.waitForScreen(plainTextShown)) << "no critical message";
     std::this_thread::sleep_for(milliseconds(300));
     EXPECT_TRUE(plainTextShown(desktop.screenshot())); // it stays up on its own
@@ -257,7 +382,7 @@ TEST_F(E2eTest, RestsAtTheMenuAndUnderACriticalMessage) {
 
     const fs::path rom = home / "faulty.ch8";
     std::ofstream(rom, std::ios::binary).write("\x80\x08\x12\x00", 4);
-    auto message = startTavik({rom});
+    auto message = startTavik({rom}, "Tavik - faulty.ch8");
     ASSERT_TRUE(desktop.waitForScreen(plainTextShown)) << "no critical message";
     std::this_thread::sleep_for(milliseconds(500));
     EXPECT_LT(coreShareOverThreeSeconds(message->id()), 0.10) << "under a critical message";

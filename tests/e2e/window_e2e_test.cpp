@@ -289,6 +289,44 @@ INSTANTIATE_TEST_SUITE_P(
                     Screen{"Openbox1920x1080", WindowManager::openbox, {1920, 1080}}),
     screenName);
 
+class WholeNumberCells : public WindowOnScreen, public testing::Test {
+  protected:
+    WholeNumberCells() : WindowOnScreen(WindowManager::openbox, {1920, 1080}) {}
+};
+
+// With whole-number scaling stored, the picture is shown at its own size in the middle of a
+// screen it would otherwise be scaled up to fill, and every cell is a square of 16 by 16.
+TEST_F(WholeNumberCells, AreEqualSquaresInTheCentredPicture) {
+    ASSERT_TRUE(desktop.ready()) << "no X display could be started";
+    fs::create_directories(home / "config" / "Brannick");
+    std::ofstream(home / "config" / "Brannick" / "Tavik.conf")
+        << "[Values]\nWhole-number scaling=1\n";
+    auto tavik = startTavik({writeRom(checkerRom)});
+    Screenshot shot;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& taken) {
+        shot = taken;
+        return taken.count(textRed) > 1000 && taken.count(menuGreen) == 0;
+    })) << "the rom's cells did not appear";
+    const int left = (1920 - 1024) / 2;
+    const int displayTop = (1080 - 768) / 2 + 128;
+    EXPECT_EQ(shot.count(textRed), 32 * 16 * 16) << "32 cells of 16 x 16 pixels";
+    for (int row = 0; row < 9; ++row) {
+        for (int column = 0; column < 9; ++column) {
+            const bool lit = row < 8 && column < 8 && (row + column) % 2 == 0;
+            int wrong = 0;
+            for (int y = displayTop + row * 16; y < displayTop + (row + 1) * 16; ++y) {
+                for (int x = left + column * 16; x < left + (column + 1) * 16; ++x) {
+                    wrong += !(shot.at(x, y) == (lit ? textRed : black));
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "cell " << column << ", " << row;
+        }
+    }
+    desktop.key("Escape");
+    desktop.key("Escape");
+    EXPECT_NE(tavik->waitForExit(), -1);
+}
+
 class ExposedWindow : public WindowOnScreen, public testing::Test {
   protected:
     ExposedWindow() : WindowOnScreen(WindowManager::openbox, {1024, 768}) {}

@@ -1,6 +1,7 @@
 // Loads a fuzzed key map through the input library's store, over Tavik's own default map. A map
 // that loads must come back unchanged after a save and a second load: anything else means a
 // user's remapping is lost or changed by the program's own save.
+#include "input/input_init.h"
 #include "platform/input_library/control_map.h"
 #include "platform/input_library/joyvex.h"
 #include "platform/input_library/map_store.h"
@@ -18,7 +19,7 @@ namespace {
 ControlMap tavikDefaults() {
     InputConfig config;
     config.actionMaps.push_back(ActionMap{"Default", actionCount, actionTable});
-    for (std::uint32_t code = 9; code <= 28; ++code) {
+    for (std::uint32_t code = firstActionCode; code <= lastActionCode; ++code) {
         config.actionCodes.push_back(code);
     }
     ControlMap map;

@@ -1,3 +1,5 @@
+#include "platform/sound/volume.h"
+#include "presentation/overlay.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/program.h"
@@ -70,6 +72,47 @@ INSTANTIATE_TEST_SUITE_P(
         // LD V0, 6; LD ST, V0; LD V1, 0; LD ST, V1 (stopped at 5); JP self
         SoundCase{"Stopped", {0x60, 0x06, 0xF0, 0x18, 0x61, 0x00, 0xF1, 0x18, 0x12, 0x08}, 0}),
     [](const testing::TestParamInfo<SoundCase>& info) { return info.param.name; });
+
+// M silences every sound while the rom runs, with a text that says so, and a second M brings
+// it back: muted, the sound timer's beep is recorded as silence.
+struct MuteCase {
+    const char* name;
+    int presses;
+    const char* text;
+    int beeps;
+};
+
+void PrintTo(const MuteCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MuteTest : public BeepTest, public testing::WithParamInterface<MuteCase> {};
+
+TEST_P(MuteTest, MSilencesTheBeepAndASecondMBringsItBack) {
+    const MuteCase& c = GetParam();
+    program.settings.registerDelay = 1;
+    // Waits for V2 = 1 before its sound: LD V0, 6; SNE V2, 1; JP 0x202; LD ST, V0; JP self
+    startRom(writeRom({0x60, 0x06, 0x42, 0x01, 0x12, 0x02, 0xF0, 0x18, 0x12, 0x08}).c_str());
+    for (int press = 0; press < c.presses; ++press) {
+        pressKey(SDL_SCANCODE_M);
+        const bool muted = press % 2 == 0;
+        ASSERT_TRUE(runPassesUntil([muted] { return soundMuted() == muted; }));
+    }
+    EXPECT_STREQ(messageText, c.text);
+    EXPECT_TRUE(emulating()) << "the rom runs on";
+    program.machine.V[2] = 1;
+    runPasses(20);
+    EXPECT_EQ(program.machine.soundTimer, 0);
+    expectBeeps(c.beeps);
+    setSoundMuted(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, MuteTest,
+                         testing::Values(MuteCase{"Muted", 1, "Sound off", 0},
+                                         MuteCase{"MutedAndBack", 2, "Sound on", 1}),
+                         [](const testing::TestParamInfo<MuteCase>& info) {
+                             return info.param.name;
+                         });
 
 // A second sound makes a second beep. The rom holds between the sounds until the test lets it
 // go, so that the recording has silence between them: run back to back, the two beeps would

@@ -111,6 +111,20 @@ INSTANTIATE_TEST_SUITE_P(
                      {.timing = Timing::classic},
                      "",
                      ""},
+        OverrideCase{
+            {"--timing", "auto"}, CommandLineResult::Run, {.timing = automaticTiming}, "", ""},
+        OverrideCase{
+            {"--timing=classic"}, CommandLineResult::Run, {.timing = Timing::classic}, "", ""},
+        OverrideCase{{"--timing", "auto", "--realtime"},
+                     CommandLineResult::Run,
+                     {.timing = Timing::realTime},
+                     "",
+                     ""},
+        OverrideCase{{"--classic", "--timing", "realtime"},
+                     CommandLineResult::Run,
+                     {.timing = Timing::realTime},
+                     "",
+                     ""},
         OverrideCase{{"--ipf", "1", "g.ch8"},
                      CommandLineResult::Run,
                      {.instructionsPerFrame = std::optional<std::int32_t>(1)},
@@ -138,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      ""},
         OverrideCase{{"--", "--realtime"}, CommandLineResult::Run, {}, "--realtime", ""},
+        OverrideCase{{"--timing", "Real time"}, CommandLineResult::Invalid, {}, "", "'Real time'"},
+        OverrideCase{{"--timing"}, CommandLineResult::Invalid, {}, "", "realtime"},
         OverrideCase{{"--ipf", "0"}, CommandLineResult::Invalid, {}, "", "'0'"},
         OverrideCase{{"--ipf", "10001"}, CommandLineResult::Invalid, {}, "", "'10001'"},
         OverrideCase{{"--ipf", "12x"}, CommandLineResult::Invalid, {}, "", "'12x'"},
@@ -150,12 +166,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UsageText, NamesEveryOptionAndEveryProfile) {
     const std::string usage = usageText("tavik");
     EXPECT_EQ(
-        usage.rfind("Usage: tavik [--profile NAME] [--realtime | --classic] [--ipf N] [--windowed] "
-                    "[ROM]\n",
-                    0),
+        usage.rfind(
+            "Usage: tavik [--profile NAME] [--realtime | --classic | --timing NAME] [--ipf N] "
+            "[--windowed] [ROM]\n",
+            0),
         0u);
-    for (const char* option :
-         {"--windowed", "--help", "--version", "--profile", "--realtime", "--classic", "--ipf"}) {
+    for (const char* option : {"--windowed", "--help", "--version", "--profile", "--realtime",
+                               "--classic", "--timing", "--ipf"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
     for (const ProfileInfo& info : profiles) {

@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,12 +42,39 @@ TEST_P(ResolveRomPlayTest, TakesTheDatabasesWordOnlyWhereTheSettingsSayAutomatic
 
 constexpr ProfileChoice automatic{.automatic = true};
 constexpr PlaySettings automaticPlay{Timing::realTime, std::nullopt, automatic, Profile::chip48};
+// What the defaults were before Automatic: Tavik's machine in classic timing.
+constexpr PlaySettings tavikClassic{Timing::classic, std::nullopt, {}, Profile::tavik};
+constexpr PlaySettings automaticTimingOnly{
+    automaticTiming, std::nullopt, {.profile = Profile::modernChip8}, Profile::tavik};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResolveRomPlayTest,
     testing::Values(
-        PlayCase{"defaults", {}, knownSuperChipGame, {Profile::tavik, Timing::classic, 200}},
+        PlayCase{"defaults, known: as its authors meant",
+                 {},
+                 knownSuperChipGame,
+                 {Profile::superChip11, Timing::realTime, 200}},
+        PlayCase{"defaults, known, no tick rate",
+                 {},
+                 knownWithoutTickrate,
+                 {Profile::originalChip8, Timing::realTime, 15}},
         PlayCase{"defaults, unknown rom", {}, std::nullopt, {Profile::tavik, Timing::classic, 20}},
+        PlayCase{"defaults, another platform: Tavik's machine",
+                 {},
+                 knownForOtherPlatform,
+                 {Profile::tavik, Timing::classic, 20}},
+        PlayCase{"Tavik in classic timing, known",
+                 tavikClassic,
+                 knownSuperChipGame,
+                 {Profile::tavik, Timing::classic, 200}},
+        PlayCase{"automatic timing, the user's profile, known",
+                 automaticTimingOnly,
+                 knownSuperChipGame,
+                 {Profile::modernChip8, Timing::realTime, 200}},
+        PlayCase{"automatic timing, the user's profile, unknown",
+                 automaticTimingOnly,
+                 std::nullopt,
+                 {Profile::modernChip8, Timing::classic, 12}},
         PlayCase{"automatic, known",
                  automaticPlay,
                  knownSuperChipGame,
@@ -111,7 +140,7 @@ TEST_F(AutomaticProfileTest, KnownRomTakesTheDatabasesProfileAndAnUnknownOneTheF
     EXPECT_EQ(program.machine.profile, Profile::superChip11);
     EXPECT_TRUE(program.machine.quirks == quirksOf(Profile::superChip11));
     EXPECT_EQ(instructionsPerFrame, 200);
-    EXPECT_EQ(title(), "Tavik - Spacefight 2091!");
+    EXPECT_EQ(title(), "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, 200 per frame)");
 
     ASSERT_TRUE(startRom(writeRom({0x12, 0x00, 0x12, 0x02}, "my game.ch8").c_str()));
     EXPECT_EQ(program.machine.profile, Profile::modernChip8);
@@ -155,18 +184,99 @@ TEST_F(AutomaticProfileTest, RefusedRomKeepsTheRunningOnesProfileAndTitle) {
     ASSERT_TRUE(startRom(writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
     EXPECT_FALSE(startRom(writeRom({}, "empty.ch8").c_str()));
     EXPECT_EQ(program.machine.profile, Profile::superChip11);
-    EXPECT_EQ(title(), "Tavik - Spacefight 2091!");
+    EXPECT_EQ(title(), "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, 200 per frame)");
 }
 
-// With the default profile the program's title stays "Tavik" and the machine Tavik's own, for a
-// rom the database lists as well.
-TEST_F(AutomaticProfileTest, TheDefaultProfileKeepsTavikAndItsTitle) {
-    program.playSettings = PlaySettings{};
+// With Tavik's profile and classic timing the program's title stays "Tavik" and the machine
+// Tavik's own, for a rom the database lists as well.
+TEST_F(AutomaticProfileTest, TaviksProfileInClassicTimingKeepsTavikAndItsTitle) {
+    program.playSettings = tavikClassic;
     ASSERT_TRUE(startRom(writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
     EXPECT_EQ(program.machine.profile, Profile::tavik);
     EXPECT_TRUE(program.machine.quirks == quirksOf(Profile::tavik));
     EXPECT_EQ(program.machine.timing, Timing::classic);
     EXPECT_EQ(title(), "Tavik");
+}
+
+// How the machine was set up to play the rom it was just given.
+struct MachinePlay {
+    Profile profile;
+    Quirks quirks;
+    Timing timing;
+    std::int32_t registerDelay;
+    std::int32_t instructionsPerFrame;
+};
+
+MachinePlay machinePlay() {
+    return {program.machine.profile, program.machine.quirks, program.machine.timing, program.machine.registerDelay,
+            instructionsPerFrame};
+}
+
+// Under the defaults a rom the database lists plays exactly as under Automatic and real time,
+// and any other rom exactly as Tavik's machine in classic timing ran it before Automatic.
+TEST_F(AutomaticProfileTest, TheDefaultsPlayAListedRomAsItsPlatformAndAnyOtherAsTavik) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> rom;
+        PlaySettings same;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"listed",
+         {0xA2, 0x00, 0x12, 0x02},
+         {Timing::realTime, std::nullopt, automatic, Profile::tavik},
+         "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, 200 per frame)"},
+        {"unknown", {0x12, 0x00, 0x12, 0x02}, tavikClassic, "Tavik - unknown.ch8"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = writeRom(c.rom, (std::string(c.name) + ".ch8").c_str());
+        program.playSettings = PlaySettings{};
+        ASSERT_TRUE(startRom(path.c_str())) << c.name;
+        const MachinePlay defaults = machinePlay();
+        EXPECT_EQ(title(), c.title) << c.name;
+
+        program.playSettings = c.same;
+        ASSERT_TRUE(startRom(path.c_str())) << c.name;
+        const MachinePlay same = machinePlay();
+        EXPECT_EQ(defaults.profile, same.profile) << c.name;
+        EXPECT_TRUE(defaults.quirks == same.quirks) << c.name;
+        EXPECT_EQ(defaults.timing, same.timing) << c.name;
+        EXPECT_EQ(defaults.registerDelay, same.registerDelay) << c.name;
+        EXPECT_EQ(defaults.instructionsPerFrame, same.instructionsPerFrame) << c.name;
+    }
+    EXPECT_EQ(program.machine.registerDelay, Settings::defaultRegisterDelay);
+}
+
+// The title tells what Automatic chose; a choice of the user's own is not repeated there.
+TEST_F(AutomaticProfileTest, TheTitleSaysWhatAutomaticChose) {
+    struct Case {
+        PlaySettings play;
+        const char* listed;
+        const char* unknown;
+    };
+    const Case cases[] = {
+        {{automaticTiming, std::nullopt, automatic, Profile::tavik},
+         "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, 200 per frame)",
+         "Tavik - other.ch8"},
+        {{Timing::classic, std::nullopt, automatic, Profile::tavik},
+         "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, classic)",
+         "Tavik - other.ch8"},
+        {{automaticTiming, 7, {.profile = Profile::originalChip8}, Profile::tavik},
+         "Tavik - Spacefight 2091! (CHIP-8, 7 per frame)",
+         "Tavik"},
+        {{Timing::realTime, std::nullopt, {.profile = Profile::chip48}, Profile::tavik},
+         "Tavik",
+         "Tavik"},
+    };
+    const std::string listed = writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8");
+    const std::string other = writeRom({0x12, 0x00, 0x12, 0x02}, "other.ch8");
+    for (const Case& c : cases) {
+        program.playSettings = c.play;
+        ASSERT_TRUE(startRom(listed.c_str()));
+        EXPECT_EQ(title(), c.listed);
+        ASSERT_TRUE(startRom(other.c_str()));
+        EXPECT_EQ(title(), c.unknown);
+    }
 }
 
 } // namespace

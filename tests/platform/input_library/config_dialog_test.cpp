@@ -302,6 +302,8 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
              "  Step over: Does nothing yet",
              "  Spare action 1: Does nothing yet",
              "  Spare action 2: Does nothing yet",
+             "  Restart rom: Reloads the running rom from its file and starts it again",
+             "  Mute: Silences the sound, or brings it back",
          }) {
         expected.push_back(row);
     }

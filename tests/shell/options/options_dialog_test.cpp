@@ -1,4 +1,6 @@
+#include "platform/graphics/scaling.h"
 #include "platform/registry/registry.h"
+#include "platform/sound/volume.h"
 #include "shell/color_ref.h"
 #include "shell/options_dialog.h"
 #include "shell/options_template.h"
@@ -64,9 +66,9 @@ TEST_F(OptionsDialogTest, OpeningShowsTheTrueDelayBesideASliderClampedToItsRange
         ScriptedDialog fresh(optionsDialogProc);
         program.settings.registerDelay = c.delay;
         EXPECT_FALSE(fresh.open()) << "the dialog must leave the focus to the system";
-        EXPECT_EQ(fresh.sliderLow, 0);
-        EXPECT_EQ(fresh.sliderHigh, 40);
-        EXPECT_EQ(fresh.sliderAt, c.slider) << c.delay;
+        EXPECT_EQ(fresh.sliders[idDelaySlider].low, 0);
+        EXPECT_EQ(fresh.sliders[idDelaySlider].high, 40);
+        EXPECT_EQ(fresh.sliders[idDelaySlider].at, c.slider) << c.delay;
         EXPECT_EQ(fresh.texts[idDelayValue], c.text);
         EXPECT_FALSE(fresh.endResult);
     }
@@ -184,11 +186,12 @@ TEST_F(OptionsDialogTest, FailedSaveShowsTheBoxOverTheDialogAndTheDelayStillChan
     EXPECT_EQ(program.settings.registerDelay, 5);
 }
 
-// The lists hold every choice in order; opening shows the defaults: Classic, Automatic
-// instructions per frame (the number greyed out, showing Tavik's own 20), Tavik and Tavik.
+// The lists hold every choice in order; opening shows the defaults: Automatic timing, Automatic
+// instructions per frame (the number greyed out, showing Tavik's own 20), Automatic and Tavik.
 TEST_F(OptionsDialogTest, OpeningShowsThePlaySettingsInEffect) {
     dialog.open();
-    EXPECT_EQ(dialog.combos[idTiming].items, std::vector<std::string>({"Classic", "Real time"}));
+    EXPECT_EQ(dialog.combos[idTiming].items,
+              std::vector<std::string>({"Classic", "Real time", "Automatic"}));
     std::vector<std::string> names;
     for (const ProfileInfo& info : profiles) {
         names.emplace_back(info.displayName);
@@ -196,8 +199,8 @@ TEST_F(OptionsDialogTest, OpeningShowsThePlaySettingsInEffect) {
     EXPECT_EQ(dialog.combos[idFallbackProfile].items, names);
     names.insert(names.begin(), "Automatic");
     EXPECT_EQ(dialog.combos[idProfile].items, names);
-    EXPECT_EQ(dialog.combos[idTiming].selection, 0);
-    EXPECT_EQ(dialog.combos[idProfile].selection, 1);
+    EXPECT_EQ(dialog.combos[idTiming].selection, 2);
+    EXPECT_EQ(dialog.combos[idProfile].selection, 0);
     EXPECT_EQ(dialog.combos[idFallbackProfile].selection, 0);
     EXPECT_TRUE(dialog.checks[idInstructionsAutomatic]);
     EXPECT_FALSE(dialog.isEnabled(idInstructionsValue));
@@ -260,6 +263,7 @@ TEST_F(OptionsDialogTest, OkStoresThePlaySettingsAndCancelKeepsThem) {
 // The command line's choices show in the dialog and hold for the run; left as they are, they are
 // not stored. One the user changes is stored and ends its override.
 TEST_F(OptionsDialogTest, CommandLineChoicesShowAndAreStoredOnlyWhenChanged) {
+    program.playSettings.timing = Timing::classic;
     program.playSettings.profile = {.profile = Profile::chip48};
     program.playOverrides.timing = Timing::realTime;
     program.playOverrides.profile = ProfileChoice{.profile = Profile::superChip11};
@@ -279,6 +283,62 @@ TEST_F(OptionsDialogTest, CommandLineChoicesShowAndAreStoredOnlyWhenChanged) {
     const PlaySettings effective = effectivePlaySettings();
     EXPECT_EQ(effective.timing, Timing::realTime);
     EXPECT_TRUE(effective.profile == ProfileChoice{.profile = Profile::originalChip8});
+}
+
+// The volume slider shows the volume in effect and its percentage beside it; OK stores what it
+// shows and the sounds take it at once, Cancel keeps the volume as it was.
+TEST_F(OptionsDialogTest, TheVolumeSliderShowsAndStoresTheVolume) {
+    setSoundVolume(35);
+    dialog.open();
+    EXPECT_EQ(dialog.sliders[idVolumeSlider].low, 0);
+    EXPECT_EQ(dialog.sliders[idVolumeSlider].high, 100);
+    EXPECT_EQ(dialog.sliders[idVolumeSlider].at, 35);
+    EXPECT_EQ(dialog.texts[idVolumeValue], "35 %");
+    dialog.moveSlider(idVolumeSlider, 120);
+    EXPECT_EQ(dialog.texts[idVolumeValue], "100 %");
+    dialog.moveSlider(idVolumeSlider, 60);
+    EXPECT_EQ(dialog.texts[idVolumeValue], "60 %");
+    EXPECT_EQ(dialog.texts[idDelayValue], "20") << "the delay's text stays";
+    EXPECT_EQ(soundVolume(), 35) << "nothing changes before OK";
+    dialog.click(idOk);
+    EXPECT_EQ(soundVolume(), 60);
+    EXPECT_EQ(stored("Volume"), 60u);
+    EXPECT_EQ(stored("Register delay"), 20u);
+
+    ScriptedDialog cancelled(optionsDialogProc);
+    cancelled.open();
+    cancelled.moveSlider(idVolumeSlider, 0);
+    cancelled.click(idCancel);
+    EXPECT_EQ(soundVolume(), 60);
+    EXPECT_EQ(stored("Volume"), 60u);
+    setSoundVolume(defaultVolume);
+}
+
+// Whole-number scaling is off unless stored; the check box shows it, OK stores and applies it,
+// Cancel leaves it.
+TEST_F(OptionsDialogTest, WholeNumberScalingIsCheckedStoredAndApplied) {
+    dialog.open();
+    EXPECT_FALSE(dialog.checks[idWholeNumberScaling]);
+    dialog.clickCheckBox(idWholeNumberScaling);
+    EXPECT_FALSE(graphicsWholeNumberScaling()) << "nothing changes before OK";
+    dialog.click(idOk);
+    EXPECT_TRUE(graphicsWholeNumberScaling());
+    EXPECT_EQ(stored("Whole-number scaling"), 1u);
+
+    ScriptedDialog again(optionsDialogProc);
+    again.open();
+    EXPECT_TRUE(again.checks[idWholeNumberScaling]);
+    again.clickCheckBox(idWholeNumberScaling);
+    again.click(idCancel);
+    EXPECT_TRUE(graphicsWholeNumberScaling());
+    EXPECT_EQ(stored("Whole-number scaling"), 1u);
+
+    ScriptedDialog off(optionsDialogProc);
+    off.open();
+    off.clickCheckBox(idWholeNumberScaling);
+    off.click(idOk);
+    EXPECT_FALSE(graphicsWholeNumberScaling());
+    EXPECT_EQ(stored("Whole-number scaling"), 0u);
 }
 
 TEST(ColorRef, ChannelsSwapAndChosenColorsAreOpaque) {
@@ -312,9 +372,13 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
         EXPECT_EQ(kindOf(combo), ControlKind::ComboBox);
     }
     EXPECT_EQ(kindOf(idInstructionsValue), ControlKind::SpinBox);
-    EXPECT_EQ(kindOf(idInstructionsAutomatic), ControlKind::CheckBox);
-    EXPECT_EQ(kindOf(idDelaySlider), ControlKind::Slider);
-    for (int label : {idDelayValue, idColorPreview, idColorCaption}) {
+    for (int box : {idInstructionsAutomatic, idWholeNumberScaling}) {
+        EXPECT_EQ(kindOf(box), ControlKind::CheckBox);
+    }
+    for (int slider : {idDelaySlider, idVolumeSlider}) {
+        EXPECT_EQ(kindOf(slider), ControlKind::Slider);
+    }
+    for (int label : {idDelayValue, idColorPreview, idColorCaption, idVolumeValue}) {
         EXPECT_EQ(kindOf(label), ControlKind::Label);
     }
     for (std::size_t i = 0; i < layout.controlCount; ++i) {

@@ -263,7 +263,8 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
                 {"Timing:", idTiming},
                 {"Instructions per frame:", idInstructionsValue},
                 {"Profile:", idProfile},
-                {"Fallback profile:", idFallbackProfile}};
+                {"Fallback profile:", idFallbackProfile},
+                {"Volume:", idVolumeSlider}};
             int lowest = 0;
             for (const auto& [text, id] : pairs) {
                 GtkWidget* label = labelReading(dialog, text);
@@ -277,6 +278,11 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
                 EXPECT_GE(caption.y, change.y + change.height + 6) << text;
                 lowest = std::max({lowest, caption.y + caption.height, beside.y + beside.height});
             }
+            // Whole-number scaling stands alone on its line, 12 from the edge.
+            const GdkRectangle scaling = placeIn(dialog, control(dialog, idWholeNumberScaling));
+            EXPECT_EQ(scaling.x, 12);
+            EXPECT_GE(scaling.y, lowest + 6);
+            lowest = scaling.y + scaling.height;
             // The check box stands 6 pixels right of the number, on its line, 12 from the edge.
             const GdkRectangle number = placeIn(dialog, control(dialog, idInstructionsValue));
             const GdkRectangle automatic =
@@ -313,8 +319,9 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
 // first; Shift+Tab walks back.
 TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
     static const std::vector<int> order = {
-        idChangeColor, idDelaySlider,     idTiming, idInstructionsAutomatic,
-        idProfile,     idFallbackProfile, idOk,     idCancel};
+        idChangeColor, idDelaySlider,     idTiming,       idInstructionsAutomatic,
+        idProfile,     idFallbackProfile, idVolumeSlider, idWholeNumberScaling,
+        idOk,          idCancel};
     Script script({
         [](GtkWidget* dialog) {
             for (std::size_t step = 0; step < order.size() + 1; ++step) {
@@ -342,6 +349,8 @@ TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
 // The new choices as GTK shows them: picked in their lists, the number typed in once Automatic
 // is unchecked, and all stored by OK.
 TEST_F(OptionsGtkTest, PlaySettingsArePickedTypedAndStoredByOk) {
+    // A profile of the user's own, so that picking Automatic is a change.
+    program.playSettings.profile = {.profile = Profile::tavik};
     Script script({
         [](GtkWidget* dialog) {
             GtkWidget* number = control(dialog, idInstructionsValue);

@@ -15,9 +15,10 @@ bool ScriptedDialog::click(int control) {
     return send(DialogEvent::Command, control);
 }
 
-void ScriptedDialog::moveSlider(int, int position) {
-    sliderAt = std::clamp(position, sliderLow, sliderHigh);
-    send(DialogEvent::SliderMoved, 0);
+void ScriptedDialog::moveSlider(int control, int position) {
+    Slider& slider = sliders[control];
+    slider.at = std::clamp(position, slider.low, slider.high);
+    send(DialogEvent::SliderMoved, control);
 }
 
 bool ScriptedDialog::closeBox() {
@@ -36,18 +37,20 @@ void ScriptedDialog::setControlText(int control, const char* text) {
     texts[control] = text;
 }
 
-void ScriptedDialog::setSliderRange(int, int low, int high) {
-    sliderLow = low;
-    sliderHigh = high;
-    sliderAt = std::clamp(sliderAt, low, high);
+void ScriptedDialog::setSliderRange(int control, int low, int high) {
+    Slider& slider = sliders[control];
+    slider.low = low;
+    slider.high = high;
+    slider.at = std::clamp(slider.at, low, high);
 }
 
-void ScriptedDialog::setSliderPosition(int, int position) {
-    sliderAt = std::clamp(position, sliderLow, sliderHigh);
+void ScriptedDialog::setSliderPosition(int control, int position) {
+    Slider& slider = sliders[control];
+    slider.at = std::clamp(position, slider.low, slider.high);
 }
 
-int ScriptedDialog::sliderPosition(int) {
-    return sliderAt;
+int ScriptedDialog::sliderPosition(int control) {
+    return sliders[control].at;
 }
 
 void ScriptedDialog::endDialog(int result) {

@@ -56,9 +56,12 @@ class ScriptedDialog final : public DialogWindow {
     std::map<int, Spin> spins;
     std::map<int, bool> checks;
     std::map<int, bool> enabled; // every control is enabled until it is disabled
-    int sliderLow = 0;
-    int sliderHigh = 100; // a trackbar's range before it is set
-    int sliderAt = 0;
+    struct Slider {
+        int low = 0;
+        int high = 100; // a trackbar's range before it is set
+        int at = 0;
+    };
+    std::map<int, Slider> sliders;
     std::optional<int> endResult;
     int redraws = 0;
     std::vector<Box> boxes;

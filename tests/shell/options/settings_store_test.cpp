@@ -1,4 +1,6 @@
+#include "platform/graphics/scaling.h"
 #include "platform/registry/registry.h"
+#include "platform/sound/volume.h"
 #include "shell/play_settings.h"
 #include "shell/program.h"
 #include "shell/settings_store.h"
@@ -205,6 +207,11 @@ TEST_F(SettingsStoreTest, PlaySettingsLoadEachOnItsOwnAndDefaultWhenUnreadable) 
         {"[Values]\nTiming=Classic\nInstructions per frame=Automatic\nProfile=Automatic\n"
          "Fallback profile=tavik\n",
          {Timing::classic, std::nullopt, {.automatic = true}, Profile::tavik}},
+        // A file from before Automatic timing keeps what it stores.
+        {"[Values]\nTiming=Classic\nProfile=tavik\n",
+         {Timing::classic, std::nullopt, {.profile = Profile::tavik}, Profile::tavik}},
+        {"[Values]\nTiming=Automatic\nProfile=schip1.0\n",
+         {automaticTiming, std::nullopt, {.profile = Profile::superChip10}, Profile::tavik}},
         {"[Values]\nInstructions per frame=1\n", {.instructionsPerFrame = 1}},
         {"[Values]\nInstructions per frame=10000\n", {.instructionsPerFrame = 10000}},
         {"[Values]\nTiming=real time\nInstructions per frame=0\nProfile=CHIP-48\n"
@@ -235,20 +242,65 @@ TEST_F(SettingsStoreTest, PlaySettingsLoadEachOnItsOwnAndDefaultWhenUnreadable) 
     }
 }
 
+// The volume comes back as it was saved; one missing or past 100 % is the full volume.
+TEST_F(SettingsStoreTest, TheVolumeLoadsOnItsOwnWithinItsRange) {
+    const std::pair<const char*, int> cases[] = {
+        {"[Values]\nVolume=0\n", 0},
+        {"[Values]\nVolume=100\n", 100},
+        {"[Values]\nVolume=42\nPixel color=blue\n", 42},
+        {"[Values]\nVolume=101\n", defaultVolume},
+        {"[Values]\nVolume=loud\n", defaultVolume},
+        {"[Values]\nRegister delay=7\n", defaultVolume},
+    };
+    for (const auto& [file, volume] : cases) {
+        writeFile(settingsFile(), file);
+        setSoundVolume(13);
+        loadSettings();
+        EXPECT_EQ(soundVolume(), volume) << file;
+    }
+    ScriptedDialog owner(nullptr);
+    setSoundVolume(77);
+    saveSettings(20, owner);
+    setSoundVolume(defaultVolume);
+    loadSettings();
+    EXPECT_EQ(soundVolume(), 77);
+    EXPECT_EQ(stored("Volume"), 77u);
+    setSoundVolume(defaultVolume);
+}
+
+// Whole-number scaling is on only where the file stores 1.
+TEST_F(SettingsStoreTest, WholeNumberScalingLoadsOnlyFromAStoredOne) {
+    const std::pair<const char*, bool> cases[] = {
+        {"[Values]\nWhole-number scaling=1\n", true},
+        {"[Values]\nWhole-number scaling=0\n", false},
+        {"[Values]\nWhole-number scaling=2\n", false},
+        {"[Values]\nWhole-number scaling=yes\n", false},
+        {"[Values]\nVolume=5\n", false},
+    };
+    for (const auto& [file, on] : cases) {
+        writeFile(settingsFile(), file);
+        graphicsSetWholeNumberScaling(!on);
+        loadSettings();
+        EXPECT_EQ(graphicsWholeNumberScaling(), on) << file;
+    }
+    graphicsSetWholeNumberScaling(false);
+}
+
 // Every profile and both ends of the count come back as they were saved, in one write with the
 // delay and the colour; the defaults are written as their texts.
 TEST_F(SettingsStoreTest, PlaySettingsRoundTripWithTheOldValues) {
     ScriptedDialog owner(nullptr);
     saveSettings(20, owner);
-    EXPECT_EQ(storedText("Timing"), "Classic");
+    EXPECT_EQ(storedText("Timing"), "Automatic");
     EXPECT_EQ(storedText("Instructions per frame"), "Automatic");
-    EXPECT_EQ(storedText("Profile"), "tavik");
+    EXPECT_EQ(storedText("Profile"), "Automatic");
     EXPECT_EQ(storedText("Fallback profile"), "tavik");
 
     std::vector<PlaySettings> saved;
     for (const ProfileInfo& info : profiles) {
         saved.push_back({Timing::realTime, 1, {.profile = info.profile}, info.profile});
         saved.push_back({Timing::classic, 10000, {.automatic = true}, info.profile});
+        saved.push_back({automaticTiming, std::nullopt, {.profile = info.profile}, info.profile});
     }
     for (const PlaySettings& play : saved) {
         program.playSettings = play;

@@ -1,0 +1,27 @@
+#include "shell/mute.h"
+
+#include "platform/graphics/graphics.h"
+#include "platform/sound/volume.h"
+#include "presentation/display_frame.h"
+#include "presentation/overlay.h"
+#include "presentation/renderer.h"
+#include "shell/program.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int largeFont = 1;
+// Long enough to be read, short enough not to hold the game up for long.
+constexpr std::chrono::milliseconds feedbackPause{600};
+
+} // namespace
+
+void toggleMute() {
+    setSoundMuted(!soundMuted());
+    showMessage(soundMuted() ? "Sound off" : "Sound on", MessageKind::feedback, largeFont);
+    std::this_thread::sleep_for(feedbackPause);
+    // The rom's picture comes back at once, dark or not, not only when the rom next draws.
+    showDisplay(program.machine, program.settings.pixelColor);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// A rom file dropped on the window, at the menu or while a rom runs, is loaded as "Load rom"
+// loads a picked file: started when accepted, its folder remembered for the file chooser;
+// refused, it says why and what ran before stays. Nothing is loaded under a critical message.
+void loadDroppedRom();

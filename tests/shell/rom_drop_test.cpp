@@ -1,0 +1,67 @@
+#include "platform/window/window.h"
+#include "shell/program.h"
+#include "shell/main_loop.h"
+#include "shell/menu.h"
+#include "shell/rom_folder.h"
+#include "tests/shell/dialog_doubles.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <SDL.h>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+// ADD V0, 1; JP 0x200 and ADD V1, 2; JP 0x200.
+const std::vector<std::uint8_t> countingInV0 = {0x70, 0x01, 0x12, 0x00};
+const std::vector<std::uint8_t> countingInV1 = {0x71, 0x02, 0x12, 0x00};
+
+// The window system dropping `path` on the main window, as SDL queues it.
+void dropFile(const std::string& path) {
+    SDL_Event event{};
+    event.type = SDL_DROPFILE;
+    event.drop.file = SDL_strdup(path.c_str());
+    event.drop.windowID = SDL_GetWindowID(mainWindow);
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+}
+
+bool romIs(const std::vector<std::uint8_t>& rom) {
+    return std::memcmp(program.machine.memory + Machine::romStart, rom.data(), rom.size()) == 0;
+}
+
+using RomDropTest = ShellTest;
+
+// A rom dropped on the menu starts as a picked one does, its folder becomes the chooser's
+// start; one dropped on a running rom takes its place.
+TEST_F(RomDropTest, ADroppedRomStartsAtTheMenuAndReplacesARunningOne) {
+    const std::filesystem::path games = folder / "games";
+    std::filesystem::create_directories(games);
+    const std::string first = writeRom(countingInV0, "games/first.ch8");
+    runPasses(2);
+    ASSERT_FALSE(emulating());
+    dropFile(first);
+    ASSERT_TRUE(runPassesUntil([] { return emulating(); }));
+    EXPECT_TRUE(romIs(countingInV0));
+    EXPECT_TRUE(program.romLoaded);
+    EXPECT_EQ(std::filesystem::path(romStartFolder()), games);
+
+    runPasses(10);
+    dropFile(writeRom(countingInV1, "second.ch8"));
+    ASSERT_TRUE(runPassesUntil([] { return romIs(countingInV1); }));
+    EXPECT_EQ(program.machine.V[0], 0) << "the machine started afresh";
+    EXPECT_TRUE(emulating());
+    EXPECT_TRUE(dialogScript.boxes.empty());
+}
+
+// A file that is refused says why, and the running rom runs on.
+TEST_F(RomDropTest, ARefusedDropSaysWhyAndTheRunningRomStays) {
+    ASSERT_TRUE(startRom(writeRom(countingInV0).c_str()));
+    dropFile((folder / "missing.ch8").string());
+    ASSERT_TRUE(runPassesUntil([] { return !dialogScript.boxes.empty(); }));
+    EXPECT_EQ(dialogScript.boxes[0].text, "Cannot open rom: No such file or directory");
+    EXPECT_TRUE(romIs(countingInV0));
+    EXPECT_TRUE(emulating());
+}
+
+} // namespace
