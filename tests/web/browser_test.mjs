@@ -146,6 +146,26 @@ try {
           `page:\n${shown.join("\n")}\nheadless:\n${expected.join("\n")}`);
   }
 
+  // A state saved, the machine run on, the state loaded: the canvas is the saved one's again; a
+  // restart and as many frames give it too.
+  const saved = writeRom("saved.ch8", digits);
+  await setSetting("profile", "chip48");
+  await setSetting("ipf", "5");
+  await runFrames(saved, 10);
+  const atSave = await canvasCells();
+  await page.click("#save");
+  await page.evaluate(() => { for (let i = 0; i < 9; ++i) document.querySelector("#step").click(); });
+  const later = await canvasCells();
+  await page.click("#load");
+  const loaded = await canvasCells();
+  await page.click("#restart");
+  await page.evaluate(() => { for (let i = 0; i < 10; ++i) document.querySelector("#step").click(); });
+  const restarted = await canvasCells();
+  check(JSON.stringify(later) !== JSON.stringify(atSave) &&
+        JSON.stringify(loaded) === JSON.stringify(atSave) &&
+        JSON.stringify(restarted) === JSON.stringify(atSave),
+        "a loaded state and a restart show the saved frame's cells");
+
   // FX0A waits for a key, then its digit is drawn: the key held on the page reaches the rom.
   const waitKey = writeRom("key.ch8", [0xf0, 0x0a, 0xf0, 0x29, 0x00, 0xe0, 0xd1, 0x15, 0x12, 0x00]);
   await setSetting("profile", "chip48");
@@ -215,6 +235,33 @@ try {
   await page.waitForFunction(() => document.documentElement.dataset.ready === "yes");
   check(await page.evaluate(() => !document.querySelector("#message").hidden),
         "?rom= of another site is refused");
+
+  // The pacer under animation frames of a display's rates, each timestamp given by the test:
+  // ten seconds make 600 frames whatever the rate.
+  const paced = await browser.newPage();
+  paced.on("pageerror", (error) => consoleErrors.push(String(error)));
+  await paced.evaluateOnNewDocument(() => {
+    let callbacks = [];
+    window.requestAnimationFrame = (callback) => callbacks.push(callback);
+    window.testAnimationFrame = (time) => {
+      const due = callbacks;
+      callbacks = [];
+      for (const callback of due) callback(time);
+    };
+  });
+  for (const rate of [60, 75, 120, 144, 240]) {
+    await paced.goto(`${origin}/?rom=roms/chip48.ch8`);
+    // Polled by a timer: the animation frames are the test's.
+    await paced.waitForFunction(() => document.documentElement.dataset.ready === "yes",
+                                { polling: 50 });
+    const counted = await paced.evaluate((hz) => {
+      const start = 1000;
+      for (let tick = 0; tick <= 10 * hz; ++tick) window.testAnimationFrame(start + tick * 1000 / hz);
+      return Number(/frame (\d+)/.exec(document.querySelector("#status").textContent)[1]);
+    }, rate);
+    check(Math.abs(counted - 600) <= 1, `${rate} Hz: ten seconds run 600 frames`, `${counted} frames`);
+  }
+  await paced.close();
 
   check(consoleErrors.length === 0, "no console error in the whole session", consoleErrors.join("\n"));
 } finally {
