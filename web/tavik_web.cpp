@@ -28,8 +28,6 @@ struct WebMachine {
     std::uint8_t romBytes[Machine::maxRomSize + 1] = {};
     RomImage rom;
     int instructionsPerFrame = profileInfo(defaultProfile).defaultTickrate;
-    // The display as colour indices, one byte a cell of the view: bit p is plane p's cell.
-    std::uint8_t cells[Machine::displayCells] = {};
     FrameAudio audio;
     int audioSamples = 0;
     std::vector<std::uint8_t> state;
@@ -152,19 +150,10 @@ TAVIK_EXPORT(tavik_height) int tavikHeight(WebMachine* web) {
     return web->machine.hiRes ? 64 : 32;
 }
 
-// The planes the display has; a cell's colour index has one bit per plane.
-TAVIK_EXPORT(tavik_planes) int tavikPlanes() {
-    return 1;
-}
-
-// The cells of the view, row by row, each its colour index (0 .. 2^planes - 1).
+// The cells of the view, row by row, each its colour index: bit 0 lit in plane 1, bit 1 in
+// plane 2, so 0 .. 3 (machines of one plane give 0 and 1 only).
 TAVIK_EXPORT(tavik_cells) const std::uint8_t* tavikCells(WebMachine* web) {
-    const Machine& machine = web->machine;
-    const std::size_t count = static_cast<std::size_t>(tavikWidth(web)) * tavikHeight(web);
-    for (std::size_t cell = 0; cell < count; ++cell) {
-        web->cells[cell] = machine.display[cell] & 1;
-    }
-    return web->cells;
+    return web->machine.display;
 }
 
 // The last frame's sound: tavik_audio_length mono samples from -1 to 1.

@@ -146,8 +146,8 @@ try {
           `page:\n${shown.join("\n")}\nheadless:\n${expected.join("\n")}`);
   }
 
-  // A state saved, the machine run on, the state loaded: the canvas is the saved one's again; a
-  // restart and as many frames give it too.
+  // A state saved, the machine run on, the page reloaded and the state loaded: the canvas is
+  // the saved one's again; a restart (of the rom the slot keeps) and as many frames give it too.
   const saved = writeRom("saved.ch8", digits);
   await setSetting("profile", "chip48");
   await setSetting("ipf", "5");
@@ -156,15 +156,18 @@ try {
   await page.click("#save");
   await page.evaluate(() => { for (let i = 0; i < 9; ++i) document.querySelector("#step").click(); });
   const later = await canvasCells();
+  await openPage();
+  await page.click("#pause");
   await page.click("#load");
   const loaded = await canvasCells();
+  const slotRom = await page.$eval("#rom-name", (name) => name.textContent);
   await page.click("#restart");
   await page.evaluate(() => { for (let i = 0; i < 10; ++i) document.querySelector("#step").click(); });
   const restarted = await canvasCells();
   check(JSON.stringify(later) !== JSON.stringify(atSave) &&
-        JSON.stringify(loaded) === JSON.stringify(atSave) &&
+        JSON.stringify(loaded) === JSON.stringify(atSave) && slotRom === "saved.ch8" &&
         JSON.stringify(restarted) === JSON.stringify(atSave),
-        "a loaded state and a restart show the saved frame's cells");
+        "a state loaded after a reload and a restart show the saved frame's cells");
 
   // FX0A waits for a key, then its digit is drawn: the key held on the page reaches the rom.
   const waitKey = writeRom("key.ch8", [0xf0, 0x0a, 0xf0, 0x29, 0x00, 0xe0, 0xd1, 0x15, 0x12, 0x00]);

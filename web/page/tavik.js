@@ -30,6 +30,16 @@ const defaultSettings = {
 
 const $ = (id) => document.getElementById(id);
 
+function toBase64(bytes) {
+  let binary = "";
+  for (const byte of bytes) binary += String.fromCharCode(byte);
+  return btoa(binary);
+}
+
+function fromBase64(text) {
+  return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+}
+
 function readSettings() {
   let stored = {};
   try {
@@ -338,28 +348,37 @@ class Page {
     $("message-text").textContent = text ?? "";
   }
 
+  // The slot keeps the rom beside the state, so that a restart after a load has it.
   saveState() {
     if (!this.rom) return;
-    const state = this.core.saveState();
-    let binary = "";
-    for (const byte of state) binary += String.fromCharCode(byte);
-    localStorage.setItem(stateKey, btoa(binary));
+    const slot = { name: this.rom.name, rom: toBase64(this.rom.bytes),
+                   state: toBase64(this.core.saveState()) };
+    localStorage.setItem(stateKey, JSON.stringify(slot));
     $("status").textContent = "state saved";
   }
 
   loadState() {
-    const stored = localStorage.getItem(stateKey);
-    if (stored === null) {
+    let slot = null;
+    try {
+      const stored = JSON.parse(localStorage.getItem(stateKey));
+      slot = { name: String(stored.name), rom: fromBase64(stored.rom),
+               state: fromBase64(stored.state) };
+    } catch {
       $("status").textContent = "no saved state";
       return;
     }
-    const state = Uint8Array.from(atob(stored), (c) => c.charCodeAt(0));
-    const refusal = this.core.loadState(state);
+    const refusal = this.core.loadState(slot.state);
     if (refusal !== null) {
       $("status").textContent = `the saved state cannot be loaded: ${refusal}`;
       return;
     }
-    this.rom ??= { bytes: new Uint8Array(0), name: "saved state", info: null, profile: -1 };
+    const bytes = slot.rom;
+    const size = this.core.putRom(bytes);
+    const info = this.core.lookup(size);
+    this.rom = { bytes, name: slot.name, info, profile: this.pick().profile };
+    $("rom-name").textContent = this.rom.name;
+    $("rom-title").textContent = info ? info.title : "";
+    $("hint").hidden = true;
     this.showMessage(null);
     this.draw();
   }
