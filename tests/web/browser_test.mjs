@@ -182,6 +182,24 @@ try {
         JSON.stringify(withKey) === JSON.stringify(expectedKey),
         "a key held on the page reaches the rom", withKey.join("\n"));
 
+  // The on-screen keypad, shown as a touch screen's media query shows it: a finger held on its
+  // A reaches the rom as keypad key A.
+  await page.setViewport({ width: 1000, height: 700, hasTouch: true });
+  await page.$eval("#keypad", (keypad) => { keypad.style.display = "grid"; });
+  const keyA = await page.evaluateHandle(() => [...document.querySelectorAll("#keypad button")]
+    .find((button) => button.textContent === "A"));
+  const box = await keyA.boundingBox();
+  await page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
+  await runFrames(writeRom("touch.ch8", [0xf0, 0x0a, 0xf0, 0x29, 0x00, 0xe0, 0xd1, 0x15, 0x12, 0x00]), 5);
+  const touched = await canvasCells();
+  await page.touchscreen.touchEnd();
+  const expectedTouch = headlessCells(path.join(scratch, "touch.ch8"), "chip48", 10, 5, ["a:1-1000"]);
+  check(touched.some((row) => row.includes("1")) &&
+        JSON.stringify(touched) === JSON.stringify(expectedTouch),
+        "a key held on the on-screen keypad reaches the rom", touched.join("\n"));
+  await page.$eval("#keypad", (keypad) => { keypad.style.display = ""; });
+  await page.setViewport({ width: 1000, height: 700 });
+
   // The sound timer set to 20 frames, then a loop: the tone sounds, then stops.
   const tone = writeRom("tone.ch8", [0x6a, 0x14, 0xfa, 0x18, 0x12, 0x04]);
   await page.click("#screen");
