@@ -35,6 +35,10 @@ struct WebMachine {
     std::optional<RomInfo> info;
 };
 
+bool knownProfile(int profile) {
+    return profile >= 0 && profile < static_cast<int>(std::size(profiles));
+}
+
 } // namespace
 
 TAVIK_EXPORT(tavik_create) WebMachine* tavikCreate() {
@@ -51,7 +55,7 @@ TAVIK_EXPORT(tavik_rom_buffer_size) std::uint32_t tavikRomBufferSize() {
 
 // Runs the machine as profile `profile` (Profile's value) from the next load on.
 TAVIK_EXPORT(tavik_set_profile) int tavikSetProfile(WebMachine* web, int profile) {
-    if (profile < 0 || profile > static_cast<int>(Profile::superChip11)) {
+    if (!knownProfile(profile)) {
         return 0;
     }
     web->machine.setProfile(static_cast<Profile>(profile));
@@ -200,9 +204,9 @@ TAVIK_EXPORT(tavik_profile_count) int tavikProfileCount() {
 }
 
 TAVIK_EXPORT(tavik_profile_name) const char* tavikProfileName(int profile) {
-    return profiles[profile].name.data();
+    return knownProfile(profile) ? profiles[profile].name.data() : "";
 }
 
 TAVIK_EXPORT(tavik_profile_display_name) const char* tavikProfileDisplayName(int profile) {
-    return profiles[profile].displayName.data();
+    return knownProfile(profile) ? profiles[profile].displayName.data() : "";
 }
