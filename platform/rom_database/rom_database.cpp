@@ -1,7 +1,6 @@
 #include "platform/rom_database/rom_database.h"
 
 #include <algorithm>
-#include <glib.h>
 #include <limits>
 
 namespace {
@@ -24,21 +23,6 @@ RomInfo describe(const RomTable& table, const RomRecord& rom) {
 }
 
 } // namespace
-
-Sha1Digest romSha1(const std::uint8_t* bytes, std::size_t size) {
-    GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA1);
-    // GLib takes the length as a signed size: a larger rom goes in pieces.
-    constexpr std::size_t piece = std::numeric_limits<gssize>::max();
-    for (std::size_t done = 0; done < size; done += piece) {
-        g_checksum_update(checksum, bytes + done,
-                          static_cast<gssize>(std::min(piece, size - done)));
-    }
-    Sha1Digest digest{};
-    gsize length = digest.size();
-    g_checksum_get_digest(checksum, digest.data(), &length);
-    g_checksum_free(checksum);
-    return digest;
-}
 
 std::optional<RomInfo> lookupSha1In(const RomTable& table, const Sha1Digest& sha1) {
     const auto found = std::lower_bound(

@@ -68,11 +68,11 @@ bool readRom(const char* path, RomImage& image, Host& host) {
         return false;
     }
     if (length == 0) {
-        host.showErrorBox("Rom is empty: the file holds no bytes.");
+        host.showErrorBox(emptyRomText);
         return false;
     }
     if (length > static_cast<long>(Machine::maxRomSize)) {
-        host.showErrorBox("Rom is too large: at most 3584 bytes fit in memory.");
+        host.showErrorBox(largeRomText);
         return false;
     }
     image.size = static_cast<std::uint32_t>(length);

@@ -106,7 +106,7 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
             options.disassemble = true;
         } else if (argument == "--steps" || argument == "--delay" || argument == "--key" ||
                    argument == "--poke" || argument == "--screen" || argument == "--profile" ||
-                   argument == "--ipf" || argument == "--seed") {
+                   argument == "--ipf" || argument == "--seed" || argument == "--frames") {
             if (i + 1 == argc) {
                 error = std::string(argument) + " needs a value";
                 return ParseResult::invalid;
@@ -140,6 +140,9 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
                 valid = readNumber(value, maxInstructionsPerFrame, false, number) &&
                         number >= minInstructionsPerFrame;
                 options.instructionsPerFrame = static_cast<std::int32_t>(number);
+            } else if (argument == "--frames") {
+                valid = readNumber(value, maxStep, false, number) && number >= 1;
+                options.frames = number;
             } else {
                 valid = !value.empty();
                 options.screenPath = value;
@@ -160,6 +163,10 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
     // Each timing has its own way of ticking the timers: one that does not apply is a mistake.
     if (options.instructionsPerFrame != 0 && !options.realTime) {
         error = "--ipf needs --realtime";
+        return ParseResult::invalid;
+    }
+    if (options.frames != 0 && !options.realTime) {
+        error = "--frames needs --realtime";
         return ParseResult::invalid;
     }
     if (delayGiven && options.realTime) {

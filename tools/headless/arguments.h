@@ -33,6 +33,9 @@ struct Options {
     bool disassemble = false;
     // Instructions per frame in real time; 0 takes the profile's default.
     std::int32_t instructionsPerFrame = 0;
+    // With real time, stop after this many frames too (frames the vblank wait cut short
+    // included); 0 runs frames up to the step limit alone.
+    std::uint64_t frames = 0;
     std::vector<KeyHold> keys;
     std::vector<Poke> pokes;
     bool print = false;

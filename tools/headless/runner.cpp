@@ -56,16 +56,18 @@ void runRealTime(Machine& machine, HeadlessHost& host, const Options& options) {
     const int instructionsPerFrame = options.instructionsPerFrame != 0
                                          ? options.instructionsPerFrame
                                          : profileInfo(options.profile).defaultTickrate;
+    std::uint64_t frames = 0;
+    const auto framesLeft = [&] { return options.frames == 0 || frames++ < options.frames; };
     if (!options.trace) {
         // A frame cut short by the step limit still ticks, as one that halts does.
-        while (host.stepsRun < options.steps && !machine.halted) {
+        while (host.stepsRun < options.steps && !machine.halted && framesLeft()) {
             const auto frame = static_cast<int>(
                 std::min<std::uint64_t>(instructionsPerFrame, options.steps - host.stepsRun));
             host.stepsRun += static_cast<std::uint64_t>(runFrame(machine, frame));
         }
         return;
     }
-    while (host.stepsRun < options.steps && !machine.halted) {
+    while (host.stepsRun < options.steps && !machine.halted && framesLeft()) {
         std::uint32_t address = machine.pc;
         runFrame(machine, instructionsPerFrame, [&] {
             traceStep(machine, options, address);

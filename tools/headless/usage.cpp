@@ -22,6 +22,8 @@ end of a sound is counted, not played), and the keypad keys of --key.
                      started instead of the beeps
   --ipf N            instructions per frame with --realtime, 1-10000 (default:
                      the profile's own)
+  --frames N         with --realtime, stop after N frames as well (the browser
+                     version's frames, whatever their instructions)
   --seed N           seed the random generator of CXNN with N (0-4294967295,
                      decimal or 0x-hexadecimal) so that a run repeats exactly
                      (default: the current second, as the emulator does)

@@ -13,7 +13,7 @@ TEST(HeadlessCommandLine, HelpDocumentsEveryOptionAndTheExitStatus) {
     for (const char* word :
          {"--steps N", "--delay D", "--key K:FROM-TO", "--poke ADDR=BYTE", "--print",
           "--screen FILE.pbm", "--trace", "--version", "ROM", "Exit status", "  0 ", "  2 ", "  3 ",
-          "--profile NAME", "--realtime", "--ipf N"}) {
+          "--profile NAME", "--realtime", "--ipf N", "--frames N"}) {
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
     }
 }
@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--realtime", "--ipf", "0", "ROM"},
                     std::vector<std::string>{"--realtime", "--ipf", "10001", "ROM"},
                     std::vector<std::string>{"--ipf", "10", "ROM"},
+                    std::vector<std::string>{"--realtime", "--frames", "0", "ROM"},
+                    std::vector<std::string>{"--frames", "10", "ROM"},
                     std::vector<std::string>{"--realtime", "--delay", "3", "ROM"}));
 
 // An empty argument names no file: taken as the rom, a later one replaced it unseen.

@@ -296,6 +296,23 @@ TEST(HeadlessRealTime, TheSummaryCountsTheTones) {
     EXPECT_EQ(splitLines(run.out).back(), "Steps: 20, beeps: 1");
 }
 
+// A frame that the vblank wait cut short counts as a frame: --frames stops where the page's
+// frames do, not after frames times --ipf steps.
+TEST(HeadlessRealTime, FramesStopAfterThatManyFramesWithOrWithoutTrace) {
+    // A0 00, then D005 drawing forever: on the COSMAC VIP each draw ends its frame.
+    const std::string rom = writeRom("frames", {0xA0, 0x00, 0xD0, 0x05, 0x12, 0x02});
+    for (const char* output : {"--print", "--trace"}) {
+        for (const char* profile : {"chip8", "chip48"}) {
+            const HeadlessRun run = runHeadless(
+                {output, "--realtime", "--profile", profile, "--ipf", "10", "--frames", "3", rom});
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const std::string steps = profile == std::string("chip8") ? "6" : "30";
+            EXPECT_EQ(splitLines(run.out).back(), "Steps: " + steps + ", beeps: 0")
+                << output << " " << profile;
+        }
+    }
+}
+
 // Without --trace the passes run in batches up to each change of the keys; the outcome is the
 // one of the passes run one by one.
 TEST(HeadlessBatches, EndAsThePassesOneByOne) {

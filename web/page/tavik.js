@@ -1,0 +1,478 @@
+// Tavik in the browser: the page around tavik.wasm, the desktop's emulation core. The module
+// runs one frame at a time; this script paces the frames, draws the cells, plays each frame's
+// samples, reads the keys and keeps the settings and the save slot in local storage.
+
+const framePeriod = 1000 / 60;
+// A frame whose time is this close is run now rather than on the next animation frame: a 60 Hz
+// display's timestamps jitter around the period, and waiting would run 0 then 2 frames.
+const frameSlack = 1;
+// After a long stall (a hidden tab) the page does not race to catch up.
+const maxFramesAtOnce = 4;
+const settingsKey = "tavik.settings";
+const stateKey = "tavik.state";
+
+// The desktop's default keypad map, by key position.
+const keyCodes = {
+  KeyX: 0x0, Digit1: 0x1, Digit2: 0x2, Digit3: 0x3, KeyQ: 0x4, KeyW: 0x5, KeyE: 0x6, KeyA: 0x7,
+  KeyS: 0x8, KeyD: 0x9, KeyZ: 0xa, KeyC: 0xb, Digit4: 0xc, KeyR: 0xd, KeyF: 0xe, KeyV: 0xf,
+};
+// The COSMAC VIP's keypad as it was laid out.
+const keypadLayout = [0x1, 0x2, 0x3, 0xc, 0x4, 0x5, 0x6, 0xd, 0x7, 0x8, 0x9, 0xe, 0xa, 0x0, 0xb, 0xf];
+
+const defaultSettings = {
+  profile: "auto",
+  timing: "realtime",
+  ipf: 0,
+  // The desktop's red on black, then two more for the second plane.
+  colours: ["#000000", "#ff0000", "#ffaa00", "#ffffff"],
+  volume: 50,
+};
+
+const $ = (id) => document.getElementById(id);
+
+function toBase64(bytes) {
+  let binary = "";
+  for (const byte of bytes) binary += String.fromCharCode(byte);
+  return btoa(binary);
+}
+
+function fromBase64(text) {
+  return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+}
+
+function readSettings() {
+  let stored = {};
+  try {
+    stored = JSON.parse(localStorage.getItem(settingsKey)) ?? {};
+  } catch {
+    stored = {};
+  }
+  const settings = { ...defaultSettings, ...stored };
+  const colourOk = (c) => typeof c === "string" && /^#[0-9a-f]{6}$/i.test(c);
+  if (!Array.isArray(settings.colours) || settings.colours.length !== 4 ||
+      !settings.colours.every(colourOk)) {
+    settings.colours = [...defaultSettings.colours];
+  }
+  settings.ipf = Math.min(10000, Math.max(0, Math.trunc(Number(settings.ipf)) || 0));
+  settings.volume = Math.min(100, Math.max(0, Number(settings.volume) || 0));
+  if (settings.timing !== "classic") settings.timing = "realtime";
+  return settings;
+}
+
+function writeSettings(settings) {
+  localStorage.setItem(settingsKey, JSON.stringify(settings));
+}
+
+// The WASI calls the C library links; nothing here writes files, so each one refuses.
+const wasiRefusal = 52; // ENOSYS
+const wasi = {
+  fd_close: () => wasiRefusal,
+  fd_seek: () => wasiRefusal,
+  fd_write: () => wasiRefusal,
+};
+
+class Core {
+  constructor(instance) {
+    this.x = instance.exports;
+    this.x._initialize();
+    this.machine = this.x.tavik_create();
+  }
+  bytes(pointer, length) { return new Uint8Array(this.x.memory.buffer, pointer, length); }
+  text(pointer, length) {
+    if (pointer === 0) return null;
+    const memory = new Uint8Array(this.x.memory.buffer);
+    let end = pointer;
+    if (length === undefined) while (memory[end] !== 0) ++end;
+    else end = pointer + length;
+    return new TextDecoder().decode(memory.subarray(pointer, end));
+  }
+  profiles() {
+    const list = [];
+    for (let i = 0; i < this.x.tavik_profile_count(); ++i) {
+      list.push({ value: i, name: this.text(this.x.tavik_profile_name(i)),
+                  displayName: this.text(this.x.tavik_profile_display_name(i)) });
+    }
+    return list;
+  }
+  // Puts the rom's bytes into the module; returns the size given, which may exceed the buffer.
+  putRom(rom) {
+    const buffer = this.bytes(this.x.tavik_rom_buffer(this.machine), this.x.tavik_rom_buffer_size());
+    buffer.set(rom.subarray(0, buffer.length));
+    return rom.length;
+  }
+  lookup(size) {
+    if (!this.x.tavik_lookup(this.machine, size)) return null;
+    const m = this.machine;
+    return { title: this.text(this.x.tavik_info_title(m), this.x.tavik_info_title_length(m)),
+             profile: this.x.tavik_info_profile(m), tickrate: this.x.tavik_info_tickrate(m) };
+  }
+  load(size, seed) { return this.text(this.x.tavik_load_rom(this.machine, size, seed >>> 0)); }
+  setProfile(profile) { this.x.tavik_set_profile(this.machine, profile); }
+  setRealTime(on) { this.x.tavik_set_real_time(this.machine, on ? 1 : 0); }
+  setInstructionsPerFrame(count) { this.x.tavik_set_instructions_per_frame(this.machine, count); }
+  setKeypad(mask) { this.x.tavik_set_keypad(this.machine, mask); }
+  runFrame(sampleRate) { return this.x.tavik_run_frame(this.machine, sampleRate); }
+  halted() { return this.x.tavik_halted(this.machine) !== 0; }
+  message() { return this.text(this.x.tavik_message(this.machine)); }
+  view() {
+    const width = this.x.tavik_width(this.machine);
+    const height = this.x.tavik_height(this.machine);
+    return { width, height, cells: this.bytes(this.x.tavik_cells(this.machine), width * height) };
+  }
+  audio() {
+    const length = this.x.tavik_audio_length(this.machine);
+    return new Float32Array(this.x.memory.buffer, this.x.tavik_audio(this.machine), length);
+  }
+  saveState() {
+    const size = this.x.tavik_save_state(this.machine);
+    return this.bytes(this.x.tavik_state_buffer(this.machine, size), size).slice();
+  }
+  loadState(state) {
+    this.bytes(this.x.tavik_state_buffer(this.machine, state.length), state.length).set(state);
+    return this.text(this.x.tavik_load_state(this.machine));
+  }
+}
+
+// Web Audio, started by the first gesture as browsers require: each frame's samples are queued
+// right after the previous frame's, a little ahead of the clock.
+class Sound {
+  constructor() { this.context = null; this.gain = null; this.next = 0; }
+  start() {
+    if (this.context === null) {
+      this.context = new AudioContext();
+      this.gain = this.context.createGain();
+      this.gain.connect(this.context.destination);
+    }
+    if (this.context.state === "suspended") this.context.resume();
+  }
+  get sampleRate() { return this.context?.sampleRate ?? 48000; }
+  get running() { return this.context?.state === "running"; }
+  setVolume(volume) { if (this.gain) this.gain.gain.value = volume / 100; }
+  play(samples) {
+    if (!this.running || samples.length === 0) return;
+    const lead = 0.05;
+    const now = this.context.currentTime;
+    if (this.next < now || this.next > now + 4 * lead) this.next = now + lead;
+    const buffer = this.context.createBuffer(1, samples.length, this.context.sampleRate);
+    buffer.copyToChannel(samples, 0);
+    const source = this.context.createBufferSource();
+    source.buffer = buffer;
+    source.connect(this.gain);
+    source.start(this.next);
+    this.next += buffer.duration;
+  }
+}
+
+class Page {
+  constructor(core) {
+    this.core = core;
+    this.settings = readSettings();
+    this.sound = new Sound();
+    this.keyboardKeys = 0;
+    this.touchKeys = 0;
+    this.rom = null; // { bytes, name }
+    this.paused = false;
+    this.frames = 0;
+    this.lastTime = null;
+    this.owed = 0;
+    this.canvas = $("display");
+    this.context2d = this.canvas.getContext("2d");
+    this.image = null;
+    this.buildControls();
+    this.applySettings();
+    new ResizeObserver(() => this.draw()).observe($("screen"));
+    requestAnimationFrame((time) => this.tick(time));
+  }
+
+  buildControls() {
+    const profile = $("profile");
+    profile.append(new Option("Automatic", "auto"));
+    for (const p of this.core.profiles()) profile.append(new Option(p.displayName, p.name));
+    for (const key of keypadLayout) {
+      const button = document.createElement("button");
+      button.type = "button";
+      button.textContent = key.toString(16).toUpperCase();
+      const hold = (down) => (event) => {
+        event.preventDefault();
+        this.touchKeys = down ? this.touchKeys | 1 << key : this.touchKeys & ~(1 << key);
+        button.classList.toggle("held", down);
+        this.updateKeypad();
+      };
+      button.addEventListener("pointerdown", hold(true));
+      for (const up of ["pointerup", "pointercancel", "pointerleave"]) {
+        button.addEventListener(up, hold(false));
+      }
+      $("keypad").append(button);
+    }
+    // Any gesture may start the sound.
+    for (const gesture of ["pointerdown", "keydown"]) {
+      window.addEventListener(gesture, () => this.startSound(), { capture: true });
+    }
+    window.addEventListener("keydown", (event) => this.key(event, true));
+    window.addEventListener("keyup", (event) => this.key(event, false));
+    window.addEventListener("blur", () => { this.keyboardKeys = 0; this.updateKeypad(); });
+    $("rom-file").addEventListener("change", async (event) => {
+      const file = event.target.files[0];
+      if (file) this.open(new Uint8Array(await file.arrayBuffer()), file.name);
+    });
+    const screen = $("screen");
+    screen.addEventListener("dragover", (event) => {
+      event.preventDefault();
+      screen.classList.add("dropping");
+    });
+    screen.addEventListener("dragleave", () => screen.classList.remove("dropping"));
+    screen.addEventListener("drop", async (event) => {
+      event.preventDefault();
+      screen.classList.remove("dropping");
+      const file = event.dataTransfer.files[0];
+      if (file) this.open(new Uint8Array(await file.arrayBuffer()), file.name);
+    });
+    $("pause").addEventListener("click", () => this.setPaused(!this.paused));
+    $("step").addEventListener("click", () => { if (this.paused && this.rom) this.runFrames(1); });
+    $("restart").addEventListener("click", () => this.restart());
+    $("message-restart").addEventListener("click", () => this.restart());
+    $("save").addEventListener("click", () => this.saveState());
+    $("load").addEventListener("click", () => this.loadState());
+    const changed = () => {
+      this.settings = {
+        profile: $("profile").value,
+        timing: $("timing").value,
+        ipf: Math.min(10000, Math.max(0, Math.trunc(Number($("ipf").value)) || 0)),
+        colours: [0, 1, 2, 3].map((i) => $(`colour-${i}`).value),
+        volume: Number($("volume").value),
+      };
+      writeSettings(this.settings);
+      this.applySettings();
+    };
+    for (const id of ["profile", "timing", "ipf", "colour-0", "colour-1", "colour-2", "colour-3",
+                      "volume"]) {
+      $(id).addEventListener("change", changed);
+    }
+    $("volume").addEventListener("input", changed);
+  }
+
+  // Shows the settings and hands the machine's to the core; a new profile restarts the rom.
+  applySettings() {
+    const s = this.settings;
+    $("profile").value = s.profile;
+    if ($("profile").value !== s.profile) $("profile").value = s.profile = "auto";
+    $("timing").value = s.timing;
+    $("ipf").value = s.ipf;
+    s.colours.forEach((colour, i) => { $(`colour-${i}`).value = colour; });
+    $("volume").value = s.volume;
+    this.sound.setVolume(s.volume);
+    this.palette = s.colours.map((c) => [1, 3, 5].map((at) => parseInt(c.slice(at, at + 2), 16)));
+    this.core.setRealTime(s.timing === "realtime");
+    const picked = this.pick();
+    if (this.rom && picked.profile !== this.rom.profile) this.restart();
+    else this.core.setInstructionsPerFrame(picked.ipf);
+    this.draw();
+  }
+
+  // The profile and instructions per frame that the settings and the database choose.
+  pick() {
+    const profiles = this.core.profiles();
+    const info = this.rom?.info;
+    let profile = profiles.find((p) => p.name === this.settings.profile)?.value;
+    let ipf = this.settings.ipf;
+    if (profile === undefined) profile = info && info.profile >= 0 ? info.profile : 0;
+    if (ipf === 0 && this.settings.profile === "auto" && info && info.tickrate > 0) {
+      ipf = info.tickrate;
+    }
+    return { profile, ipf };
+  }
+
+  startSound() {
+    this.sound.start();
+    this.sound.setVolume(this.settings.volume);
+    const audio = () => { document.documentElement.dataset.audio = this.sound.context.state; };
+    this.sound.context.onstatechange = audio;
+    audio();
+  }
+
+  key(event, down) {
+    const key = keyCodes[event.code];
+    if (key === undefined || event.ctrlKey || event.altKey || event.metaKey) return;
+    if (event.target instanceof HTMLInputElement && event.target.type !== "range") return;
+    event.preventDefault();
+    this.keyboardKeys = down ? this.keyboardKeys | 1 << key : this.keyboardKeys & ~(1 << key);
+    this.updateKeypad();
+  }
+
+  updateKeypad() { this.core.setKeypad(this.keyboardKeys | this.touchKeys); }
+
+  open(bytes, name) {
+    const size = this.core.putRom(bytes);
+    const info = this.core.lookup(size);
+    this.rom = { bytes, name, info, profile: -1 };
+    $("rom-name").textContent = name;
+    $("rom-title").textContent = info ? info.title : "";
+    document.title = `${name} - Tavik`;
+    this.restart();
+  }
+
+  restart() {
+    if (!this.rom) return;
+    const picked = this.pick();
+    const size = this.core.putRom(this.rom.bytes);
+    this.core.setProfile(picked.profile);
+    this.core.setInstructionsPerFrame(picked.ipf);
+    this.rom.profile = picked.profile;
+    const refusal = this.core.load(size, Math.floor(Date.now() / 1000));
+    this.frames = 0;
+    $("hint").hidden = true;
+    if (refusal !== null) {
+      this.rom = null;
+      this.showMessage(refusal);
+      return;
+    }
+    this.showMessage(null);
+    this.updateKeypad();
+    this.draw();
+    this.showStatus();
+  }
+
+  setPaused(paused) {
+    this.paused = paused;
+    $("pause").textContent = paused ? "Resume" : "Pause";
+    this.showStatus();
+  }
+
+  showStatus() {
+    const state = this.paused ? "paused" : "";
+    $("status").textContent = this.rom ? `frame ${this.frames} ${state}` : state;
+  }
+
+  showMessage(text) {
+    $("message").hidden = text === null;
+    $("message-text").textContent = text ?? "";
+  }
+
+  // The slot keeps the rom beside the state, so that a restart after a load has it.
+  saveState() {
+    if (!this.rom) return;
+    const slot = { name: this.rom.name, rom: toBase64(this.rom.bytes),
+                   state: toBase64(this.core.saveState()) };
+    localStorage.setItem(stateKey, JSON.stringify(slot));
+    $("status").textContent = "state saved";
+  }
+
+  loadState() {
+    let slot = null;
+    try {
+      const stored = JSON.parse(localStorage.getItem(stateKey));
+      slot = { name: String(stored.name), rom: fromBase64(stored.rom),
+               state: fromBase64(stored.state) };
+    } catch {
+      $("status").textContent = "no saved state";
+      return;
+    }
+    const refusal = this.core.loadState(slot.state);
+    if (refusal !== null) {
+      $("status").textContent = `the saved state cannot be loaded: ${refusal}`;
+      return;
+    }
+    const bytes = slot.rom;
+    const size = this.core.putRom(bytes);
+    const info = this.core.lookup(size);
+    this.rom = { bytes, name: slot.name, info, profile: this.pick().profile };
+    $("rom-name").textContent = this.rom.name;
+    $("rom-title").textContent = info ? info.title : "";
+    $("hint").hidden = true;
+    this.showMessage(null);
+    this.draw();
+  }
+
+  // The pacer: the frames owed by the clock, 60 a second whatever the display's rate.
+  tick(time) {
+    requestAnimationFrame((next) => this.tick(next));
+    if (this.lastTime === null) this.lastTime = time;
+    this.owed += time - this.lastTime;
+    this.lastTime = time;
+    let due = Math.floor((this.owed + frameSlack) / framePeriod);
+    this.owed -= due * framePeriod;
+    if (due > maxFramesAtOnce) {
+      due = 1;
+      this.owed = 0;
+    }
+    if (due > 0 && this.rom && !this.paused && !this.core.halted()) this.runFrames(due);
+  }
+
+  runFrames(count) {
+    if (this.frames === 0) performance.mark("tavik-first-frame");
+    let sounding = false;
+    for (let i = 0; i < count && !this.core.halted(); ++i) {
+      this.core.runFrame(this.sound.sampleRate);
+      const samples = this.core.audio();
+      sounding ||= samples.some((sample) => sample !== 0);
+      this.sound.play(samples);
+      ++this.frames;
+    }
+    document.documentElement.dataset.tone = sounding ? "on" : "off";
+    if (this.core.halted()) this.showMessage(this.core.message());
+    this.draw();
+    this.showStatus();
+  }
+
+  // Draws the cells as whole squares of device pixels, centred, so that they stay crisp.
+  draw() {
+    const scale = window.devicePixelRatio || 1;
+    const box = this.canvas.getBoundingClientRect();
+    const width = Math.max(1, Math.round(box.width * scale));
+    const height = Math.max(1, Math.round(box.height * scale));
+    if (this.canvas.width !== width || this.canvas.height !== height) {
+      this.canvas.width = width;
+      this.canvas.height = height;
+    }
+    const view = this.core.view();
+    const cell = Math.max(1, Math.floor(Math.min(width / view.width, height / view.height)));
+    const left = Math.floor((width - cell * view.width) / 2);
+    const top = Math.floor((height - cell * view.height) / 2);
+    if (this.image?.width !== view.width || this.image?.height !== view.height) {
+      this.image = new ImageData(view.width, view.height);
+    }
+    const pixels = this.image.data;
+    for (let i = 0; i < view.cells.length; ++i) {
+      const colour = this.palette[view.cells[i] & 3];
+      pixels[4 * i] = colour[0];
+      pixels[4 * i + 1] = colour[1];
+      pixels[4 * i + 2] = colour[2];
+      pixels[4 * i + 3] = 255;
+    }
+    const g = this.context2d;
+    g.fillStyle = "#000";
+    g.fillRect(0, 0, width, height);
+    this.bitmap ??= new OffscreenCanvas(1, 1);
+    this.bitmap.width = view.width;
+    this.bitmap.height = view.height;
+    this.bitmap.getContext("2d").putImageData(this.image, 0, 0);
+    g.imageSmoothingEnabled = false;
+    g.drawImage(this.bitmap, left, top, cell * view.width, cell * view.height);
+    Object.assign(this.canvas.dataset, { cell, left, top, columns: view.width, rows: view.height });
+  }
+}
+
+// Opens the rom that ?rom=PATH names, from this site only.
+async function openLinkedRom(page) {
+  const path = new URLSearchParams(location.search).get("rom");
+  if (path === null) return;
+  const url = new URL(path, location.href);
+  if (url.origin !== location.origin) {
+    page.showMessage("Cannot open rom: ?rom= names a file of this site only.");
+    return;
+  }
+  try {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+    page.open(new Uint8Array(await response.arrayBuffer()), decodeURIComponent(url.pathname.split("/").pop()));
+  } catch (error) {
+    page.showMessage(`Cannot open rom: ${error.message}`);
+  }
+}
+
+// Fetched as bytes rather than streamed, which needs the server to know wasm's media type.
+const wasm = await (await fetch("tavik.wasm")).arrayBuffer();
+const { instance } = await WebAssembly.instantiate(wasm, { wasi_snapshot_preview1: wasi });
+const page = new Page(new Core(instance));
+await openLinkedRom(page);
+document.documentElement.dataset.ready = "yes";
