@@ -17,7 +17,7 @@ namespace {
 // with its button and so with no key to press, and the window system's reason follows in a
 // box of its own, captioned "Error".
 TEST(WindowCreation, FailureShowsBothBoxesAndEndsWithOne) {
-    prepareHeadlessRun();
+    const std::filesystem::path folder = prepareHeadlessRun();
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
     EXPECT_EQ(runApplication(CommandLine{}), 1);
     ASSERT_EQ(dialogScript.boxes.size(), 2u);
@@ -32,6 +32,7 @@ TEST(WindowCreation, FailureShowsBothBoxesAndEndsWithOne) {
     EXPECT_EQ(reason.caption, "Error");
     EXPECT_EQ(reason.icon, BoxIcon::Information);
     EXPECT_FALSE(reason.ownedByMainWindow);
+    std::filesystem::remove_all(folder);
 }
 
 // A rom on the command line starts at once, as "Load rom" would start it: here one that asks

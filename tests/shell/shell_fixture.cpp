@@ -6,6 +6,7 @@
 #include "shell/menu.h"
 #include "tests/shell/dialog_doubles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -17,9 +18,12 @@ std::filesystem::path prepareHeadlessRun() {
     unsetenv("DISPLAY"); // GTK finds no desktop: the key configuration answers with a box
     unsetenv("WAYLAND_DISPLAY");
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("tavik-shell-" + std::to_string(getpid()) + "-" + test->name());
+    // A parameterised test's name holds a '/': the folder must be one level, or removing it
+    // leaves its parent behind.
+    std::string name = test->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("tavik-shell-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
