@@ -91,7 +91,7 @@ void opDXYN(Machine& m) {
 
 namespace {
 
-// The VIP's FX0A: a key seen held is remembered, and the instruction completes with it once it
+// The old interpreters' FX0A: a key seen held is remembered, and the instruction completes with it once it
 // is released.
 void waitForKeyRelease(Machine& m) {
     if (m.keyWaitHeld < 0) {

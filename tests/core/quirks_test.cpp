@@ -332,22 +332,29 @@ TEST_F(QuirkTest, EveryProfileRunsEachQuirkAsItsSetSays) {
     }
 }
 
-TEST_F(QuirkTest, TheVipsKeyWaitCompletesOnTheReleaseWithTheKeySeenHeld) {
-    machine.setProfile(Profile::originalChip8);
-    place({0xF50A, 0x6101});
-    step();
-    EXPECT_EQ(machine.pc, 0x200u) << "no key held yet";
-    machine.keys[7] = 1;
-    step(3);
-    EXPECT_EQ(machine.pc, 0x200u) << "held, not released";
-    machine.keys[2] = 1; // a second key pressed meanwhile does not replace the first
-    machine.keys[7] = 0;
-    step();
-    EXPECT_EQ(machine.pc, 0x202u);
-    EXPECT_EQ(machine.V[5], 7);
-    EXPECT_EQ(machine.keyWaitHeld, -1);
-    step();
-    EXPECT_EQ(machine.V[1], 1);
+TEST_F(QuirkTest, TheOldInterpretersKeyWaitCompletesOnTheReleaseWithTheKeySeenHeld) {
+    for (const ProfileInfo& info : profiles) {
+        if (info.profile == Profile::tavik) {
+            continue;
+        }
+        SCOPED_TRACE(info.name);
+        SetUp();
+        machine.setProfile(info.profile);
+        place({0xF50A, 0x6101});
+        step();
+        EXPECT_EQ(machine.pc, 0x200u) << "no key held yet";
+        machine.keys[7] = 1;
+        step(3);
+        EXPECT_EQ(machine.pc, 0x200u) << "held, not released";
+        machine.keys[2] = 1; // a second key pressed meanwhile does not replace the first
+        machine.keys[7] = 0;
+        step();
+        EXPECT_EQ(machine.pc, 0x202u);
+        EXPECT_EQ(machine.V[5], 7);
+        EXPECT_EQ(machine.keyWaitHeld, -1);
+        step();
+        EXPECT_EQ(machine.V[1], 1);
+    }
 }
 
 TEST_F(QuirkTest, AResetForgetsAKeySeenHeld) {

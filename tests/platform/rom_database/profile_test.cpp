@@ -47,12 +47,12 @@ TEST(Profiles, TavikIsTheDefaultAndTheOnlyOneWithoutAPlatform) {
 }
 
 // The two behaviours the database does not describe: the old interpreters all wrote the result
-// before the flag, and the VIP alone finished FX0A on the key's release.
-TEST(Profiles, FlagOrderAndKeyReleaseSetApartTavikAndTheVip) {
+// before the flag and finished FX0A on the key's release; Tavik's machine does neither.
+TEST(Profiles, FlagOrderAndKeyReleaseSetApartTavik) {
     for (const ProfileInfo& info : profiles) {
         SCOPED_TRACE(info.name);
         EXPECT_EQ(info.quirks.resultBeforeFlag, info.profile != Profile::tavik);
-        EXPECT_EQ(info.quirks.keyWaitsForRelease, info.profile == Profile::originalChip8);
+        EXPECT_EQ(info.quirks.keyWaitsForRelease, info.profile != Profile::tavik);
         EXPECT_EQ(info.quirks.spriteEdges == SpriteEdges::spillIntoNextRow,
                   info.profile == Profile::tavik);
     }
