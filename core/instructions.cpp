@@ -83,16 +83,17 @@ void opDXYN(Machine& m) {
         return;
     }
     drawSprite(m, (m.opcode & 0xF) == 0);
-    // The VIP drew only after the next vertical blank: in real time the frame ends here.
-    if (m.quirks.vblank) {
+    // The VIP drew only after the next vertical blank, the HP48 in its 64 x 32 mode too: in
+    // real time the frame ends here.
+    if (m.quirks.vblank || (m.quirks.lowResOnLargeGrid && !m.hiRes)) {
         m.displayWait = true;
     }
 }
 
 namespace {
 
-// The old interpreters' FX0A: a key seen held is remembered, and the instruction completes with it once it
-// is released.
+// The old interpreters' FX0A: a key seen held is remembered, and the instruction completes with it
+// once it is released.
 void waitForKeyRelease(Machine& m) {
     if (m.keyWaitHeld < 0) {
         m.keyWaitHeld = static_cast<std::int8_t>(m.lowestHeldKey());

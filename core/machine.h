@@ -47,13 +47,9 @@ struct Machine : MachineState {
     }
 
     // The same with sprites that meet the screen's edges as `edges` says: that quirk is read
-    // by the drawing alone, so any profile may run with any of them.
-    void setProfile(Profile newProfile, SpriteEdges edges) {
-        profile = newProfile;
-        quirks = quirksOf(newProfile);
-        quirks.spriteEdges = edges;
-        memoryLimit = profileInfo(newProfile).memorySize;
-    }
+    // by the drawing alone, so any profile may run with any of them. A picture of the 64 x 32
+    // mode is carried over to the other grid when the new profile draws that mode on another.
+    void setProfile(Profile newProfile, SpriteEdges edges);
 
     // Returns the machine to its start state: memory, display, registers, timers, stack and the
     // 64 x 32 mode, a wait of FX0A; seeds the random generator with `seed` (the program takes

@@ -39,7 +39,7 @@ struct MachineState {
     std::int32_t delayTimer = 0;
     std::int32_t soundTimer = 0;
     std::uint8_t keys[16] = {};
-    // display[y * W + x], W = 64 in the 64 x 32 mode and 128 in the 128 x 64 mode; 1 lit, 0 dark.
+    // display[y * W + x], W = 128 on the large grid (onLargeGrid) and 64 otherwise; 1 lit, 0 dark.
     std::uint8_t display[displayCells] = {};
     bool hiRes = false;
     std::uint16_t opcode = 0;
@@ -76,6 +76,10 @@ struct MachineState {
     // The mask that reduces an address to the profile's memory.
     std::uint32_t addressMask() const { return memoryLimit - 1; }
 
+    // The grid that `display` holds: 128 x 64 cells in the 128 x 64 mode, and in the 64 x 32
+    // mode of a profile that draws it as 2 x 2 cells; 64 x 32 otherwise.
+    bool onLargeGrid() const { return hiRes || quirks.lowResOnLargeGrid; }
+
     friend bool operator==(const MachineState&, const MachineState&) = default;
 };
 
@@ -84,7 +88,7 @@ struct MachineState {
 //   offset  size              field
 //   0       4                 magic "TVKS"
 //   4       2                 format version (1)
-//   6       1                 profile (Profile's value: 0 Tavik .. 5 SUPER-CHIP 1.1)
+//   6       1                 profile (Profile's value: 0 Tavik .. 6 SUPER-CHIP modern)
 //   7       1                 sprite edges (SpriteEdges' value); every other quirk is the
 //                             profile's own
 //   8       1                 timing (0 classic, 1 real time)

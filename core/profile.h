@@ -19,6 +19,7 @@ enum class Profile : std::uint8_t {
     chip48,
     superChip10,
     superChip11,
+    superChipModern,
 };
 
 // What a sprite does where it meets the screen's right or bottom edge.
@@ -40,6 +41,11 @@ struct Quirks {
     bool logic;                 // 8XY1, 8XY2 and 8XY3 set vF to 0 afterwards
     bool keyWaitsForRelease;    // FX0A completes when the key is released, not while it is held
     bool resultBeforeFlag;      // 8XY4 to 8XYE store vX first, then vF: with X = F the flag wins
+    // The HP48's compatibility mode: the 64 x 32 mode is drawn as 2 x 2 cells on the 128 x 64
+    // grid, so the scrolls move cells of that grid, and DXYN waits for the frame in it.
+    bool lowResOnLargeGrid = false;
+    // 00FB and 00FC move 4 pixels in the 64 x 32 mode too, not 2.
+    bool lowResScrollsFour = false;
 
     friend constexpr bool operator==(const Quirks&, const Quirks&) = default;
 };
@@ -127,7 +133,8 @@ inline constexpr ProfileInfo profiles[] = {
       .vblank = false,
       .logic = false,
       .keyWaitsForRelease = true,
-      .resultBeforeFlag = true}},
+      .resultBeforeFlag = true,
+      .lowResOnLargeGrid = true}},
     {Profile::superChip11,
      "schip1.1",
      "SUPER-CHIP 1.1",
@@ -141,7 +148,25 @@ inline constexpr ProfileInfo profiles[] = {
       .vblank = false,
       .logic = false,
       .keyWaitsForRelease = true,
-      .resultBeforeFlag = true}},
+      .resultBeforeFlag = true,
+      .lowResOnLargeGrid = true}},
+    // SUPER-CHIP 1.1 as the newer games and their authors' emulators have it: no display wait,
+    // and the scrolls move whole pixels of the current mode.
+    {Profile::superChipModern,
+     "schip-modern",
+     "SUPER-CHIP, modern",
+     "superchip",
+     30,
+     {.shift = true,
+      .memoryIncrementByX = false,
+      .memoryLeaveIUnchanged = true,
+      .spriteEdges = SpriteEdges::clip,
+      .jump = true,
+      .vblank = false,
+      .logic = false,
+      .keyWaitsForRelease = true,
+      .resultBeforeFlag = true,
+      .lowResScrollsFour = true}},
 };
 
 constexpr bool profilesInEnumOrder() {
@@ -153,7 +178,7 @@ constexpr bool profilesInEnumOrder() {
     return true;
 }
 static_assert(profilesInEnumOrder());
-static_assert(std::size(profiles) == static_cast<std::size_t>(Profile::superChip11) + 1);
+static_assert(std::size(profiles) == static_cast<std::size_t>(Profile::superChipModern) + 1);
 
 inline constexpr Profile defaultProfile = Profile::tavik;
 
@@ -176,14 +201,17 @@ constexpr std::optional<Profile> profileFromName(std::string_view name) {
 }
 
 // The profile that runs a platform of the rom database; nothing for a platform Tavik cannot run.
+// Of two profiles of one platform the later runs it: the platform as its games were tested on,
+// while the earlier stays the user's choice.
 constexpr std::optional<Profile> profileFromPlatformId(std::string_view platformId) {
     if (platformId.empty()) {
         return std::nullopt;
     }
+    std::optional<Profile> found;
     for (const ProfileInfo& info : profiles) {
         if (info.platformId == platformId) {
-            return info.profile;
+            found = info.profile;
         }
     }
-    return std::nullopt;
+    return found;
 }

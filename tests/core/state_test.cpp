@@ -69,7 +69,7 @@ TEST_F(StateTest, TheReaderRefusesWhatItDoesNotUnderstandAndSaysWhy) {
         {"magic", [](auto& b) { b[0] = 'X'; }, "not a Tavik machine state"},
         {"version", [](auto& b) { b[4] = 2; }, "machine state of format version 2, this is 1"},
         {"short", [](auto& b) { b.resize(100); }, "machine state cut short"},
-        {"profile", [](auto& b) { b[6] = 6; }, "unknown profile 6"},
+        {"profile", [](auto& b) { b[6] = 0xFF; }, "unknown profile 255"},
         {"sprite edges", [](auto& b) { b[7] = 3; }, "machine state refused: unknown sprite edges"},
         {"timing", [](auto& b) { b[8] = 2; }, "machine state refused: unknown timing"},
         {"flags", [](auto& b) { b[9] = 8; }, "unknown flags"},

@@ -21,7 +21,7 @@ struct FixtureRom {
 TEST(FixtureRomTable, EachRomGetsItsFirstRunnablePlatformAndTickrate) {
     const FixtureRom roms[] = {
         {"ffffffffffffffffffffffffffffffffffffff00", "Mega \"Quoted\" \\ Caf\xC3\xA9",
-         Profile::superChip11, 30},
+         Profile::superChipModern, 30},
         {"0000000000000000000000000000000000000001", "XO-CHIP, then CHIP-48", Profile::chip48, 9},
         {"8000000000000000000000000000000000000000", "XO-CHIP only", std::nullopt, 200000},
         {"7fffffffffffffffffffffffffffffffffffffff", "XO-CHIP only", std::nullopt, std::nullopt},
