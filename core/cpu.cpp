@@ -41,6 +41,7 @@ struct BatchQuirks {
     bool resultBeforeFlag;
     bool guardCallTargets;
     std::uint32_t memoryLimit;
+    std::uint32_t largeFontAddress;
 };
 
 constexpr BatchQuirks batchQuirksOf(Profile profile) {
@@ -50,7 +51,8 @@ constexpr BatchQuirks batchQuirksOf(Profile profile) {
             q.logic,
             q.resultBeforeFlag,
             guardsCallTargets(profile),
-            profileInfo(profile).memorySize};
+            profileInfo(profile).memorySize,
+            largeFontAddressOf(profileInfo(profile).fonts)};
 }
 
 // The big-endian opcode at `at`, read as one 16-bit word.
@@ -430,7 +432,7 @@ iFX29:
     m.I = V[xOf(opcode)] * 5u;
     TAVIK_NEXT(FX29);
 iFX30:
-    m.I = V[xOf(opcode)] * 10u + Machine::largeFontAddress;
+    m.I = V[xOf(opcode)] * 10u + Q.largeFontAddress;
     TAVIK_NEXT(FX30);
     // Accesses through I wrap each address to the profile's memory, so that an I raised past
     // its end by FX1E never reaches outside memory.

@@ -40,8 +40,17 @@ struct Machine : MachineState {
 
     Host* host = nullptr;
 
-    // Runs the machine as `newProfile`: its quirks and its memory size. The quirks change only
-    // with the profile, since each profile's instructions are compiled for its own quirk set.
+    // The digit fonts that loadRom installs: the profile's own, or the rom's where the rom
+    // database names them.
+    FontSet fonts = FontSet::tavik;
+
+    // Holds `newFonts` from now on: a font set other than the one in memory replaces it at once
+    // (the font area cleared first, so nothing of the other stays behind).
+    void useFonts(FontSet newFonts);
+
+    // Runs the machine as `newProfile`: its quirks, its memory size and its fonts. The quirks
+    // change only with the profile, since each profile's instructions are compiled for its own
+    // quirk set.
     void setProfile(Profile newProfile) {
         setProfile(newProfile, quirksOf(newProfile).spriteEdges);
     }

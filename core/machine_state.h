@@ -26,8 +26,6 @@ struct MachineState {
     static constexpr std::uint32_t displayCells = 128 * 64;
     static constexpr std::uint32_t stackDepth = 16;
     static constexpr std::uint32_t flagSaveArea = 0x130;
-    static constexpr std::uint32_t smallFontAddress = 0x000;
-    static constexpr std::uint32_t largeFontAddress = 0x080;
     static constexpr std::int32_t defaultRegisterDelay = tavikRegisterDelay;
 
     std::uint8_t memory[memoryCapacity] = {};

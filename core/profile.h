@@ -50,6 +50,20 @@ struct Quirks {
     friend constexpr bool operator==(const Quirks&, const Quirks&) = default;
 };
 
+// The digit fonts that a profile's machine holds below 0x200, small font always at 0x000.
+enum class FontSet : std::uint8_t {
+    tavik,     // Tavik's small digits, and the same row-doubled at 0x080
+    vip,       // the COSMAC VIP's small digits; no large ones
+    superChip, // the modern small digits, SUPER-CHIP 1.1's 8 x 10 digits 0-9 at 0x050
+    modern,    // the modern environment: its small digits, its large digits 0-F at 0x050
+};
+
+// Where FX30 finds the large digits of a font set. Every set but Tavik's has them at 0x050, so
+// the set that the rom database names for a rom never moves them from its profile's.
+constexpr std::uint32_t largeFontAddressOf(FontSet fonts) {
+    return fonts == FontSet::tavik ? 0x080 : 0x050;
+}
+
 struct ProfileInfo {
     Profile profile;
     std::string_view name;        // for the command line and the settings file: short, lower case
@@ -58,6 +72,7 @@ struct ProfileInfo {
     std::int32_t defaultTickrate; // instructions per frame in real time when nothing else says
     Quirks quirks;
     std::uint32_t memorySize = 0x1000; // bytes of memory, a power of two
+    FontSet fonts = FontSet::tavik;    // unless the rom database names the rom's own
 };
 
 // In the order of `Profile`, so a profile's entry is profiles[index].
@@ -91,7 +106,9 @@ inline constexpr ProfileInfo profiles[] = {
       .vblank = true,
       .logic = true,
       .keyWaitsForRelease = true,
-      .resultBeforeFlag = true}},
+      .resultBeforeFlag = true},
+     0x1000,
+     FontSet::vip},
     {Profile::modernChip8,
      "chip8-modern",
      "Modern CHIP-8",
@@ -105,7 +122,9 @@ inline constexpr ProfileInfo profiles[] = {
       .vblank = false,
       .logic = false,
       .keyWaitsForRelease = true,
-      .resultBeforeFlag = true}},
+      .resultBeforeFlag = true},
+     0x1000,
+     FontSet::modern},
     {Profile::chip48,
      "chip48",
      "CHIP-48",
@@ -119,7 +138,9 @@ inline constexpr ProfileInfo profiles[] = {
       .vblank = false,
       .logic = false,
       .keyWaitsForRelease = true,
-      .resultBeforeFlag = true}},
+      .resultBeforeFlag = true},
+     0x1000,
+     FontSet::superChip},
     {Profile::superChip10,
      "schip1.0",
      "SUPER-CHIP 1.0",
@@ -134,7 +155,9 @@ inline constexpr ProfileInfo profiles[] = {
       .logic = false,
       .keyWaitsForRelease = true,
       .resultBeforeFlag = true,
-      .lowResOnLargeGrid = true}},
+      .lowResOnLargeGrid = true},
+     0x1000,
+     FontSet::superChip},
     {Profile::superChip11,
      "schip1.1",
      "SUPER-CHIP 1.1",
@@ -149,7 +172,9 @@ inline constexpr ProfileInfo profiles[] = {
       .logic = false,
       .keyWaitsForRelease = true,
       .resultBeforeFlag = true,
-      .lowResOnLargeGrid = true}},
+      .lowResOnLargeGrid = true},
+     0x1000,
+     FontSet::superChip},
     // SUPER-CHIP 1.1 as the newer games and their authors' emulators have it: no display wait,
     // and the scrolls move whole pixels of the current mode.
     {Profile::superChipModern,
@@ -166,7 +191,9 @@ inline constexpr ProfileInfo profiles[] = {
       .logic = false,
       .keyWaitsForRelease = true,
       .resultBeforeFlag = true,
-      .lowResScrollsFour = true}},
+      .lowResScrollsFour = true},
+     0x1000,
+     FontSet::superChip},
 };
 
 constexpr bool profilesInEnumOrder() {

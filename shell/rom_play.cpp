@@ -20,6 +20,7 @@ std::string loadedPath;
 
 void applyToMachine(const RomPlay& play) {
     program.machine.setProfile(play.profile);
+    program.machine.useFonts(play.fonts);
     program.machine.timing = play.timing;
     instructionsPerFrame = play.instructionsPerFrame;
 }
@@ -39,7 +40,8 @@ RomPlay resolveRomPlay(const PlaySettings& play, const std::optional<RomInfo>& k
     count =
         std::clamp(play.instructionsPerFrame.value_or(count), std::int32_t{minInstructionsPerFrame},
                    std::int32_t{maxInstructionsPerFrame});
-    return {profile, play.timing, count};
+    const bool romsOwnFonts = play.profile.automatic && listed && known->fonts;
+    return {profile, play.timing, count, romsOwnFonts ? *known->fonts : profileInfo(profile).fonts};
 }
 
 std::string romWindowTitle(const std::optional<RomInfo>& known, const std::string& path) {

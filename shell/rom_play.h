@@ -17,6 +17,8 @@ struct RomPlay {
     Profile profile;
     Timing timing;
     std::int32_t instructionsPerFrame; // in real time
+    // The profile's digit fonts, or under Automatic the ones the database names for the rom.
+    FontSet fonts = profileInfo(profile).fonts;
 };
 
 // The rom database's record of a rom, or nothing for a rom it does not list.
@@ -24,7 +26,8 @@ using RomLookup = std::optional<RomInfo> (*)(const std::uint8_t* bytes, std::siz
 
 // Automatic takes the database's profile, else the fallback profile; automatic instructions per
 // frame take the database's tick rate for a rom it lists with a profile Tavik runs, else the
-// profile's own, within the limits a user may set.
+// profile's own, within the limits a user may set. The fonts are the profile's, under Automatic
+// the rom's own where the database names them.
 RomPlay resolveRomPlay(const PlaySettings& play, const std::optional<RomInfo>& known);
 
 // "Tavik - " and the database's title of the rom, or else the file name of `path`.

@@ -16,6 +16,7 @@ constexpr RomInfo knownWithoutTickrate{"Pong", Profile::originalChip8, std::null
 // Listed, but for a platform Tavik cannot run (XO-CHIP only): its tick rate means nothing here.
 constexpr RomInfo knownForOtherPlatform{"Octojam title", std::nullopt, 1000};
 constexpr RomInfo knownPastTheLimit{"Fast", Profile::chip48, 100000};
+constexpr RomInfo knownWithItsFonts{"Octo game", Profile::superChipModern, 30, FontSet::modern};
 
 struct PlayCase {
     const char* name;
@@ -36,6 +37,7 @@ TEST_P(ResolveRomPlayTest, TakesTheDatabasesWordOnlyWhereTheSettingsSayAutomatic
     EXPECT_EQ(got.profile, c.expected.profile);
     EXPECT_EQ(got.timing, c.expected.timing);
     EXPECT_EQ(got.instructionsPerFrame, c.expected.instructionsPerFrame);
+    EXPECT_EQ(got.fonts, c.expected.fonts);
 }
 
 constexpr ProfileChoice automatic{.automatic = true};
@@ -75,6 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
             {Timing::realTime, std::nullopt, {.profile = Profile::modernChip8}, Profile::tavik},
             knownSuperChipGame,
             {Profile::modernChip8, Timing::realTime, 200}},
+        PlayCase{"automatic, the rom's own fonts",
+                 automaticPlay,
+                 knownWithItsFonts,
+                 {Profile::superChipModern, Timing::realTime, 30, FontSet::modern}},
+        PlayCase{
+            "the user's profile keeps its own fonts",
+            {Timing::realTime, std::nullopt, {.profile = Profile::superChip11}, Profile::tavik},
+            knownWithItsFonts,
+            {Profile::superChip11, Timing::realTime, 30, FontSet::superChip}},
         PlayCase{"the user's profile, unknown rom",
                  {Timing::classic, std::nullopt, {.profile = Profile::superChip10}, Profile::tavik},
                  std::nullopt,

@@ -1,8 +1,9 @@
 // Turns the community CHIP-8 database (sha1-hashes.json, programs.json, platforms.json) into a
 // C++ source file that defines one RomTable (platform/rom_database/rom_table.h). Only what a
-// lookup needs goes into it: each rom's SHA-1, its program's title, its platforms in order and
-// its tick rate. Anything in the files that does not have the expected shape stops the build
-// with a message, so a broken update of the database never turns into a wrong table.
+// lookup needs goes into it: each rom's SHA-1, its program's title, its platforms in order, its
+// tick rate and the font style it names. Anything in the files that does not have the expected
+// shape stops the build with a message, so a broken update of the database never turns into a wrong
+// table.
 //
 // Usage: tavik_romdb_generate DATABASE_FOLDER OUTPUT_FILE TABLE_NAME
 
@@ -25,6 +26,7 @@ struct Rom {
     std::size_t program;
     std::uint32_t tickrate;
     std::vector<std::uint8_t> platforms;
+    std::string fontStyle; // empty when the rom names none
 };
 
 struct Database {
@@ -96,6 +98,17 @@ std::uint32_t readTickrate(const json& rom) {
     return found->get<std::uint32_t>();
 }
 
+std::string readText(const json& rom, const char* field) {
+    const auto found = rom.find(field);
+    if (found == rom.end()) {
+        return {};
+    }
+    if (!found->is_string() || found->get<std::string>().empty()) {
+        fail(std::string(field) + " " + found->dump() + " is not a name");
+    }
+    return found->get<std::string>();
+}
+
 Database readDatabase(const std::string& folder) {
     const json hashes = readJson(folder + "/sha1-hashes.json");
     const json programs = readJson(folder + "/programs.json");
@@ -129,7 +142,7 @@ Database readDatabase(const std::string& folder) {
                 fail("program " + std::to_string(program) + " does not list this rom");
             }
             const json& rom = roms.at(sha1);
-            Rom entry{sha1, program, readTickrate(rom), {}};
+            Rom entry{sha1, program, readTickrate(rom), {}, readText(rom, "fontStyle")};
             if (!rom.at("platforms").is_array()) {
                 fail("platforms is not a list");
             }
@@ -191,7 +204,8 @@ std::string writeTable(const Database& database, const std::string& tableName) {
             platformLists.insert(platformLists.end(), rom.platforms.begin(), rom.platforms.end());
         }
         roms << "    {" << sha1Bytes(rom.sha1) << ", " << rom.tickrate << ", " << rom.program
-             << ", " << found->second << ", " << rom.platforms.size() << "},\n";
+             << ", " << found->second << ", " << rom.platforms.size() << ", "
+             << literal(rom.fontStyle) << "},\n";
     }
     if (platformLists.size() > UINT16_MAX) {
         fail("the platform lists do not fit the table");
