@@ -63,7 +63,8 @@ struct Machine : MachineState {
     // Returns the machine to its start state: memory, display, registers, timers, stack and the
     // 64 x 32 mode, a wait of FX0A; seeds the random generator with `seed` (the program takes
     // the clock's, clockSeed()). Keys, the last-opcode records, the rom records, the halt, the
-    // step counter, the profile, the quirks and the timing stay.
+    // step counter, the profile, the quirks, the timing and the flag registers (which outlast a
+    // run, as on the calculator) stay.
     void resetMachine(std::uint32_t seed);
 
     // Copies the rom's bytes into memory at 0x200 and installs the fonts. One that begins with

@@ -25,7 +25,10 @@ struct MachineState {
     static constexpr std::uint32_t maxRomSize = 0x1000 - romStart;
     static constexpr std::uint32_t displayCells = 128 * 64;
     static constexpr std::uint32_t stackDepth = 16;
+    // Tavik keeps FX75's registers in memory at flagSaveArea; the other profiles apart from
+    // memory, as many as the profile's flagRegisters.
     static constexpr std::uint32_t flagSaveArea = 0x130;
+    static constexpr std::uint32_t flagRegisterCapacity = 16;
     static constexpr std::int32_t defaultRegisterDelay = tavikRegisterDelay;
 
     std::uint8_t memory[memoryCapacity] = {};
@@ -45,6 +48,7 @@ struct MachineState {
     std::uint32_t lastOpcodeAddress = 0;
     std::uint32_t romEnd = 0;
     std::uint8_t romSignature[8] = {};
+    std::uint8_t flagRegisters[flagRegisterCapacity] = {};
 
     // A halting message was raised. Never cleared, not even by a reset: while it is set no
     // emulation pass runs and DXYN draws nothing.
@@ -81,11 +85,11 @@ struct MachineState {
     friend bool operator==(const MachineState&, const MachineState&) = default;
 };
 
-// The byte format of a machine state, version 1. All numbers are little-endian.
+// The byte format of a machine state, version 2. All numbers are little-endian.
 //
 //   offset  size              field
 //   0       4                 magic "TVKS"
-//   4       2                 format version (1)
+//   4       2                 format version (2; 1 is read too)
 //   6       1                 profile (Profile's value: 0 Tavik .. 6 SUPER-CHIP modern)
 //   7       1                 sprite edges (SpriteEdges' value); every other quirk is the
 //                             profile's own
@@ -110,11 +114,13 @@ struct MachineState {
 //   136     16                keys (each 0 or 1)
 //   152     8                 rom signature
 //   160     1024              display, one bit a cell, cell 0 in the top bit of the first byte
-//   1184    memoryLimit       memory up to the profile's limit (the rest of memory is zero)
+//   1184    16                flag registers (version 2 on; version 1 had none: read as 0)
+//   1200    memoryLimit       memory up to the profile's limit (the rest of memory is zero);
+//                             at 1184 in version 1
 //
 // A reader refuses bytes of another magic or version, of the wrong length, or with a field
 // out of its range, and says which.
-inline constexpr std::uint16_t machineStateFormatVersion = 1;
+inline constexpr std::uint16_t machineStateFormatVersion = 2;
 
 std::vector<std::uint8_t> serialize(const MachineState& state);
 

@@ -73,6 +73,8 @@ struct ProfileInfo {
     Quirks quirks;
     std::uint32_t memorySize = 0x1000; // bytes of memory, a power of two
     FontSet fonts = FontSet::tavik;    // unless the rom database names the rom's own
+    // FX75 and FX85's registers, kept apart from memory; 0: in memory, as on Tavik's machine.
+    std::uint8_t flagRegisters = 0;
 };
 
 // In the order of `Profile`, so a profile's entry is profiles[index].
@@ -108,7 +110,8 @@ inline constexpr ProfileInfo profiles[] = {
       .keyWaitsForRelease = true,
       .resultBeforeFlag = true},
      0x1000,
-     FontSet::vip},
+     FontSet::vip,
+     8},
     {Profile::modernChip8,
      "chip8-modern",
      "Modern CHIP-8",
@@ -124,7 +127,8 @@ inline constexpr ProfileInfo profiles[] = {
       .keyWaitsForRelease = true,
       .resultBeforeFlag = true},
      0x1000,
-     FontSet::modern},
+     FontSet::modern,
+     8},
     {Profile::chip48,
      "chip48",
      "CHIP-48",
@@ -140,7 +144,8 @@ inline constexpr ProfileInfo profiles[] = {
       .keyWaitsForRelease = true,
       .resultBeforeFlag = true},
      0x1000,
-     FontSet::superChip},
+     FontSet::superChip,
+     8},
     {Profile::superChip10,
      "schip1.0",
      "SUPER-CHIP 1.0",
@@ -157,7 +162,8 @@ inline constexpr ProfileInfo profiles[] = {
       .resultBeforeFlag = true,
       .lowResOnLargeGrid = true},
      0x1000,
-     FontSet::superChip},
+     FontSet::superChip,
+     8},
     {Profile::superChip11,
      "schip1.1",
      "SUPER-CHIP 1.1",
@@ -174,7 +180,8 @@ inline constexpr ProfileInfo profiles[] = {
       .resultBeforeFlag = true,
       .lowResOnLargeGrid = true},
      0x1000,
-     FontSet::superChip},
+     FontSet::superChip,
+     8},
     // SUPER-CHIP 1.1 as the newer games and their authors' emulators have it: no display wait,
     // and the scrolls move whole pixels of the current mode.
     {Profile::superChipModern,
@@ -193,7 +200,8 @@ inline constexpr ProfileInfo profiles[] = {
       .resultBeforeFlag = true,
       .lowResScrollsFour = true},
      0x1000,
-     FontSet::superChip},
+     FontSet::superChip,
+     8},
 };
 
 constexpr bool profilesInEnumOrder() {
