@@ -4,6 +4,7 @@
 #include "core/frame.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
+#include "shell/kept_flags.h"
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/rom_play.h"
@@ -33,6 +34,7 @@ void emulationPass(std::uint32_t maxInstructions) {
         // the keys. The loop only hears the window, and waits for it rather than turning.
         waitForEvents(idleTick);
     }
+    keepChangedFlags();
     if (program.flags.stopRequested) {
         program.flags.stopRequested = false;
         // The escape action leaves the machine as it is, for "Resume emulation". A halted

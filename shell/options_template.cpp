@@ -19,8 +19,9 @@ constexpr DialogControl optionsControls[] = {
     {idProfile, ControlKind::ComboBox, nullptr, 84, 110, 84, 14},
     {0, ControlKind::Label, "Fallback profile:", 6, 130, 72, 8},
     {idFallbackProfile, ControlKind::ComboBox, nullptr, 84, 128, 84, 14},
-    {idOk, ControlKind::PushButton, "OK", 6, 148, 60, 18},
-    {idCancel, ControlKind::PushButton, "Cancel", 72, 148, 60, 18},
+    {idKeepFlags, ControlKind::CheckBox, "Keep each rom's flag registers", 6, 146, 162, 14},
+    {idOk, ControlKind::PushButton, "OK", 6, 166, 60, 18},
+    {idCancel, ControlKind::PushButton, "Cancel", 72, 166, 60, 18},
     {0, ControlKind::Label, "Current register delay:", 6, 48, 84, 8},
     {idDelayValue, ControlKind::Label, "", 84, 48, 84, 8},
     {idColorPreview, ControlKind::Label, "Testing color", 84, 60, 84, 8},
@@ -28,5 +29,5 @@ constexpr DialogControl optionsControls[] = {
 
 } // namespace
 
-const DialogTemplate optionsDialogTemplate = {"Options", 172, 172, optionsControls,
+const DialogTemplate optionsDialogTemplate = {"Options", 172, 190, optionsControls,
                                               std::size(optionsControls)};

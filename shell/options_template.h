@@ -17,6 +17,7 @@ enum OptionsControl : int {
     idInstructionsAutomatic = 1037,
     idProfile = 1038,
     idFallbackProfile = 1039,
+    idKeepFlags = 1040,
 };
 
 extern const DialogTemplate optionsDialogTemplate;

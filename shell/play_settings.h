@@ -29,6 +29,8 @@ struct PlaySettings {
     ProfileChoice profile = {};
     // What Automatic runs a rom as that the database does not know.
     Profile fallbackProfile = defaultProfile;
+    // Each rom's flag registers are kept between runs (profiles with registers of their own).
+    bool keepFlagRegisters = true;
 
     friend bool operator==(const PlaySettings&, const PlaySettings&) = default;
 };

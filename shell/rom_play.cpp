@@ -1,6 +1,7 @@
 #include "shell/rom_play.h"
 
 #include "platform/window/window.h"
+#include "shell/kept_flags.h"
 #include "shell/program.h"
 
 #include <algorithm>
@@ -55,6 +56,8 @@ void playAcceptedRom(const char* path) {
                           program.machine.romEnd - Machine::romStart);
     loadedPath = path;
     applyPlaySettings();
+    takeUpKeptFlags(program.machine.memory + Machine::romStart,
+                    program.machine.romEnd - Machine::romStart);
 }
 
 void applyPlaySettings() {
@@ -67,6 +70,7 @@ void applyPlaySettings() {
 }
 
 void forgetPlayedRom() {
+    forgetKeptFlags();
     loadedRom.reset();
     loadedPath.clear();
     setWindowTitle(programTitle);

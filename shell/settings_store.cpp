@@ -17,6 +17,9 @@ constexpr const char* timingValue = "Timing";
 constexpr const char* instructionsValue = "Instructions per frame";
 constexpr const char* profileValue = "Profile";
 constexpr const char* fallbackValue = "Fallback profile";
+constexpr const char* keepFlagsValue = "Keep flag registers";
+constexpr const char* yesText = "Yes";
+constexpr const char* noText = "No";
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
 constexpr const char* busyFailure =
@@ -47,7 +50,8 @@ ValueTexts valueTexts(std::int32_t delay) {
                                     ? std::to_string(*play.instructionsPerFrame)
                                     : std::string(automaticText)},
             {profileValue, profileText(play.profile)},
-            {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)}};
+            {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)},
+            {keepFlagsValue, play.keepFlagRegisters ? yesText : noText}};
 }
 
 // The values of `texts` that differ from what is known of the file, all of them when nothing
@@ -80,6 +84,10 @@ PlaySettings loadPlaySettings(RegistryKey* key) {
     }
     if (regQueryString(key, "Values", fallbackValue, &text)) {
         loaded.fallbackProfile = profileFromName(text).value_or(loaded.fallbackProfile);
+    }
+    if (regQueryString(key, "Values", keepFlagsValue, &text) &&
+        (text == yesText || text == noText)) {
+        loaded.keepFlagRegisters = text == yesText;
     }
     return loaded;
 }

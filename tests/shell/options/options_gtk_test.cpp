@@ -277,6 +277,11 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
                 EXPECT_GE(caption.y, change.y + change.height + 6) << text;
                 lowest = std::max({lowest, caption.y + caption.height, beside.y + beside.height});
             }
+            // The flag registers' check box: on a line of its own under the lists.
+            const GdkRectangle keep = placeIn(dialog, control(dialog, idKeepFlags));
+            EXPECT_EQ(keep.x, 12);
+            EXPECT_GE(keep.y, lowest);
+            lowest = keep.y + keep.height;
             // The check box stands 6 pixels right of the number, on its line, 12 from the edge.
             const GdkRectangle number = placeIn(dialog, control(dialog, idInstructionsValue));
             const GdkRectangle automatic =
@@ -313,8 +318,9 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
 // first; Shift+Tab walks back.
 TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
     static const std::vector<int> order = {
-        idChangeColor, idDelaySlider,     idTiming, idInstructionsAutomatic,
-        idProfile,     idFallbackProfile, idOk,     idCancel};
+        idChangeColor, idDelaySlider,     idTiming,    idInstructionsAutomatic,
+        idProfile,     idFallbackProfile, idKeepFlags, idOk,
+        idCancel};
     Script script({
         [](GtkWidget* dialog) {
             for (std::size_t step = 0; step < order.size() + 1; ++step) {
