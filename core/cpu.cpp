@@ -120,10 +120,11 @@ void tick(Machine& m, std::uint32_t pc, std::uint32_t opcode, std::uint16_t last
     }
 }
 
-// The divider's count at the end of a batch of `executed` instructions.
+// The divider's count at the end of a batch of `executed` instructions, the tick where it falls
+// or where the last instruction waits for it.
 void finishDivider(Machine& m, std::uint32_t executed, std::uint64_t tickAt,
                    std::uint32_t countedFrom) {
-    if (executed == tickAt) {
+    if (executed == tickAt || m.waitsForTick()) {
         tick(m, m.pc, m.opcode, m.lastOpcode, false);
     } else {
         m.stepCounter += executed - countedFrom;
@@ -503,7 +504,7 @@ std::uint32_t Machine::runInstructions(std::uint32_t count, bool stopAtDisplayWa
 }
 
 std::uint32_t Machine::runPasses(std::uint32_t count) {
-    return runMachine(*this, count, false, true);
+    return runMachine(*this, count, timing == Timing::classic, true);
 }
 
 void Machine::stepInstruction() {

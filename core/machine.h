@@ -91,7 +91,8 @@ struct Machine : MachineState {
     // Runs up to `count` instructions, each followed by the timer divider, as stepInstruction
     // and runTimerDivider in turn would, with the end-of-sound beep through the host after the
     // tick that takes the sound timer from 1 to 0; stops early after an instruction that
-    // halted the machine. Returns the instructions run.
+    // halted the machine or waits for the tick (which then falls right after it). Returns the
+    // instructions run.
     std::uint32_t runPasses(std::uint32_t count);
 
     // Counts one executed instruction toward the next timer tick; call it after every
@@ -99,7 +100,7 @@ struct Machine : MachineState {
     // with a delay of 0) and counts both timers down toward 0. Returns true when the tick took
     // the sound timer from 1 to 0: the end-of-sound beep is then due.
     bool runTimerDivider() {
-        if (instructionsUntilTick() == 1) {
+        if (instructionsUntilTick() == 1 || waitsForTick()) {
             return tickDivider();
         }
         ++stepCounter;
@@ -116,12 +117,17 @@ struct Machine : MachineState {
         return counted >= delay ? 1 : delay - counted + 1;
     }
 
+    // In classic timing a DXYN that waits for the display waits for the next tick: the divider
+    // ticks right after it.
+    bool waitsForTick() const { return displayWait && timing == Timing::classic; }
+
     // The divider's tick: both timers count down, the instruction that ticked is the first of
-    // the next tick. True when it took the sound timer from 1 to 0.
+    // the next tick, a display wait is over. True when it took the sound timer from 1 to 0.
     bool tickDivider() {
         const bool soundEnds = soundTimer == 1;
         tickTimers();
         stepCounter = 1;
+        displayWait = false;
         return soundEnds;
     }
 

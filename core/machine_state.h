@@ -69,7 +69,8 @@ struct MachineState {
     std::uint32_t memoryLimit = profileInfo(defaultProfile).memorySize;
     Timing timing = Timing::classic;
 
-    // A DXYN with the vblank quirk ran: in real time it ends the frame. Cleared by every frame.
+    // A DXYN that waits for the display ran: in real time it ends the frame, and is cleared by
+    // every frame; in classic timing the divider ticks right after it, which clears it.
     bool displayWait = false;
     // FX0A with keyWaitsForRelease: the key seen held while waiting, until it is released;
     // -1 while none was seen.
