@@ -33,6 +33,12 @@ RomPlay resolveRomPlay(const PlaySettings& play, const std::optional<RomInfo>& k
 // "Tavik - " and the database's title of the rom, or else the file name of `path`.
 std::string romWindowTitle(const std::optional<RomInfo>& known, const std::string& path);
 
+// The rom's controls from the database (RomInfo::keys) with the keyboard key that `nameOf`
+// gives each keypad key: "Keys: up W, down S, a E", directions first, then the buttons, then
+// the rest as the database names them; a control whose keypad key has no keyboard key is left
+// out. Empty when none is left.
+std::string romKeysText(std::string_view keys, std::string (*nameOf)(int key));
+
 // The instructions of one real-time frame for the loaded rom.
 extern std::int32_t instructionsPerFrame;
 

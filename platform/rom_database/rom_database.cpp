@@ -21,7 +21,8 @@ std::optional<FontSet> fontsOfStyle(std::string_view style) {
 }
 
 RomInfo describe(const RomTable& table, const RomRecord& rom) {
-    RomInfo info{table.titles[rom.title], std::nullopt, std::nullopt, fontsOfStyle(rom.fontStyle)};
+    RomInfo info{table.titles[rom.title], std::nullopt, std::nullopt, fontsOfStyle(rom.fontStyle),
+                 rom.keys};
     const auto platforms = table.platformLists.subspan(rom.firstPlatform, rom.platformCount);
     for (const std::uint8_t platform : platforms) {
         info.profile = profileFromPlatformId(table.platformIds[platform]);

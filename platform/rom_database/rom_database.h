@@ -20,6 +20,8 @@ struct RomInfo {
     // The digit fonts that the rom was written with, where the database names a style Tavik
     // has; otherwise the profile's own.
     std::optional<FontSet> fonts = std::nullopt;
+    // The rom's controls as the table has them (rom_table.h); empty when none are named.
+    std::string_view keys = {};
 };
 
 // The rom's SHA-1.

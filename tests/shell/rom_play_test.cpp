@@ -136,6 +136,18 @@ TEST_F(AutomaticProfileTest, KnownRomTakesTheDatabasesProfileAndAnUnknownOneTheF
     EXPECT_EQ(title(), "Tavik");
 }
 
+// A rom whose controls the database names shows them in the title, with the keys of the
+// default key map (keypad 5 is W, 8 is S).
+std::optional<RomInfo> lookupWithKeys(const std::uint8_t*, std::size_t) {
+    return RomInfo{"Jumper", Profile::superChipModern, 30, std::nullopt, "a=6,down=8,up=5"};
+}
+
+TEST_F(AutomaticProfileTest, TheTitleTellsTheRomsKeysInTheUsersKeyMap) {
+    setRomLookup(lookupWithKeys);
+    ASSERT_TRUE(startRom(writeRom({0x12, 0x00}, "jumper.ch8").c_str()));
+    EXPECT_EQ(title(), "Tavik - Jumper - Keys: up W, down S, a E");
+}
+
 // A refused rom changes neither the profile nor the title of the rom before it.
 TEST_F(AutomaticProfileTest, RefusedRomKeepsTheRunningOnesProfileAndTitle) {
     ASSERT_TRUE(startRom(writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
@@ -153,6 +165,31 @@ TEST_F(AutomaticProfileTest, TheDefaultProfileKeepsTavikAndItsTitle) {
     EXPECT_TRUE(program.machine.quirks == quirksOf(Profile::tavik));
     EXPECT_EQ(program.machine.timing, Timing::classic);
     EXPECT_EQ(title(), "Tavik");
+}
+
+} // namespace
+
+namespace {
+
+// Keypad keys as a key map that leaves key F without a keyboard key.
+std::string testKeyName(int key) {
+    return key == 0xF ? std::string() : "K" + std::to_string(key);
+}
+
+TEST(RomKeysText, NamesEachControlWithItsKeyboardKeyDirectionsFirst) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"a=5", "Keys: a K5"},
+        {"a=6,down=8,left=7,right=9,up=5", "Keys: up K5, down K8, left K7, right K9, a K6"},
+        {"down=4,player2Down=13,player2Up=12,up=1",
+         "Keys: up K1, down K4, player 2 up K12, player 2 down K13"},
+        {"a=15,up=2", "Keys: up K2"},
+        {"a=15", ""},
+        {"fire=0,up=3", "Keys: up K3, fire K0"},
+    };
+    for (const auto& [keys, text] : cases) {
+        EXPECT_EQ(romKeysText(keys, testKeyName), text) << keys;
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@ struct FixtureRom {
     std::optional<Profile> profile;
     std::optional<std::int32_t> tickrate;
     std::optional<FontSet> fonts;
+    std::string_view keys = {};
 };
 
 // The fixture's roms put each rule of the lookup on its own: platforms Tavik cannot run ahead of
@@ -33,7 +34,7 @@ TEST(FixtureRomTable, EachRomGetsItsFirstRunnablePlatformAndTickrate) {
         {"a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0", "No platform", std::nullopt, std::nullopt,
          std::nullopt},
         {"1234567890abcdef1234567890abcdef12345678", "VIP first", Profile::originalChip8, 15,
-         FontSet::vip},
+         FontSet::vip, "a=15,down=8,up=5"},
     };
     ASSERT_EQ(fixtureRomTable.roms.size(), std::size(roms));
     for (const FixtureRom& rom : roms) {
@@ -44,6 +45,7 @@ TEST(FixtureRomTable, EachRomGetsItsFirstRunnablePlatformAndTickrate) {
         EXPECT_EQ(info->profile, rom.profile);
         EXPECT_EQ(info->tickrate, rom.tickrate);
         EXPECT_EQ(info->fonts, rom.fonts);
+        EXPECT_EQ(info->keys, rom.keys);
     }
 }
 
