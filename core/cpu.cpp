@@ -41,6 +41,7 @@ struct BatchQuirks {
     bool resultBeforeFlag;
     bool guardCallTargets;
     std::uint32_t memoryLimit;
+    std::uint32_t largeFontAddress;
 };
 
 constexpr BatchQuirks batchQuirksOf(Profile profile) {
@@ -50,7 +51,8 @@ constexpr BatchQuirks batchQuirksOf(Profile profile) {
             q.logic,
             q.resultBeforeFlag,
             guardsCallTargets(profile),
-            profileInfo(profile).memorySize};
+            profileInfo(profile).memorySize,
+            largeFontAddressOf(profileInfo(profile).fonts)};
 }
 
 // The big-endian opcode at `at`, read as one 16-bit word and zero-extended before its bytes are
@@ -120,10 +122,11 @@ void tick(Machine& m, std::uint32_t pc, std::uint32_t opcode, std::uint16_t last
     }
 }
 
-// The divider's count at the end of a batch of `executed` instructions.
+// The divider's count at the end of a batch of `executed` instructions, the tick where it falls
+// or where the last instruction waits for it.
 void finishDivider(Machine& m, std::uint32_t executed, std::uint64_t tickAt,
                    std::uint32_t countedFrom) {
-    if (executed == tickAt) {
+    if (executed == tickAt || m.waitsForTick()) {
         tick(m, m.pc, m.opcode, m.lastOpcode, false);
     } else {
         m.stepCounter += executed - countedFrom;
@@ -432,7 +435,7 @@ iFX29:
     m.I = V[xOf(opcode)] * 5u;
     TAVIK_NEXT(FX29);
 iFX30:
-    m.I = V[xOf(opcode)] * 10u + Machine::largeFontAddress;
+    m.I = V[xOf(opcode)] * 10u + Q.largeFontAddress;
     TAVIK_NEXT(FX30);
     // Accesses through I wrap each address to the profile's memory, so that an I raised past
     // its end by FX1E never reaches outside memory.
@@ -503,7 +506,7 @@ std::uint32_t Machine::runInstructions(std::uint32_t count, bool stopAtDisplayWa
 }
 
 std::uint32_t Machine::runPasses(std::uint32_t count) {
-    return runMachine(*this, count, false, true);
+    return runMachine(*this, count, timing == Timing::classic, true);
 }
 
 void Machine::stepInstruction() {

@@ -20,8 +20,9 @@ constexpr SignatureColumn signatureColumns[] = {
     {{0x22, 0xFC, 0x6B, 0x0C, 0x6C, 0x3F, 0x6D, 0x0C}, 0, 63},
 };
 
+// The cells of a row and of a column of the grid that `display` holds.
 std::uint32_t rowWidth(const Machine& m) {
-    return m.hiRes ? 128 : 64;
+    return m.onLargeGrid() ? 128 : 64;
 }
 
 // The horizontal scrolls: every lit cell moves `shift` columns within its own row, cells that
@@ -42,8 +43,10 @@ void scrollRows(Machine& m, int shift) {
     m.presentDisplay();
 }
 
+// The cells that 00FB and 00FC move: 4 on the large grid, in the 64 x 32 mode 2 (4 where the
+// profile moves whole pixels of the mode).
 int scrollStep(const Machine& m) {
-    return m.hiRes ? 4 : 2;
+    return m.onLargeGrid() || m.quirks.lowResScrollsFour ? 4 : 2;
 }
 
 } // namespace
@@ -66,7 +69,7 @@ void clearSignatureColumn(Machine& m, std::uint32_t x) {
 namespace {
 
 std::uint32_t screenHeight(const Machine& m) {
-    return m.hiRes ? 64 : 32;
+    return m.onLargeGrid() ? 64 : 32;
 }
 
 // Row `i` of the sprite at I, its leftmost pixel in bit `columns - 1`.
@@ -77,10 +80,14 @@ std::uint32_t spriteRow(const Machine& m, bool wide, std::uint32_t i) {
 }
 
 // The variants' drawing: the sprite starts at (VX, VY) taken modulo the screen's size, and the
-// pixels past the right or bottom edge are dropped or reappear at the opposite edge.
+// pixels past the right or bottom edge are dropped or reappear at the opposite edge. In the
+// 64 x 32 mode on the large grid each pixel is a square of 2 x 2 cells, and a pixel collides
+// when any of its cells was lit (after a scroll by half a pixel they straddle two pixels).
 void drawWithinScreen(Machine& m, bool wide, bool wrap) {
-    const std::uint32_t width = rowWidth(m);
-    const std::uint32_t height = screenHeight(m);
+    const std::uint32_t scale = m.onLargeGrid() && !m.hiRes ? 2 : 1;
+    const std::uint32_t gridWidth = rowWidth(m);
+    const std::uint32_t width = gridWidth / scale;
+    const std::uint32_t height = screenHeight(m) / scale;
     const std::uint32_t x = m.V[(m.opcode >> 8) & 0xF] % width;
     const std::uint32_t y = m.V[(m.opcode >> 4) & 0xF] % height;
     const std::uint32_t rows = wide ? 16 : m.opcode & 0xF;
@@ -107,9 +114,13 @@ void drawWithinScreen(Machine& m, bool wide, bool wrap) {
                 }
                 column -= width;
             }
-            std::uint8_t& cell = m.display[row * width + column];
-            m.V[0xF] |= cell;
-            cell ^= 1;
+            for (std::uint32_t cellRow = row * scale; cellRow < (row + 1) * scale; ++cellRow) {
+                std::uint8_t* const cells = m.display + cellRow * gridWidth + column * scale;
+                for (std::uint32_t k = 0; k < scale; ++k) {
+                    m.V[0xF] |= cells[k];
+                    cells[k] ^= 1;
+                }
+            }
         }
     }
     m.presentDisplay();
@@ -225,4 +236,23 @@ void scrollRight(Machine& m) {
 
 void scrollLeft(Machine& m) {
     scrollRows(m, -scrollStep(m));
+}
+
+void moveLowResPicture(Machine& m, bool fromLargeGrid) {
+    std::uint8_t moved[Machine::displayCells] = {};
+    for (std::uint32_t y = 0; y < 32; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            if (fromLargeGrid) {
+                moved[y * 64 + x] = m.display[2 * y * 128 + 2 * x];
+            } else {
+                const std::uint8_t lit = m.display[y * 64 + x];
+                for (const std::uint32_t cell : {2 * y * 128 + 2 * x, (2 * y + 1) * 128 + 2 * x}) {
+                    moved[cell] = lit;
+                    moved[cell + 1] = lit;
+                }
+            }
+        }
+    }
+    std::memcpy(m.display, moved, sizeof moved);
+    m.displayChanged = true;
 }

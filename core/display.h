@@ -18,9 +18,14 @@ void drawSprite(Machine& m, bool wide);
 // Part of Tavik's own drawing only.
 void clearSignatureColumn(Machine& m, std::uint32_t x);
 
-// 00CN: moves the picture down N rows of the current width.
+// 00CN: moves the picture down N rows of the grid that `display` holds.
 void scrollDown(Machine& m);
 
-// 00FB and 00FC: move every row 4 cells (128 x 64 mode) or 2 cells (64 x 32 mode).
+// 00FB and 00FC: move every row 4 cells on the large grid, 2 (or with the profile's
+// lowResScrollsFour 4) in the 64 x 32 mode.
 void scrollRight(Machine& m);
 void scrollLeft(Machine& m);
+
+// Redraws the 64 x 32 picture on the grid that the machine holds now, from the other one: from
+// the large grid each pixel is read at its top-left cell, onto it each pixel becomes 2 x 2 cells.
+void moveLowResPicture(Machine& m, bool fromLargeGrid);

@@ -83,16 +83,17 @@ void opDXYN(Machine& m) {
         return;
     }
     drawSprite(m, (m.opcode & 0xF) == 0);
-    // The VIP drew only after the next vertical blank: in real time the frame ends here.
-    if (m.quirks.vblank) {
+    // The VIP drew only after the next vertical blank, the HP48 in its 64 x 32 mode too: in
+    // real time the frame ends here.
+    if (m.quirks.vblank || (m.quirks.lowResOnLargeGrid && !m.hiRes)) {
         m.displayWait = true;
     }
 }
 
 namespace {
 
-// The VIP's FX0A: a key seen held is remembered, and the instruction completes with it once it
-// is released.
+// The old interpreters' FX0A: a key seen held is remembered, and the instruction completes with it
+// once it is released.
 void waitForKeyRelease(Machine& m) {
     if (m.keyWaitHeld < 0) {
         m.keyWaitHeld = static_cast<std::int8_t>(m.lowestHeldKey());
@@ -146,14 +147,30 @@ void opFX65(Machine& m) {
     advanceIAfterMemory(m);
 }
 
+namespace {
+
+// FX75 and FX85's registers: the profile's own, of which a larger X reaches the last, or on
+// Tavik's machine memory at flagSaveArea. Returns the registers from V0 on that they cover.
+std::uint8_t* flagRegisters(Machine& m, std::uint32_t& count) {
+    const std::uint32_t own = profileInfo(m.profile).flagRegisters;
+    count = own == 0 || x(m) < own ? x(m) + 1 : own;
+    return own == 0 ? m.memory + Machine::flagSaveArea : m.flagRegisters;
+}
+
+} // namespace
+
 void opFX75(Machine& m) {
-    for (std::uint32_t k = 0; k <= x(m); ++k) {
-        m.memory[Machine::flagSaveArea + k] = m.V[k];
+    std::uint32_t count = 0;
+    std::uint8_t* const flags = flagRegisters(m, count);
+    for (std::uint32_t k = 0; k < count; ++k) {
+        flags[k] = m.V[k];
     }
 }
 
 void opFX85(Machine& m) {
-    for (std::uint32_t k = 0; k <= x(m); ++k) {
-        m.V[k] = m.memory[Machine::flagSaveArea + k];
+    std::uint32_t count = 0;
+    const std::uint8_t* const flags = flagRegisters(m, count);
+    for (std::uint32_t k = 0; k < count; ++k) {
+        m.V[k] = flags[k];
     }
 }

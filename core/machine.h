@@ -40,25 +40,31 @@ struct Machine : MachineState {
 
     Host* host = nullptr;
 
-    // Runs the machine as `newProfile`: its quirks and its memory size. The quirks change only
-    // with the profile, since each profile's instructions are compiled for its own quirk set.
+    // The digit fonts that loadRom installs: the profile's own, or the rom's where the rom
+    // database names them.
+    FontSet fonts = FontSet::tavik;
+
+    // Holds `newFonts` from now on: a font set other than the one in memory replaces it at once
+    // (the font area cleared first, so nothing of the other stays behind).
+    void useFonts(FontSet newFonts);
+
+    // Runs the machine as `newProfile`: its quirks, its memory size and its fonts. The quirks
+    // change only with the profile, since each profile's instructions are compiled for its own
+    // quirk set.
     void setProfile(Profile newProfile) {
         setProfile(newProfile, quirksOf(newProfile).spriteEdges);
     }
 
     // The same with sprites that meet the screen's edges as `edges` says: that quirk is read
-    // by the drawing alone, so any profile may run with any of them.
-    void setProfile(Profile newProfile, SpriteEdges edges) {
-        profile = newProfile;
-        quirks = quirksOf(newProfile);
-        quirks.spriteEdges = edges;
-        memoryLimit = profileInfo(newProfile).memorySize;
-    }
+    // by the drawing alone, so any profile may run with any of them. A picture of the 64 x 32
+    // mode is carried over to the other grid when the new profile draws that mode on another.
+    void setProfile(Profile newProfile, SpriteEdges edges);
 
     // Returns the machine to its start state: memory, display, registers, timers, stack and the
     // 64 x 32 mode, a wait of FX0A; seeds the random generator with `seed` (the program takes
     // the clock's, clockSeed()). Keys, the last-opcode records, the rom records, the halt, the
-    // step counter, the profile, the quirks and the timing stay.
+    // step counter, the profile, the quirks, the timing and the flag registers (which outlast a
+    // run, as on the calculator) stay.
     void resetMachine(std::uint32_t seed);
 
     // Copies the rom's bytes into memory at 0x200 and installs the fonts. One that begins with
@@ -85,7 +91,8 @@ struct Machine : MachineState {
     // Runs up to `count` instructions, each followed by the timer divider, as stepInstruction
     // and runTimerDivider in turn would, with the end-of-sound beep through the host after the
     // tick that takes the sound timer from 1 to 0; stops early after an instruction that
-    // halted the machine. Returns the instructions run.
+    // halted the machine or waits for the tick (which then falls right after it). Returns the
+    // instructions run.
     std::uint32_t runPasses(std::uint32_t count);
 
     // Counts one executed instruction toward the next timer tick; call it after every
@@ -93,7 +100,7 @@ struct Machine : MachineState {
     // with a delay of 0) and counts both timers down toward 0. Returns true when the tick took
     // the sound timer from 1 to 0: the end-of-sound beep is then due.
     bool runTimerDivider() {
-        if (instructionsUntilTick() == 1) {
+        if (instructionsUntilTick() == 1 || waitsForTick()) {
             return tickDivider();
         }
         ++stepCounter;
@@ -110,12 +117,17 @@ struct Machine : MachineState {
         return counted >= delay ? 1 : delay - counted + 1;
     }
 
+    // In classic timing a DXYN that waits for the display waits for the next tick: the divider
+    // ticks right after it.
+    bool waitsForTick() const { return displayWait && timing == Timing::classic; }
+
     // The divider's tick: both timers count down, the instruction that ticked is the first of
-    // the next tick. True when it took the sound timer from 1 to 0.
+    // the next tick, a display wait is over. True when it took the sound timer from 1 to 0.
     bool tickDivider() {
         const bool soundEnds = soundTimer == 1;
         tickTimers();
         stepCounter = 1;
+        displayWait = false;
         return soundEnds;
     }
 

@@ -6,7 +6,9 @@
 namespace {
 
 constexpr std::uint8_t magic[4] = {'T', 'V', 'K', 'S'};
-constexpr std::size_t headerSize = 1184; // every field before the memory
+// Every field before the memory: version 1 had no flag registers.
+constexpr std::size_t headerSizeV1 = 1184;
+constexpr std::size_t headerSize = headerSizeV1 + MachineState::flagRegisterCapacity;
 constexpr std::size_t displayBytes = MachineState::displayCells / 8;
 // The furthest a completed instruction can leave pc past the end of memory: a skip at the last
 // address, or BNNN from the last address with the largest register.
@@ -140,6 +142,7 @@ std::vector<std::uint8_t> serialize(const MachineState& s) {
         }
         w.byte(packed);
     }
+    w.bytes(s.flagRegisters, sizeof s.flagRegisters);
     w.bytes(s.memory, s.memoryLimit);
     return out;
 }
@@ -150,11 +153,12 @@ std::string deserialize(const std::uint8_t* bytes, std::size_t size, MachineStat
     }
     Reader r(bytes + sizeof magic);
     const std::uint16_t version = r.u16();
-    if (version != machineStateFormatVersion) {
+    if (version != 1 && version != machineStateFormatVersion) {
         return "machine state of format version " + std::to_string(version) + ", this is " +
                std::to_string(machineStateFormatVersion);
     }
-    if (size < headerSize) {
+    const std::size_t header = version == 1 ? headerSizeV1 : headerSize;
+    if (size < header) {
         return "machine state cut short";
     }
     const std::uint8_t profile = r.byte();
@@ -202,12 +206,16 @@ std::string deserialize(const std::uint8_t* bytes, std::size_t size, MachineStat
             s.display[index * 8 + bit] = (packed >> (7 - bit)) & 1;
         }
     }
+    // A state of version 1 ran without flag registers of its own: they start at zero.
+    if (version != 1) {
+        r.bytes(s.flagRegisters, sizeof s.flagRegisters);
+    }
     if (const char* reason = fieldOutOfRange(s, edges, timing)) {
         return std::string("machine state refused: ") + reason;
     }
-    if (size != headerSize + s.memoryLimit) {
+    if (size != header + s.memoryLimit) {
         return "machine state of " + std::to_string(size) + " bytes, expected " +
-               std::to_string(headerSize + s.memoryLimit);
+               std::to_string(header + s.memoryLimit);
     }
     r.bytes(s.memory, s.memoryLimit);
     state = s;

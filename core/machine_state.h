@@ -25,9 +25,10 @@ struct MachineState {
     static constexpr std::uint32_t maxRomSize = 0x1000 - romStart;
     static constexpr std::uint32_t displayCells = 128 * 64;
     static constexpr std::uint32_t stackDepth = 16;
+    // Tavik keeps FX75's registers in memory at flagSaveArea; the other profiles apart from
+    // memory, as many as the profile's flagRegisters.
     static constexpr std::uint32_t flagSaveArea = 0x130;
-    static constexpr std::uint32_t smallFontAddress = 0x000;
-    static constexpr std::uint32_t largeFontAddress = 0x080;
+    static constexpr std::uint32_t flagRegisterCapacity = 16;
     static constexpr std::int32_t defaultRegisterDelay = tavikRegisterDelay;
 
     std::uint8_t memory[memoryCapacity] = {};
@@ -39,7 +40,7 @@ struct MachineState {
     std::int32_t delayTimer = 0;
     std::int32_t soundTimer = 0;
     std::uint8_t keys[16] = {};
-    // display[y * W + x], W = 64 in the 64 x 32 mode and 128 in the 128 x 64 mode; 1 lit, 0 dark.
+    // display[y * W + x], W = 128 on the large grid (onLargeGrid) and 64 otherwise; 1 lit, 0 dark.
     std::uint8_t display[displayCells] = {};
     bool hiRes = false;
     std::uint16_t opcode = 0;
@@ -47,6 +48,7 @@ struct MachineState {
     std::uint32_t lastOpcodeAddress = 0;
     std::uint32_t romEnd = 0;
     std::uint8_t romSignature[8] = {};
+    std::uint8_t flagRegisters[flagRegisterCapacity] = {};
 
     // A halting message was raised. Never cleared, not even by a reset: while it is set no
     // emulation pass runs and DXYN draws nothing.
@@ -67,7 +69,8 @@ struct MachineState {
     std::uint32_t memoryLimit = profileInfo(defaultProfile).memorySize;
     Timing timing = Timing::classic;
 
-    // A DXYN with the vblank quirk ran: in real time it ends the frame. Cleared by every frame.
+    // A DXYN that waits for the display ran: in real time it ends the frame, and is cleared by
+    // every frame; in classic timing the divider ticks right after it, which clears it.
     bool displayWait = false;
     // FX0A with keyWaitsForRelease: the key seen held while waiting, until it is released;
     // -1 while none was seen.
@@ -76,15 +79,19 @@ struct MachineState {
     // The mask that reduces an address to the profile's memory.
     std::uint32_t addressMask() const { return memoryLimit - 1; }
 
+    // The grid that `display` holds: 128 x 64 cells in the 128 x 64 mode, and in the 64 x 32
+    // mode of a profile that draws it as 2 x 2 cells; 64 x 32 otherwise.
+    bool onLargeGrid() const { return hiRes || quirks.lowResOnLargeGrid; }
+
     friend bool operator==(const MachineState&, const MachineState&) = default;
 };
 
-// The byte format of a machine state, version 1. All numbers are little-endian.
+// The byte format of a machine state, version 2. All numbers are little-endian.
 //
 //   offset  size              field
 //   0       4                 magic "TVKS"
-//   4       2                 format version (1)
-//   6       1                 profile (Profile's value: 0 Tavik .. 5 SUPER-CHIP 1.1)
+//   4       2                 format version (2; 1 is read too)
+//   6       1                 profile (Profile's value: 0 Tavik .. 6 SUPER-CHIP modern)
 //   7       1                 sprite edges (SpriteEdges' value); every other quirk is the
 //                             profile's own
 //   8       1                 timing (0 classic, 1 real time)
@@ -108,11 +115,13 @@ struct MachineState {
 //   136     16                keys (each 0 or 1)
 //   152     8                 rom signature
 //   160     1024              display, one bit a cell, cell 0 in the top bit of the first byte
-//   1184    memoryLimit       memory up to the profile's limit (the rest of memory is zero)
+//   1184    16                flag registers (version 2 on; version 1 had none: read as 0)
+//   1200    memoryLimit       memory up to the profile's limit (the rest of memory is zero);
+//                             at 1184 in version 1
 //
 // A reader refuses bytes of another magic or version, of the wrong length, or with a field
 // out of its range, and says which.
-inline constexpr std::uint16_t machineStateFormatVersion = 1;
+inline constexpr std::uint16_t machineStateFormatVersion = 2;
 
 std::vector<std::uint8_t> serialize(const MachineState& state);
 

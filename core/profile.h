@@ -19,6 +19,7 @@ enum class Profile : std::uint8_t {
     chip48,
     superChip10,
     superChip11,
+    superChipModern,
 };
 
 // What a sprite does where it meets the screen's right or bottom edge.
@@ -40,9 +41,28 @@ struct Quirks {
     bool logic;                 // 8XY1, 8XY2 and 8XY3 set vF to 0 afterwards
     bool keyWaitsForRelease;    // FX0A completes when the key is released, not while it is held
     bool resultBeforeFlag;      // 8XY4 to 8XYE store vX first, then vF: with X = F the flag wins
+    // The HP48's compatibility mode: the 64 x 32 mode is drawn as 2 x 2 cells on the 128 x 64
+    // grid, so the scrolls move cells of that grid, and DXYN waits for the frame in it.
+    bool lowResOnLargeGrid = false;
+    // 00FB and 00FC move 4 pixels in the 64 x 32 mode too, not 2.
+    bool lowResScrollsFour = false;
 
     friend constexpr bool operator==(const Quirks&, const Quirks&) = default;
 };
+
+// The digit fonts that a profile's machine holds below 0x200, small font always at 0x000.
+enum class FontSet : std::uint8_t {
+    tavik,     // Tavik's small digits, and the same row-doubled at 0x080
+    vip,       // the COSMAC VIP's small digits; no large ones
+    superChip, // the modern small digits, SUPER-CHIP 1.1's 8 x 10 digits 0-9 at 0x050
+    modern,    // the modern environment: its small digits, its large digits 0-F at 0x050
+};
+
+// Where FX30 finds the large digits of a font set. Every set but Tavik's has them at 0x050, so
+// the set that the rom database names for a rom never moves them from its profile's.
+constexpr std::uint32_t largeFontAddressOf(FontSet fonts) {
+    return fonts == FontSet::tavik ? 0x080 : 0x050;
+}
 
 struct ProfileInfo {
     Profile profile;
@@ -52,6 +72,9 @@ struct ProfileInfo {
     std::int32_t defaultTickrate; // instructions per frame in real time when nothing else says
     Quirks quirks;
     std::uint32_t memorySize = 0x1000; // bytes of memory, a power of two
+    FontSet fonts = FontSet::tavik;    // unless the rom database names the rom's own
+    // FX75 and FX85's registers, kept apart from memory; 0: in memory, as on Tavik's machine.
+    std::uint8_t flagRegisters = 0;
 };
 
 // In the order of `Profile`, so a profile's entry is profiles[index].
@@ -85,7 +108,10 @@ inline constexpr ProfileInfo profiles[] = {
       .vblank = true,
       .logic = true,
       .keyWaitsForRelease = true,
-      .resultBeforeFlag = true}},
+      .resultBeforeFlag = true},
+     0x1000,
+     FontSet::vip,
+     8},
     {Profile::modernChip8,
      "chip8-modern",
      "Modern CHIP-8",
@@ -98,8 +124,11 @@ inline constexpr ProfileInfo profiles[] = {
       .jump = false,
       .vblank = false,
       .logic = false,
-      .keyWaitsForRelease = false,
-      .resultBeforeFlag = true}},
+      .keyWaitsForRelease = true,
+      .resultBeforeFlag = true},
+     0x1000,
+     FontSet::modern,
+     8},
     {Profile::chip48,
      "chip48",
      "CHIP-48",
@@ -112,8 +141,11 @@ inline constexpr ProfileInfo profiles[] = {
       .jump = true,
       .vblank = false,
       .logic = false,
-      .keyWaitsForRelease = false,
-      .resultBeforeFlag = true}},
+      .keyWaitsForRelease = true,
+      .resultBeforeFlag = true},
+     0x1000,
+     FontSet::superChip,
+     8},
     {Profile::superChip10,
      "schip1.0",
      "SUPER-CHIP 1.0",
@@ -126,8 +158,12 @@ inline constexpr ProfileInfo profiles[] = {
       .jump = true,
       .vblank = false,
       .logic = false,
-      .keyWaitsForRelease = false,
-      .resultBeforeFlag = true}},
+      .keyWaitsForRelease = true,
+      .resultBeforeFlag = true,
+      .lowResOnLargeGrid = true},
+     0x1000,
+     FontSet::superChip,
+     8},
     {Profile::superChip11,
      "schip1.1",
      "SUPER-CHIP 1.1",
@@ -140,8 +176,32 @@ inline constexpr ProfileInfo profiles[] = {
       .jump = true,
       .vblank = false,
       .logic = false,
-      .keyWaitsForRelease = false,
-      .resultBeforeFlag = true}},
+      .keyWaitsForRelease = true,
+      .resultBeforeFlag = true,
+      .lowResOnLargeGrid = true},
+     0x1000,
+     FontSet::superChip,
+     8},
+    // SUPER-CHIP 1.1 as the newer games and their authors' emulators have it: no display wait,
+    // and the scrolls move whole pixels of the current mode.
+    {Profile::superChipModern,
+     "schip-modern",
+     "SUPER-CHIP, modern",
+     "superchip",
+     30,
+     {.shift = true,
+      .memoryIncrementByX = false,
+      .memoryLeaveIUnchanged = true,
+      .spriteEdges = SpriteEdges::clip,
+      .jump = true,
+      .vblank = false,
+      .logic = false,
+      .keyWaitsForRelease = true,
+      .resultBeforeFlag = true,
+      .lowResScrollsFour = true},
+     0x1000,
+     FontSet::superChip,
+     8},
 };
 
 constexpr bool profilesInEnumOrder() {
@@ -153,7 +213,7 @@ constexpr bool profilesInEnumOrder() {
     return true;
 }
 static_assert(profilesInEnumOrder());
-static_assert(std::size(profiles) == static_cast<std::size_t>(Profile::superChip11) + 1);
+static_assert(std::size(profiles) == static_cast<std::size_t>(Profile::superChipModern) + 1);
 
 inline constexpr Profile defaultProfile = Profile::tavik;
 
@@ -176,14 +236,17 @@ constexpr std::optional<Profile> profileFromName(std::string_view name) {
 }
 
 // The profile that runs a platform of the rom database; nothing for a platform Tavik cannot run.
+// Of two profiles of one platform the later runs it: the platform as its games were tested on,
+// while the earlier stays the user's choice.
 constexpr std::optional<Profile> profileFromPlatformId(std::string_view platformId) {
     if (platformId.empty()) {
         return std::nullopt;
     }
+    std::optional<Profile> found;
     for (const ProfileInfo& info : profiles) {
         if (info.platformId == platformId) {
-            return info.profile;
+            found = info.profile;
         }
     }
-    return std::nullopt;
+    return found;
 }

@@ -44,8 +44,7 @@ RomVerdict Machine::loadRom(const RomImage& image) {
         return notARom;
     }
 
-    std::memcpy(memory + smallFontAddress, smallFont.data(), smallFont.size());
-    std::memcpy(memory + largeFontAddress, largeFont.data(), largeFont.size());
+    installFonts(memory, fonts);
     return {};
 }
 

@@ -35,7 +35,7 @@ void updateDisplayGeometry(bool hiRes) {
 }
 
 std::uint32_t buildCellRects(const Machine& machine) {
-    const Mode mode = modeOf(machine.hiRes);
+    const Mode mode = modeOf(machine.onLargeGrid());
     const int s = static_cast<int>(cellSize);
     // Both modes fill 512 of the 768 rows, so the top lies on a whole pixel.
     const int top = static_cast<int>(displayTop);

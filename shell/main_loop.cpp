@@ -5,6 +5,7 @@
 #include "input/key_state.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
+#include "shell/kept_flags.h"
 #include "shell/menu.h"
 #include "shell/mute.h"
 #include "shell/program.h"
@@ -43,6 +44,7 @@ void emulationPass(std::uint32_t maxInstructions) {
     if (takeRomActionPress(RomAction::mute)) {
         toggleMute();
     }
+    keepChangedFlags();
     if (program.flags.stopRequested) {
         program.flags.stopRequested = false;
         // The escape action leaves the machine as it is, for "Resume emulation". A halted

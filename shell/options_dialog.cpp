@@ -77,6 +77,7 @@ void showPlaySettings(DialogWindow& dialog) {
     dialog.setSpinValue(idInstructionsValue,
                         shown.instructionsPerFrame.value_or(profileInfo(usual).defaultTickrate));
     dialog.setChecked(idInstructionsAutomatic, !shown.instructionsPerFrame);
+    dialog.setChecked(idKeepFlags, shown.keepFlagRegisters);
     dialog.enableControl(idInstructionsValue, shown.instructionsPerFrame.has_value());
 }
 
@@ -99,6 +100,7 @@ PlaySettings chosenPlaySettings(DialogWindow& dialog) {
     chosen.profile = profile == 0 ? ProfileChoice{.automatic = true}
                                   : ProfileChoice{.profile = listedProfile(profile - 1)};
     chosen.fallbackProfile = listedProfile(dialog.comboSelection(idFallbackProfile));
+    chosen.keepFlagRegisters = dialog.isChecked(idKeepFlags);
     return chosen;
 }
 

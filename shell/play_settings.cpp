@@ -34,6 +34,7 @@ void confirmPlaySettings(const PlaySettings& chosen) {
             program.playOverrides.instructionsPerFrame);
     confirm(chosen.profile, program.playSettings.profile, program.playOverrides.profile);
     program.playSettings.fallbackProfile = chosen.fallbackProfile;
+    program.playSettings.keepFlagRegisters = chosen.keepFlagRegisters;
 }
 
 std::string_view timingText(TimingChoice timing) {

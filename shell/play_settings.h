@@ -53,6 +53,8 @@ struct PlaySettings {
     ProfileChoice profile = {.automatic = true};
     // What Automatic runs a rom as that the database does not know.
     Profile fallbackProfile = defaultProfile;
+    // Each rom's flag registers are kept between runs (profiles with registers of their own).
+    bool keepFlagRegisters = true;
 
     friend bool operator==(const PlaySettings&, const PlaySettings&) = default;
 };

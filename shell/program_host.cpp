@@ -33,7 +33,7 @@ void ProgramHost::renderFrame(const Machine& machine) {
 }
 
 void ProgramHost::updateDisplayGeometry(const Machine& machine) {
-    ::updateDisplayGeometry(machine.hiRes);
+    ::updateDisplayGeometry(machine.onLargeGrid());
 }
 
 void ProgramHost::showErrorBox(const char* text) {

@@ -17,6 +17,8 @@ struct RomPlay {
     Profile profile;
     Timing timing;
     std::int32_t instructionsPerFrame; // in real time
+    // The profile's digit fonts, or under Automatic the ones the database names for the rom.
+    FontSet fonts = profileInfo(profile).fonts;
 };
 
 // The rom database's record of a rom, or nothing for a rom it does not list.
@@ -25,13 +27,20 @@ using RomLookup = std::optional<RomInfo> (*)(const std::uint8_t* bytes, std::siz
 // Automatic takes the database's profile, else the fallback profile; automatic timing is real
 // time for a rom the database lists with a profile Tavik runs, else classic; automatic
 // instructions per frame take the database's tick rate for a rom it lists with a profile Tavik
-// runs, else the profile's own, within the limits a user may set.
+// runs, else the profile's own, within the limits a user may set. The fonts are the profile's,
+// under Automatic the rom's own where the database names them.
 RomPlay resolveRomPlay(const PlaySettings& play, const std::optional<RomInfo>& known);
 
 // "Tavik - " and the database's title of the rom, or else the file name of `path`, with every
 // byte that is not part of well-formed UTF-8 shown as U+FFFD and every control character
 // (a line feed, a tab...) as a space.
 std::string romWindowTitle(const std::optional<RomInfo>& known, const std::string& path);
+
+// The rom's controls from the database (RomInfo::keys) with the keyboard key that `nameOf`
+// gives each keypad key: "Keys: up W, down S, a E", directions first, then the buttons, then
+// the rest as the database names them; a control whose keypad key has no keyboard key is left
+// out. Empty when none is left.
+std::string romKeysText(std::string_view keys, std::string (*nameOf)(int key));
 
 // The instructions of one real-time frame for the loaded rom.
 extern std::int32_t instructionsPerFrame;

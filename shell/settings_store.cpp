@@ -21,6 +21,9 @@ constexpr const char* profileValue = "Profile";
 constexpr const char* fallbackValue = "Fallback profile";
 constexpr const char* volumeValue = "Volume";
 constexpr const char* scalingValue = "Whole-number scaling";
+constexpr const char* keepFlagsValue = "Keep flag registers";
+constexpr const char* yesText = "Yes";
+constexpr const char* noText = "No";
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
 constexpr const char* busyFailure =
@@ -53,7 +56,8 @@ ValueTexts valueTexts(std::int32_t delay) {
             {profileValue, profileText(play.profile)},
             {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)},
             {volumeValue, std::to_string(soundVolume())},
-            {scalingValue, graphicsWholeNumberScaling() ? "1" : "0"}};
+            {scalingValue, graphicsWholeNumberScaling() ? "1" : "0"},
+            {keepFlagsValue, play.keepFlagRegisters ? yesText : noText}};
 }
 
 // The values of `texts` that differ from what is known of the file, all of them when nothing
@@ -86,6 +90,10 @@ PlaySettings loadPlaySettings(RegistryKey* key) {
     }
     if (regQueryString(key, "Values", fallbackValue, &text)) {
         loaded.fallbackProfile = profileFromName(text).value_or(loaded.fallbackProfile);
+    }
+    if (regQueryString(key, "Values", keepFlagsValue, &text) &&
+        (text == yesText || text == noText)) {
+        loaded.keepFlagRegisters = text == yesText;
     }
     return loaded;
 }

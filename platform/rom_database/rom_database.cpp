@@ -5,8 +5,23 @@
 
 namespace {
 
+// The database's font styles that Tavik has the glyphs of.
+std::optional<FontSet> fontsOfStyle(std::string_view style) {
+    if (style == "vip") {
+        return FontSet::vip;
+    }
+    if (style == "schip") {
+        return FontSet::superChip;
+    }
+    if (style == "octo") {
+        return FontSet::modern;
+    }
+    return std::nullopt;
+}
+
 RomInfo describe(const RomTable& table, const RomRecord& rom) {
-    RomInfo info{table.titles[rom.title], std::nullopt, std::nullopt};
+    RomInfo info{table.titles[rom.title], std::nullopt, std::nullopt, fontsOfStyle(rom.fontStyle),
+                 rom.keys};
     const auto platforms = table.platformLists.subspan(rom.firstPlatform, rom.platformCount);
     for (const std::uint8_t platform : platforms) {
         info.profile = profileFromPlatformId(table.platformIds[platform]);

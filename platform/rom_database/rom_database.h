@@ -17,6 +17,11 @@ struct RomInfo {
     // Instructions per frame: the program's own tick rate, else the default of `profile`. Nothing
     // when neither is known. The database's values reach far past what a user may set.
     std::optional<std::int32_t> tickrate;
+    // The digit fonts that the rom was written with, where the database names a style Tavik
+    // has; otherwise the profile's own.
+    std::optional<FontSet> fonts = std::nullopt;
+    // The rom's controls as the table has them (rom_table.h); empty when none are named.
+    std::string_view keys = {};
 };
 
 // The rom's SHA-1.

@@ -16,6 +16,10 @@ struct RomRecord {
     std::uint16_t title;         // index into RomTable::titles
     std::uint16_t firstPlatform; // the rom's platforms, in the database's order, start here
     std::uint8_t platformCount;  // in platformLists and take up this many entries
+    std::string_view fontStyle;  // the digit fonts the rom was written with; empty when unnamed
+    // The rom's controls, "name=key" pairs (a keypad key 0-15) joined by commas in the order of
+    // the names; empty when the database names none.
+    std::string_view keys;
 };
 
 struct RomTable {

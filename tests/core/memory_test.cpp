@@ -175,3 +175,39 @@ TEST_F(MemoryTest, IndexInstructions) {
 }
 
 } // namespace
+
+namespace {
+
+// Every profile but Tavik's keeps the flag registers apart from memory, as many as it has: a
+// larger X stops at the last of them.
+TEST_F(MemoryTest, TheVariantsKeepTheirFlagRegistersApartFromMemory) {
+    for (const ProfileInfo& info : profiles) {
+        if (info.profile == Profile::tavik) {
+            continue;
+        }
+        SCOPED_TRACE(info.name);
+        SetUp();
+        machine.setProfile(info.profile);
+        ASSERT_GT(info.flagRegisters, 0u);
+        std::fill(std::begin(machine.memory) + 0x100, std::begin(machine.memory) + 0x200, 0xEE);
+        for (int k = 0; k < 16; ++k) {
+            machine.V[k] = static_cast<std::uint8_t>(0x30 + k);
+        }
+        place({0xFF75, 0x6000, 0x6F00, 0xFF85, 0xF175});
+        step(2);
+        for (std::uint32_t k = 0; k < 16; ++k) {
+            EXPECT_EQ(machine.flagRegisters[k], k < info.flagRegisters ? 0x30 + k : 0) << k;
+        }
+        EXPECT_TRUE(std::all_of(machine.memory + 0x100, machine.memory + 0x200,
+                                [](std::uint8_t byte) { return byte == 0xEE; }));
+        step(2);
+        EXPECT_EQ(machine.V[0], 0x30);
+        EXPECT_EQ(machine.V[0xF], info.flagRegisters > 0xF ? 0x3F : 0) << "VF beyond the count";
+        machine.V[1] = 0x99;
+        step();
+        EXPECT_EQ(machine.flagRegisters[1], 0x99);
+        EXPECT_EQ(machine.flagRegisters[2], 0x32) << "F175 stops after V1";
+    }
+}
+
+} // namespace

@@ -22,14 +22,41 @@ struct QuirkCase {
 
 constexpr int frameLength = 4;
 
+// The lit pixels of the current mode, as y * width + x. Where the 64 x 32 mode is drawn on the
+// large grid a pixel is its 2 x 2 cells, which must agree.
 std::vector<std::uint32_t> litCells(const Machine& m) {
     std::vector<std::uint32_t> cells;
-    for (std::uint32_t cell = 0; cell < Machine::displayCells; ++cell) {
-        if (m.display[cell] != 0) {
-            cells.push_back(cell);
+    if (m.hiRes || !m.onLargeGrid()) {
+        for (std::uint32_t cell = 0; cell < Machine::displayCells; ++cell) {
+            if (m.display[cell] != 0) {
+                cells.push_back(cell);
+            }
+        }
+        return cells;
+    }
+    for (std::uint32_t y = 0; y < 32; ++y) {
+        for (std::uint32_t x = 0; x < 64; ++x) {
+            const std::uint8_t* const top = m.display + 2 * y * 128 + 2 * x;
+            EXPECT_TRUE(top[0] == top[1] && top[0] == top[128] && top[0] == top[129])
+                << "pixel " << x << ", " << y;
+            if (top[0] != 0) {
+                cells.push_back(y * 64 + x);
+            }
         }
     }
     return cells;
+}
+
+// Lights the pixel (x, y) of the 64 x 32 mode on whichever grid the machine holds it.
+void lightPixel(Machine& m, std::uint32_t x, std::uint32_t y) {
+    if (m.onLargeGrid() && !m.hiRes) {
+        for (const std::uint32_t cell : {2 * y * 128 + 2 * x, (2 * y + 1) * 128 + 2 * x}) {
+            m.display[cell] = 1;
+            m.display[cell + 1] = 1;
+        }
+    } else {
+        m.display[y * 64 + x] = 1;
+    }
 }
 
 // A one-row sprite of eight lit pixels at 0x600, drawn by D121 from V1 = x, V2 = y.
@@ -152,8 +179,8 @@ const QuirkCase quirkCases[] = {
      {0xD121},
      [](Machine& m) {
          spriteAt(60, 0)(m);
-         m.display[64 + 2] = 1; // spilled onto by Tavik
-         m.display[2] = 1;      // wrapped onto
+         lightPixel(m, 2, 1); // spilled onto by Tavik
+         lightPixel(m, 2, 0); // wrapped onto
      },
      1,
      [](const Machine& m, const Quirks& q, Profile, int) {
@@ -169,13 +196,14 @@ const QuirkCase quirkCases[] = {
      [](const Machine& m, const Quirks& q, Profile, int) {
          EXPECT_EQ(m.pc, q.jump ? 0x332u : 0x322u);
      }},
-    {"vblank: a DXYN ends the real-time frame",
+    {"vblank: a DXYN ends the real-time frame (the HP48's in its 64 x 32 mode)",
      {0xD121, 0x7001, 0x7001, 0x7001},
      spriteAt(0, 0),
      0,
      [](const Machine& m, const Quirks& q, Profile, int ran) {
-         EXPECT_EQ(ran, q.vblank ? 1 : frameLength);
-         EXPECT_EQ(m.V[0], q.vblank ? 0 : 3);
+         const bool waits = q.vblank || q.lowResOnLargeGrid;
+         EXPECT_EQ(ran, waits ? 1 : frameLength);
+         EXPECT_EQ(m.V[0], waits ? 0 : 3);
          EXPECT_EQ(litCells(m), range(0, 8)) << "the sprite is drawn before the frame ends";
      }},
     {"logic: OR resets vF or leaves it",
@@ -332,22 +360,29 @@ TEST_F(QuirkTest, EveryProfileRunsEachQuirkAsItsSetSays) {
     }
 }
 
-TEST_F(QuirkTest, TheVipsKeyWaitCompletesOnTheReleaseWithTheKeySeenHeld) {
-    machine.setProfile(Profile::originalChip8);
-    place({0xF50A, 0x6101});
-    step();
-    EXPECT_EQ(machine.pc, 0x200u) << "no key held yet";
-    machine.keys[7] = 1;
-    step(3);
-    EXPECT_EQ(machine.pc, 0x200u) << "held, not released";
-    machine.keys[2] = 1; // a second key pressed meanwhile does not replace the first
-    machine.keys[7] = 0;
-    step();
-    EXPECT_EQ(machine.pc, 0x202u);
-    EXPECT_EQ(machine.V[5], 7);
-    EXPECT_EQ(machine.keyWaitHeld, -1);
-    step();
-    EXPECT_EQ(machine.V[1], 1);
+TEST_F(QuirkTest, TheOldInterpretersKeyWaitCompletesOnTheReleaseWithTheKeySeenHeld) {
+    for (const ProfileInfo& info : profiles) {
+        if (info.profile == Profile::tavik) {
+            continue;
+        }
+        SCOPED_TRACE(info.name);
+        SetUp();
+        machine.setProfile(info.profile);
+        place({0xF50A, 0x6101});
+        step();
+        EXPECT_EQ(machine.pc, 0x200u) << "no key held yet";
+        machine.keys[7] = 1;
+        step(3);
+        EXPECT_EQ(machine.pc, 0x200u) << "held, not released";
+        machine.keys[2] = 1; // a second key pressed meanwhile does not replace the first
+        machine.keys[7] = 0;
+        step();
+        EXPECT_EQ(machine.pc, 0x202u);
+        EXPECT_EQ(machine.V[5], 7);
+        EXPECT_EQ(machine.keyWaitHeld, -1);
+        step();
+        EXPECT_EQ(machine.V[1], 1);
+    }
 }
 
 TEST_F(QuirkTest, AResetForgetsAKeySeenHeld) {

@@ -35,7 +35,7 @@ TEST_F(StateTest, AStateReadBackEqualsTheOneWritten) {
     ASSERT_FALSE(machine.halted) << host.messages.back().text;
     ASSERT_NE(machine.sp, 0);
     const std::vector<std::uint8_t> bytes = serialize(machine.state());
-    EXPECT_EQ(bytes.size(), 1184u + machine.memoryLimit);
+    EXPECT_EQ(bytes.size(), 1200u + machine.memoryLimit);
 
     Machine restored{host};
     EXPECT_FALSE(restored.state() == machine.state());
@@ -67,9 +67,9 @@ TEST_F(StateTest, TheReaderRefusesWhatItDoesNotUnderstandAndSaysWhy) {
     };
     const RefusalCase cases[] = {
         {"magic", [](auto& b) { b[0] = 'X'; }, "not a Tavik machine state"},
-        {"version", [](auto& b) { b[4] = 2; }, "machine state of format version 2, this is 1"},
+        {"version", [](auto& b) { b[4] = 3; }, "machine state of format version 3, this is 2"},
         {"short", [](auto& b) { b.resize(100); }, "machine state cut short"},
-        {"profile", [](auto& b) { b[6] = 6; }, "unknown profile 6"},
+        {"profile", [](auto& b) { b[6] = 0xFF; }, "unknown profile 255"},
         {"sprite edges", [](auto& b) { b[7] = 3; }, "machine state refused: unknown sprite edges"},
         {"timing", [](auto& b) { b[8] = 2; }, "machine state refused: unknown timing"},
         {"flags", [](auto& b) { b[9] = 8; }, "unknown flags"},
@@ -90,7 +90,7 @@ TEST_F(StateTest, TheReaderRefusesWhatItDoesNotUnderstandAndSaysWhy) {
          "machine state refused: stack entry outside memory"},
         {"key", [](auto& b) { b[136 + 4] = 2; },
          "machine state refused: key neither held nor released"},
-        {"length", [](auto& b) { b.push_back(0); }, "machine state of 5281 bytes, expected 5280"},
+        {"length", [](auto& b) { b.push_back(0); }, "machine state of 5297 bytes, expected 5296"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,6 +113,38 @@ TEST_F(StateTest, TheReaderRefusesWhatItDoesNotUnderstandAndSaysWhy) {
     EXPECT_EQ(other.pc, 0x1100u);
     EXPECT_EQ(other.sp, 16);
     EXPECT_EQ(other.soundTimer, 255);
+}
+
+// A state of version 1, from before the flag registers stood apart, is read with them at 0.
+TEST_F(StateTest, AVersionOneStateIsReadWithoutFlagRegisters) {
+    place({0x6A3F, 0xA250, 0xDA5F});
+    machine.setProfile(Profile::superChip11);
+    step(3);
+    std::vector<std::uint8_t> bytes = serialize(machine.state());
+    machine.flagRegisters[4] = 7;
+    const std::size_t flagsAt = 1184;
+    bytes[4] = 1;
+    bytes.erase(bytes.begin() + flagsAt, bytes.begin() + flagsAt + 16);
+    Machine restored{host};
+    ASSERT_EQ(deserialize(bytes.data(), bytes.size(), restored.state()), "");
+    machine.flagRegisters[4] = 0;
+    EXPECT_TRUE(restored.state() == machine.state());
+    bytes.push_back(0);
+    EXPECT_EQ(deserialize(bytes.data(), bytes.size(), restored.state()),
+              "machine state of " + std::to_string(bytes.size()) + " bytes, expected " +
+                  std::to_string(bytes.size() - 1));
+}
+
+// A written state carries the flag registers.
+TEST_F(StateTest, TheFlagRegistersTravelWithTheState) {
+    machine.setProfile(Profile::superChipModern);
+    machine.flagRegisters[0] = 0x12;
+    machine.flagRegisters[15] = 0x34;
+    const std::vector<std::uint8_t> bytes = serialize(machine.state());
+    Machine restored{host};
+    ASSERT_EQ(deserialize(bytes.data(), bytes.size(), restored.state()), "");
+    EXPECT_EQ(restored.flagRegisters[0], 0x12);
+    EXPECT_EQ(restored.flagRegisters[15], 0x34);
 }
 
 // A restored state runs on exactly as the machine it was saved from: with the same seed the

@@ -153,3 +153,56 @@ TEST_F(TimerTest, WaitForKeyCompletesAtOnceWhenAKeyIsAlreadyHeld) {
 }
 
 } // namespace
+
+namespace {
+
+// In classic timing a DXYN that waits for the display (the VIP's always, the HP48's in the
+// 64 x 32 mode) completes at the next tick: the divider ticks right after it. The same whether
+// the passes run one by one or as one batch.
+TEST_F(TimerTest, ADisplayWaitInClassicTimingTicksRightAfterTheSprite) {
+    for (const ProfileInfo& info : profiles) {
+        for (const bool batch : {false, true}) {
+            SCOPED_TRACE(std::string(info.name) + (batch ? ", one batch" : ", pass by pass"));
+            SetUp();
+            machine.setProfile(info.profile);
+            machine.registerDelay = 10;
+            machine.delayTimer = 10;
+            machine.soundTimer = 2;
+            // D001 1200: a sprite, then back to it, six times.
+            place({0xD001, 0x1200});
+            if (batch) {
+                // A batch ends after a present, as the main loop's do.
+                for (std::uint32_t ran = 0; ran < 6;) {
+                    ran += machine.runPasses(6 - ran);
+                }
+            } else {
+                for (int pass = 0; pass < 6; ++pass) {
+                    machine.stepInstruction();
+                    if (machine.runTimerDivider()) {
+                        host.beep();
+                    }
+                }
+            }
+            const bool waits = info.quirks.vblank || info.quirks.lowResOnLargeGrid;
+            EXPECT_EQ(machine.delayTimer, waits ? 7 : 10);
+            EXPECT_EQ(host.beeps, waits ? 1u : 0u) << "the second tick ends the sound";
+            EXPECT_FALSE(machine.displayWait);
+            EXPECT_EQ(machine.stepCounter, waits ? 2u : 6u);
+        }
+    }
+}
+
+// The HP48 waited in its 64 x 32 mode only.
+TEST_F(TimerTest, TheLegacySuperChipWaitsInClassicTimingInTheLowModeOnly) {
+    machine.setProfile(Profile::superChip11);
+    machine.registerDelay = 10;
+    machine.delayTimer = 10;
+    machine.hiRes = true;
+    place({0xD001, 0x1200});
+    for (std::uint32_t ran = 0; ran < 6;) {
+        ran += machine.runPasses(6 - ran);
+    }
+    EXPECT_EQ(machine.delayTimer, 10);
+}
+
+} // namespace

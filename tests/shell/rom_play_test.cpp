@@ -18,6 +18,7 @@ constexpr RomInfo knownWithoutTickrate{"Pong", Profile::originalChip8, std::null
 // Listed, but for a platform Tavik cannot run (XO-CHIP only): its tick rate means nothing here.
 constexpr RomInfo knownForOtherPlatform{"Octojam title", std::nullopt, 1000};
 constexpr RomInfo knownPastTheLimit{"Fast", Profile::chip48, 100000};
+constexpr RomInfo knownWithItsFonts{"Octo game", Profile::superChipModern, 30, FontSet::modern};
 
 struct PlayCase {
     const char* name;
@@ -38,6 +39,7 @@ TEST_P(ResolveRomPlayTest, TakesTheDatabasesWordOnlyWhereTheSettingsSayAutomatic
     EXPECT_EQ(got.profile, c.expected.profile);
     EXPECT_EQ(got.timing, c.expected.timing);
     EXPECT_EQ(got.instructionsPerFrame, c.expected.instructionsPerFrame);
+    EXPECT_EQ(got.fonts, c.expected.fonts);
 }
 
 constexpr ProfileChoice automatic{.automatic = true};
@@ -104,6 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
             {Timing::realTime, std::nullopt, {.profile = Profile::modernChip8}, Profile::tavik},
             knownSuperChipGame,
             {Profile::modernChip8, Timing::realTime, 200}},
+        PlayCase{"automatic, the rom's own fonts",
+                 automaticPlay,
+                 knownWithItsFonts,
+                 {Profile::superChipModern, Timing::realTime, 30, FontSet::modern}},
+        PlayCase{
+            "the user's profile keeps its own fonts",
+            {Timing::realTime, std::nullopt, {.profile = Profile::superChip11}, Profile::tavik},
+            knownWithItsFonts,
+            {Profile::superChip11, Timing::realTime, 30, FontSet::superChip}},
         PlayCase{"the user's profile, unknown rom",
                  {Timing::classic, std::nullopt, {.profile = Profile::superChip10}, Profile::tavik},
                  std::nullopt,
@@ -179,6 +190,19 @@ TEST_F(AutomaticProfileTest, TheTitleShowsAnyFileNameAsTextOnOneLine) {
     }
 }
 
+// A rom whose controls the database names shows them in the title after what Automatic chose,
+// with the keys of the default key map (keypad 5 is W, 8 is S).
+std::optional<RomInfo> lookupWithKeys(const std::uint8_t*, std::size_t) {
+    return RomInfo{"Jumper", Profile::superChipModern, 30, std::nullopt, "a=6,down=8,up=5"};
+}
+
+TEST_F(AutomaticProfileTest, TheTitleTellsTheRomsKeysInTheUsersKeyMap) {
+    setRomLookup(lookupWithKeys);
+    ASSERT_TRUE(startRom(writeRom({0x12, 0x00}, "jumper.ch8").c_str()));
+    EXPECT_EQ(title(),
+              "Tavik - Jumper (SUPER-CHIP, modern, 30 per frame) - Keys: up W, down S, a E");
+}
+
 // A refused rom changes neither the profile nor the title of the rom before it.
 TEST_F(AutomaticProfileTest, RefusedRomKeepsTheRunningOnesProfileAndTitle) {
     ASSERT_TRUE(startRom(writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
@@ -208,8 +232,8 @@ struct MachinePlay {
 };
 
 MachinePlay machinePlay() {
-    return {program.machine.profile, program.machine.quirks, program.machine.timing, program.machine.registerDelay,
-            instructionsPerFrame};
+    return {program.machine.profile, program.machine.quirks, program.machine.timing,
+            program.machine.registerDelay, instructionsPerFrame};
 }
 
 // Under the defaults a rom the database lists plays exactly as under Automatic and real time,
@@ -276,6 +300,31 @@ TEST_F(AutomaticProfileTest, TheTitleSaysWhatAutomaticChose) {
         EXPECT_EQ(title(), c.listed);
         ASSERT_TRUE(startRom(other.c_str()));
         EXPECT_EQ(title(), c.unknown);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Keypad keys as a key map that leaves key F without a keyboard key.
+std::string testKeyName(int key) {
+    return key == 0xF ? std::string() : "K" + std::to_string(key);
+}
+
+TEST(RomKeysText, NamesEachControlWithItsKeyboardKeyDirectionsFirst) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"a=5", "Keys: a K5"},
+        {"a=6,down=8,left=7,right=9,up=5", "Keys: up K5, down K8, left K7, right K9, a K6"},
+        {"down=4,player2Down=13,player2Up=12,up=1",
+         "Keys: up K1, down K4, player 2 up K12, player 2 down K13"},
+        {"a=15,up=2", "Keys: up K2"},
+        {"a=15", ""},
+        {"fire=0,up=3", "Keys: up K3, fire K0"},
+    };
+    for (const auto& [keys, text] : cases) {
+        EXPECT_EQ(romKeysText(keys, testKeyName), text) << keys;
     }
 }
 

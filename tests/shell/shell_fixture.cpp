@@ -27,6 +27,7 @@ std::filesystem::path prepareHeadlessRun() {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
 
     dialogScript = DialogScript{};
     menuPauses.clear();

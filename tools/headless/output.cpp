@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 int viewWidth(const Machine& machine) {
-    return machine.hiRes ? 128 : 64;
+    return machine.onLargeGrid() ? 128 : 64;
 }
 
 int viewHeight(const Machine& machine) {
-    return machine.hiRes ? 64 : 32;
+    return machine.onLargeGrid() ? 64 : 32;
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // Turns the community CHIP-8 database (sha1-hashes.json, programs.json, platforms.json) into a
 // C++ source file that defines one RomTable (platform/rom_database/rom_table.h). Only what a
-// lookup needs goes into it: each rom's SHA-1, its program's title, its platforms in order and
-// its tick rate. Anything in the files that does not have the expected shape stops the build
-// with a message, so a broken update of the database never turns into a wrong table.
+// lookup needs goes into it: each rom's SHA-1, its program's title, its platforms in order, its
+// tick rate, the font style it names and the keypad keys of its controls. Anything in the files
+// that does not have the expected shape stops the build with a message, so a broken update of the
+// database never turns into a wrong table.
 //
 // Usage: tavik_romdb_generate DATABASE_FOLDER OUTPUT_FILE TABLE_NAME
 
@@ -25,6 +26,8 @@ struct Rom {
     std::size_t program;
     std::uint32_t tickrate;
     std::vector<std::uint8_t> platforms;
+    std::string fontStyle; // empty when the rom names none
+    std::string keys;      // "name=key" pairs, comma-separated, in the names' order; or empty
 };
 
 struct Database {
@@ -96,6 +99,37 @@ std::uint32_t readTickrate(const json& rom) {
     return found->get<std::uint32_t>();
 }
 
+std::string readText(const json& rom, const char* field) {
+    const auto found = rom.find(field);
+    if (found == rom.end()) {
+        return {};
+    }
+    if (!found->is_string() || found->get<std::string>().empty()) {
+        fail(std::string(field) + " " + found->dump() + " is not a name");
+    }
+    return found->get<std::string>();
+}
+
+// The rom's controls as "down=8,left=7,up=5": each name with its keypad key 0-15.
+std::string readKeys(const json& rom) {
+    const auto found = rom.find("keys");
+    if (found == rom.end()) {
+        return {};
+    }
+    if (!found->is_object()) {
+        fail("keys is not an object");
+    }
+    std::string text;
+    for (const auto& [name, key] : found->items()) {
+        if (name.empty() || name.find_first_of(",=") != std::string::npos ||
+            !key.is_number_unsigned() || key.get<std::uint64_t>() > 15) {
+            fail("keys: " + name + " " + key.dump() + " is not a control and a keypad key");
+        }
+        text += (text.empty() ? "" : ",") + name + "=" + std::to_string(key.get<int>());
+    }
+    return text;
+}
+
 Database readDatabase(const std::string& folder) {
     const json hashes = readJson(folder + "/sha1-hashes.json");
     const json programs = readJson(folder + "/programs.json");
@@ -129,7 +163,8 @@ Database readDatabase(const std::string& folder) {
                 fail("program " + std::to_string(program) + " does not list this rom");
             }
             const json& rom = roms.at(sha1);
-            Rom entry{sha1, program, readTickrate(rom), {}};
+            Rom entry{sha1,         program, readTickrate(rom), {}, readText(rom, "fontStyle"),
+                      readKeys(rom)};
             if (!rom.at("platforms").is_array()) {
                 fail("platforms is not a list");
             }
@@ -194,7 +229,8 @@ std::string writeTable(const Database& database, const std::string& tableName) {
             platformLists.insert(platformLists.end(), rom.platforms.begin(), rom.platforms.end());
         }
         roms << "    {" << sha1Bytes(rom.sha1) << ", " << rom.tickrate << ", " << rom.program
-             << ", " << found->second << ", " << rom.platforms.size() << "},\n";
+             << ", " << found->second << ", " << rom.platforms.size() << ", "
+             << literal(rom.fontStyle) << ", " << literal(rom.keys) << "},\n";
     }
     if (platformLists.size() > UINT16_MAX) {
         fail("the platform lists do not fit the table");

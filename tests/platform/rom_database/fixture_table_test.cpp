@@ -13,20 +13,28 @@ struct FixtureRom {
     std::string_view title;
     std::optional<Profile> profile;
     std::optional<std::int32_t> tickrate;
+    std::optional<FontSet> fonts;
+    std::string_view keys = {};
 };
 
 // The fixture's roms put each rule of the lookup on its own: platforms Tavik cannot run ahead of
-// ones it can, none it can run, a tick rate of the program's own or none, and a title that needs
-// escaping to come through the generated source intact.
+// ones it can, none it can run, a tick rate of the program's own or none, a font style Tavik has,
+// one it does not have or none, and a title that needs escaping to come through the generated
+// source intact.
 TEST(FixtureRomTable, EachRomGetsItsFirstRunnablePlatformAndTickrate) {
     const FixtureRom roms[] = {
         {"ffffffffffffffffffffffffffffffffffffff00", "Mega \"Quoted\" \\ Caf\xC3\xA9",
-         Profile::superChip11, 30},
-        {"0000000000000000000000000000000000000001", "XO-CHIP, then CHIP-48", Profile::chip48, 9},
-        {"8000000000000000000000000000000000000000", "XO-CHIP only", std::nullopt, 200000},
-        {"7fffffffffffffffffffffffffffffffffffffff", "XO-CHIP only", std::nullopt, std::nullopt},
-        {"a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0", "No platform", std::nullopt, std::nullopt},
-        {"1234567890abcdef1234567890abcdef12345678", "VIP first", Profile::originalChip8, 15},
+         Profile::superChipModern, 30, FontSet::modern},
+        {"0000000000000000000000000000000000000001", "XO-CHIP, then CHIP-48", Profile::chip48, 9,
+         std::nullopt},
+        {"8000000000000000000000000000000000000000", "XO-CHIP only", std::nullopt, 200000,
+         std::nullopt},
+        {"7fffffffffffffffffffffffffffffffffffffff", "XO-CHIP only", std::nullopt, std::nullopt,
+         std::nullopt},
+        {"a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0", "No platform", std::nullopt, std::nullopt,
+         std::nullopt},
+        {"1234567890abcdef1234567890abcdef12345678", "VIP first", Profile::originalChip8, 15,
+         FontSet::vip, "a=15,down=8,up=5"},
     };
     ASSERT_EQ(fixtureRomTable.roms.size(), std::size(roms));
     for (const FixtureRom& rom : roms) {
@@ -36,6 +44,8 @@ TEST(FixtureRomTable, EachRomGetsItsFirstRunnablePlatformAndTickrate) {
         EXPECT_EQ(info->title, rom.title);
         EXPECT_EQ(info->profile, rom.profile);
         EXPECT_EQ(info->tickrate, rom.tickrate);
+        EXPECT_EQ(info->fonts, rom.fonts);
+        EXPECT_EQ(info->keys, rom.keys);
     }
 }
 

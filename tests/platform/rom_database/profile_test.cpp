@@ -47,12 +47,12 @@ TEST(Profiles, TavikIsTheDefaultAndTheOnlyOneWithoutAPlatform) {
 }
 
 // The two behaviours the database does not describe: the old interpreters all wrote the result
-// before the flag, and the VIP alone finished FX0A on the key's release.
-TEST(Profiles, FlagOrderAndKeyReleaseSetApartTavikAndTheVip) {
+// before the flag and finished FX0A on the key's release; Tavik's machine does neither.
+TEST(Profiles, FlagOrderAndKeyReleaseSetApartTavik) {
     for (const ProfileInfo& info : profiles) {
         SCOPED_TRACE(info.name);
         EXPECT_EQ(info.quirks.resultBeforeFlag, info.profile != Profile::tavik);
-        EXPECT_EQ(info.quirks.keyWaitsForRelease, info.profile == Profile::originalChip8);
+        EXPECT_EQ(info.quirks.keyWaitsForRelease, info.profile != Profile::tavik);
         EXPECT_EQ(info.quirks.spriteEdges == SpriteEdges::spillIntoNextRow,
                   info.profile == Profile::tavik);
     }
@@ -83,31 +83,42 @@ TEST(Profiles, MatchTheDatabasePlatforms) {
     for (const json& platform : readDatabaseFile("platforms.json")) {
         const auto id = platform.at("id").get<std::string>();
         SCOPED_TRACE(id);
-        const auto profile = profileFromPlatformId(id);
-        EXPECT_NE(profile.has_value(), notRunnable.count(id) == 1);
-        if (!profile) {
-            continue;
+        EXPECT_NE(profileFromPlatformId(id).has_value(), notRunnable.count(id) == 1);
+        // Every profile of the platform, the legacy ones that Automatic passes over included.
+        for (const ProfileInfo& info : profiles) {
+            if (info.platformId != id) {
+                continue;
+            }
+            SCOPED_TRACE(info.name);
+            matched.insert(info.profile);
+            const json& quirks = platform.at("quirks");
+            for (const auto& [quirk, value] : quirks.items()) {
+                EXPECT_EQ(knownQuirks.count(quirk), 1u) << quirk;
+            }
+            EXPECT_EQ(info.defaultTickrate, platform.at("defaultTickrate").get<std::int32_t>());
+            EXPECT_EQ(info.quirks.shift, quirkOf(quirks, quirkDefaults, "shift"));
+            EXPECT_EQ(info.quirks.memoryIncrementByX,
+                      quirkOf(quirks, quirkDefaults, "memoryIncrementByX"));
+            EXPECT_EQ(info.quirks.memoryLeaveIUnchanged,
+                      quirkOf(quirks, quirkDefaults, "memoryLeaveIUnchanged"));
+            EXPECT_EQ(info.quirks.spriteEdges, quirkOf(quirks, quirkDefaults, "wrap")
+                                                   ? SpriteEdges::wrap
+                                                   : SpriteEdges::clip);
+            EXPECT_EQ(info.quirks.jump, quirkOf(quirks, quirkDefaults, "jump"));
+            EXPECT_EQ(info.quirks.vblank, quirkOf(quirks, quirkDefaults, "vblank"));
+            EXPECT_EQ(info.quirks.logic, quirkOf(quirks, quirkDefaults, "logic"));
         }
-        matched.insert(*profile);
-        const ProfileInfo& info = profileInfo(*profile);
-        const json& quirks = platform.at("quirks");
-        for (const auto& [quirk, value] : quirks.items()) {
-            EXPECT_EQ(knownQuirks.count(quirk), 1u) << quirk;
-        }
-        EXPECT_EQ(info.defaultTickrate, platform.at("defaultTickrate").get<std::int32_t>());
-        EXPECT_EQ(info.quirks.shift, quirkOf(quirks, quirkDefaults, "shift"));
-        EXPECT_EQ(info.quirks.memoryIncrementByX,
-                  quirkOf(quirks, quirkDefaults, "memoryIncrementByX"));
-        EXPECT_EQ(info.quirks.memoryLeaveIUnchanged,
-                  quirkOf(quirks, quirkDefaults, "memoryLeaveIUnchanged"));
-        EXPECT_EQ(info.quirks.spriteEdges,
-                  quirkOf(quirks, quirkDefaults, "wrap") ? SpriteEdges::wrap : SpriteEdges::clip);
-        EXPECT_EQ(info.quirks.jump, quirkOf(quirks, quirkDefaults, "jump"));
-        EXPECT_EQ(info.quirks.vblank, quirkOf(quirks, quirkDefaults, "vblank"));
-        EXPECT_EQ(info.quirks.logic, quirkOf(quirks, quirkDefaults, "logic"));
     }
     // Every variant profile stands for a platform of the file.
     EXPECT_EQ(matched.size(), std::size(profiles) - 1);
+}
+
+// Automatic runs SUPER-CHIP's games as their authors tested them; the HP48's own interpreters
+// stay the user's choice.
+TEST(Profiles, AutomaticRunsSuperChipAsTheModernProfile) {
+    EXPECT_EQ(profileFromPlatformId("superchip"), Profile::superChipModern);
+    EXPECT_EQ(profileFromPlatformId("superchip1"), Profile::superChip10);
+    EXPECT_EQ(profileInfo(Profile::superChip11).platformId, "superchip");
 }
 
 } // namespace

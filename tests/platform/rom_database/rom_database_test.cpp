@@ -43,9 +43,9 @@ TEST(RomDatabase, FindsKnownRoms) {
         {"5370ecf9ae444c71b63dab9b1f9968a4fe67c9dd", "Blinky", Profile::modernChip8, 12},
         {"1bdb4ddaa7049266fa3226851f28855a365cfd12", "Syzygy", Profile::chip48, 30},
         // Its own tick rate wins over SUPER-CHIP 1.1's 30.
-        {"627f01b20ce4d33f6df1aa88acb405a3a732bde0", "DVN8", Profile::superChip11, 20},
+        {"627f01b20ce4d33f6df1aa88acb405a3a732bde0", "DVN8", Profile::superChipModern, 20},
         // SUPER-CHIP 1.1 first, XO-CHIP after it; the title's quote survives the table.
-        {"d03f27f85a1cf68465e0853cc0c4abee4a94a4e5", "Turnover '77", Profile::superChip11, 200},
+        {"d03f27f85a1cf68465e0853cc0c4abee4a94a4e5", "Turnover '77", Profile::superChipModern, 200},
         // Listed before CHIP-48 and the VIP, which are named too.
         {"6363d99ed28b958faa1ff03f3e86724fa498ad47", "KEYPAD TEST", Profile::originalChip8, 15},
         // XO-CHIP only: the title and the program's speed, the profile left to the user.

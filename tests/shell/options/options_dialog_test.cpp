@@ -219,6 +219,20 @@ TEST_F(OptionsDialogTest, OpeningShowsThePlaySettingsInEffect) {
     EXPECT_EQ(stored.spins[idInstructionsValue].value, 250);
 }
 
+// The flag registers are kept unless the user unticks the box, which OK stores.
+TEST_F(OptionsDialogTest, TheFlagRegistersAreKeptUnlessTheBoxIsUnticked) {
+    dialog.open();
+    EXPECT_TRUE(dialog.isChecked(idKeepFlags));
+    EXPECT_FALSE(dialog.clickCheckBox(idKeepFlags));
+    EXPECT_TRUE(dialog.click(idOk));
+    EXPECT_FALSE(program.playSettings.keepFlagRegisters);
+    EXPECT_EQ(storedText("Keep flag registers"), "No");
+
+    ScriptedDialog again(optionsDialogProc);
+    again.open();
+    EXPECT_FALSE(again.isChecked(idKeepFlags));
+}
+
 // OK stores every choice with the delay and the colour; Cancel and the close box keep all.
 TEST_F(OptionsDialogTest, OkStoresThePlaySettingsAndCancelKeepsThem) {
     for (bool viaCloseBox : {false, true}) {
@@ -246,6 +260,7 @@ TEST_F(OptionsDialogTest, OkStoresThePlaySettingsAndCancelKeepsThem) {
     EXPECT_EQ(storedText("Instructions per frame"), "10000");
     EXPECT_EQ(storedText("Profile"), "Automatic");
     EXPECT_EQ(storedText("Fallback profile"), "schip1.1");
+    EXPECT_EQ(storedText("Keep flag registers"), "Yes");
     EXPECT_EQ(stored("Register delay"), 20u);
 
     ScriptedDialog again(optionsDialogProc);
@@ -372,7 +387,7 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
         EXPECT_EQ(kindOf(combo), ControlKind::ComboBox);
     }
     EXPECT_EQ(kindOf(idInstructionsValue), ControlKind::SpinBox);
-    for (int box : {idInstructionsAutomatic, idWholeNumberScaling}) {
+    for (int box : {idInstructionsAutomatic, idWholeNumberScaling, idKeepFlags}) {
         EXPECT_EQ(kindOf(box), ControlKind::CheckBox);
     }
     for (int slider : {idDelaySlider, idVolumeSlider}) {
@@ -386,10 +401,10 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
         EXPECT_LE(c.x + c.width, layout.width) << "control " << i;
         EXPECT_LE(c.y + c.height, layout.height) << "control " << i;
     }
-    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 280 pixels.
+    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 309 pixels.
     constexpr DialogBaseUnits shellDlg8{6, 13};
     EXPECT_EQ(dialogUnitsToPixelsX(layout.width, shellDlg8), 258);
-    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 280);
+    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 309);
 }
 
 } // namespace

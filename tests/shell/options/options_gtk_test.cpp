@@ -283,6 +283,11 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
             EXPECT_EQ(scaling.x, 12);
             EXPECT_GE(scaling.y, lowest + 6);
             lowest = scaling.y + scaling.height;
+            // The flag registers' check box: on a line of its own under the lists.
+            const GdkRectangle keep = placeIn(dialog, control(dialog, idKeepFlags));
+            EXPECT_EQ(keep.x, 12);
+            EXPECT_GE(keep.y, lowest);
+            lowest = keep.y + keep.height;
             // The check box stands 6 pixels right of the number, on its line, 12 from the edge.
             const GdkRectangle number = placeIn(dialog, control(dialog, idInstructionsValue));
             const GdkRectangle automatic =
@@ -318,10 +323,12 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
 // Tab walks the controls in the template's order, OK before Cancel though Cancel is shown
 // first; Shift+Tab walks back.
 TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
-    static const std::vector<int> order = {
-        idChangeColor, idDelaySlider,     idTiming,       idInstructionsAutomatic,
-        idProfile,     idFallbackProfile, idVolumeSlider, idWholeNumberScaling,
-        idOk,          idCancel};
+    static const std::vector<int> order = {idChangeColor,  idDelaySlider,
+                                           idTiming,       idInstructionsAutomatic,
+                                           idProfile,      idFallbackProfile,
+                                           idVolumeSlider, idWholeNumberScaling,
+                                           idKeepFlags,    idOk,
+                                           idCancel};
     Script script({
         [](GtkWidget* dialog) {
             for (std::size_t step = 0; step < order.size() + 1; ++step) {

@@ -1,0 +1,60 @@
+#include "shell/kept_flags.h"
+
+#include "platform/rom_database/rom_database.h"
+#include "platform/rom_flags/rom_flags.h"
+#include "shell/program.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The loaded rom's file, empty while its flags are not kept, and the flags as the file has them.
+std::string keptPath;
+std::uint8_t keptFlags[keptFlagCount] = {};
+
+static_assert(keptFlagCount == Machine::flagRegisterCapacity);
+
+std::string sha1Hex(const Sha1Digest& digest) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t byte : digest) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0xF];
+    }
+    return text;
+}
+
+} // namespace
+
+void takeUpKeptFlags(const std::uint8_t* rom, std::size_t size) {
+    Machine& machine = program.machine;
+    forgetKeptFlags();
+    std::memset(machine.flagRegisters, 0, sizeof machine.flagRegisters);
+    if (!program.playSettings.keepFlagRegisters ||
+        profileInfo(machine.profile).flagRegisters == 0) {
+        return;
+    }
+    keptPath = romFlagsPath(sha1Hex(romSha1(rom, size)));
+    if (readRomFlags(keptPath, keptFlags) == FlagsRead::damaged) {
+        std::fprintf(stderr, "The flag registers in %s could not be read; the rom starts with 0.\n",
+                     keptPath.c_str());
+    }
+    std::memcpy(machine.flagRegisters, keptFlags, sizeof keptFlags);
+}
+
+void keepChangedFlags() {
+    const std::uint8_t* const flags = program.machine.flagRegisters;
+    if (keptPath.empty() || std::memcmp(flags, keptFlags, sizeof keptFlags) == 0) {
+        return;
+    }
+    std::memcpy(keptFlags, flags, sizeof keptFlags);
+    if (!writeRomFlags(keptPath, keptFlags)) {
+        std::fprintf(stderr, "The flag registers could not be saved in %s.\n", keptPath.c_str());
+    }
+}
+
+void forgetKeptFlags() {
+    keptPath.clear();
+    std::memset(keptFlags, 0, sizeof keptFlags);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The flag registers of the loaded rom, kept between runs (platform/rom_flags) while the user's
+// setting keeps them and the profile has registers of its own.
+
+// The rom in memory was just accepted and given its profile: the machine gets its kept flag
+// registers, or all 0 for a rom without a file. A damaged file is ignored with a line on
+// standard error and replaced by the next write.
+void takeUpKeptFlags(const std::uint8_t* rom, std::size_t size);
+
+// Writes the flag registers when the rom changed them since they were read or last written.
+void keepChangedFlags();
+
+// The rom was closed: nothing more is written for it.
+void forgetKeptFlags();

@@ -1,0 +1,93 @@
+#include "platform/rom_flags/rom_flags.h"
+#include "tests/support/config_home.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* sha1 = "0123456789abcdef0123456789abcdef01234567";
+
+// A data home of the test's own, in the private folder of the config home.
+class RomFlagsTest : public ConfigHomeTest {
+  protected:
+    void SetUp() override {
+        ConfigHomeTest::SetUp();
+        setenv("XDG_DATA_HOME", root.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
+        ConfigHomeTest::TearDown();
+    }
+    std::string path() const { return romFlagsPath(sha1); }
+};
+
+TEST_F(RomFlagsTest, TheFileIsNamedByTheRomUnderTheDataHome) {
+    EXPECT_EQ(path(), root + "/Brannick/Tavik/flags/" + sha1 + ".flags");
+    unsetenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string homeBefore = home != nullptr ? home : "";
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(romFlagsPath(sha1),
+              std::string("/home/someone/.local/share/Brannick/Tavik/flags/") + sha1 + ".flags");
+    setenv("HOME", homeBefore.c_str(), 1);
+}
+
+TEST_F(RomFlagsTest, WrittenFlagsReadBackAndAMissingFileReadsAsZero) {
+    std::uint8_t flags[keptFlagCount];
+    std::fill(std::begin(flags), std::end(flags), 0x77);
+    EXPECT_EQ(readRomFlags(path(), flags), FlagsRead::missing);
+    EXPECT_EQ(flags[0], 0);
+    EXPECT_EQ(flags[15], 0);
+
+    std::uint8_t written[keptFlagCount] = {0x00, 0x01, 0xFE, 0xFF, 0x10, 0, 0, 0x7A};
+    ASSERT_TRUE(writeRomFlags(path(), written));
+    EXPECT_EQ(readFile(path()), "00 01 fe ff 10 00 00 7a 00 00 00 00 00 00 00 00\n");
+    EXPECT_EQ(readRomFlags(path(), flags), FlagsRead::read);
+    EXPECT_TRUE(std::equal(std::begin(flags), std::end(flags), std::begin(written)));
+    // Only the file itself is left: no lock, no temporary file.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(root + "/Brannick/Tavik/flags")) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+}
+
+TEST_F(RomFlagsTest, ADamagedFileReadsAsZeroAndTheNextWriteReplacesIt) {
+    const char* damaged[] = {
+        "",
+        "00 01 02\n",
+        "00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f",   // no line end
+        "00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0g\n", // not a digit
+        "00,01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n", // another separator
+        "00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n\n",
+        "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f",
+    };
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        writeFile(path(), text);
+        std::uint8_t flags[keptFlagCount];
+        std::fill(std::begin(flags), std::end(flags), 0x77);
+        EXPECT_EQ(readRomFlags(path(), flags), FlagsRead::damaged);
+        EXPECT_TRUE(std::all_of(std::begin(flags), std::end(flags),
+                                [](std::uint8_t flag) { return flag == 0; }));
+    }
+    const std::uint8_t written[keptFlagCount] = {9};
+    ASSERT_TRUE(writeRomFlags(path(), written));
+    std::uint8_t flags[keptFlagCount];
+    EXPECT_EQ(readRomFlags(path(), flags), FlagsRead::read);
+    EXPECT_EQ(flags[0], 9);
+}
+
+TEST_F(RomFlagsTest, SomethingElseAtTheFilesPlaceIsDamagedAndNeverWaitedFor) {
+    std::filesystem::create_directories(path());
+    std::uint8_t flags[keptFlagCount];
+    EXPECT_EQ(readRomFlags(path(), flags), FlagsRead::damaged);
+    std::filesystem::remove(path());
+    ASSERT_EQ(mkfifo(path().c_str(), 0600), 0);
+    EXPECT_EQ(readRomFlags(path(), flags), FlagsRead::damaged);
+}
+
+} // namespace
