@@ -106,7 +106,8 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
             options.disassemble = true;
         } else if (argument == "--steps" || argument == "--delay" || argument == "--key" ||
                    argument == "--poke" || argument == "--screen" || argument == "--profile" ||
-                   argument == "--ipf" || argument == "--seed") {
+                   argument == "--ipf" || argument == "--seed" || argument == "--load-state" ||
+                   argument == "--save-state") {
             if (i + 1 == argc) {
                 error = std::string(argument) + " needs a value";
                 return ParseResult::invalid;
@@ -142,7 +143,10 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
                 options.instructionsPerFrame = static_cast<std::int32_t>(number);
             } else {
                 valid = !value.empty();
-                options.screenPath = value;
+                std::string& path = argument == "--screen"       ? options.screenPath
+                                    : argument == "--load-state" ? options.loadStatePath
+                                                                 : options.saveStatePath;
+                path = value;
             }
             if (!valid) {
                 error = "invalid value '" + std::string(value) + "' for " + std::string(argument);
