@@ -1,23 +1,9 @@
 #include "core/history.h"
 
+#include "core/little_endian.h"
+
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    const std::size_t at = out.size();
-    out.resize(at + 4);
-    std::memcpy(out.data() + at, &value, 4);
-}
-
-std::uint32_t getU32(const std::uint8_t* at) {
-    std::uint32_t value;
-    std::memcpy(&value, at, 4);
-    return value;
-}
-
-} // namespace
 
 void InstructionHistory::record(const MachineState& before) {
     if (capacity_ == 0) {
@@ -82,8 +68,8 @@ InstructionHistory::Delta InstructionHistory::difference(const std::vector<std::
                 end = probe + 1;
             }
         }
-        putU32(delta.runs, static_cast<std::uint32_t>(start));
-        putU32(delta.runs, static_cast<std::uint32_t>(end - start));
+        appendLittleU32(delta.runs, static_cast<std::uint32_t>(start));
+        appendLittleU32(delta.runs, static_cast<std::uint32_t>(end - start));
         delta.runs.insert(delta.runs.end(), from.begin() + static_cast<std::ptrdiff_t>(start),
                           from.begin() + static_cast<std::ptrdiff_t>(end));
         index = end;
@@ -96,8 +82,8 @@ void InstructionHistory::apply(const Delta& delta, std::vector<std::uint8_t>& by
     bytes.resize(delta.size, 0);
     std::size_t at = 0;
     while (at < delta.runs.size()) {
-        const std::uint32_t offset = getU32(delta.runs.data() + at);
-        const std::uint32_t length = getU32(delta.runs.data() + at + 4);
+        const std::uint32_t offset = readLittleU32(delta.runs.data() + at);
+        const std::uint32_t length = readLittleU32(delta.runs.data() + at + 4);
         std::memcpy(bytes.data() + offset, delta.runs.data() + at + 8, length);
         at += 8 + length;
     }

@@ -1,6 +1,7 @@
 #include "core/save_state.h"
 
 #include "core/crc32.h"
+#include "core/little_endian.h"
 
 #include <cstring>
 #include <iterator>
@@ -10,17 +11,6 @@ namespace {
 constexpr std::uint8_t magic[8] = {'T', 'V', 'K', 'S', 'A', 'V', 'E', 0};
 constexpr std::size_t headerSize = 36;
 constexpr std::size_t checksumSize = 4;
-
-void putU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
-std::uint32_t getU32(const std::uint8_t* at) {
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
 
 } // namespace
 
@@ -33,9 +23,9 @@ std::vector<std::uint8_t> writeSaveState(const MachineState& state, const RomDig
     out.insert(out.end(), rom.begin(), rom.end());
     out.push_back(static_cast<std::uint8_t>(state.profile));
     out.push_back(static_cast<std::uint8_t>(state.timing));
-    putU32(out, static_cast<std::uint32_t>(machine.size()));
+    appendLittleU32(out, static_cast<std::uint32_t>(machine.size()));
     out.insert(out.end(), machine.begin(), machine.end());
-    putU32(out, crc32(out.data(), out.size()));
+    appendLittleU32(out, crc32(out.data(), out.size()));
     return out;
 }
 
@@ -52,7 +42,7 @@ std::string readSaveState(const std::uint8_t* bytes, std::size_t size, const Rom
     if (size < headerSize + checksumSize) {
         return "save state cut short";
     }
-    const std::uint32_t machineSize = getU32(bytes + 32);
+    const std::uint32_t machineSize = readLittleU32(bytes + 32);
     if (size - headerSize - checksumSize < machineSize) {
         return "save state cut short";
     }
@@ -60,7 +50,7 @@ std::string readSaveState(const std::uint8_t* bytes, std::size_t size, const Rom
         return "save state of " + std::to_string(size) + " bytes, expected " +
                std::to_string(headerSize + machineSize + checksumSize);
     }
-    if (crc32(bytes, size - checksumSize) != getU32(bytes + size - checksumSize)) {
+    if (crc32(bytes, size - checksumSize) != readLittleU32(bytes + size - checksumSize)) {
         return "save state damaged: its checksum does not match";
     }
     if (std::memcmp(bytes + 10, rom.data(), rom.size()) != 0) {

@@ -2,6 +2,7 @@
 // the first format version kept as a fixture.
 #include "core/crc32.h"
 #include "core/emulation_pass.h"
+#include "core/little_endian.h"
 #include "core/rom.h"
 #include "core/save_state.h"
 #include "tests/core/core_test.h"
@@ -21,10 +22,8 @@ constexpr RomDigest romA = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1
 
 // The checksum mended after a field was spoiled, so that the reader gets to that field.
 void mendChecksum(std::vector<std::uint8_t>& bytes) {
-    const std::uint32_t crc = crc32(bytes.data(), bytes.size() - 4);
-    for (int k = 0; k < 4; ++k) {
-        bytes[bytes.size() - 4 + k] = static_cast<std::uint8_t>(crc >> (8 * k));
-    }
+    bytes.resize(bytes.size() - 4);
+    appendLittleU32(bytes, crc32(bytes.data(), bytes.size()));
 }
 
 TEST_F(SaveStateTest, AStateReadBackEqualsTheOneWritten) {

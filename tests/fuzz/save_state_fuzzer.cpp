@@ -6,6 +6,7 @@
 // carries; a different one must be refused.
 #include "core/crc32.h"
 #include "core/emulation_pass.h"
+#include "core/little_endian.h"
 #include "core/machine.h"
 #include "core/none_host.h"
 #include "core/save_state.h"
@@ -57,10 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> bytes(data, data + size);
     readAndRun(bytes);
     if (bytes.size() >= 4) {
-        const std::uint32_t crc = crc32(bytes.data(), bytes.size() - 4);
-        for (std::size_t k = 0; k < 4; ++k) {
-            bytes[bytes.size() - 4 + k] = static_cast<std::uint8_t>(crc >> (8 * k));
-        }
+        bytes.resize(bytes.size() - 4);
+        appendLittleU32(bytes, crc32(bytes.data(), bytes.size()));
         readAndRun(bytes);
     }
     return 0;
