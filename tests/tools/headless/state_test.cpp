@@ -39,15 +39,34 @@ Bytes readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-// The demo rom, and random roms of a fixed seed: most of them stop on an unknown opcode at
-// some point, which the state must carry too.
+// The demo rom, and random roms of a fixed seed: 128 instructions each, drawn from every kind
+// but the return (jumps and calls inside the rom), so that most run hundreds of steps before a
+// fault (a full stack, a store over the code, a run off the end), in either half of the run:
+// the state must carry a halt too.
 std::vector<std::string> romsToRun() {
     std::vector<std::string> roms = {TAVIK_DEMO_ROM};
+    // Each pattern with the bits that are random; jumps and calls get an even target in the rom.
+    struct Pattern {
+        std::uint16_t fixed;
+        std::uint16_t random;
+    };
+    constexpr Pattern patterns[] = {
+        {0x00E0, 0x0000}, {0x00FF, 0x0000}, {0x00FE, 0x0000}, {0x3000, 0x0FFF}, {0x4000, 0x0FFF},
+        {0x5000, 0x0FF0}, {0x6000, 0x0FFF}, {0x7000, 0x0FFF}, {0x8000, 0x0FF0}, {0x8004, 0x0FF0},
+        {0x8005, 0x0FF0}, {0x8006, 0x0FF0}, {0x800E, 0x0FF0}, {0x9000, 0x0FF0}, {0xA300, 0x00FF},
+        {0xC000, 0x0FFF}, {0xD000, 0x0FFF}, {0xE09E, 0x0F00}, {0xF007, 0x0F00}, {0xF015, 0x0F00},
+        {0xF018, 0x0F00}, {0xF01E, 0x0F00}, {0xF029, 0x0F00}, {0xF033, 0x0F00}, {0xF055, 0x0300},
+        {0xF065, 0x0F00}, {0x1200, 0x00FE}, {0x2200, 0x00FE},
+    };
     std::mt19937 random(2024);
     for (int index = 0; index < 6; ++index) {
-        Bytes bytes(256);
-        for (std::uint8_t& byte : bytes) {
-            byte = static_cast<std::uint8_t>(random());
+        Bytes bytes;
+        for (int word = 0; word < 128; ++word) {
+            const Pattern& pattern = patterns[random() % std::size(patterns)];
+            const auto opcode =
+                static_cast<std::uint16_t>(pattern.fixed | (random() & pattern.random));
+            bytes.push_back(static_cast<std::uint8_t>(opcode >> 8));
+            bytes.push_back(static_cast<std::uint8_t>(opcode));
         }
         roms.push_back(writeRom("random-" + std::to_string(index), bytes));
     }
@@ -55,7 +74,7 @@ std::vector<std::string> romsToRun() {
 }
 
 TEST(HeadlessStates, ARunOf2NStepsEqualsNStepsSavedLoadedAndNMore) {
-    constexpr int half = 3000; // a whole number of real-time frames of 10 instructions
+    constexpr int half = 1000; // a whole number of real-time frames of 10 instructions
     const std::vector<std::string> timings[] = {{}, {"--realtime", "--ipf", "10"}};
     for (const std::string& rom : romsToRun()) {
         for (const std::vector<std::string>& timing : timings) {
