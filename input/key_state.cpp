@@ -11,6 +11,14 @@ namespace {
 constexpr int keypadSlot = 6;
 constexpr int selectSlot = 22;
 constexpr int escapeSlot = 5;
+// The two shift keys share slot 25; the save-state slots 1-9 are slots 26-34.
+constexpr int shiftSlot = 25;
+constexpr int firstStateSlot = 26;
+constexpr int stateSlots = 9;
+
+// A shift key is held; kept from the edges every read sees.
+bool shiftHeld = false;
+SlotPress slotPress;
 
 // After the keypad keys, the slots pollAction tests, in order, and the codes they give.
 struct SlotAction {
@@ -30,14 +38,32 @@ bool wentUp(const BufferedInput& input, int slot) {
     return (input.slots[slot] & bufferedWentUp) != 0;
 }
 
-// The 26 slots read as three words and a half word.
+// The slots read as whole words, the last one filled up with zeros.
 bool reportsNothing(const BufferedInput& input) {
-    std::uint64_t words[3];
-    std::uint16_t rest;
-    static_assert(sizeof words + sizeof rest == sizeof input.slots);
-    std::memcpy(words, input.slots, sizeof words);
-    std::memcpy(&rest, input.slots + sizeof words, sizeof rest);
-    return (words[0] | words[1] | words[2] | rest) == 0;
+    std::uint64_t words[(sizeof input.slots + 7) / 8] = {};
+    std::memcpy(words, input.slots, sizeof input.slots);
+    std::uint64_t any = 0;
+    for (const std::uint64_t word : words) {
+        any |= word;
+    }
+    return any == 0;
+}
+
+// A shift key that went down in the same read as a slot key counts as held with it, and so does
+// one that went up in that read. With `takeSlots` false (the menu) only the shift keys are
+// followed.
+void noteShiftAndSlots(const BufferedInput& input, bool takeSlots) {
+    if (wentDown(input, shiftSlot)) {
+        shiftHeld = true;
+    }
+    for (int k = 0; takeSlots && k < stateSlots; ++k) {
+        if (wentDown(input, firstStateSlot + k)) {
+            slotPress = {k + 1, shiftHeld};
+        }
+    }
+    if (wentUp(input, shiftSlot)) {
+        shiftHeld = false;
+    }
 }
 
 } // namespace
@@ -45,6 +71,7 @@ bool reportsNothing(const BufferedInput& input) {
 int pollAction() {
     BufferedInput input{};
     JV_GetBufferedData(&input, 0, 0);
+    noteShiftAndSlots(input, false);
     for (int k = 0; k < 16; ++k) {
         if (wentDown(input, keypadSlot + k)) {
             return k;
@@ -80,7 +107,14 @@ bool updateKeyStates(std::uint8_t* keys) {
             keys[k] = 0;
         }
     }
+    noteShiftAndSlots(input, true);
     const bool escape = wentDown(input, escapeSlot);
     input = BufferedInput{};
     return escape;
+}
+
+SlotPress takeSlotPress() {
+    const SlotPress press = slotPress;
+    slotPress = {};
+    return press;
 }

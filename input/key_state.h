@@ -22,5 +22,16 @@ int pollAction();
 bool pollAnyPress();
 
 // One read of the input library: keeps `keys` (a keypad of 16, 1 held) in step with the keypad
-// keys. True when the escape action went down.
+// keys. True when the escape action went down. A save-state slot key that went down is kept
+// for takeSlotPress.
 bool updateKeyStates(std::uint8_t* keys);
+
+// A save-state slot key went down while a rom ran: the slot, 1-9, and whether a shift key was
+// held with it (save) or not (load). Slot 0: none.
+struct SlotPress {
+    int slot = 0;
+    bool save = false;
+};
+
+// The last slot key that updateKeyStates saw go down since the previous call; forgets it.
+SlotPress takeSlotPress();

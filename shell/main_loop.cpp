@@ -7,6 +7,7 @@
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/rom_play.h"
+#include "shell/state_slots.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
     switch (program.runState) {
     case RunState::running:
         emulationPass(maxInstructions);
+        serveStateSlotKeys();
         break;
     case RunState::menu:
         runMenuPass();

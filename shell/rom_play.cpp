@@ -17,6 +17,7 @@ RomLookup romLookup = lookupRom;
 // as it was looked up.
 std::optional<RomInfo> loadedRom;
 std::string loadedPath;
+Sha1Digest loadedSha1{};
 
 void applyToMachine(const RomPlay& play) {
     program.machine.setProfile(play.profile);
@@ -49,8 +50,10 @@ std::string romWindowTitle(const std::optional<RomInfo>& known, const std::strin
 }
 
 void playAcceptedRom(const char* path) {
-    loadedRom = romLookup(program.machine.memory + Machine::romStart,
-                          program.machine.romEnd - Machine::romStart);
+    const std::uint8_t* rom = program.machine.memory + Machine::romStart;
+    const std::size_t size = program.machine.romEnd - Machine::romStart;
+    loadedRom = romLookup(rom, size);
+    loadedSha1 = romSha1(rom, size);
     loadedPath = path;
     applyPlaySettings();
 }
@@ -62,6 +65,10 @@ void applyPlaySettings() {
     // program it took the rom for; a profile of the user's own keeps the program's own title.
     const bool named = play.profile.automatic && !loadedPath.empty();
     setWindowTitle(named ? romWindowTitle(loadedRom, loadedPath).c_str() : programTitle);
+}
+
+const Sha1Digest& loadedRomSha1() {
+    return loadedSha1;
 }
 
 void forgetPlayedRom() {
