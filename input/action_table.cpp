@@ -47,4 +47,6 @@ const InputAction actionTable[actionCount] = {
     {35, keyboardSemantic(0x41), 0, "State slot 7", emulator, stateSlot},
     {36, keyboardSemantic(0x42), 0, "State slot 8", emulator, stateSlot},
     {37, keyboardSemantic(0x43), 0, "State slot 9", emulator, stateSlot},
+    {38, keyboardSemantic(0x58), 0, "Screenshot", emulator,
+     "Writes the emulated display as a PNG image and says where"}, // F12
 };

@@ -15,10 +15,12 @@ constexpr int escapeSlot = 5;
 constexpr int shiftSlot = 25;
 constexpr int firstStateSlot = 26;
 constexpr int stateSlots = 9;
+constexpr int screenshotSlot = 35;
 
 // A shift key is held; kept from the edges every read sees.
 bool shiftHeld = false;
 SlotPress slotPress;
+bool screenshotPress = false;
 
 // After the keypad keys, the slots pollAction tests, in order, and the codes they give.
 struct SlotAction {
@@ -49,10 +51,11 @@ bool reportsNothing(const BufferedInput& input) {
     return any == 0;
 }
 
-// A shift key that went down in the same read as a slot key counts as held with it, and so does
-// one that went up in that read. With `takeSlots` false (the menu) only the shift keys are
-// followed.
-void noteShiftAndSlots(const BufferedInput& input, bool takeSlots) {
+// The keys of a running rom beyond the keypad: the slot keys with the shift keys, and the
+// screenshot. A shift key that went down in the same read as a slot key counts as held with it,
+// and so does one that went up in that read. With `takeSlots` false (the menu) only the shift
+// keys are followed.
+void noteEmulatorKeys(const BufferedInput& input, bool takeSlots) {
     if (wentDown(input, shiftSlot)) {
         shiftHeld = true;
     }
@@ -64,6 +67,7 @@ void noteShiftAndSlots(const BufferedInput& input, bool takeSlots) {
     if (wentUp(input, shiftSlot)) {
         shiftHeld = false;
     }
+    screenshotPress = screenshotPress || (takeSlots && wentDown(input, screenshotSlot));
 }
 
 } // namespace
@@ -71,7 +75,7 @@ void noteShiftAndSlots(const BufferedInput& input, bool takeSlots) {
 int pollAction() {
     BufferedInput input{};
     JV_GetBufferedData(&input, 0, 0);
-    noteShiftAndSlots(input, false);
+    noteEmulatorKeys(input, false);
     for (int k = 0; k < 16; ++k) {
         if (wentDown(input, keypadSlot + k)) {
             return k;
@@ -107,7 +111,7 @@ bool updateKeyStates(std::uint8_t* keys) {
             keys[k] = 0;
         }
     }
-    noteShiftAndSlots(input, true);
+    noteEmulatorKeys(input, true);
     const bool escape = wentDown(input, escapeSlot);
     input = BufferedInput{};
     return escape;
@@ -117,4 +121,10 @@ SlotPress takeSlotPress() {
     const SlotPress press = slotPress;
     slotPress = {};
     return press;
+}
+
+bool takeScreenshotPress() {
+    const bool pressed = screenshotPress;
+    screenshotPress = false;
+    return pressed;
 }

@@ -35,3 +35,6 @@ struct SlotPress {
 
 // The last slot key that updateKeyStates saw go down since the previous call; forgets it.
 SlotPress takeSlotPress();
+
+// Whether updateKeyStates saw the screenshot key go down since the previous call; forgets it.
+bool takeScreenshotPress();

@@ -7,6 +7,7 @@
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/rom_play.h"
+#include "shell/screenshot_key.h"
 #include "shell/state_slots.h"
 
 namespace {
@@ -67,6 +68,7 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
     case RunState::running:
         emulationPass(maxInstructions);
         serveStateSlotKeys();
+        serveScreenshotKey();
         break;
     case RunState::menu:
         runMenuPass();

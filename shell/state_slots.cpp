@@ -2,12 +2,12 @@
 
 #include "input/key_state.h"
 #include "platform/registry/settings_file.h"
+#include "shell/data_folder.h"
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/rom_play.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -15,16 +15,6 @@ namespace {
 
 // How long the text stays up, the rom held, before play goes on.
 constexpr std::chrono::milliseconds feedbackPause{700};
-
-// XDG_DATA_HOME is read on every call, as the settings read theirs: the tests move it.
-std::string dataHome() {
-    const char* home = std::getenv("XDG_DATA_HOME");
-    if (home != nullptr && home[0] == '/') {
-        return home;
-    }
-    const char* user = std::getenv("HOME");
-    return std::string(user != nullptr ? user : "") + "/.local/share";
-}
 
 std::string slotName(int slot) {
     return "slot " + std::to_string(slot);
@@ -39,7 +29,7 @@ std::string stateSlotPath(const RomDigest& rom, int slot) {
         name += hex[byte >> 4];
         name += hex[byte & 0xF];
     }
-    return dataHome() + "/Brannick/Tavik/states/" + name + "-" + std::to_string(slot) + ".tvs";
+    return tavikDataFolder() + "/states/" + name + "-" + std::to_string(slot) + ".tvs";
 }
 
 std::string saveStateSlot(const Machine& machine, const RomDigest& rom, int slot) {

@@ -249,6 +249,7 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
         expected.push_back(std::string("  State slot ") + slot +
                            ": Loads the rom's state from this slot; with Shift, saves it");
     }
+    expected.push_back("  Screenshot: Writes the emulated display as a PNG image and says where");
     EXPECT_EQ(rows, expected);
     const std::string stored = storedMap();
     for (const char* name : {"Code 9=X;b", "Code 24=V;", "Code 25=Return;start",

@@ -1,6 +1,7 @@
-// The save-state slots as a user drives them: Shift with a slot key saves the running rom, the
-// key alone loads it back exactly; a slot with nothing in it, or with a damaged file, says so
-// and leaves the rom running as it was.
+// The keys of a running rom beyond the keypad, as a user drives them. Shift with a slot key
+// saves the running rom, the key alone loads it back exactly; a slot with nothing in it, or
+// with a damaged file, says so and leaves the rom running as it was. The screenshot key writes
+// a PNG image and says where.
 #include "core/save_state.h"
 #include "presentation/overlay.h"
 #include "shell/menu.h"
@@ -25,7 +26,7 @@ const std::vector<std::uint8_t> countingRom = {0x70, 0x01, 0x30, 0x00, 0x12, 0x0
                                                0x01, 0xA2, 0x12, 0xD0, 0x11, 0x12, 0x00,
                                                0x00, 0x00, 0x00, 0x00, 0xF0, 0x00};
 
-class StateSlotsTest : public ShellTest {
+class EmulatorKeysTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
@@ -38,7 +39,10 @@ class StateSlotsTest : public ShellTest {
     // Presses the slot key (F1 for slot 1), with a shift key held for `save`, and runs the
     // loop up to the end of the pass that served it: the feedback's pause marks it.
     bool pressSlot(int slot, bool save) {
-        const auto key = static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + slot - 1);
+        return press(static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + slot - 1), save);
+    }
+
+    bool press(SDL_Scancode key, bool save = false) {
         const std::size_t pauses = menuPauses.size();
         if (save) {
             pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYDOWN);
@@ -53,7 +57,7 @@ class StateSlotsTest : public ShellTest {
     std::string slotPath(int slot) const { return stateSlotPath(loadedRomSha1(), slot); }
 };
 
-TEST_F(StateSlotsTest, ShiftAndASlotKeySaveAndTheKeyAloneLoadsTheStateBackExactly) {
+TEST_F(EmulatorKeysTest, ShiftAndASlotKeySaveAndTheKeyAloneLoadsTheStateBackExactly) {
     ASSERT_TRUE(pressSlot(3, true));
     EXPECT_STREQ(messageText, "State saved in slot 3.");
     const MachineState saved = program.machine.state();
@@ -78,7 +82,7 @@ TEST_F(StateSlotsTest, ShiftAndASlotKeySaveAndTheKeyAloneLoadsTheStateBackExactl
     EXPECT_TRUE(read == saved);
 }
 
-TEST_F(StateSlotsTest, AnEmptyOrDamagedSlotSaysSoAndTheRomRunsOn) {
+TEST_F(EmulatorKeysTest, AnEmptyOrDamagedSlotSaysSoAndTheRomRunsOn) {
     struct Case {
         int slot;
         const char* contents; // nothing: no file
@@ -101,6 +105,26 @@ TEST_F(StateSlotsTest, AnEmptyOrDamagedSlotSaysSoAndTheRomRunsOn) {
         EXPECT_NE(program.machine.V[0], counted) << "the rom runs on";
         EXPECT_TRUE(emulating());
     }
+}
+
+TEST_F(EmulatorKeysTest, F12WritesAPngImageAndSaysWhere) {
+    // No pictures folder on this desktop: the screenshots go to Tavik's data folder.
+    ASSERT_TRUE(press(SDL_SCANCODE_F12));
+    const std::string shots = (folder / "data" / "Brannick" / "Tavik" / "screenshots").string();
+    const std::string text = messageText;
+    const std::string start = "Screenshot written to\n" + shots + "/tavik-";
+    ASSERT_EQ(text.rfind(start, 0), 0u) << text;
+    const std::string path = text.substr(text.find('\n') + 1);
+    EXPECT_EQ(fs::path(path).extension(), ".png");
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+    // A second one in the same second takes a name of its own.
+    ASSERT_TRUE(press(SDL_SCANCODE_F12));
+    EXPECT_NE(std::string(messageText), text);
+    EXPECT_EQ(std::distance(fs::directory_iterator(shots), fs::directory_iterator()), 2);
+    EXPECT_TRUE(emulating());
 }
 
 } // namespace

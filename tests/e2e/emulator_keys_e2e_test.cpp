@@ -1,5 +1,6 @@
-// The save-state slots in the real program on a desktop of its own, driven with the keyboard
-// as a user drives them and read back with screenshots.
+// The keys of a running rom beyond the keypad in the real program on a desktop of its own: the
+// save-state slots and the screenshot, driven with the keyboard as a user drives them and read
+// back with screenshots.
 #include "tests/e2e/desktop.h"
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,12 +30,12 @@ bool digitShown(const Screenshot& shot) {
     return cells > 0 && cells == shot.count(cellRed);
 }
 
-class StateE2eTest : public testing::Test {
+class EmulatorKeysE2eTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(desktop.ready()) << "no Xvfb display could be started";
         home = fs::temp_directory_path() /
-               ("tavik-state-e2e-" + std::to_string(getpid()) + "-" +
+               ("tavik-keys-e2e-" + std::to_string(getpid()) + "-" +
                 testing::UnitTest::GetInstance()->current_test_info()->name());
         useFreshUser(home);
         rom = home / "count.ch8";
@@ -58,7 +60,7 @@ class StateE2eTest : public testing::Test {
     fs::path rom;
 };
 
-TEST_F(StateE2eTest, ShiftF1SavesAndF1AfterPlayBringsTheSameScreenBack) {
+TEST_F(EmulatorKeysE2eTest, ShiftF1SavesAndF1AfterPlayBringsTheSameScreenBack) {
     Program tavik({TAVIK_PROGRAM, rom.string()});
     ASSERT_TRUE(desktop.waitForWindow("Tavik"));
     Screenshot shown;
@@ -88,6 +90,42 @@ TEST_F(StateE2eTest, ShiftF1SavesAndF1AfterPlayBringsTheSameScreenBack) {
     // And the rom goes on from there: the next press shows two again.
     desktop.key("1");
     EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == two; }));
+}
+
+// F12 writes the display as it is, each cell 16 x 16 pixels in the colour of lit cells, says
+// where, and the rom goes on.
+TEST_F(EmulatorKeysE2eTest, F12WritesThePngOfTheDisplayAndSaysWhere) {
+    Program tavik({TAVIK_PROGRAM, rom.string()});
+    ASSERT_TRUE(desktop.waitForWindow("Tavik"));
+    Screenshot zero;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        zero = shot;
+        return digitShown(shot);
+    })) << "the rom did not start";
+    desktop.key("F12");
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return !(shot == zero); }))
+        << "no text tells where the screenshot went";
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == zero; }));
+
+    const fs::path folder = home / "data" / "Brannick" / "Tavik" / "screenshots";
+    std::vector<fs::path> written;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        written.push_back(entry.path());
+    }
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].extension(), ".png");
+    EXPECT_EQ(runCommand("identify -format '%w %h %m' '" + written[0].string() + "'"),
+              "1024 512 PNG");
+    // Two colours: black, and the digit 0's 14 cells of 16 x 16 pixels in red.
+    const std::string colours =
+        runCommand("convert '" + written[0].string() + "' -format %c histogram:info:-");
+    EXPECT_NE(colours.find("3584: (255,0,0)"), std::string::npos) << colours;
+    EXPECT_NE(colours.find(std::to_string(1024 * 512 - 3584) + ": (0,0,0)"), std::string::npos)
+        << colours;
+    desktop.key("1");
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        return digitShown(shot) && !(shot == zero);
+    })) << "the rom does not go on";
 }
 
 } // namespace
