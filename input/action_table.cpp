@@ -49,4 +49,6 @@ const InputAction actionTable[actionCount] = {
     {37, keyboardSemantic(0x43), 0, "State slot 9", emulator, stateSlot},
     {38, keyboardSemantic(0x58), 0, "Screenshot", emulator,
      "Writes the emulated display as a PNG image and says where"}, // F12
+    {39, keyboardSemantic(0x0F), 0, "Fast forward", emulator,
+     "Held, runs the rom as fast as the machine can, silent"}, // Tab
 };

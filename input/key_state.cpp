@@ -16,11 +16,13 @@ constexpr int shiftSlot = 25;
 constexpr int firstStateSlot = 26;
 constexpr int stateSlots = 9;
 constexpr int screenshotSlot = 35;
+constexpr int fastForwardSlot = 36;
 
 // A shift key is held; kept from the edges every read sees.
 bool shiftHeld = false;
 SlotPress slotPress;
 bool screenshotPress = false;
+bool fastForward = false;
 
 // After the keypad keys, the slots pollAction tests, in order, and the codes they give.
 struct SlotAction {
@@ -51,10 +53,10 @@ bool reportsNothing(const BufferedInput& input) {
     return any == 0;
 }
 
-// The keys of a running rom beyond the keypad: the slot keys with the shift keys, and the
-// screenshot. A shift key that went down in the same read as a slot key counts as held with it,
-// and so does one that went up in that read. With `takeSlots` false (the menu) only the shift
-// keys are followed.
+// The keys of a running rom beyond the keypad: the slot keys with the shift keys, the
+// screenshot and fast forward. A shift key that went down in the same read as a slot key counts as
+// held with it, and so does one that went up in that read. With `takeSlots` false (the menu) only
+// the shift keys are followed.
 void noteEmulatorKeys(const BufferedInput& input, bool takeSlots) {
     if (wentDown(input, shiftSlot)) {
         shiftHeld = true;
@@ -68,6 +70,13 @@ void noteEmulatorKeys(const BufferedInput& input, bool takeSlots) {
         shiftHeld = false;
     }
     screenshotPress = screenshotPress || (takeSlots && wentDown(input, screenshotSlot));
+    // Held or not is followed in the menu too, so that a release there is never missed.
+    if (wentDown(input, fastForwardSlot)) {
+        fastForward = true;
+    }
+    if (wentUp(input, fastForwardSlot)) {
+        fastForward = false;
+    }
 }
 
 } // namespace
@@ -121,6 +130,10 @@ SlotPress takeSlotPress() {
     const SlotPress press = slotPress;
     slotPress = {};
     return press;
+}
+
+bool fastForwardHeld() {
+    return fastForward;
 }
 
 bool takeScreenshotPress() {

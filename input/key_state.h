@@ -38,3 +38,6 @@ SlotPress takeSlotPress();
 
 // Whether updateKeyStates saw the screenshot key go down since the previous call; forgets it.
 bool takeScreenshotPress();
+
+// The fast-forward key is held, as the reads so far saw it.
+bool fastForwardHeld();

@@ -4,6 +4,7 @@
 #include "core/frame.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
+#include "shell/fast_forward.h"
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/rom_play.h"
@@ -52,12 +53,14 @@ void emulationPass(std::uint32_t maxInstructions) {
 
 void setFrameClock(FrameClock& clock) {
     pacer = FramePacer(clock);
+    setFastForwardClock(clock);
 }
 
 void runMainLoopPass(std::uint32_t maxInstructions) {
     // A real-time pass is one frame. It waits before the window is heard, so that the frame
     // reads the keys as they are when it runs, not as they were a frame ago.
-    if (runsFrames()) {
+    const bool fastForward = program.runState == RunState::running && fastForwardPass(pacer);
+    if (runsFrames() && !fastForward) {
         pacer.waitForNextFrame();
     }
     WindowMessage message;

@@ -27,8 +27,8 @@ constexpr std::uint32_t keyboardSemantic(std::uint8_t dik) {
 
 // Tavik's one action map, "Default": the keypad keys 0-F (codes 9-24), the menu's select (25),
 // two stepping actions (26, 27), the save modifier on the two shift keys (both 28) and the nine
-// save-state slots (29-37) and the screenshot (38).
-inline constexpr std::uint32_t actionCount = 31;
+// save-state slots (29-37), the screenshot (38) and fast forward (39).
+inline constexpr std::uint32_t actionCount = 32;
 extern const InputAction actionTable[actionCount];
 
 struct ActionMap {
@@ -53,9 +53,9 @@ struct InputConfig {
 
 // One byte per slot: bufferedWentDown when the slot's control went down since the previous
 // read, bufferedWentUp when it went up since then. Slots 0-5 are the library's own actions
-// (2 up, 3 down, 5 escape); slots 6-35 are the codes 9-38 of the action map in order.
+// (2 up, 3 down, 5 escape); slots 6-36 are the codes 9-39 of the action map in order.
 struct BufferedInput {
-    static constexpr int slotCount = 36;
+    static constexpr int slotCount = 37;
     std::uint8_t slots[slotCount];
 };
 inline constexpr std::uint8_t bufferedWentDown = 0x80;

@@ -250,6 +250,7 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
                            ": Loads the rom's state from this slot; with Shift, saves it");
     }
     expected.push_back("  Screenshot: Writes the emulated display as a PNG image and says where");
+    expected.push_back("  Fast forward: Held, runs the rom as fast as the machine can, silent");
     EXPECT_EQ(rows, expected);
     const std::string stored = storedMap();
     for (const char* name : {"Code 9=X;b", "Code 24=V;", "Code 25=Return;start",
