@@ -56,7 +56,7 @@ bool reportsNothing(const BufferedInput& input) {
 // The keys of a running rom beyond the keypad: the slot keys with the shift keys, the
 // screenshot and fast forward. A shift key that went down in the same read as a slot key counts as
 // held with it, and so does one that went up in that read. With `takeSlots` false (the menu) only
-// the shift keys are followed.
+// the keys that are held (shift, fast forward) are followed.
 void noteEmulatorKeys(const BufferedInput& input, bool takeSlots) {
     if (wentDown(input, shiftSlot)) {
         shiftHeld = true;

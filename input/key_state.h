@@ -22,8 +22,9 @@ int pollAction();
 bool pollAnyPress();
 
 // One read of the input library: keeps `keys` (a keypad of 16, 1 held) in step with the keypad
-// keys. True when the escape action went down. A save-state slot key that went down is kept
-// for takeSlotPress.
+// keys. True when the escape action went down. A save-state slot key or the screenshot key that
+// went down is kept for takeSlotPress or takeScreenshotPress, the fast-forward key's state for
+// fastForwardHeld.
 bool updateKeyStates(std::uint8_t* keys);
 
 // A save-state slot key went down while a rom ran: the slot, 1-9, and whether a shift key was

@@ -31,8 +31,11 @@ bool fastForwardPass(FramePacer& pacer) {
         if (machine.toneOn) {
             machine.toneOn = false;
         }
-        // The display as fast forward left it, in case its last change was not presented.
-        machine.host->renderFrame(machine);
+        // The display as fast forward left it, in case its last change was not presented; a
+        // halted machine's screen is its message's.
+        if (!machine.halted) {
+            machine.host->renderFrame(machine);
+        }
     }
     fastForwardOn = held;
     return held;

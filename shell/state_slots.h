@@ -12,8 +12,6 @@
 // through a temporary file, a sync and a rename, so that a crash leaves the old state or the
 // new one.
 
-inline constexpr int stateSlotCount = 9;
-
 std::string stateSlotPath(const RomDigest& rom, int slot);
 
 // Writes `machine` into slot `slot` of the rom `rom`; returns the text that tells the user.
