@@ -11,8 +11,6 @@ namespace {
 // DirectInput 8's browser-control genre with its move axis, lateral axis and menu button.
 constexpr std::uint32_t browserGenre = 0x21000000;
 constexpr std::uint32_t browserControls[3] = {0x21010202, 0x21008201, 0x210004FD};
-constexpr std::uint32_t firstActionCode = 9;
-constexpr std::uint32_t lastActionCode = 39;
 constexpr std::uint32_t bufferSize = 20;
 
 } // namespace

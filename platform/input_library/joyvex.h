@@ -29,6 +29,9 @@ constexpr std::uint32_t keyboardSemantic(std::uint8_t dik) {
 // two stepping actions (26, 27), the save modifier on the two shift keys (both 28) and the nine
 // save-state slots (29-37), the screenshot (38) and fast forward (39).
 inline constexpr std::uint32_t actionCount = 32;
+// The codes the program hands to the library, each once: from the first to the last.
+inline constexpr std::uint32_t firstActionCode = 9;
+inline constexpr std::uint32_t lastActionCode = 39;
 extern const InputAction actionTable[actionCount];
 
 struct ActionMap {

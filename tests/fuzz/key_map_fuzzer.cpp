@@ -18,7 +18,7 @@ namespace {
 ControlMap tavikDefaults() {
     InputConfig config;
     config.actionMaps.push_back(ActionMap{"Default", actionCount, actionTable});
-    for (std::uint32_t code = 9; code <= 28; ++code) {
+    for (std::uint32_t code = firstActionCode; code <= lastActionCode; ++code) {
         config.actionCodes.push_back(code);
     }
     ControlMap map;
