@@ -7,6 +7,8 @@ constexpr const char* menu = "Menu";
 constexpr const char* emulator = "Emulator";
 constexpr const char* keypadKey = "A key of the rom's keypad";
 constexpr const char* nothingYet = "Does nothing yet";
+constexpr const char* saveModifier = "Held with a state slot's key, saves the slot";
+constexpr const char* stateSlot = "Loads the rom's state from this slot; with Shift, saves it";
 
 } // namespace
 
@@ -33,9 +35,23 @@ const InputAction actionTable[actionCount] = {
     {25, keyboardSemantic(0x1C), 0, "Select", menu, "Runs the highlighted menu entry"}, // Return
     {26, keyboardSemantic(0x57), 0, "Step in or out", emulator, nothingYet},            // F11
     {27, keyboardSemantic(0x44), 0, "Step over", emulator, nothingYet},                 // F10
-    {28, keyboardSemantic(0x2A), 0, "Spare action 1", emulator, nothingYet}, // Left Shift
-    {28, keyboardSemantic(0x36), 0, "Spare action 2", emulator, nothingYet}, // Right Shift
-    {29, keyboardSemantic(0x3F), 0, "Restart rom", emulator,
-     "Reloads the running rom from its file and starts it again"}, // F5
-    {30, keyboardSemantic(0x32), 0, "Mute", emulator, "Silences the sound, or brings it back"}, // M
+    {28, keyboardSemantic(0x2A), 0, "Save modifier 1", emulator, saveModifier}, // Left Shift
+    {28, keyboardSemantic(0x36), 0, "Save modifier 2", emulator, saveModifier}, // Right Shift
+    // F1-F9: the save-state slots.
+    {29, keyboardSemantic(0x3B), 0, "State slot 1", emulator, stateSlot},
+    {30, keyboardSemantic(0x3C), 0, "State slot 2", emulator, stateSlot},
+    {31, keyboardSemantic(0x3D), 0, "State slot 3", emulator, stateSlot},
+    {32, keyboardSemantic(0x3E), 0, "State slot 4", emulator, stateSlot},
+    {33, keyboardSemantic(0x3F), 0, "State slot 5", emulator, stateSlot},
+    {34, keyboardSemantic(0x40), 0, "State slot 6", emulator, stateSlot},
+    {35, keyboardSemantic(0x41), 0, "State slot 7", emulator, stateSlot},
+    {36, keyboardSemantic(0x42), 0, "State slot 8", emulator, stateSlot},
+    {37, keyboardSemantic(0x43), 0, "State slot 9", emulator, stateSlot},
+    {38, keyboardSemantic(0x58), 0, "Screenshot", emulator,
+     "Writes the emulated display as a PNG image and says where"}, // F12
+    {39, keyboardSemantic(0x0F), 0, "Fast forward", emulator,
+     "Held, runs the rom as fast as the machine can, silent"}, // Tab
+    {40, keyboardSemantic(0xC7), 0, "Restart rom", emulator,
+     "Reloads the running rom from its file and starts it again"}, // Home
+    {41, keyboardSemantic(0x32), 0, "Mute", emulator, "Silences the sound, or brings it back"}, // M
 };

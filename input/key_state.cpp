@@ -12,8 +12,20 @@ namespace {
 constexpr int keypadSlot = 6;
 constexpr int selectSlot = 22;
 constexpr int escapeSlot = 5;
-// The slots of the rom actions in the order of RomAction: the codes 29 and 30.
-constexpr int romActionSlots[] = {26, 27};
+// The two shift keys share slot 25; the save-state slots 1-9 are slots 26-34.
+constexpr int shiftSlot = 25;
+constexpr int firstStateSlot = 26;
+constexpr int stateSlots = 9;
+constexpr int screenshotSlot = 35;
+constexpr int fastForwardSlot = 36;
+
+// A shift key is held; kept from the edges every read sees.
+bool shiftHeld = false;
+SlotPress slotPress;
+bool screenshotPress = false;
+bool fastForward = false;
+// The slots of the rom actions in the order of RomAction: the codes 40 and 41.
+constexpr int romActionSlots[] = {37, 38};
 bool romActionPressed[std::size(romActionSlots)] = {};
 
 // After the keypad keys, the slots pollAction tests, in order, and the codes they give.
@@ -34,12 +46,41 @@ bool wentUp(const BufferedInput& input, int slot) {
     return (input.slots[slot] & bufferedWentUp) != 0;
 }
 
-// The 32 slots read as four words.
+// The slots read as whole words, the last one filled up with zeros.
 bool reportsNothing(const BufferedInput& input) {
-    std::uint64_t words[4];
-    static_assert(sizeof words == sizeof input.slots);
-    std::memcpy(words, input.slots, sizeof words);
-    return (words[0] | words[1] | words[2] | words[3]) == 0;
+    std::uint64_t words[(sizeof input.slots + 7) / 8] = {};
+    std::memcpy(words, input.slots, sizeof input.slots);
+    std::uint64_t any = 0;
+    for (const std::uint64_t word : words) {
+        any |= word;
+    }
+    return any == 0;
+}
+
+// The keys of a running rom beyond the keypad: the slot keys with the shift keys, the
+// screenshot and fast forward. A shift key that went down in the same read as a slot key counts as
+// held with it, and so does one that went up in that read. With `takeSlots` false (the menu) only
+// the keys that are held (shift, fast forward) are followed.
+void noteEmulatorKeys(const BufferedInput& input, bool takeSlots) {
+    if (wentDown(input, shiftSlot)) {
+        shiftHeld = true;
+    }
+    for (int k = 0; takeSlots && k < stateSlots; ++k) {
+        if (wentDown(input, firstStateSlot + k)) {
+            slotPress = {k + 1, shiftHeld};
+        }
+    }
+    if (wentUp(input, shiftSlot)) {
+        shiftHeld = false;
+    }
+    screenshotPress = screenshotPress || (takeSlots && wentDown(input, screenshotSlot));
+    // Held or not is followed in the menu too, so that a release there is never missed.
+    if (wentDown(input, fastForwardSlot)) {
+        fastForward = true;
+    }
+    if (wentUp(input, fastForwardSlot)) {
+        fastForward = false;
+    }
 }
 
 // The keypad keys tapped (pressed and released) before a frame's read, held for that frame:
@@ -51,6 +92,7 @@ std::uint16_t tapsToRelease = 0;
 int pollAction() {
     BufferedInput input{};
     JV_GetBufferedData(&input, 0, 0);
+    noteEmulatorKeys(input, false);
     for (int k = 0; k < 16; ++k) {
         if (wentDown(input, keypadSlot + k)) {
             return k;
@@ -101,6 +143,7 @@ bool updateKeyStates(std::uint8_t* keys, TapRead taps) {
             }
         }
     }
+    noteEmulatorKeys(input, true);
     const bool escape = wentDown(input, escapeSlot);
     for (std::size_t action = 0; action < std::size(romActionSlots); ++action) {
         if (wentDown(input, romActionSlots[action])) {
@@ -116,4 +159,20 @@ bool takeRomActionPress(RomAction action) {
     const bool was = pressed;
     pressed = false;
     return was;
+}
+
+SlotPress takeSlotPress() {
+    const SlotPress press = slotPress;
+    slotPress = {};
+    return press;
+}
+
+bool fastForwardHeld() {
+    return fastForward;
+}
+
+bool takeScreenshotPress() {
+    const bool pressed = screenshotPress;
+    screenshotPress = false;
+    return pressed;
 }

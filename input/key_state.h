@@ -28,7 +28,9 @@ bool pollAnyPress();
 enum class TapRead { release, holdForFrame };
 
 // One read of the input library: keeps `keys` (a keypad of 16, 1 held) in step with the keypad
-// keys. True when the escape action went down.
+// keys. True when the escape action went down. A save-state slot key or the screenshot key that
+// went down is kept for takeSlotPress or takeScreenshotPress, the fast-forward key's state for
+// fastForwardHeld, and a rom action's press for takeRomActionPress.
 bool updateKeyStates(std::uint8_t* keys, TapRead taps = TapRead::release);
 
 // The actions that act on the running rom from outside it, noted while it runs for the loop
@@ -37,3 +39,19 @@ enum class RomAction { restart, mute };
 
 // Whether `action` went down while a rom ran since the previous call for it.
 bool takeRomActionPress(RomAction action);
+
+// A save-state slot key went down while a rom ran: the slot, 1-9, and whether a shift key was
+// held with it (save) or not (load). Slot 0: none.
+struct SlotPress {
+    int slot = 0;
+    bool save = false;
+};
+
+// The last slot key that updateKeyStates saw go down since the previous call; forgets it.
+SlotPress takeSlotPress();
+
+// Whether updateKeyStates saw the screenshot key go down since the previous call; forgets it.
+bool takeScreenshotPress();
+
+// The fast-forward key is held, as the reads so far saw it.
+bool fastForwardHeld();

@@ -5,6 +5,7 @@
 #include "input/key_state.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
+#include "shell/fast_forward.h"
 #include "shell/kept_flags.h"
 #include "shell/menu.h"
 #include "shell/mute.h"
@@ -12,6 +13,8 @@
 #include "shell/restart.h"
 #include "shell/rom_drop.h"
 #include "shell/rom_play.h"
+#include "shell/screenshot_key.h"
+#include "shell/state_slots.h"
 
 namespace {
 
@@ -62,12 +65,14 @@ void emulationPass(std::uint32_t maxInstructions) {
 
 void setFrameClock(FrameClock& clock) {
     pacer = FramePacer(clock);
+    setFastForwardClock(clock);
 }
 
 void runMainLoopPass(std::uint32_t maxInstructions) {
     // A real-time pass is one frame. It waits before the window is heard, so that the frame
     // reads the keys as they are when it runs, not as they were a frame ago.
-    if (runsFrames()) {
+    const bool fastForward = program.runState == RunState::running && fastForwardPass(pacer);
+    if (runsFrames() && !fastForward) {
         pacer.waitForNextFrame();
     }
     WindowMessage message;
@@ -78,6 +83,8 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
     switch (program.runState) {
     case RunState::running:
         emulationPass(maxInstructions);
+        serveStateSlotKeys();
+        serveScreenshotKey();
         break;
     case RunState::menu:
         runMenuPass();

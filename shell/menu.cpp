@@ -133,12 +133,6 @@ void sleepFor(std::chrono::milliseconds pause) {
 
 MenuPause menuPause = sleepFor;
 
-// A feedback text holds the loop still for its pause: nothing else is drawn or handled.
-void showFeedback(const char* text, std::chrono::milliseconds pause) {
-    showMessage(text, MessageKind::feedback, largeFont);
-    menuPause(pause);
-}
-
 constexpr std::chrono::milliseconds shortPause{1000};
 constexpr std::chrono::milliseconds longPause{2000};
 
@@ -254,6 +248,12 @@ const char* const menuText = joinedLabels.data();
 
 void setMenuPause(MenuPause pause) {
     menuPause = pause ? std::move(pause) : MenuPause(sleepFor);
+}
+
+// A feedback text holds the loop still for its pause: nothing else is drawn or handled.
+void showFeedback(const char* text, std::chrono::milliseconds pause) {
+    showMessage(text, MessageKind::feedback, largeFont);
+    menuPause(pause);
 }
 
 void watchMenuPresses(bool watch) {

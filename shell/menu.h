@@ -32,3 +32,6 @@ bool startRom(const char* path);
 // an empty one restores the sleep.
 using MenuPause = std::function<void(std::chrono::milliseconds pause)>;
 void setMenuPause(MenuPause pause);
+
+// Shows `text` as feedback and holds the loop still for `pause`, through the menu's pause.
+void showFeedback(const char* text, std::chrono::milliseconds pause);

@@ -6,6 +6,7 @@
 #include "presentation/critical_message.h"
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
+#include "shell/fast_forward.h"
 
 ProgramHost programHost{program};
 
@@ -29,6 +30,9 @@ void ProgramHost::showMessage(const char* text, MessageKind kind) {
 }
 
 void ProgramHost::renderFrame(const Machine& machine) {
+    if (skipPresent()) {
+        return;
+    }
     ::renderFrame(machine, program.settings.pixelColor);
 }
 
@@ -41,12 +45,15 @@ void ProgramHost::showErrorBox(const char* text) {
 }
 
 void ProgramHost::beep() {
+    if (fastForwarding()) {
+        return;
+    }
     ::beep(beepFrequency, beepLength);
 }
 
 // The same pitch as the beep, sounding for as long as the sound timer runs.
 void ProgramHost::setTone(bool on) {
-    if (on) {
+    if (on && !fastForwarding()) {
         startTone(beepFrequency);
     } else {
         stopTone();

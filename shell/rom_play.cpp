@@ -23,6 +23,7 @@ RomLookup romLookup = lookupRom;
 // as it was looked up.
 std::optional<RomInfo> loadedRom;
 std::string loadedPath;
+Sha1Digest loadedSha1{};
 
 void applyToMachine(const RomPlay& play) {
     program.machine.setProfile(play.profile);
@@ -219,8 +220,10 @@ std::string romKeysText(std::string_view keys, std::string (*nameOf)(int key)) {
 }
 
 void playAcceptedRom(const char* path) {
-    loadedRom = romLookup(program.machine.memory + Machine::romStart,
-                          program.machine.romEnd - Machine::romStart);
+    const std::uint8_t* rom = program.machine.memory + Machine::romStart;
+    const std::size_t size = program.machine.romEnd - Machine::romStart;
+    loadedRom = romLookup(rom, size);
+    loadedSha1 = romSha1(rom, size);
     loadedPath = path;
     applyPlaySettings();
     takeUpKeptFlags(program.machine.memory + Machine::romStart,
@@ -240,6 +243,10 @@ void applyPlaySettings() {
         title += " - " + keys;
     }
     setWindowTitle(title.c_str());
+}
+
+const Sha1Digest& loadedRomSha1() {
+    return loadedSha1;
 }
 
 void forgetPlayedRom() {

@@ -54,6 +54,9 @@ void playAcceptedRom(const char* path);
 // follows the profile setting.
 void applyPlaySettings();
 
+// The SHA-1 of the rom accepted last, as it was loaded.
+const Sha1Digest& loadedRomSha1();
+
 // The rom was closed: the window's title is "Tavik" again.
 void forgetPlayedRom();
 

@@ -4,6 +4,7 @@
 
 #include <SDL_scancode.h>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,11 @@ struct ControlMap {
 // The slots of the application's actions begin here: slot 6 + the index of the action's code
 // in the configuration's list of codes.
 inline constexpr int firstApplicationSlot = 6;
-inline constexpr int slotCount = 32; // one bit each in a 32-bit mask
+inline constexpr int slotCount = 39;
+
+// A set of slots, bit N for slot N.
+using SlotMask = std::uint64_t;
+static_assert(slotCount <= 64);
 
 // The library's escape action: it leaves a running rom, so it must always have a key.
 inline constexpr int escapeSlot = 5;

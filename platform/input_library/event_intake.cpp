@@ -9,12 +9,12 @@
 
 Intake intake;
 
-void markSlots(std::uint32_t mask, std::uint8_t bit) {
+void markSlots(SlotMask mask, std::uint8_t bit) {
     if (mask == 0) {
         return;
     }
     for (int slot = 0; slot < slotCount; ++slot) {
-        if ((mask & (1u << slot)) != 0) {
+        if ((mask & (SlotMask{1} << slot)) != 0) {
             intake.edges[slot] |= bit;
         }
     }
@@ -98,13 +98,13 @@ int SDLCALL watchEvent(void*, SDL_Event* event) {
 }
 
 void compile(const ControlMap& map) {
-    std::fill(std::begin(intake.keySlots), std::end(intake.keySlots), 0u);
-    std::fill(std::begin(intake.buttonSlots), std::end(intake.buttonSlots), 0u);
+    std::fill(std::begin(intake.keySlots), std::end(intake.keySlots), SlotMask{0});
+    std::fill(std::begin(intake.buttonSlots), std::end(intake.buttonSlots), SlotMask{0});
     for (auto& halves : intake.axisSlots) {
         halves[0] = halves[1] = 0;
     }
     for (const Binding& binding : map.bindings) {
-        std::uint32_t bit = 1u << binding.slot;
+        const SlotMask bit = SlotMask{1} << binding.slot;
         if (binding.key > SDL_SCANCODE_UNKNOWN && binding.key < SDL_NUM_SCANCODES) {
             intake.keySlots[binding.key] |= bit;
         }

@@ -26,10 +26,10 @@ struct Intake {
     bool watching = false;
     bool ownsControllers = false;
     std::uint8_t edges[slotCount] = {};
-    std::uint32_t keySlots[SDL_NUM_SCANCODES] = {};
+    SlotMask keySlots[SDL_NUM_SCANCODES] = {};
     bool keyHeld[SDL_NUM_SCANCODES] = {};
-    std::uint32_t buttonSlots[SDL_CONTROLLER_BUTTON_MAX] = {};
-    std::uint32_t axisSlots[SDL_CONTROLLER_AXIS_MAX][2] = {};
+    SlotMask buttonSlots[SDL_CONTROLLER_BUTTON_MAX] = {};
+    SlotMask axisSlots[SDL_CONTROLLER_AXIS_MAX][2] = {};
     Pad pads[maxPads];
     bool capturing = false;
     bool captured = false;
@@ -38,4 +38,4 @@ struct Intake {
 extern Intake intake;
 
 // Records `bit` (went down or went up) for every slot in `mask`. The caller holds the lock.
-void markSlots(std::uint32_t mask, std::uint8_t bit);
+void markSlots(SlotMask mask, std::uint8_t bit);

@@ -26,9 +26,10 @@ constexpr std::uint32_t keyboardSemantic(std::uint8_t dik) {
 }
 
 // Tavik's one action map, "Default": the keypad keys 0-F (codes 9-24), the menu's select (25),
-// two stepping actions (26, 27), two spare actions on the shift keys (both 28), and the running
-// rom's restart (29) and mute (30).
-inline constexpr std::uint32_t actionCount = 23;
+// two stepping actions (26, 27), the save modifier on the two shift keys (both 28), the nine
+// save-state slots (29-37), the screenshot (38), fast forward (39), and the running rom's restart
+// (40) and mute (41).
+inline constexpr std::uint32_t actionCount = 34;
 extern const InputAction actionTable[actionCount];
 
 struct ActionMap {
@@ -53,10 +54,9 @@ struct InputConfig {
 
 // One byte per slot: bufferedWentDown when the slot's control went down since the previous
 // read, bufferedWentUp when it went up since then. Slots 0-5 are the library's own actions
-// (2 up, 3 down, 5 escape); slots 6-31 are the codes 9-34 of the action map in order, as many
-// as the application lists.
+// (2 up, 3 down, 5 escape); slots 6-38 are the codes 9-41 of the action map in order.
 struct BufferedInput {
-    static constexpr int slotCount = 32;
+    static constexpr int slotCount = 39;
     std::uint8_t slots[slotCount];
 };
 inline constexpr std::uint8_t bufferedWentDown = 0x80;

@@ -14,7 +14,7 @@ namespace {
 constexpr Sint16 axisPressed = 16384;
 constexpr Sint16 axisReleased = 8192;
 
-std::uint32_t slotsOf(PadControl control) {
+SlotMask slotsOf(PadControl control) {
     switch (control.kind) {
     case PadControl::Kind::Button:
         return intake.buttonSlots[control.index];

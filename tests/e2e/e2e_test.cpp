@@ -213,7 +213,7 @@ TEST_F(E2eTest, DefaultsNameAnUnknownRomAndAStoredProfileKeepsThePlainTitle) {
     EXPECT_EQ(storedSettings(), stored);
 }
 
-// F5 starts the rom again from its file: the picture of its first frame comes back.
+// Home starts the rom again from its file: the picture of its first frame comes back.
 TEST_F(E2eTest, RestartBringsBackTheRomsFirstFrame) {
     // Draws 0, waits for a key, then draws 1 in its place and stays.
     const char rom[] = "\x00\xE0\xF0\x29\xD1\x15\xF2\x0A\x00\xE0\x70\x01\xF0\x29\xD1\x15"
@@ -230,7 +230,7 @@ TEST_F(E2eTest, RestartBringsBackTheRomsFirstFrame) {
     ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
         return shot.count(textRed, displayTop, displayBottom) > 1000 && !(shot == first);
     })) << "the rom did not draw its second picture";
-    desktop.key("F5");
+    desktop.key("Home");
     EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == first; }))
         << "the restart did not bring back the first frame";
     desktop.key("Escape");

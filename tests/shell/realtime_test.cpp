@@ -1,4 +1,7 @@
+#include "platform/graphics/graphics.h"
 #include "platform/window/window.h"
+#include "presentation/renderer.h"
+#include "shell/fast_forward.h"
 #include "shell/frame_pacer.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
@@ -205,6 +208,39 @@ TEST_F(RealTimeTest, AKeyTappedBetweenTwoFramesIsHeldForTheNextOne) {
         EXPECT_EQ(program.machine.keys[5], 0) << "released at the next frame";
         program.machine.resetMachine(1);
     }
+}
+
+// Tab held: the frames run back to back, each with its timer tick, the display is shown at most
+// once in 1/60 s of the clock (here no time passes) and the tone keeps quiet; on release the
+// frames are paced again and the tone comes back while the timer runs.
+TEST_F(RealTimeTest, FastForwardRunsFramesBackToBackPresentsAtMost60ASecondAndIsSilent) {
+    program.playSettings.instructionsPerFrame = 10;
+    // LD V0, 200; LD ST, V0; DRW V1, V1, 5; JP 0x204: the tone sounds and every frame changes
+    // the display.
+    start({0x60, 0xC8, 0xF0, 0x18, 0xD1, 0x15, 0x12, 0x04});
+    runPasses(2);
+    ASSERT_EQ(host.tones, std::vector<bool>({true}));
+    pushKey(SDL_SCANCODE_TAB, SDL_KEYDOWN);
+    ASSERT_TRUE(runPassesUntil([] { return fastForwarding(); }));
+    EXPECT_EQ(host.tones, std::vector<bool>({true, false}));
+
+    const std::size_t sleeps = clock.sleeps.size();
+    const std::uint64_t shown = graphicsFramesPresented(device);
+    const std::int32_t delay = program.machine.delayTimer;
+    const std::size_t frames = host.frames.size();
+    runPasses(30);
+    EXPECT_EQ(clock.sleeps.size(), sleeps) << "no frame waited";
+    EXPECT_EQ(host.frames.size(), frames + 30);
+    EXPECT_EQ(program.machine.delayTimer, delay - 30);
+    EXPECT_LE(graphicsFramesPresented(device) - shown, 1u);
+    EXPECT_EQ(host.tones, std::vector<bool>({true, false})) << "silent";
+
+    pushKey(SDL_SCANCODE_TAB, SDL_KEYUP);
+    ASSERT_TRUE(runPassesUntil([] { return !fastForwarding(); }));
+    runPasses(3);
+    EXPECT_GE(clock.sleeps.size(), sleeps + 2) << "the frames are paced again";
+    EXPECT_EQ(host.tones.back(), true);
+    EXPECT_GT(graphicsFramesPresented(device) - shown, 1u);
 }
 
 // Classic timing stays as it was: every change of the display is presented at once and the

@@ -32,7 +32,7 @@ class RestartTest : public ShellTest {
 TEST_F(RestartTest, TheRestartKeyReadsTheFileAgainAndStartsItFromTheBeginning) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(countingInV1.data()), 4);
-    pressKey(SDL_SCANCODE_F5);
+    pressKey(SDL_SCANCODE_HOME);
     ASSERT_TRUE(runPassesUntil([] { return program.machine.memory[Machine::romStart] == 0x71; }));
     EXPECT_EQ(program.machine.V[0], 0);
     EXPECT_TRUE(emulating());
@@ -46,7 +46,7 @@ TEST_F(RestartTest, TheRestartKeyReadsTheFileAgainAndStartsItFromTheBeginning) {
 TEST_F(RestartTest, ARomThatCanNoLongerBeReadSaysWhyAndRunsOn) {
     std::filesystem::remove(path);
     const std::uint8_t counted = program.machine.V[0];
-    pressKey(SDL_SCANCODE_F5);
+    pressKey(SDL_SCANCODE_HOME);
     ASSERT_TRUE(runPassesUntil([] { return !dialogScript.boxes.empty(); }));
     EXPECT_EQ(dialogScript.boxes[0].text, "Cannot open rom: No such file or directory");
     EXPECT_EQ(std::memcmp(program.machine.memory + Machine::romStart, countingInV0.data(), 4), 0);
@@ -60,7 +60,7 @@ TEST_F(RestartTest, AtTheMenuTheRestartKeyDoesNothing) {
     pressKey(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
     const Machine stopped = program.machine;
-    pressKey(SDL_SCANCODE_F5);
+    pressKey(SDL_SCANCODE_HOME);
     runPasses(5);
     EXPECT_FALSE(emulating());
     EXPECT_EQ(std::memcmp(&stopped, &program.machine, sizeof program.machine), 0);

@@ -106,7 +106,8 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
             options.disassemble = true;
         } else if (argument == "--steps" || argument == "--delay" || argument == "--key" ||
                    argument == "--poke" || argument == "--screen" || argument == "--profile" ||
-                   argument == "--ipf" || argument == "--seed" || argument == "--frames") {
+                   argument == "--ipf" || argument == "--seed" || argument == "--frames" ||
+                   argument == "--load-state" || argument == "--save-state") {
             if (i + 1 == argc) {
                 error = std::string(argument) + " needs a value";
                 return ParseResult::invalid;
@@ -145,7 +146,10 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
                 options.frames = number;
             } else {
                 valid = !value.empty();
-                options.screenPath = value;
+                std::string& path = argument == "--screen"       ? options.screenPath
+                                    : argument == "--load-state" ? options.loadStatePath
+                                                                 : options.saveStatePath;
+                path = value;
             }
             if (!valid) {
                 error = "invalid value '" + std::string(value) + "' for " + std::string(argument);

@@ -41,6 +41,9 @@ struct Options {
     bool print = false;
     bool trace = false;
     std::string screenPath;
+    // A save state to start from instead of the rom's start, and one to write at the end.
+    std::string loadStatePath;
+    std::string saveStatePath;
     std::string romPath;
 };
 

@@ -2,11 +2,13 @@
 // rom authors.
 
 #include "core/machine.h"
+#include "platform/rom_database/rom_database.h"
 #include "platform/rom_file/rom_file.h"
 #include "tools/headless/arguments.h"
 #include "tools/headless/host.h"
 #include "tools/headless/output.h"
 #include "tools/headless/runner.h"
+#include "tools/headless/state_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -52,6 +54,14 @@ int main(int argc, char** argv) {
             return exitFailure;
         }
     }
+    std::FILE* stateFile = nullptr;
+    if (!options.saveStatePath.empty()) {
+        stateFile = openScreenFile(options.saveStatePath.c_str());
+        if (stateFile == nullptr) {
+            reportFailure("cannot write ", options.saveStatePath.c_str(), errno);
+            return exitFailure;
+        }
+    }
 
     // Traces run to millions of lines: a large buffer keeps the writes from slowing the core.
     static char outputBuffer[1 << 16];
@@ -72,12 +82,30 @@ int main(int argc, char** argv) {
     if (options.realTime) {
         machine.timing = Timing::realTime;
     }
-    if (!replaceRomFile(machine, options.romPath.c_str(),
+    // Read once more for its SHA-1, which a state carries; only when a state is read or written.
+    const bool statesUsed = !options.loadStatePath.empty() || stateFile != nullptr;
+    RomImage rom;
+    if ((statesUsed && !readRom(options.romPath.c_str(), rom, host)) ||
+        !replaceRomFile(machine, options.romPath.c_str(),
                         options.seed.value_or(Machine::clockSeed()))) {
-        if (screenFile != nullptr) {
-            std::fclose(screenFile);
+        for (std::FILE* file : {screenFile, stateFile}) {
+            if (file != nullptr) {
+                std::fclose(file);
+            }
         }
         return exitFailure; // the reason is already on stderr
+    }
+    const RomDigest romDigest = romSha1(rom.bytes, rom.size);
+    if (!options.loadStatePath.empty()) {
+        std::string reason;
+        if (!loadStateFile(options.loadStatePath.c_str(), romDigest, machine, reason)) {
+            std::fprintf(stderr, "tavik-headless: cannot load state %s: %s\n",
+                         options.loadStatePath.c_str(), reason.c_str());
+            return exitFailure;
+        }
+        // The state runs as it was saved.
+        options.profile = machine.profile;
+        options.realTime = machine.timing == Timing::realTime;
     }
     for (const Poke& poke : options.pokes) {
         machine.memory[poke.address] = poke.value;
@@ -95,7 +123,13 @@ int main(int argc, char** argv) {
         reportFailure("cannot write ", options.screenPath.c_str(), errno);
         return exitFailure;
     }
-    if (result.halted) {
+    if (stateFile != nullptr && !writeStateFile(stateFile, machine, romDigest)) {
+        reportFailure("cannot write ", options.saveStatePath.c_str(), errno);
+        return exitFailure;
+    }
+    // A state saved after the halt starts halted: its message was shown by the run that saved
+    // it, and is no part of the state.
+    if (result.halted && !host.shownMessage().empty()) {
         std::printf("%s\n", host.shownMessage().c_str());
     }
     // A full disk or a closed pipe loses the output: that is a failure, not a finished run.

@@ -42,6 +42,12 @@ end of a sound is counted, not played), and the keypad keys of --key.
                      fields: its address, its opcode, V0-VF, I, SP, the delay
                      timer and the sound timer as the instruction left them; at
                      the end, the same line as --print
+  --load-state FILE  after the load, start from the save state FILE (written by
+                     --save-state or by Tavik for this rom) instead of the rom's
+                     start; the state brings its profile, timing and register
+                     delay, and the pokes apply after it; a state saved after a
+                     halt exits 3 at once, without the message
+  --save-state FILE  at the end, write the machine's state as a save state
   --disassemble      print the rom as instructions instead of running it: one
                      line for every 2 bytes from 0x200, its address, its bytes
                      and its instruction in the assembler's syntax (words that
@@ -61,9 +67,9 @@ Example: the demo rom after 200000 steps, with keypad key 6 held for the first
 
 Exit status:
   0  the step limit was reached
-  2  invalid arguments, a rom that was refused or cannot be read, a screen
-     file that cannot be written (found before the run), or output lost on
-     stdout; the reason is on stderr
+  2  invalid arguments, a rom that was refused or cannot be read, a state that
+     was refused, a screen or state file that cannot be written (found before
+     the run), or output lost on stdout; the reason is on stderr
   3  the rom raised a critical message (an unknown opcode, a fault of a call or
      a return, the 00FD exit); its whole text, exit line included, is written
      to stdout

@@ -300,18 +300,24 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
              "Emulator",
              "  Step in or out: Does nothing yet",
              "  Step over: Does nothing yet",
-             "  Spare action 1: Does nothing yet",
-             "  Spare action 2: Does nothing yet",
-             "  Restart rom: Reloads the running rom from its file and starts it again",
-             "  Mute: Silences the sound, or brings it back",
+             "  Save modifier 1: Held with a state slot's key, saves the slot",
+             "  Save modifier 2: Held with a state slot's key, saves the slot",
          }) {
         expected.push_back(row);
     }
+    for (const char* slot : {"1", "2", "3", "4", "5", "6", "7", "8", "9"}) {
+        expected.push_back(std::string("  State slot ") + slot +
+                           ": Loads the rom's state from this slot; with Shift, saves it");
+    }
+    expected.push_back("  Screenshot: Writes the emulated display as a PNG image and says where");
+    expected.push_back("  Fast forward: Held, runs the rom as fast as the machine can, silent");
+    expected.push_back("  Restart rom: Reloads the running rom from its file and starts it again");
+    expected.push_back("  Mute: Silences the sound, or brings it back");
     EXPECT_EQ(rows, expected);
     const std::string stored = storedMap();
-    for (const char* name :
-         {"Code 9=X;b", "Code 24=V;", "Code 25=Return;start", "Code 28=Left Shift;",
-          "Code 28 #2=Right Shift;", "Menu up=Up;lefty-", "Escape=Escape;back"}) {
+    for (const char* name : {"Code 9=X;b", "Code 24=V;", "Code 25=Return;start",
+                             "Code 28=Left Shift;", "Code 28 #2=Right Shift;", "Code 29=F1;",
+                             "Code 37=F9;", "Menu up=Up;lefty-", "Escape=Escape;back"}) {
         EXPECT_NE(stored.find(name), std::string::npos) << name << " in\n" << stored;
     }
 }

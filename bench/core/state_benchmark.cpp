@@ -1,0 +1,118 @@
+// What it costs to take a state per frame, as rewinding play needs: a real-time frame of 1000
+// instructions alone, and the same frame followed by a record into a history of 3600 states (60
+// seconds of frames). Measured for a machine of 4 KiB of memory and for one of 64 KiB, the size
+// of the largest platform's. The program prints the share of a frame's time (1/60 s) the state
+// takes; the goal is under 2 %.
+#include "core/frame.h"
+#include "core/history.h"
+#include "core/none_host.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int instructionsPerFrame = 1000;
+constexpr std::size_t framesKept = 3600;
+
+// A loop that counts, stores digits and draws a digit at a moving place: each frame changes a
+// few registers, some memory and the display, as a game does.
+constexpr std::uint16_t drawingLoop[] = {
+    0x7001, // 200: V0 += 1
+    0xA300, // 202: I = 0x300
+    0xF033, // 204: BCD of V0 at I
+    0xF129, // 206: I = the digit of V1
+    0xD235, // 208: draw it at (V2, V3)
+    0x7201, // 20A: V2 += 1
+    0x7101, // 20C: V1 += 1
+    0x1200, // 20E: again
+};
+
+void prepare(Machine& machine, std::uint32_t memory) {
+    machine.resetMachine(1);
+    machine.timing = Timing::realTime;
+    machine.memoryLimit = memory;
+    std::uint32_t address = Machine::romStart;
+    for (const std::uint16_t opcode : drawingLoop) {
+        machine.memory[address++] = static_cast<std::uint8_t>(opcode >> 8);
+        machine.memory[address++] = static_cast<std::uint8_t>(opcode);
+    }
+    machine.romEnd = address;
+}
+
+void frame(benchmark::State& state, bool withState) {
+    const auto memory = static_cast<std::uint32_t>(state.range(0));
+    NoneHost host;
+    Machine machine{host};
+    prepare(machine, memory);
+    InstructionHistory history(framesKept);
+    for (auto _ : state) {
+        runFrame(machine, instructionsPerFrame);
+        if (withState) {
+            history.record(machine.state());
+        }
+    }
+    if (machine.halted) {
+        state.SkipWithError("the rom raised a critical message");
+    }
+    benchmark::DoNotOptimize(machine.V[0]);
+}
+
+void frameAlone(benchmark::State& state) {
+    frame(state, false);
+}
+
+void frameWithState(benchmark::State& state) {
+    frame(state, true);
+}
+
+BENCHMARK(frameAlone)->Arg(0x1000)->Arg(0x10000);
+BENCHMARK(frameWithState)->Arg(0x1000)->Arg(0x10000);
+
+// Remembers each run's time per frame, to print the share at the end.
+class ShareReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            // With repetitions, the median stands for them all.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
+                continue;
+            }
+            const double seconds =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const std::string name = run.run_name.str();
+            const bool withState = name.rfind("frameWithState", 0) == 0;
+            const std::uint32_t memory = name.find("65536") != std::string::npos ? 0x10000 : 0x1000;
+            (withState ? withStateTime : aloneTime)[memory] = seconds;
+        }
+    }
+
+    std::map<std::uint32_t, double> aloneTime;
+    std::map<std::uint32_t, double> withStateTime;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    ShareReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The share of a real-time frame's 1/60 s, which the goal speaks of, and of the time the
+    // frame's instructions take on this machine.
+    constexpr double frameTime = 1.0 / 60;
+    for (const auto& [memory, alone] : reporter.aloneTime) {
+        if (reporter.withStateTime.contains(memory) && alone > 0) {
+            const double cost = reporter.withStateTime[memory] - alone;
+            std::printf("state per frame: %2u KiB of memory, %.1f us, %.3f %% of a frame's 1/60 s "
+                        "(goal: under 2 %%), %.0f %% of its 1000 instructions' time\n",
+                        memory / 1024, cost * 1e6, cost / frameTime * 100, cost / alone * 100);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,117 @@
+#include "presentation/screenshot.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace {
+
+void appendU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+// A chunk: its length, its type, its data and the CRC of type and data, numbers big-endian.
+void appendChunk(std::vector<std::uint8_t>& out, const char* type,
+                 const std::vector<std::uint8_t>& data) {
+    appendU32(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    const uLong crc = ::crc32(0L, out.data() + typeAt, static_cast<uInt>(4 + data.size()));
+    appendU32(out, static_cast<std::uint32_t>(crc));
+}
+
+int viewWidth(const MachineState& state) {
+    return state.hiRes ? 128 : 64;
+}
+
+int viewHeight(const MachineState& state) {
+    return state.hiRes ? 64 : 32;
+}
+
+} // namespace
+
+int screenshotCellSize(const MachineState& state) {
+    return 1024 / viewWidth(state);
+}
+
+std::vector<std::uint8_t> screenshotPng(const MachineState& state, int cellSize,
+                                        std::uint32_t litColor) {
+    const int cellsWide = viewWidth(state);
+    const int width = cellsWide * cellSize;
+    const int height = viewHeight(state) * cellSize;
+    const std::uint8_t lit[3] = {static_cast<std::uint8_t>(litColor >> 16),
+                                 static_cast<std::uint8_t>(litColor >> 8),
+                                 static_cast<std::uint8_t>(litColor)};
+    // Each row: the filter byte (0, none), then three bytes a pixel.
+    const std::size_t rowBytes = 1 + 3 * static_cast<std::size_t>(width);
+    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* pixel = rows.data() + rowBytes * static_cast<std::size_t>(y) + 1;
+        for (int x = 0; x < width; ++x, pixel += 3) {
+            if (state.display[(y / cellSize) * cellsWide + x / cellSize] != 0) {
+                std::memcpy(pixel, lit, 3);
+            }
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()),
+              Z_BEST_SPEED);
+    packed.resize(packedSize);
+
+    std::vector<std::uint8_t> header;
+    appendU32(header, static_cast<std::uint32_t>(width));
+    appendU32(header, static_cast<std::uint32_t>(height));
+    // 8 bits a sample, colour type 2 (RGB), deflate, the adaptive filters, no interlace.
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", {});
+    return png;
+}
+
+std::string writeScreenshot(const MachineState& state, std::uint32_t litColor,
+                            const std::string& folder, std::string& error) {
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::vector<std::uint8_t> png = screenshotPng(state, screenshotCellSize(state), litColor);
+    for (int copy = 1; copy < 100; ++copy) {
+        const std::string path =
+            folder + "/tavik-" + stamp + (copy == 1 ? "" : "-" + std::to_string(copy)) + ".png";
+        // O_EXCL: an earlier screenshot of the same second is never written over.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) {
+            continue;
+        }
+        if (fd < 0) {
+            error = std::strerror(errno);
+            return {};
+        }
+        const bool written =
+            ::write(fd, png.data(), png.size()) == static_cast<ssize_t>(png.size());
+        const int writeError = errno;
+        if (::close(fd) != 0 || !written) {
+            error = std::strerror(written ? errno : writeError);
+            ::unlink(path.c_str());
+            return {};
+        }
+        return path;
+    }
+    error = "too many screenshots in this second";
+    return {};
+}

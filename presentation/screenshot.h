@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/machine_state.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The emulated display as a PNG image: the display in view (64 x 32, or 128 x 64 in the
+// extended mode), each cell `cellSize` x `cellSize` pixels, lit cells in `litColor`
+// (0xAARRGGBB; the alpha is ignored) and dark ones black. An 8-bit RGB image without
+// interlace, its rows compressed with zlib.
+std::vector<std::uint8_t> screenshotPng(const MachineState& state, int cellSize,
+                                        std::uint32_t litColor);
+
+// The cell size of the screenshot: the one of the 1024 x 768 picture, 16 pixels in the
+// 64 x 32 mode and 8 in the 128 x 64 mode, so that both give 1024 x 512 pixels.
+int screenshotCellSize(const MachineState& state);
+
+// Writes screenshotPng of `state` into a new file in `folder` (made when it is missing), named
+// "tavik-YYYYMMDD-HHMMSS.png" by the local time (with "-2", "-3"... when that name is taken);
+// returns its path, or an empty string with `error` set.
+std::string writeScreenshot(const MachineState& state, std::uint32_t litColor,
+                            const std::string& folder, std::string& error);

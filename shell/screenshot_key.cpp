@@ -1,0 +1,42 @@
+#include "shell/screenshot_key.h"
+
+#include "input/key_state.h"
+#include "presentation/screenshot.h"
+#include "shell/data_folder.h"
+#include "shell/menu.h"
+#include "shell/program.h"
+
+#include <chrono>
+#include <filesystem>
+#include <glib.h>
+#include <string>
+
+namespace {
+
+// Long enough to read the path.
+constexpr std::chrono::milliseconds feedbackPause{1500};
+
+std::string screenshotFolder() {
+    const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
+    std::error_code ignored;
+    if (pictures != nullptr && std::filesystem::is_directory(pictures, ignored)) {
+        return pictures;
+    }
+    return tavikDataFolder() + "/screenshots";
+}
+
+} // namespace
+
+void serveScreenshotKey() {
+    if (!takeScreenshotPress()) {
+        return;
+    }
+    Machine& machine = program.machine;
+    std::string error;
+    const std::string path =
+        writeScreenshot(machine.state(), program.settings.pixelColor, screenshotFolder(), error);
+    const std::string text = path.empty() ? "The screenshot could not be written: " + error + "."
+                                          : "Screenshot written to\n" + path;
+    showFeedback(text.c_str(), feedbackPause);
+    machine.host->renderFrame(machine);
+}

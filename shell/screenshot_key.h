@@ -1,0 +1,6 @@
+#pragma once
+
+// After each pass of a running rom: the screenshot key writes the emulated display as a PNG
+// image (presentation/screenshot.h), in the current colour of lit cells, into the desktop's
+// pictures folder (or Tavik's data folder's "screenshots" without one), and says where.
+void serveScreenshotKey();

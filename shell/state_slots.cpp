@@ -1,0 +1,88 @@
+#include "shell/state_slots.h"
+
+#include "input/key_state.h"
+#include "platform/registry/settings_file.h"
+#include "shell/data_folder.h"
+#include "shell/menu.h"
+#include "shell/program.h"
+#include "shell/rom_play.h"
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+// How long the text stays up, the rom held, before play goes on.
+constexpr std::chrono::milliseconds feedbackPause{700};
+
+std::string slotName(int slot) {
+    return "slot " + std::to_string(slot);
+}
+
+} // namespace
+
+std::string stateSlotPath(const RomDigest& rom, int slot) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string name;
+    for (const std::uint8_t byte : rom) {
+        name += hex[byte >> 4];
+        name += hex[byte & 0xF];
+    }
+    return tavikDataFolder() + "/states/" + name + "-" + std::to_string(slot) + ".tvs";
+}
+
+std::string saveStateSlot(const Machine& machine, const RomDigest& rom, int slot) {
+    const std::string path = stateSlotPath(rom, slot);
+    const std::vector<std::uint8_t> bytes = writeSaveState(machine.state(), rom);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    const SettingsFileLock lock(path);
+    if (!lock.held() ||
+        !replaceSettingsFile(path, std::string(bytes.begin(), bytes.end()), false)) {
+        return "The state could not be saved in " + slotName(slot) + ".";
+    }
+    return "State saved in " + slotName(slot) + ".";
+}
+
+std::string loadStateSlot(Machine& machine, const RomDigest& rom, int slot, bool& loaded) {
+    loaded = false;
+    std::string contents;
+    switch (readSettingsFile(stateSlotPath(rom, slot), &contents)) {
+    case ReadResult::Missing:
+        return "No state saved in " + slotName(slot) + " for this rom.";
+    case ReadResult::Unreadable:
+        return "The state of " + slotName(slot) + " cannot be read.";
+    case ReadResult::Read:
+        break;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
+    const std::string reason = readSaveState(bytes, contents.size(), rom, machine.state());
+    if (!reason.empty()) {
+        return "The state of " + slotName(slot) + " was refused: " + reason + ".";
+    }
+    loaded = true;
+    return "State of " + slotName(slot) + " loaded.";
+}
+
+void serveStateSlotKeys() {
+    const SlotPress press = takeSlotPress();
+    if (press.slot == 0 || program.machine.halted) {
+        return;
+    }
+    Machine& machine = program.machine;
+    // The keypad keys are the ones held now, not the ones held when the state was saved.
+    std::uint8_t heldKeys[sizeof machine.keys];
+    std::memcpy(heldKeys, machine.keys, sizeof heldKeys);
+    bool loaded = false;
+    const std::string text = press.save
+                                 ? saveStateSlot(machine, loadedRomSha1(), press.slot)
+                                 : loadStateSlot(machine, loadedRomSha1(), press.slot, loaded);
+    showFeedback(text.c_str(), feedbackPause);
+    if (loaded) {
+        std::memcpy(machine.keys, heldKeys, sizeof heldKeys);
+        machine.host->updateDisplayGeometry(machine);
+        machine.displayChanged = false;
+    }
+    machine.host->renderFrame(machine);
+}

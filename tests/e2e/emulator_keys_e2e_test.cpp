@@ -1,0 +1,131 @@
+// The keys of a running rom beyond the keypad in the real program on a desktop of its own: the
+// save-state slots and the screenshot, driven with the keyboard as a user drives them and read
+// back with screenshots.
+#include "tests/e2e/desktop.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The display area of the 1024 x 768 picture.
+constexpr int displayTop = 128;
+constexpr int displayBottom = 640;
+constexpr Rgb cellRed = textRed;
+
+// Shows the count of keypad presses as a digit: LD F, V1; CLS; DRW V2, V3, 5; LD V0, K;
+// SKNP V0; JP 0x208 (until the key is let go); ADD V1, 1; JP 0x200. Between two presses the
+// screen holds still, and each press counts once however long it is held.
+constexpr char countingRom[] = "\xF1\x29\x00\xE0\xD2\x35\xF0\x0A\xE0\xA1\x12\x08\x71\x01\x12\x00";
+
+// A digit on screen and no text over it.
+bool digitShown(const Screenshot& shot) {
+    const int cells = shot.count(cellRed, displayTop, displayBottom);
+    return cells > 0 && cells == shot.count(cellRed);
+}
+
+class EmulatorKeysE2eTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(desktop.ready()) << "no Xvfb display could be started";
+        home = fs::temp_directory_path() /
+               ("tavik-keys-e2e-" + std::to_string(getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        useFreshUser(home);
+        rom = home / "count.ch8";
+        std::ofstream(rom, std::ios::binary).write(countingRom, sizeof countingRom - 1);
+    }
+
+    void TearDown() override { fs::remove_all(home); }
+
+    // Presses keypad key 1 and waits for the digit that the press brings.
+    Screenshot pressAndWaitForChange(const Screenshot& before) {
+        desktop.key("1");
+        Screenshot after;
+        EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+            after = shot;
+            return digitShown(shot) && !(shot == before);
+        })) << "the press changed nothing";
+        return after;
+    }
+
+    Desktop desktop;
+    fs::path home;
+    fs::path rom;
+};
+
+TEST_F(EmulatorKeysE2eTest, ShiftF1SavesAndF1AfterPlayBringsTheSameScreenBack) {
+    Program tavik({TAVIK_PROGRAM, rom.string()});
+    ASSERT_TRUE(desktop.waitForWindow("Tavik"));
+    Screenshot shown;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        shown = shot;
+        return digitShown(shot);
+    })) << "the rom did not start";
+    const Screenshot one = pressAndWaitForChange(shown);
+
+    // F1 on an empty slot says so, and the screen comes back as it was.
+    desktop.key("F1");
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return !(shot == one); }))
+        << "no text for the empty slot";
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == one; }));
+
+    desktop.key("shift+F1");
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return !(shot == one); }))
+        << "no text for the save";
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == one; }));
+    EXPECT_EQ(fs::exists(home / "data" / "Brannick" / "Tavik" / "states"), true);
+
+    const Screenshot two = pressAndWaitForChange(one);
+    pressAndWaitForChange(two);
+    desktop.key("F1");
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == one; }))
+        << "the loaded state does not show the saved screen";
+    // And the rom goes on from there: the next press shows two again.
+    desktop.key("1");
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == two; }));
+}
+
+// F12 writes the display as it is, each cell 16 x 16 pixels in the colour of lit cells, says
+// where, and the rom goes on.
+TEST_F(EmulatorKeysE2eTest, F12WritesThePngOfTheDisplayAndSaysWhere) {
+    Program tavik({TAVIK_PROGRAM, rom.string()});
+    ASSERT_TRUE(desktop.waitForWindow("Tavik"));
+    Screenshot zero;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        zero = shot;
+        return digitShown(shot);
+    })) << "the rom did not start";
+    desktop.key("F12");
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return !(shot == zero); }))
+        << "no text tells where the screenshot went";
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == zero; }));
+
+    const fs::path folder = home / "data" / "Brannick" / "Tavik" / "screenshots";
+    std::vector<fs::path> written;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        written.push_back(entry.path());
+    }
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].extension(), ".png");
+    EXPECT_EQ(runCommand("identify -format '%w %h %m' '" + written[0].string() + "'"),
+              "1024 512 PNG");
+    // Two colours: black, and the digit 0's 14 cells of 16 x 16 pixels in red.
+    const std::string colours =
+        runCommand("convert '" + written[0].string() + "' -format %c histogram:info:-");
+    EXPECT_NE(colours.find("3584: (255,0,0)"), std::string::npos) << colours;
+    EXPECT_NE(colours.find(std::to_string(1024 * 512 - 3584) + ": (0,0,0)"), std::string::npos)
+        << colours;
+    desktop.key("1");
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        return digitShown(shot) && !(shot == zero);
+    })) << "the rom does not go on";
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// The keys of a running rom beyond the keypad, as a user drives them. Shift with a slot key
+// saves the running rom, the key alone loads it back exactly; a slot with nothing in it, or
+// with a damaged file, says so and leaves the rom running as it was. The screenshot key writes
+// a PNG image and says where.
+#include "core/save_state.h"
+#include "presentation/overlay.h"
+#include "shell/menu.h"
+#include "shell/program.h"
+#include "shell/rom_play.h"
+#include "shell/state_slots.h"
+#include "tests/shell/shell_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// V0 counts up, V1 counts the wraps of V0, and a sprite moves along: ADD V0, 1; SE V0, 0;
+// JP 0x208; ADD V1, 1; LD I, 0x212; DRW V0, V1, 1; JP 0x200; at 0x212 the sprite's row.
+const std::vector<std::uint8_t> countingRom = {0x70, 0x01, 0x30, 0x00, 0x12, 0x08, 0x71,
+                                               0x01, 0xA2, 0x12, 0xD0, 0x11, 0x12, 0x00,
+                                               0x00, 0x00, 0x00, 0x00, 0xF0, 0x00};
+
+class EmulatorKeysTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        startRom(writeRom(countingRom).c_str());
+        ASSERT_TRUE(emulating());
+        runPasses(500);
+    }
+
+    // Presses the slot key (F1 for slot 1), with a shift key held for `save`, and runs the
+    // loop up to the end of the pass that served it: the feedback's pause marks it.
+    bool pressSlot(int slot, bool save) {
+        return press(static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + slot - 1), save);
+    }
+
+    bool press(SDL_Scancode key, bool save = false) {
+        const std::size_t pauses = menuPauses.size();
+        if (save) {
+            pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYDOWN);
+        }
+        pressKey(key);
+        if (save) {
+            pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYUP);
+        }
+        return runPassesUntil([&] { return menuPauses.size() > pauses; });
+    }
+
+    std::string slotPath(int slot) const { return stateSlotPath(loadedRomSha1(), slot); }
+};
+
+TEST_F(EmulatorKeysTest, ShiftAndASlotKeySaveAndTheKeyAloneLoadsTheStateBackExactly) {
+    ASSERT_TRUE(pressSlot(3, true));
+    EXPECT_STREQ(messageText, "State saved in slot 3.");
+    const MachineState saved = program.machine.state();
+    // Named by the rom's SHA-1, under the data home.
+    const std::string path = slotPath(3);
+    EXPECT_EQ(path.rfind((folder / "data" / "Brannick" / "Tavik" / "states").string() + "/", 0), 0u)
+        << path;
+    EXPECT_EQ(fs::path(path).filename().string().size(), 40u + 6u) << path;
+    ASSERT_TRUE(fs::is_regular_file(path));
+
+    runPasses(3000);
+    ASSERT_FALSE(program.machine.state() == saved) << "the rom ran on";
+    ASSERT_TRUE(pressSlot(3, false));
+    EXPECT_STREQ(messageText, "State of slot 3 loaded.");
+    EXPECT_TRUE(program.machine.state() == saved);
+    EXPECT_TRUE(emulating());
+    // The file holds what was loaded: a valid state of this rom.
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    MachineState read;
+    EXPECT_EQ(readSaveState(bytes.data(), bytes.size(), loadedRomSha1(), read), "");
+    EXPECT_TRUE(read == saved);
+}
+
+TEST_F(EmulatorKeysTest, AnEmptyOrDamagedSlotSaysSoAndTheRomRunsOn) {
+    struct Case {
+        int slot;
+        const char* contents; // nothing: no file
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, nullptr, "No state saved in slot 2 for this rom."},
+        {9, "TVKSAVE", "The state of slot 9 was refused: not a Tavik save state."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.contents != nullptr) {
+            fs::create_directories(fs::path(slotPath(c.slot)).parent_path());
+            std::ofstream(slotPath(c.slot)) << c.contents;
+        }
+        const std::uint8_t counted = program.machine.V[0];
+        ASSERT_TRUE(pressSlot(c.slot, false));
+        EXPECT_STREQ(messageText, c.text);
+        runPasses(10);
+        EXPECT_NE(program.machine.V[0], counted) << "the rom runs on";
+        EXPECT_TRUE(emulating());
+    }
+}
+
+TEST_F(EmulatorKeysTest, F12WritesAPngImageAndSaysWhere) {
+    // No pictures folder on this desktop: the screenshots go to Tavik's data folder.
+    ASSERT_TRUE(press(SDL_SCANCODE_F12));
+    const std::string shots = (folder / "data" / "Brannick" / "Tavik" / "screenshots").string();
+    const std::string text = messageText;
+    const std::string start = "Screenshot written to\n" + shots + "/tavik-";
+    ASSERT_EQ(text.rfind(start, 0), 0u) << text;
+    const std::string path = text.substr(text.find('\n') + 1);
+    EXPECT_EQ(fs::path(path).extension(), ".png");
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
+    // A second one in the same second takes a name of its own.
+    ASSERT_TRUE(press(SDL_SCANCODE_F12));
+    EXPECT_NE(std::string(messageText), text);
+    EXPECT_EQ(std::distance(fs::directory_iterator(shots), fs::directory_iterator()), 2);
+    EXPECT_TRUE(emulating());
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "tools/headless/state_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Far above any state (a machine of 64 KiB of memory writes about 66 KB): a larger file is no
+// state, and is not read whole.
+constexpr off_t largestState = 1 << 20;
+
+} // namespace
+
+bool loadStateFile(const char* path, const RomDigest& rom, Machine& machine, std::string& reason) {
+    // O_NONBLOCK: a FIFO is refused below instead of holding the run.
+    const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    std::vector<std::uint8_t> bytes;
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = "not a regular file";
+    } else if (info.st_size > largestState) {
+        reason = "not a Tavik save state";
+    } else {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        const ssize_t got = ::read(descriptor, bytes.data(), bytes.size());
+        if (got < 0) {
+            reason = std::strerror(errno);
+        } else {
+            bytes.resize(static_cast<std::size_t>(got));
+            reason = readSaveState(bytes.data(), bytes.size(), rom, machine.state());
+        }
+    }
+    ::close(descriptor);
+    return reason.empty();
+}
+
+bool writeStateFile(std::FILE* file, const Machine& machine, const RomDigest& rom) {
+    const std::vector<std::uint8_t> bytes = writeSaveState(machine.state(), rom);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written) {
+        errno = error;
+    }
+    return written && closed;
+}
