@@ -47,7 +47,6 @@ void configureKeys() {
 }
 
 int runTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure) {
-    const GtkModule* gtk =
-        dialogModule((std::string("The ") + layout.caption + " dialog").c_str());
+    const GtkModule* gtk = dialogModule((std::string("The ") + layout.caption + " dialog").c_str());
     return gtk != nullptr ? gtk->runTemplateDialog(layout, procedure) : -1;
 }

@@ -23,8 +23,7 @@ inline constexpr std::uint32_t gtkModuleVersion = 1;
 
 struct GtkModule {
     std::uint32_t version;
-    void (*messageBox)(bool ownedByMainWindow, const char* text, const char* caption,
-                       BoxIcon icon);
+    void (*messageBox)(bool ownedByMainWindow, const char* text, const char* caption, BoxIcon icon);
     void (*setAfterDialog)(void (*after)());
     bool (*openFileDialog)(char* path, std::size_t capacity, const char* startFolder);
     bool (*chooseColor)(std::uint32_t* rgb, std::uint32_t custom[16]);

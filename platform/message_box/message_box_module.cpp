@@ -14,9 +14,9 @@ void messageBox(bool ownedByMainWindow, const char* text, const char* caption, B
     static bool told = false;
     if (!told) {
         told = true;
-        printBox((std::string("GTK's boxes and dialogs cannot be loaded: ") + gtkModuleError())
-                     .c_str(),
-                 "Tavik");
+        printBox(
+            (std::string("GTK's boxes and dialogs cannot be loaded: ") + gtkModuleError()).c_str(),
+            "Tavik");
     }
     printBox(text, caption);
     showSdlBox(ownedByMainWindow, text, caption, icon);
