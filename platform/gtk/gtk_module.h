@@ -5,9 +5,9 @@
 
 // The program links no GTK: the message boxes and dialogs that GTK shows live in a module of
 // their own, libtavik-gtk.so, loaded when the first of them opens. Starting the program then
-// spares the dynamic loader GTK's eighty-odd libraries, and a run that opens no dialog never
-// loads them at all. The module takes the program's own window, input library and settings from
-// the program itself, so that both see one state.
+// spares the dynamic loader the libraries that GTK alone needs and the binding of their
+// symbols, and a run that opens no dialog never loads them. The module takes the program's own
+// window, input library and settings from the program itself, so that both see one state.
 //
 // The operations are those of message_box.h, dialogs.h and template_dialog.h; this table is all
 // that the module exports, under the C name tavik_gtk_module.

@@ -515,16 +515,20 @@ TEST(TavikCommandLine, HelpVersionAndBadArguments) {
     }
 }
 
+// Installs the build under a fresh prefix in the temporary folder; false when cmake failed.
+bool installInto(const fs::path& prefix) {
+    fs::remove_all(prefix);
+    return std::system(
+               ("cmake --install " TAVIK_BUILD_DIR " --prefix " + prefix.string() + " >/dev/null")
+                   .c_str()) == 0;
+}
+
 // cmake --install puts both programs, the launcher, the icon and the demo rom where a desktop
 // and a shell look for them.
 TEST(TavikInstall, PutsEverythingInItsPlace) {
     const fs::path prefix =
         fs::temp_directory_path() / ("tavik-install-" + std::to_string(getpid()));
-    fs::remove_all(prefix);
-    ASSERT_EQ(std::system(("cmake --install " TAVIK_BUILD_DIR " --prefix " + prefix.string() +
-                           " >/dev/null")
-                              .c_str()),
-              0);
+    ASSERT_TRUE(installInto(prefix));
     for (const char* file :
          {"bin/tavik", "bin/tavik-headless", "share/applications/tavik.desktop",
           "share/icons/hicolor/scalable/apps/tavik.svg", "share/tavik/roms/tavik-demo.ch8"}) {
@@ -547,11 +551,7 @@ TEST(TavikInstall, PutsEverythingInItsPlace) {
 TEST(TavikInstall, TakesGtkFromTheModuleBesideIt) {
     const fs::path prefix =
         fs::temp_directory_path() / ("tavik-install-module-" + std::to_string(getpid()));
-    fs::remove_all(prefix);
-    ASSERT_EQ(std::system(("cmake --install " TAVIK_BUILD_DIR " --prefix " + prefix.string() +
-                           " >/dev/null")
-                              .c_str()),
-              0);
+    ASSERT_TRUE(installInto(prefix));
     const std::string program = (prefix / "bin/tavik").string();
     const fs::path module = prefix / "bin" / TAVIK_GTK_MODULE_DIR / "libtavik-gtk.so";
     ASSERT_TRUE(fs::is_regular_file(module)) << module;
