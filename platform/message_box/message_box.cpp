@@ -1,10 +1,8 @@
 #include "platform/message_box/message_box.h"
 
 #include "platform/gtk/modal.h"
-#include "platform/window/window.h"
+#include "platform/message_box/sdl_box.h"
 
-#include <SDL.h>
-#include <cstdio>
 #include <gtk/gtk.h>
 
 namespace {
@@ -18,18 +16,12 @@ void showGtkBox(const char* text, const char* caption, BoxIcon icon) {
     closeModalDialog(box);
 }
 
-void showSdlBox(bool ownedByMainWindow, const char* text, const char* caption, BoxIcon icon) {
-    Uint32 flags = icon == BoxIcon::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-    SDL_ShowSimpleMessageBox(flags, caption, text, ownedByMainWindow ? mainWindow : nullptr);
-}
-
 } // namespace
 
 // The text goes to stderr first: with no display (or no window system at all) no box can be
 // shown, and the user must still learn what went wrong.
 void messageBox(bool ownedByMainWindow, const char* text, const char* caption, BoxIcon icon) {
-    std::fprintf(stderr, "%s: %s\n", caption, text);
-    std::fflush(stderr);
+    printBox(text, caption);
     if (gtkReady()) {
         showGtkBox(text, caption, icon);
     } else {

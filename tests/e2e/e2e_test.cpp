@@ -515,16 +515,20 @@ TEST(TavikCommandLine, HelpVersionAndBadArguments) {
     }
 }
 
+// Installs the build under a fresh prefix in the temporary folder; false when cmake failed.
+bool installInto(const fs::path& prefix) {
+    fs::remove_all(prefix);
+    return std::system(
+               ("cmake --install " TAVIK_BUILD_DIR " --prefix " + prefix.string() + " >/dev/null")
+                   .c_str()) == 0;
+}
+
 // cmake --install puts both programs, the launcher, the icon and the demo rom where a desktop
 // and a shell look for them.
 TEST(TavikInstall, PutsEverythingInItsPlace) {
     const fs::path prefix =
         fs::temp_directory_path() / ("tavik-install-" + std::to_string(getpid()));
-    fs::remove_all(prefix);
-    ASSERT_EQ(std::system(("cmake --install " TAVIK_BUILD_DIR " --prefix " + prefix.string() +
-                           " >/dev/null")
-                              .c_str()),
-              0);
+    ASSERT_TRUE(installInto(prefix));
     for (const char* file :
          {"bin/tavik", "bin/tavik-headless", "share/applications/tavik.desktop",
           "share/icons/hicolor/scalable/apps/tavik.svg", "share/tavik/roms/tavik-demo.ch8"}) {
@@ -537,6 +541,36 @@ TEST(TavikInstall, PutsEverythingInItsPlace) {
     text << launcher.rdbuf();
     for (const char* line : {"Exec=tavik %f\n", "Icon=tavik\n", "StartupWMClass=Tavik\n"}) {
         EXPECT_NE(text.str().find(line), std::string::npos) << line;
+    }
+    fs::remove_all(prefix);
+}
+
+// The installed program links no GTK: its boxes and dialogs come from the module installed
+// beside it, loaded at the first box (here the one that says that the display cannot open).
+// Without the module the box is SDL's, after a word that names the module it misses.
+TEST(TavikInstall, TakesGtkFromTheModuleBesideIt) {
+    const fs::path prefix =
+        fs::temp_directory_path() / ("tavik-install-module-" + std::to_string(getpid()));
+    ASSERT_TRUE(installInto(prefix));
+    const std::string program = (prefix / "bin/tavik").string();
+    const fs::path module = prefix / "bin" / TAVIK_GTK_MODULE_DIR / "libtavik-gtk.so";
+    ASSERT_TRUE(fs::is_regular_file(module)) << module;
+    const std::string libraries = runCommand("LD_TRACE_LOADED_OBJECTS=1 " + program);
+    EXPECT_NE(libraries.find("libSDL2"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libgtk-3"), std::string::npos) << libraries;
+    const std::string withoutDisplay =
+        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:tavik-none " + program + " 2>&1";
+    for (const bool installed : {true, false}) {
+        if (!installed) {
+            fs::remove(module);
+        }
+        const std::string said = runCommand(withoutDisplay);
+        EXPECT_NE(said.find("Tavik: Failed to create main window!\n"), std::string::npos) << said;
+        const std::size_t missing = said.find("Tavik: GTK's boxes and dialogs cannot be loaded: ");
+        EXPECT_EQ(missing != std::string::npos, !installed) << said;
+        if (missing != std::string::npos) {
+            EXPECT_NE(said.find("libtavik-gtk.so", missing), std::string::npos) << said;
+        }
     }
     fs::remove_all(prefix);
 }
