@@ -5,6 +5,7 @@
 #include "input/key_state.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
+#include "shell/fault_return.h"
 #include "shell/menu.h"
 #include "shell/mute.h"
 #include "shell/program.h"
@@ -36,6 +37,11 @@ void emulationPass(std::uint32_t maxInstructions) {
         // Nothing runs while a critical message is up: its thread draws the message and reads
         // the keys. The loop only hears the window, and waits for it rather than turning.
         waitForEvents(idleTick);
+    }
+    if (returnToMenuAfterFault()) {
+        silenceTone();
+        pacer.restart();
+        return;
     }
     if (takeRomActionPress(RomAction::restart)) {
         restartRom();

@@ -23,8 +23,9 @@ constexpr DialogControl optionsControls[] = {
     {idVolumeSlider, ControlKind::Slider, nullptr, 66, 130, 74, 12},
     {idVolumeValue, ControlKind::Label, "", 144, 130, 24, 12},
     {idWholeNumberScaling, ControlKind::CheckBox, "Whole-number scaling", 6, 142, 162, 12},
-    {idOk, ControlKind::PushButton, "OK", 6, 154, 60, 18},
-    {idCancel, ControlKind::PushButton, "Cancel", 72, 154, 60, 18},
+    {idFaultToMenu, ControlKind::CheckBox, "After a fault: return to the menu", 6, 154, 162, 12},
+    {idOk, ControlKind::PushButton, "OK", 6, 166, 60, 18},
+    {idCancel, ControlKind::PushButton, "Cancel", 72, 166, 60, 18},
     {0, ControlKind::Label, "Current register delay:", 6, 48, 84, 8},
     {idDelayValue, ControlKind::Label, "", 84, 48, 84, 8},
     {idColorPreview, ControlKind::Label, "Testing color", 84, 60, 84, 8},
@@ -32,5 +33,5 @@ constexpr DialogControl optionsControls[] = {
 
 } // namespace
 
-const DialogTemplate optionsDialogTemplate = {"Options", 172, 172, optionsControls,
+const DialogTemplate optionsDialogTemplate = {"Options", 172, 184, optionsControls,
                                               std::size(optionsControls)};

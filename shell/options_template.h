@@ -20,6 +20,7 @@ enum OptionsControl : int {
     idVolumeSlider = 1040,
     idVolumeValue = 1041,
     idWholeNumberScaling = 1042,
+    idFaultToMenu = 1043,
 };
 
 extern const DialogTemplate optionsDialogTemplate;

@@ -4,6 +4,7 @@
 #include "platform/graphics/scaling.h"
 #include "platform/registry/registry.h"
 #include "platform/sound/volume.h"
+#include "presentation/critical_message.h"
 #include "shell/play_settings.h"
 #include "shell/program.h"
 
@@ -21,6 +22,7 @@ constexpr const char* profileValue = "Profile";
 constexpr const char* fallbackValue = "Fallback profile";
 constexpr const char* volumeValue = "Volume";
 constexpr const char* scalingValue = "Whole-number scaling";
+constexpr const char* faultValue = "Return to the menu after a fault";
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
 constexpr const char* busyFailure =
@@ -42,6 +44,16 @@ std::string profileText(const ProfileChoice& choice) {
     return std::string(choice.automatic ? automaticText : profileInfo(choice.profile).name);
 }
 
+// A switch is stored as 1 or 0, and is on only where the file stores 1.
+std::string onText(bool on) {
+    return on ? "1" : "0";
+}
+
+bool storedOn(RegistryKey* key, const char* name) {
+    std::uint32_t value = 0;
+    return regQueryDword(key, name, &value) && value == 1;
+}
+
 ValueTexts valueTexts(std::int32_t delay) {
     const PlaySettings& play = program.playSettings;
     return {{delayValue, std::to_string(static_cast<std::uint32_t>(delay))},
@@ -53,7 +65,8 @@ ValueTexts valueTexts(std::int32_t delay) {
             {profileValue, profileText(play.profile)},
             {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)},
             {volumeValue, std::to_string(soundVolume())},
-            {scalingValue, graphicsWholeNumberScaling() ? "1" : "0"}};
+            {scalingValue, onText(graphicsWholeNumberScaling())},
+            {faultValue, onText(criticalMessageEnd() == MessageEnd::message)}};
 }
 
 // The values of `texts` that differ from what is known of the file, all of them when nothing
@@ -117,9 +130,8 @@ void loadSettings() {
     setSoundVolume(regQueryDword(key, volumeValue, &volume) && volume <= 100
                        ? static_cast<int>(volume)
                        : defaultVolume);
-    std::uint32_t wholeNumber = 0;
-    graphicsSetWholeNumberScaling(regQueryDword(key, scalingValue, &wholeNumber) &&
-                                  wholeNumber == 1);
+    graphicsSetWholeNumberScaling(storedOn(key, scalingValue));
+    setCriticalMessageEnd(storedOn(key, faultValue) ? MessageEnd::message : MessageEnd::program);
     regCloseKey(key);
     known.texts = valueTexts(program.settings.registerDelay);
 }

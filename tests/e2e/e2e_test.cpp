@@ -108,10 +108,10 @@ class E2eTest : public testing::Test {
         const std::string options = desktop.findWindow("Options");
         ASSERT_TRUE(desktop.waitForFocus(options)) << "Options does not have the keyboard";
         const std::vector<int> box = desktop.geometry(options);
-        // Points of the dialog's 172 x 172 layout, scaled to its size on the screen: the top
+        // Points of the dialog's 172 x 184 layout, scaled to its size on the screen: the top
         // row and the foot, where GTK's rows of other heights cannot move them away.
         const auto at = [&](int x, int y) {
-            desktop.click(options, box[2] * x / 172, box[3] * y / 172);
+            desktop.click(options, box[2] * x / 172, box[3] * y / 184);
         };
         desktop.key("Tab Tab"); // the slider: then its far end and three steps back
         desktop.key("End Left Left Left");
@@ -121,7 +121,7 @@ class E2eTest : public testing::Test {
             << "the colour chooser does not have the keyboard";
         desktop.key("Right Right space Return"); // two swatches on from the current red
         ASSERT_TRUE(desktop.waitForNoWindow("Color"));
-        at(150, 160); // "OK", at the right of the foot, after Cancel
+        at(150, 172); // "OK", at the right of the foot, after Cancel
         ASSERT_TRUE(desktop.waitForNoWindow("Options"));
 
         const std::string stored = storedSettings();
@@ -340,6 +340,29 @@ TEST_F(E2eTest, UnknownOpcodeShowsTheCriticalMessageUntilAKey) {
     EXPECT_TRUE(plainTextShown(desktop.screenshot())); // it stays up on its own
     desktop.key("x");
     EXPECT_EQ(tavik->waitForExit(milliseconds(5000)), 3);
+}
+
+// With "After a fault: return to the menu" stored, the key that answers the message brings the
+// menu back with the rom closed, and the program then quits with 0.
+TEST_F(E2eTest, FaultReturnsToTheMenuWhereStored) {
+    fs::create_directories(home / "config" / "Brannick");
+    std::ofstream(home / "config" / "Brannick" / "Tavik.conf")
+        << "[Values]\nReturn to the menu after a fault=1\n";
+    const fs::path rom = home / "faulty.ch8";
+    std::ofstream(rom, std::ios::binary).write("\x80\x08\x12\x00", 4);
+    auto tavik = startTavik({rom}, "Tavik - faulty.ch8");
+    ASSERT_TRUE(desktop.waitForScreen(plainTextShown)) << "no critical message";
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_TRUE(plainTextShown(desktop.screenshot())); // it stays up on its own
+    desktop.key("x");
+    waitForMenu(0);
+    EXPECT_TRUE(desktop.waitForWindow("Tavik")) << "the title still names the rom";
+    moveTo(0, 2);
+    desktop.key("Return"); // "Resume emulation": nothing to resume
+    EXPECT_TRUE(desktop.waitForScreen(plainTextShown, milliseconds(1800)));
+    waitForMenu(2);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
 }
 
 // The processor time the process used, user and system, in clock ticks.

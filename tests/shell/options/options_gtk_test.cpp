@@ -278,11 +278,14 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
                 EXPECT_GE(caption.y, change.y + change.height + 6) << text;
                 lowest = std::max({lowest, caption.y + caption.height, beside.y + beside.height});
             }
-            // Whole-number scaling stands alone on its line, 12 from the edge.
-            const GdkRectangle scaling = placeIn(dialog, control(dialog, idWholeNumberScaling));
-            EXPECT_EQ(scaling.x, 12);
-            EXPECT_GE(scaling.y, lowest + 6);
-            lowest = scaling.y + scaling.height;
+            // Whole-number scaling and the return after a fault each stand alone on their
+            // line, 12 from the edge.
+            for (int alone : {idWholeNumberScaling, idFaultToMenu}) {
+                const GdkRectangle box = placeIn(dialog, control(dialog, alone));
+                EXPECT_EQ(box.x, 12) << alone;
+                EXPECT_GE(box.y, lowest + 6) << alone;
+                lowest = box.y + box.height;
+            }
             // The check box stands 6 pixels right of the number, on its line, 12 from the edge.
             const GdkRectangle number = placeIn(dialog, control(dialog, idInstructionsValue));
             const GdkRectangle automatic =
@@ -318,10 +321,12 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
 // Tab walks the controls in the template's order, OK before Cancel though Cancel is shown
 // first; Shift+Tab walks back.
 TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
-    static const std::vector<int> order = {
-        idChangeColor, idDelaySlider,     idTiming,       idInstructionsAutomatic,
-        idProfile,     idFallbackProfile, idVolumeSlider, idWholeNumberScaling,
-        idOk,          idCancel};
+    static const std::vector<int> order = {idChangeColor,  idDelaySlider,
+                                           idTiming,       idInstructionsAutomatic,
+                                           idProfile,      idFallbackProfile,
+                                           idVolumeSlider, idWholeNumberScaling,
+                                           idFaultToMenu,  idOk,
+                                           idCancel};
     Script script({
         [](GtkWidget* dialog) {
             for (std::size_t step = 0; step < order.size() + 1; ++step) {

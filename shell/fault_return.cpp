@@ -1,0 +1,23 @@
+#include "shell/fault_return.h"
+
+#include "input/key_state.h"
+#include "presentation/critical_message.h"
+#include "shell/program.h"
+#include "shell/rom_play.h"
+
+bool returnToMenuAfterFault() {
+    if (!criticalMessageDismissed()) {
+        return false;
+    }
+    joinCriticalMessageThread();
+    // The key that answered the message is not the menu's.
+    pollAction();
+    // A halted machine never runs again: it is put back to its start, which lets it run the
+    // next rom.
+    program.machine.resetMachine(Machine::clockSeed());
+    program.flags.haltShown = false;
+    program.romLoaded = false;
+    forgetPlayedRom();
+    program.runState = RunState::menu;
+    return true;
+}
