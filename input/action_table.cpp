@@ -38,4 +38,6 @@ const InputAction actionTable[actionCount] = {
     {29, keyboardSemantic(0x3F), 0, "Restart rom", emulator,
      "Reloads the running rom from its file and starts it again"}, // F5
     {30, keyboardSemantic(0x32), 0, "Mute", emulator, "Silences the sound, or brings it back"}, // M
+    {31, keyboardSemantic(0x17), 0, "Speed indicator", emulator,
+     "Shows or hides the frames and instructions per second in a corner"}, // I
 };

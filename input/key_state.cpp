@@ -12,8 +12,8 @@ namespace {
 constexpr int keypadSlot = 6;
 constexpr int selectSlot = 22;
 constexpr int escapeSlot = 5;
-// The slots of the rom actions in the order of RomAction: the codes 29 and 30.
-constexpr int romActionSlots[] = {26, 27};
+// The slots of the rom actions in the order of RomAction: the codes 29 to 31.
+constexpr int romActionSlots[] = {26, 27, 28};
 bool romActionPressed[std::size(romActionSlots)] = {};
 
 // After the keypad keys, the slots pollAction tests, in order, and the codes they give.

@@ -33,7 +33,7 @@ bool updateKeyStates(std::uint8_t* keys, TapRead taps = TapRead::release);
 
 // The actions that act on the running rom from outside it, noted while it runs for the loop
 // to act on after its pass.
-enum class RomAction { restart, mute };
+enum class RomAction { restart, mute, speedIndicator };
 
 // Whether `action` went down while a rom ran since the previous call for it.
 bool takeRomActionPress(RomAction action);

@@ -12,6 +12,7 @@
 #include "shell/restart.h"
 #include "shell/rom_drop.h"
 #include "shell/rom_play.h"
+#include "shell/speed_indicator.h"
 
 namespace {
 
@@ -30,13 +31,21 @@ void silenceTone() {
 }
 
 void emulationPass(std::uint32_t maxInstructions) {
+    std::uint32_t executed = 0;
     if (program.machine.timing == Timing::realTime) {
         // A halted machine runs no frame; the pacer still sleeps to each frame's time.
-        runFrame(program.machine, instructionsPerFrame);
-    } else if (runEmulationPasses(program.machine, maxInstructions) == 0) {
-        // Nothing runs while a critical message is up: its thread draws the message and reads
-        // the keys. The loop only hears the window, and waits for it rather than turning.
-        waitForEvents(idleTick);
+        executed = static_cast<std::uint32_t>(runFrame(program.machine, instructionsPerFrame));
+    } else {
+        executed = runEmulationPasses(program.machine, maxInstructions);
+        if (executed == 0) {
+            // Nothing runs while a critical message is up: its thread draws the message and
+            // reads the keys. The loop only hears the window, and waits for it rather than
+            // turning.
+            waitForEvents(idleTick);
+        }
+    }
+    if (speedIndicatorShown()) {
+        countSpeed(executed);
     }
     if (returnToMenuAfterFault()) {
         silenceTone();
@@ -48,6 +57,9 @@ void emulationPass(std::uint32_t maxInstructions) {
     }
     if (takeRomActionPress(RomAction::mute)) {
         toggleMute();
+    }
+    if (takeRomActionPress(RomAction::speedIndicator)) {
+        toggleSpeedIndicator();
     }
     if (program.flags.stopRequested) {
         program.flags.stopRequested = false;

@@ -27,8 +27,8 @@ constexpr std::uint32_t keyboardSemantic(std::uint8_t dik) {
 
 // Tavik's one action map, "Default": the keypad keys 0-F (codes 9-24), the menu's select (25),
 // two stepping actions (26, 27), two spare actions on the shift keys (both 28), and the running
-// rom's restart (29) and mute (30).
-inline constexpr std::uint32_t actionCount = 23;
+// rom's restart (29), mute (30) and speed indicator (31).
+inline constexpr std::uint32_t actionCount = 24;
 extern const InputAction actionTable[actionCount];
 
 struct ActionMap {

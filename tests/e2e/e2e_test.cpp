@@ -272,6 +272,41 @@ TEST_F(E2eTest, DroppedRomsStartAtTheMenuAndWhileARomRuns) {
     EXPECT_EQ(tavik->waitForExit(), 0);
 }
 
+// I shows the speed line in the corner above the rom's picture, which a measured line replaces
+// after a second; a second I takes it away, and the rom's picture stays.
+TEST_F(E2eTest, SpeedIndicatorShowsItsLineAndHides) {
+    // Draws 0 and stays: LD F, V0; DRW V1, V1, 5; JP self.
+    const char rom[] = "\xF0\x29\xD1\x15\x12\x04";
+    const fs::path path = home / "speed.ch8";
+    std::ofstream(path, std::ios::binary).write(rom, sizeof rom - 1);
+    auto tavik = startTavik({path}, "Tavik - speed.ch8");
+    const auto cornerText = [](const Screenshot& shot) {
+        return shot.count(textRed, 0, displayTop);
+    };
+    const auto romDrawn = [](const Screenshot& shot) {
+        return shot.count(textRed, displayTop, displayBottom) > 1000;
+    };
+    ASSERT_TRUE(desktop.waitForScreen(romDrawn)) << "the rom did not draw";
+    EXPECT_EQ(cornerText(desktop.screenshot()), 0);
+    desktop.key("i");
+    int waiting = 0;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        waiting = cornerText(shot);
+        return waiting > 50 && romDrawn(shot);
+    })) << "no line in the corner";
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        return cornerText(shot) > 50 && cornerText(shot) != waiting;
+    })) << "the measured line did not come";
+    desktop.key("i");
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        return cornerText(shot) == 0 && romDrawn(shot);
+    })) << "the line stays";
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
 // The tones of what SDL's disk driver recorded while Tavik ran a rom that beeps once, after a
 // key, with M pressed `mutes` times before that key.
 std::vector<Tone> E2eTest::tonesWithMutes(int mutes) {

@@ -304,6 +304,7 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
              "  Spare action 2: Does nothing yet",
              "  Restart rom: Reloads the running rom from its file and starts it again",
              "  Mute: Silences the sound, or brings it back",
+             "  Speed indicator: Shows or hides the frames and instructions per second in a corner",
          }) {
         expected.push_back(row);
     }
