@@ -40,4 +40,6 @@ const InputAction actionTable[actionCount] = {
     {30, keyboardSemantic(0x32), 0, "Mute", emulator, "Silences the sound, or brings it back"}, // M
     {31, keyboardSemantic(0x17), 0, "Speed indicator", emulator,
      "Shows or hides the frames and instructions per second in a corner"}, // I
+    {32, keyboardSemantic(0x23), 0, "Keys of the game", emulator,
+     "Shows the keypad on the keyboard and what the rom's keys do"}, // H
 };

@@ -12,8 +12,8 @@ namespace {
 constexpr int keypadSlot = 6;
 constexpr int selectSlot = 22;
 constexpr int escapeSlot = 5;
-// The slots of the rom actions in the order of RomAction: the codes 29 to 31.
-constexpr int romActionSlots[] = {26, 27, 28};
+// The slots of the rom actions in the order of RomAction: the codes 29 to 32.
+constexpr int romActionSlots[] = {26, 27, 28, 29};
 bool romActionPressed[std::size(romActionSlots)] = {};
 
 // After the keypad keys, the slots pollAction tests, in order, and the codes they give.
@@ -109,6 +109,10 @@ bool updateKeyStates(std::uint8_t* keys, TapRead taps) {
     }
     input = BufferedInput{};
     return escape;
+}
+
+std::string keypadKeyName(int key) {
+    return JV_SlotKeyName(keypadSlot + key);
 }
 
 bool takeRomActionPress(RomAction action) {

@@ -6,6 +6,7 @@
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
 #include "shell/fault_return.h"
+#include "shell/key_view.h"
 #include "shell/menu.h"
 #include "shell/mute.h"
 #include "shell/program.h"
@@ -60,6 +61,11 @@ void emulationPass(std::uint32_t maxInstructions) {
     }
     if (takeRomActionPress(RomAction::speedIndicator)) {
         toggleSpeedIndicator();
+    }
+    if (takeRomActionPress(RomAction::keysView)) {
+        silenceTone();
+        showKeyView();
+        pacer.restart();
     }
     if (program.flags.stopRequested) {
         program.flags.stopRequested = false;

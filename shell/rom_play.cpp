@@ -69,9 +69,8 @@ bool isControl(std::string_view character) {
     return character.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
 }
 
-// A name as the title shows it: the title is UTF-8 text on one line, while a file name is any
-// bytes but '/' and NUL. A byte that starts no well-formed character becomes U+FFFD, and a
-// control character a space.
+} // namespace
+
 std::string shownText(std::string_view name) {
     constexpr std::string_view replacement = "\xEF\xBF\xBD";
     std::string shown;
@@ -92,6 +91,8 @@ std::string shownText(std::string_view name) {
     }
     return shown;
 }
+
+namespace {
 
 // A profile's name without its parenthesised detail, short enough for a title: "CHIP-8".
 std::string_view shortProfileName(Profile profile) {
@@ -163,6 +164,10 @@ void forgetPlayedRom() {
     loadedRom.reset();
     loadedPath.clear();
     setWindowTitle(programTitle);
+}
+
+const std::optional<RomInfo>& playedRomInfo() {
+    return loadedRom;
 }
 
 const std::string& playedRomPath() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // What the loaded rom is played with: its profile, its timing and its instructions per frame,
 // from the settings in effect and, where they say Automatic, from the rom database; and the
@@ -28,6 +29,11 @@ using RomLookup = std::optional<RomInfo> (*)(const std::uint8_t* bytes, std::siz
 // runs, else the profile's own, within the limits a user may set.
 RomPlay resolveRomPlay(const PlaySettings& play, const std::optional<RomInfo>& known);
 
+// `name` as one line of text shows it: the title and the screen show UTF-8 text on one line,
+// while a file name is any bytes but '/' and NUL, and the database's texts are anyone's. A byte
+// that starts no well-formed character becomes U+FFFD, and a control character a space.
+std::string shownText(std::string_view name);
+
 // "Tavik - " and the database's title of the rom, or else the file name of `path`, with every
 // byte that is not part of well-formed UTF-8 shown as U+FFFD and every control character
 // (a line feed, a tab...) as a space.
@@ -47,6 +53,10 @@ void applyPlaySettings();
 
 // The rom was closed: the window's title is "Tavik" again.
 void forgetPlayedRom();
+
+// What the rom database knows of the rom being played; nothing when it does not list it or none
+// is played.
+const std::optional<RomInfo>& playedRomInfo();
 
 // The file of the rom being played; empty when none is.
 const std::string& playedRomPath();

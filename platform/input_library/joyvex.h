@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The input library: keyboard and game controllers turned into the actions of an action map,
@@ -27,8 +28,8 @@ constexpr std::uint32_t keyboardSemantic(std::uint8_t dik) {
 
 // Tavik's one action map, "Default": the keypad keys 0-F (codes 9-24), the menu's select (25),
 // two stepping actions (26, 27), two spare actions on the shift keys (both 28), and the running
-// rom's restart (29), mute (30) and speed indicator (31).
-inline constexpr std::uint32_t actionCount = 24;
+// rom's restart (29), mute (30), speed indicator (31) and keys view (32).
+inline constexpr std::uint32_t actionCount = 25;
 extern const InputAction actionTable[actionCount];
 
 struct ActionMap {
@@ -74,6 +75,11 @@ std::int32_t JV_GetBufferedData(BufferedInput* record, std::uint32_t reserved1,
 // call, whether an action is bound to it or not: "press any key". Safe from any thread; false
 // before JV_Init and after JV_Destroy.
 bool JV_AnyPressSince();
+
+// The key that drives `slot` now, by what it reads on the keyboard's layout ("Q" on a QWERTY
+// keyboard, "A" on an AZERTY one for the same key); empty when no key does, or before JV_Init.
+// Main thread only.
+std::string JV_SlotKeyName(int slot);
 
 // Stops the library; safe when JV_Init never ran or failed.
 void JV_Destroy();

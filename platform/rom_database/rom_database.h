@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // What the bundled CHIP-8 database knows of a rom.
@@ -17,6 +18,9 @@ struct RomInfo {
     // Instructions per frame: the program's own tick rate, else the default of `profile`. Nothing
     // when neither is known. The database's values reach far past what a user may set.
     std::optional<std::int32_t> tickrate;
+    // What the rom's keypad keys do, in the order of the keypad; empty when the database does
+    // not say. The texts are the database's own.
+    std::span<const RomKey> keys = {};
 };
 
 // The rom's SHA-1.

@@ -307,6 +307,29 @@ TEST_F(E2eTest, SpeedIndicatorShowsItsLineAndHides) {
     EXPECT_EQ(tavik->waitForExit(), 0);
 }
 
+// H replaces the rom's picture by the keys view, a text alone; any key brings back the rom,
+// which goes on.
+TEST_F(E2eTest, KeysViewShowsUntilAnyKey) {
+    auto tavik = startTavik({TAVIK_DEMO_ROM}, "Tavik - tavik-demo.ch8");
+    ASSERT_TRUE(romAnimates(textRed)) << "the demo rom does not run";
+    desktop.key("h");
+    // The view is a text that stands still, where the demo moved all the time.
+    Screenshot view;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        const bool still = shot == view && plainTextShown(shot);
+        view = shot;
+        return still;
+    })) << "no keys view";
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_TRUE(desktop.screenshot() == view) << "the view does not stay";
+    desktop.key("p");
+    EXPECT_TRUE(romAnimates(textRed)) << "the rom does not come back";
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
 // The tones of what SDL's disk driver recorded while Tavik ran a rom that beeps once, after a
 // key, with M pressed `mutes` times before that key.
 std::vector<Tone> E2eTest::tonesWithMutes(int mutes) {

@@ -305,6 +305,7 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
              "  Restart rom: Reloads the running rom from its file and starts it again",
              "  Mute: Silences the sound, or brings it back",
              "  Speed indicator: Shows or hides the frames and instructions per second in a corner",
+             "  Keys of the game: Shows the keypad on the keyboard and what the rom's keys do",
          }) {
         expected.push_back(row);
     }
