@@ -27,7 +27,6 @@ void Machine::resetMachine(std::uint32_t seed) {
     hiRes = false;
     keyWaitHeld = -1;
     displayWait = false;
-    halted = false;
     displayChanged = true;
     host->updateDisplayGeometry(*this);
     seedRandom(seed);

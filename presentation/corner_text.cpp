@@ -25,10 +25,6 @@ void setCornerText(const char* newText) {
     text[length] = '\0';
 }
 
-const char* cornerText() {
-    return text;
-}
-
 void drawCornerText() {
     if (text[0] == '\0') {
         return;

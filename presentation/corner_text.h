@@ -7,8 +7,5 @@
 // empty text takes it away.
 void setCornerText(const char* text);
 
-// The text shown in the corner; empty when none is.
-const char* cornerText();
-
 // Draws the corner text into the scene being drawn; nothing when none is set.
 void drawCornerText();

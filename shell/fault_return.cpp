@@ -12,9 +12,10 @@ bool returnToMenuAfterFault() {
     joinCriticalMessageThread();
     // The key that answered the message is not the menu's.
     pollAction();
-    // A halted machine never runs again: it is put back to its start, which lets it run the
-    // next rom.
+    // The machine is put back to its start; a reset keeps the halt, which is lifted here so
+    // that the machine runs the next rom.
     program.machine.resetMachine(Machine::clockSeed());
+    program.machine.halted = false;
     program.flags.haltShown = false;
     program.romLoaded = false;
     forgetPlayedRom();
