@@ -54,4 +54,8 @@ const InputAction actionTable[actionCount] = {
     {40, keyboardSemantic(0xC7), 0, "Restart rom", emulator,
      "Reloads the running rom from its file and starts it again"}, // Home
     {41, keyboardSemantic(0x32), 0, "Mute", emulator, "Silences the sound, or brings it back"}, // M
+    {42, keyboardSemantic(0x17), 0, "Speed indicator", emulator,
+     "Shows or hides the frames and instructions per second in a corner"}, // I
+    {43, keyboardSemantic(0x23), 0, "Keys of the game", emulator,
+     "Shows the keypad on the keyboard and what the rom's keys do"}, // H
 };

@@ -24,8 +24,8 @@ bool shiftHeld = false;
 SlotPress slotPress;
 bool screenshotPress = false;
 bool fastForward = false;
-// The slots of the rom actions in the order of RomAction: the codes 40 and 41.
-constexpr int romActionSlots[] = {37, 38};
+// The slots of the rom actions in the order of RomAction: the codes 40 to 43.
+constexpr int romActionSlots[] = {37, 38, 39, 40};
 bool romActionPressed[std::size(romActionSlots)] = {};
 
 // After the keypad keys, the slots pollAction tests, in order, and the codes they give.
@@ -152,6 +152,10 @@ bool updateKeyStates(std::uint8_t* keys, TapRead taps) {
     }
     input = BufferedInput{};
     return escape;
+}
+
+std::string keypadKeyName(int key) {
+    return JV_SlotKeyName(keypadSlot + key);
 }
 
 bool takeRomActionPress(RomAction action) {

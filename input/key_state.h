@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The keypad state and the actions read from the input library.
 
@@ -35,7 +36,11 @@ bool updateKeyStates(std::uint8_t* keys, TapRead taps = TapRead::release);
 
 // The actions that act on the running rom from outside it, noted while it runs for the loop
 // to act on after its pass.
-enum class RomAction { restart, mute };
+enum class RomAction { restart, mute, speedIndicator, keysView };
+
+// The key of the keyboard that keypad key `key` (0-15) lies on in the current key map, by what
+// it reads on the keyboard's layout; empty when no key drives it.
+std::string keypadKeyName(int key);
 
 // Whether `action` went down while a rom ran since the previous call for it.
 bool takeRomActionPress(RomAction action);

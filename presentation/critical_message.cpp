@@ -17,6 +17,8 @@ namespace {
 
 std::thread criticalThread;
 std::atomic<bool> shutdownRequested{false};
+std::atomic<MessageEnd> messageEnd{MessageEnd::program};
+std::atomic<bool> dismissed{false};
 
 // While the window cannot show, a frame costs nothing but CPU: wait about one refresh.
 constexpr std::chrono::milliseconds lostFramePause{16};
@@ -79,6 +81,13 @@ void criticalMessageThread(RunFlags& flags) {
     } catch (...) {
         // Whatever went wrong, the message ends as a key press would end it.
     }
+    // A message the user dismissed may leave the program running; a shutdown or the end of
+    // the run asked for elsewhere ends it in any case.
+    if (messageEnd.load() == MessageEnd::message && !shutdownRequested.load() &&
+        !flags.exitRequested.load()) {
+        dismissed.store(true);
+        return;
+    }
     // exitRequested first: a main loop that sees the stop then also sees the exit, and shuts
     // down instead of going back to the menu with the machine halted.
     flags.exitRequested.store(true);
@@ -111,4 +120,17 @@ void joinCriticalMessageThread() {
     }
     shutdownRequested.store(true);
     criticalThread.join();
+    dismissed.store(false);
+}
+
+void setCriticalMessageEnd(MessageEnd end) {
+    messageEnd.store(end);
+}
+
+MessageEnd criticalMessageEnd() {
+    return messageEnd.load();
+}
+
+bool criticalMessageDismissed() {
+    return dismissed.load();
 }

@@ -17,9 +17,20 @@ bool criticalMessageRunning();
 
 // The body of the critical-message thread: clears nothing itself (the keys are cleared before
 // it starts), redraws the message until an action goes down or `flags` ask the program to end,
-// then stores exitRequested before stopRequested.
+// then stores exitRequested before stopRequested; or, when the message alone ends
+// (MessageEnd::message) and a key ended it, only notes that it was dismissed.
 void criticalMessageThread(RunFlags& flags);
 
 // Asks a running critical-message thread to end and waits for it; nothing when none runs.
 // The shutdown calls it before it releases the renderer and the input library.
 void joinCriticalMessageThread();
+
+// What the key that answers a critical message ends: the program (the default), or the message
+// alone, after which the program goes on.
+enum class MessageEnd { program, message };
+void setCriticalMessageEnd(MessageEnd end);
+MessageEnd criticalMessageEnd();
+
+// A key ended the last critical message started, which ended alone: its thread has finished
+// and waits for joinCriticalMessageThread, which clears this.
+bool criticalMessageDismissed();

@@ -1,5 +1,6 @@
 #include "presentation/display_frame.h"
 
+#include "presentation/corner_text.h"
 #include "presentation/renderer.h"
 
 std::uint32_t cellSize = 16;
@@ -22,6 +23,7 @@ void drawCells(std::uint32_t count, std::uint32_t color) {
     graphicsBeginScene(device);
     graphicsClear(device);
     graphicsFillRects(device, cellRects, static_cast<int>(count), color);
+    drawCornerText();
     graphicsEndScene(device);
     graphicsPresent(device);
 }

@@ -6,7 +6,9 @@
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
 #include "shell/fast_forward.h"
+#include "shell/fault_return.h"
 #include "shell/kept_flags.h"
+#include "shell/key_view.h"
 #include "shell/menu.h"
 #include "shell/mute.h"
 #include "shell/program.h"
@@ -14,6 +16,7 @@
 #include "shell/rom_drop.h"
 #include "shell/rom_play.h"
 #include "shell/screenshot_key.h"
+#include "shell/speed_indicator.h"
 #include "shell/state_slots.h"
 
 namespace {
@@ -33,19 +36,40 @@ void silenceTone() {
 }
 
 void emulationPass(std::uint32_t maxInstructions) {
+    std::uint32_t executed = 0;
     if (program.machine.timing == Timing::realTime) {
         // A halted machine runs no frame; the pacer still sleeps to each frame's time.
-        runFrame(program.machine, instructionsPerFrame);
-    } else if (runEmulationPasses(program.machine, maxInstructions) == 0) {
-        // Nothing runs while a critical message is up: its thread draws the message and reads
-        // the keys. The loop only hears the window, and waits for it rather than turning.
-        waitForEvents(idleTick);
+        executed = static_cast<std::uint32_t>(runFrame(program.machine, instructionsPerFrame));
+    } else {
+        executed = runEmulationPasses(program.machine, maxInstructions);
+        if (executed == 0) {
+            // Nothing runs while a critical message is up: its thread draws the message and
+            // reads the keys. The loop only hears the window, and waits for it rather than
+            // turning.
+            waitForEvents(idleTick);
+        }
+    }
+    if (speedIndicatorShown()) {
+        countSpeed(executed);
+    }
+    if (returnToMenuAfterFault()) {
+        silenceTone();
+        pacer.restart();
+        return;
     }
     if (takeRomActionPress(RomAction::restart)) {
         restartRom();
     }
     if (takeRomActionPress(RomAction::mute)) {
         toggleMute();
+    }
+    if (takeRomActionPress(RomAction::speedIndicator)) {
+        toggleSpeedIndicator();
+    }
+    if (takeRomActionPress(RomAction::keysView)) {
+        silenceTone();
+        showKeyView();
+        pacer.restart();
     }
     keepChangedFlags();
     if (program.flags.stopRequested) {

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/scaling.h"
 #include "platform/sound/volume.h"
+#include "presentation/critical_message.h"
 #include "shell/color_ref.h"
 #include "shell/options_template.h"
 #include "shell/play_settings.h"
@@ -117,6 +118,8 @@ bool onCommand(DialogWindow& dialog, int control) {
             sliderMoved ? dialog.sliderPosition(idDelaySlider) : program.settings.registerDelay;
         setSoundVolume(dialog.sliderPosition(idVolumeSlider));
         graphicsSetWholeNumberScaling(dialog.isChecked(idWholeNumberScaling));
+        setCriticalMessageEnd(dialog.isChecked(idFaultToMenu) ? MessageEnd::message
+                                                              : MessageEnd::program);
         confirmPlaySettings(chosenPlaySettings(dialog));
         saveSettings(delay, dialog);
         program.settings.registerDelay = delay;
@@ -144,6 +147,7 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         dialog.setSliderPosition(idVolumeSlider, soundVolume());
         showVolume(dialog, soundVolume());
         dialog.setChecked(idWholeNumberScaling, graphicsWholeNumberScaling());
+        dialog.setChecked(idFaultToMenu, criticalMessageEnd() == MessageEnd::message);
         fillLists(dialog);
         showPlaySettings(dialog);
         return false;

@@ -24,8 +24,9 @@ constexpr DialogControl optionsControls[] = {
     {idVolumeValue, ControlKind::Label, "", 144, 130, 24, 12},
     {idWholeNumberScaling, ControlKind::CheckBox, "Whole-number scaling", 6, 142, 162, 12},
     {idKeepFlags, ControlKind::CheckBox, "Keep each rom's flag registers", 6, 154, 162, 12},
-    {idOk, ControlKind::PushButton, "OK", 6, 168, 60, 18},
-    {idCancel, ControlKind::PushButton, "Cancel", 72, 168, 60, 18},
+    {idFaultToMenu, ControlKind::CheckBox, "After a fault: return to the menu", 6, 166, 162, 12},
+    {idOk, ControlKind::PushButton, "OK", 6, 180, 60, 18},
+    {idCancel, ControlKind::PushButton, "Cancel", 72, 180, 60, 18},
     {0, ControlKind::Label, "Current register delay:", 6, 48, 84, 8},
     {idDelayValue, ControlKind::Label, "", 84, 48, 84, 8},
     {idColorPreview, ControlKind::Label, "Testing color", 84, 60, 84, 8},
@@ -33,5 +34,5 @@ constexpr DialogControl optionsControls[] = {
 
 } // namespace
 
-const DialogTemplate optionsDialogTemplate = {"Options", 172, 190, optionsControls,
+const DialogTemplate optionsDialogTemplate = {"Options", 172, 202, optionsControls,
                                               std::size(optionsControls)};

@@ -21,6 +21,7 @@ enum OptionsControl : int {
     idVolumeValue = 1041,
     idWholeNumberScaling = 1042,
     idKeepFlags = 1043,
+    idFaultToMenu = 1044,
 };
 
 extern const DialogTemplate optionsDialogTemplate;

@@ -76,9 +76,8 @@ bool isControl(std::string_view character) {
     return character.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
 }
 
-// A name as the title shows it: the title is UTF-8 text on one line, while a file name is any
-// bytes but '/' and NUL. A byte that starts no well-formed character becomes U+FFFD, and a
-// control character a space.
+} // namespace
+
 std::string shownText(std::string_view name) {
     constexpr std::string_view replacement = "\xEF\xBF\xBD";
     std::string shown;
@@ -99,6 +98,8 @@ std::string shownText(std::string_view name) {
     }
     return shown;
 }
+
+namespace {
 
 // A profile's name without its parenthesised detail, short enough for a title: "CHIP-8".
 std::string_view shortProfileName(Profile profile) {
@@ -190,27 +191,15 @@ std::string controlWords(std::string_view name) {
 
 } // namespace
 
-std::string romKeysText(std::string_view keys, std::string (*nameOf)(int key)) {
-    struct Control {
-        std::string_view name;
-        int key;
-    };
-    std::vector<Control> controls;
-    while (!keys.empty()) {
-        const std::size_t end = std::min(keys.find(','), keys.size());
-        const std::string_view pair = keys.substr(0, end);
-        const std::size_t equals = pair.find('=');
-        if (equals != std::string_view::npos) {
-            controls.push_back(
-                {pair.substr(0, equals), std::atoi(std::string(pair.substr(equals + 1)).c_str())});
-        }
-        keys.remove_prefix(std::min(end + 1, keys.size()));
-    }
-    std::stable_sort(controls.begin(), controls.end(), [](const Control& a, const Control& b) {
-        return controlRank(a.name) < controlRank(b.name);
+std::string romKeysText(std::span<const RomKey> keys, std::string (*nameOf)(int key)) {
+    std::vector<RomKey> controls(keys.begin(), keys.end());
+    std::sort(controls.begin(), controls.end(), [](const RomKey& a, const RomKey& b) {
+        const int rankA = controlRank(a.name);
+        const int rankB = controlRank(b.name);
+        return rankA != rankB ? rankA < rankB : a.name < b.name;
     });
     std::string text;
-    for (const Control& control : controls) {
+    for (const RomKey& control : controls) {
         const std::string key = nameOf(control.key);
         if (!key.empty()) {
             text += (text.empty() ? "Keys: " : ", ") + controlWords(control.name) + " " + key;
@@ -254,6 +243,10 @@ void forgetPlayedRom() {
     loadedRom.reset();
     loadedPath.clear();
     setWindowTitle(programTitle);
+}
+
+const std::optional<RomInfo>& playedRomInfo() {
+    return loadedRom;
 }
 
 const std::string& playedRomPath() {

@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 // What the loaded rom is played with: its profile, its timing and its instructions per frame,
 // from the settings in effect and, where they say Automatic, from the rom database; and the
@@ -31,6 +33,11 @@ using RomLookup = std::optional<RomInfo> (*)(const std::uint8_t* bytes, std::siz
 // under Automatic the rom's own where the database names them.
 RomPlay resolveRomPlay(const PlaySettings& play, const std::optional<RomInfo>& known);
 
+// `name` as one line of text shows it: the title and the screen show UTF-8 text on one line,
+// while a file name is any bytes but '/' and NUL, and the database's texts are anyone's. A byte
+// that starts no well-formed character becomes U+FFFD, and a control character a space.
+std::string shownText(std::string_view name);
+
 // "Tavik - " and the database's title of the rom, or else the file name of `path`, with every
 // byte that is not part of well-formed UTF-8 shown as U+FFFD and every control character
 // (a line feed, a tab...) as a space.
@@ -40,7 +47,7 @@ std::string romWindowTitle(const std::optional<RomInfo>& known, const std::strin
 // gives each keypad key: "Keys: up W, down S, a E", directions first, then the buttons, then
 // the rest as the database names them; a control whose keypad key has no keyboard key is left
 // out. Empty when none is left.
-std::string romKeysText(std::string_view keys, std::string (*nameOf)(int key));
+std::string romKeysText(std::span<const RomKey> keys, std::string (*nameOf)(int key));
 
 // The instructions of one real-time frame for the loaded rom.
 extern std::int32_t instructionsPerFrame;
@@ -59,6 +66,10 @@ const Sha1Digest& loadedRomSha1();
 
 // The rom was closed: the window's title is "Tavik" again.
 void forgetPlayedRom();
+
+// What the rom database knows of the rom being played; nothing when it does not list it or none
+// is played.
+const std::optional<RomInfo>& playedRomInfo();
 
 // The file of the rom being played; empty when none is.
 const std::string& playedRomPath();

@@ -4,6 +4,7 @@
 #include "platform/graphics/scaling.h"
 #include "platform/registry/registry.h"
 #include "platform/sound/volume.h"
+#include "presentation/critical_message.h"
 #include "shell/play_settings.h"
 #include "shell/program.h"
 
@@ -24,6 +25,7 @@ constexpr const char* scalingValue = "Whole-number scaling";
 constexpr const char* keepFlagsValue = "Keep flag registers";
 constexpr const char* yesText = "Yes";
 constexpr const char* noText = "No";
+constexpr const char* faultValue = "Return to the menu after a fault";
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
 constexpr const char* busyFailure =
@@ -45,6 +47,16 @@ std::string profileText(const ProfileChoice& choice) {
     return std::string(choice.automatic ? automaticText : profileInfo(choice.profile).name);
 }
 
+// A switch is stored as 1 or 0, and is on only where the file stores 1.
+std::string onText(bool on) {
+    return on ? "1" : "0";
+}
+
+bool storedOn(RegistryKey* key, const char* name) {
+    std::uint32_t value = 0;
+    return regQueryDword(key, name, &value) && value == 1;
+}
+
 ValueTexts valueTexts(std::int32_t delay) {
     const PlaySettings& play = program.playSettings;
     return {{delayValue, std::to_string(static_cast<std::uint32_t>(delay))},
@@ -56,8 +68,9 @@ ValueTexts valueTexts(std::int32_t delay) {
             {profileValue, profileText(play.profile)},
             {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)},
             {volumeValue, std::to_string(soundVolume())},
-            {scalingValue, graphicsWholeNumberScaling() ? "1" : "0"},
-            {keepFlagsValue, play.keepFlagRegisters ? yesText : noText}};
+            {scalingValue, onText(graphicsWholeNumberScaling())},
+            {keepFlagsValue, play.keepFlagRegisters ? yesText : noText},
+            {faultValue, onText(criticalMessageEnd() == MessageEnd::message)}};
 }
 
 // The values of `texts` that differ from what is known of the file, all of them when nothing
@@ -125,9 +138,8 @@ void loadSettings() {
     setSoundVolume(regQueryDword(key, volumeValue, &volume) && volume <= 100
                        ? static_cast<int>(volume)
                        : defaultVolume);
-    std::uint32_t wholeNumber = 0;
-    graphicsSetWholeNumberScaling(regQueryDword(key, scalingValue, &wholeNumber) &&
-                                  wholeNumber == 1);
+    graphicsSetWholeNumberScaling(storedOn(key, scalingValue));
+    setCriticalMessageEnd(storedOn(key, faultValue) ? MessageEnd::message : MessageEnd::program);
     regCloseKey(key);
     known.texts = valueTexts(program.settings.registerDelay);
 }

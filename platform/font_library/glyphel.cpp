@@ -36,6 +36,9 @@ namespace {
 
 std::atomic<GraphicsDevice*> targetDevice{nullptr};
 
+// How far a corner text stands in from the screen's edges, in pixels.
+constexpr int cornerMargin = 8;
+
 // The fonts are used by the main thread and by the critical-message thread; FreeType and the
 // rendered lines are kept to one of them at a time.
 std::mutex fontMutex;
@@ -126,7 +129,8 @@ void Glyphel_DrawText(const TextDrawRecord* record) {
     }
     const int lineSkip = TTF_FontLineSkip(font->font);
     const int lineCount = static_cast<int>(font->rendered.size());
-    int y = (backBufferHeight - lineCount * lineSkip) / 2;
+    const bool corner = (record->flags & glyphelCornerText) != 0;
+    int y = corner ? cornerMargin : (backBufferHeight - lineCount * lineSkip) / 2;
     for (int i = 0; i < lineCount; ++i, y += lineSkip) {
         std::uint32_t color = record->color;
         if ((record->flags & glyphelMenuText) != 0 && record->lineColorCallback != nullptr) {
@@ -137,7 +141,8 @@ void Glyphel_DrawText(const TextDrawRecord* record) {
             renderLine(font, line, color);
         }
         if (line.image != nullptr) {
-            graphicsDrawImage(device, line.image, (backBufferWidth - line.image->w) / 2, y);
+            const int x = corner ? cornerMargin : (backBufferWidth - line.image->w) / 2;
+            graphicsDrawImage(device, line.image, x, y);
         }
     }
 }

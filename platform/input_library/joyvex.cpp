@@ -43,6 +43,18 @@ std::int32_t JV_Init(const InputConfig* config) {
     return ok;
 }
 
+std::string JV_SlotKeyName(int slot) {
+    for (const Binding& binding : librarySetup.current.bindings) {
+        if (binding.slot != slot || binding.key == SDL_SCANCODE_UNKNOWN) {
+            continue;
+        }
+        // A key the layout gives no character names itself by its place.
+        const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(binding.key));
+        return *name != '\0' ? name : SDL_GetScancodeName(binding.key);
+    }
+    return "";
+}
+
 std::int32_t JV_GetBufferedData(BufferedInput* record, std::uint32_t, std::uint32_t) {
     if (record != nullptr) {
         takeEdges(record->slots);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The input library: keyboard and game controllers turned into the actions of an action map,
@@ -28,8 +29,8 @@ constexpr std::uint32_t keyboardSemantic(std::uint8_t dik) {
 // Tavik's one action map, "Default": the keypad keys 0-F (codes 9-24), the menu's select (25),
 // two stepping actions (26, 27), the save modifier on the two shift keys (both 28), the nine
 // save-state slots (29-37), the screenshot (38), fast forward (39), and the running rom's restart
-// (40) and mute (41).
-inline constexpr std::uint32_t actionCount = 34;
+// (40), mute (41), speed indicator (42) and keys view (43).
+inline constexpr std::uint32_t actionCount = 36;
 extern const InputAction actionTable[actionCount];
 
 struct ActionMap {
@@ -54,9 +55,9 @@ struct InputConfig {
 
 // One byte per slot: bufferedWentDown when the slot's control went down since the previous
 // read, bufferedWentUp when it went up since then. Slots 0-5 are the library's own actions
-// (2 up, 3 down, 5 escape); slots 6-38 are the codes 9-41 of the action map in order.
+// (2 up, 3 down, 5 escape); slots 6-40 are the codes 9-43 of the action map in order.
 struct BufferedInput {
-    static constexpr int slotCount = 39;
+    static constexpr int slotCount = 41;
     std::uint8_t slots[slotCount];
 };
 inline constexpr std::uint8_t bufferedWentDown = 0x80;
@@ -74,6 +75,11 @@ std::int32_t JV_GetBufferedData(BufferedInput* record, std::uint32_t reserved1,
 // call, whether an action is bound to it or not: "press any key". Safe from any thread; false
 // before JV_Init and after JV_Destroy.
 bool JV_AnyPressSince();
+
+// The key that drives `slot` now, by what it reads on the keyboard's layout ("Q" on a QWERTY
+// keyboard, "A" on an AZERTY one for the same key); empty when no key does, or before JV_Init.
+// Main thread only.
+std::string JV_SlotKeyName(int slot);
 
 // Stops the library; safe when JV_Init never ran or failed.
 void JV_Destroy();

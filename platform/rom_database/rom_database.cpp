@@ -21,7 +21,7 @@ std::optional<FontSet> fontsOfStyle(std::string_view style) {
 
 RomInfo describe(const RomTable& table, const RomRecord& rom) {
     RomInfo info{table.titles[rom.title], std::nullopt, std::nullopt, fontsOfStyle(rom.fontStyle),
-                 rom.keys};
+                 table.keys.subspan(rom.firstKey, rom.keyCount)};
     const auto platforms = table.platformLists.subspan(rom.firstPlatform, rom.platformCount);
     for (const std::uint8_t platform : platforms) {
         info.profile = profileFromPlatformId(table.platformIds[platform]);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // What the bundled CHIP-8 database knows of a rom.
@@ -20,8 +21,9 @@ struct RomInfo {
     // The digit fonts that the rom was written with, where the database names a style Tavik
     // has; otherwise the profile's own.
     std::optional<FontSet> fonts = std::nullopt;
-    // The rom's controls as the table has them (rom_table.h); empty when none are named.
-    std::string_view keys = {};
+    // What the rom's keypad keys do, in the order of the keypad; empty when the database does
+    // not say. The texts are the database's own.
+    std::span<const RomKey> keys = {};
 };
 
 // The rom's SHA-1.

@@ -17,9 +17,14 @@ struct RomRecord {
     std::uint16_t firstPlatform; // the rom's platforms, in the database's order, start here
     std::uint8_t platformCount;  // in platformLists and take up this many entries
     std::string_view fontStyle;  // the digit fonts the rom was written with; empty when unnamed
-    // The rom's controls, "name=key" pairs (a keypad key 0-15) joined by commas in the order of
-    // the names; empty when the database names none.
-    std::string_view keys;
+    std::uint16_t firstKey = 0;  // the rom's keys start here in RomTable::keys
+    std::uint8_t keyCount = 0;   // and take up this many entries; 0 when it describes none
+};
+
+// What one keypad key does in a rom, in the database's words ("left", "player2Up").
+struct RomKey {
+    std::string_view name;
+    std::uint8_t key; // 0x0-0xF
 };
 
 struct RomTable {
@@ -27,6 +32,7 @@ struct RomTable {
     std::span<const std::string_view> titles;
     std::span<const std::uint8_t> platformLists;   // indices into platformIds
     std::span<const std::string_view> platformIds; // every platform of the database
+    std::span<const RomKey> keys = {};             // each rom's keys in the order of the keypad
 };
 
 // The bundled community database.

@@ -108,10 +108,10 @@ class E2eTest : public testing::Test {
         const std::string options = desktop.findWindow("Options");
         ASSERT_TRUE(desktop.waitForFocus(options)) << "Options does not have the keyboard";
         const std::vector<int> box = desktop.geometry(options);
-        // Points of the dialog's 172 x 172 layout, scaled to its size on the screen: the top
+        // Points of the dialog's 172 x 184 layout, scaled to its size on the screen: the top
         // row and the foot, where GTK's rows of other heights cannot move them away.
         const auto at = [&](int x, int y) {
-            desktop.click(options, box[2] * x / 172, box[3] * y / 172);
+            desktop.click(options, box[2] * x / 172, box[3] * y / 184);
         };
         desktop.key("Tab Tab"); // the slider: then its far end and three steps back
         desktop.key("End Left Left Left");
@@ -121,7 +121,7 @@ class E2eTest : public testing::Test {
             << "the colour chooser does not have the keyboard";
         desktop.key("Right Right space Return"); // two swatches on from the current red
         ASSERT_TRUE(desktop.waitForNoWindow("Color"));
-        at(150, 160); // "OK", at the right of the foot, after Cancel
+        at(150, 172); // "OK", at the right of the foot, after Cancel
         ASSERT_TRUE(desktop.waitForNoWindow("Options"));
 
         const std::string stored = storedSettings();
@@ -272,6 +272,64 @@ TEST_F(E2eTest, DroppedRomsStartAtTheMenuAndWhileARomRuns) {
     EXPECT_EQ(tavik->waitForExit(), 0);
 }
 
+// I shows the speed line in the corner above the rom's picture, which a measured line replaces
+// after a second; a second I takes it away, and the rom's picture stays.
+TEST_F(E2eTest, SpeedIndicatorShowsItsLineAndHides) {
+    // Draws 0 and stays: LD F, V0; DRW V1, V1, 5; JP self.
+    const char rom[] = "\xF0\x29\xD1\x15\x12\x04";
+    const fs::path path = home / "speed.ch8";
+    std::ofstream(path, std::ios::binary).write(rom, sizeof rom - 1);
+    auto tavik = startTavik({path}, "Tavik - speed.ch8");
+    const auto cornerText = [](const Screenshot& shot) {
+        return shot.count(textRed, 0, displayTop);
+    };
+    const auto romDrawn = [](const Screenshot& shot) {
+        return shot.count(textRed, displayTop, displayBottom) > 1000;
+    };
+    ASSERT_TRUE(desktop.waitForScreen(romDrawn)) << "the rom did not draw";
+    EXPECT_EQ(cornerText(desktop.screenshot()), 0);
+    desktop.key("i");
+    int waiting = 0;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        waiting = cornerText(shot);
+        return waiting > 50 && romDrawn(shot);
+    })) << "no line in the corner";
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        return cornerText(shot) > 50 && cornerText(shot) != waiting;
+    })) << "the measured line did not come";
+    desktop.key("i");
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        return cornerText(shot) == 0 && romDrawn(shot);
+    })) << "the line stays";
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
+// H replaces the rom's picture by the keys view, a text alone; any key brings back the rom,
+// which goes on.
+TEST_F(E2eTest, KeysViewShowsUntilAnyKey) {
+    auto tavik = startTavik({TAVIK_DEMO_ROM}, "Tavik - tavik-demo.ch8");
+    ASSERT_TRUE(romAnimates(textRed)) << "the demo rom does not run";
+    desktop.key("h");
+    // The view is a text that stands still, where the demo moved all the time.
+    Screenshot view;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        const bool still = shot == view && plainTextShown(shot);
+        view = shot;
+        return still;
+    })) << "no keys view";
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_TRUE(desktop.screenshot() == view) << "the view does not stay";
+    desktop.key("p");
+    EXPECT_TRUE(romAnimates(textRed)) << "the rom does not come back";
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
 // The tones of what SDL's disk driver recorded while Tavik ran a rom that beeps once, after a
 // key, with M pressed `mutes` times before that key.
 std::vector<Tone> E2eTest::tonesWithMutes(int mutes) {
@@ -340,6 +398,29 @@ TEST_F(E2eTest, UnknownOpcodeShowsTheCriticalMessageUntilAKey) {
     EXPECT_TRUE(plainTextShown(desktop.screenshot())); // it stays up on its own
     desktop.key("x");
     EXPECT_EQ(tavik->waitForExit(milliseconds(5000)), 3);
+}
+
+// With "After a fault: return to the menu" stored, the key that answers the message brings the
+// menu back with the rom closed, and the program then quits with 0.
+TEST_F(E2eTest, FaultReturnsToTheMenuWhereStored) {
+    fs::create_directories(home / "config" / "Brannick");
+    std::ofstream(home / "config" / "Brannick" / "Tavik.conf")
+        << "[Values]\nReturn to the menu after a fault=1\n";
+    const fs::path rom = home / "faulty.ch8";
+    std::ofstream(rom, std::ios::binary).write("\x80\x08\x12\x00", 4);
+    auto tavik = startTavik({rom}, "Tavik - faulty.ch8");
+    ASSERT_TRUE(desktop.waitForScreen(plainTextShown)) << "no critical message";
+    std::this_thread::sleep_for(milliseconds(300));
+    EXPECT_TRUE(plainTextShown(desktop.screenshot())); // it stays up on its own
+    desktop.key("x");
+    waitForMenu(0);
+    EXPECT_TRUE(desktop.waitForWindow("Tavik")) << "the title still names the rom";
+    moveTo(0, 2);
+    desktop.key("Return"); // "Resume emulation": nothing to resume
+    EXPECT_TRUE(desktop.waitForScreen(plainTextShown, milliseconds(1800)));
+    waitForMenu(2);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
 }
 
 // The processor time the process used, user and system, in clock ticks.

@@ -1,4 +1,5 @@
 #include "platform/window/window.h"
+#include "presentation/critical_message.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
@@ -77,6 +78,61 @@ TEST_F(LoopCriticalMessageTest, ClosedWindowEndsTheMessage) {
     closeWindow();
     ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
+}
+
+// With the message set to end alone, the key that answers it brings the menu back with the rom
+// closed and the machine ready for the next one; the window closed under it still ends the
+// program, as does a rom loaded afterwards that faults once the setting is off again.
+class FaultReturnsToMenuTest : public LoopCriticalMessageTest {
+  protected:
+    void SetUp() override {
+        LoopCriticalMessageTest::SetUp();
+        setCriticalMessageEnd(MessageEnd::message);
+    }
+    void TearDown() override {
+        setCriticalMessageEnd(MessageEnd::program);
+        LoopCriticalMessageTest::TearDown();
+    }
+};
+
+TEST_F(FaultReturnsToMenuTest, TheKeyBringsBackTheMenuWithTheRomClosed) {
+    raiseCriticalMessage();
+    runPasses(50);
+    EXPECT_TRUE(emulating()) << "the message stays up until a key";
+    EXPECT_TRUE(program.machine.halted);
+
+    pressKey(SDL_SCANCODE_ESCAPE); // the menu's quit, were it passed on
+    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    EXPECT_EQ(program.runState, RunState::menu);
+    EXPECT_FALSE(criticalMessageRunning());
+    EXPECT_FALSE(program.machine.halted);
+    EXPECT_FALSE(program.romLoaded);
+    runPasses(50);
+    EXPECT_FALSE(program.flags.stopRequested) << "the answering key did not reach the menu";
+    EXPECT_FALSE(program.flags.exitRequested);
+    EXPECT_EQ(program.runState, RunState::menu);
+
+    // A second fault comes up and ends the same way.
+    raiseCriticalMessage();
+    pressKey(SDL_SCANCODE_X);
+    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    EXPECT_FALSE(program.flags.exitRequested);
+
+    // Set off again, the next fault ends the program.
+    setCriticalMessageEnd(MessageEnd::program);
+    raiseCriticalMessage();
+    pressKey(SDL_SCANCODE_X);
+    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    EXPECT_TRUE(program.flags.exitRequested);
+}
+
+TEST_F(FaultReturnsToMenuTest, AClosedWindowStillEndsTheProgram) {
+    raiseCriticalMessage();
+    runPasses(20);
+    closeWindow();
+    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    EXPECT_TRUE(program.flags.exitRequested);
+    EXPECT_TRUE(emulating());
 }
 
 // A critical message raised after the menu: the menu's passes left no frame open, so the

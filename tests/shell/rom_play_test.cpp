@@ -192,8 +192,10 @@ TEST_F(AutomaticProfileTest, TheTitleShowsAnyFileNameAsTextOnOneLine) {
 
 // A rom whose controls the database names shows them in the title after what Automatic chose,
 // with the keys of the default key map (keypad 5 is W, 8 is S).
+constexpr RomKey jumperKeys[] = {{"up", 5}, {"a", 6}, {"down", 8}};
+
 std::optional<RomInfo> lookupWithKeys(const std::uint8_t*, std::size_t) {
-    return RomInfo{"Jumper", Profile::superChipModern, 30, std::nullopt, "a=6,down=8,up=5"};
+    return RomInfo{"Jumper", Profile::superChipModern, 30, std::nullopt, jumperKeys};
 }
 
 TEST_F(AutomaticProfileTest, TheTitleTellsTheRomsKeysInTheUsersKeyMap) {
@@ -313,18 +315,22 @@ std::string testKeyName(int key) {
 }
 
 TEST(RomKeysText, NamesEachControlWithItsKeyboardKeyDirectionsFirst) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"", ""},
-        {"a=5", "Keys: a K5"},
-        {"a=6,down=8,left=7,right=9,up=5", "Keys: up K5, down K8, left K7, right K9, a K6"},
-        {"down=4,player2Down=13,player2Up=12,up=1",
+    const struct {
+        std::vector<RomKey> keys; // by keypad key, as the table lists them
+        const char* text;
+    } cases[] = {
+        {{}, ""},
+        {{{"a", 5}}, "Keys: a K5"},
+        {{{"up", 5}, {"a", 6}, {"left", 7}, {"down", 8}, {"right", 9}},
+         "Keys: up K5, down K8, left K7, right K9, a K6"},
+        {{{"up", 1}, {"down", 4}, {"player2Up", 12}, {"player2Down", 13}},
          "Keys: up K1, down K4, player 2 up K12, player 2 down K13"},
-        {"a=15,up=2", "Keys: up K2"},
-        {"a=15", ""},
-        {"fire=0,up=3", "Keys: up K3, fire K0"},
+        {{{"up", 2}, {"a", 15}}, "Keys: up K2"},
+        {{{"a", 15}}, ""},
+        {{{"fire", 0}, {"up", 3}}, "Keys: up K3, fire K0"},
     };
-    for (const auto& [keys, text] : cases) {
-        EXPECT_EQ(romKeysText(keys, testKeyName), text) << keys;
+    for (const auto& c : cases) {
+        EXPECT_EQ(romKeysText(c.keys, testKeyName), c.text) << c.text;
     }
 }
 

@@ -1,12 +1,13 @@
 // Turns the community CHIP-8 database (sha1-hashes.json, programs.json, platforms.json) into a
 // C++ source file that defines one RomTable (platform/rom_database/rom_table.h). Only what a
 // lookup needs goes into it: each rom's SHA-1, its program's title, its platforms in order, its
-// tick rate, the font style it names and the keypad keys of its controls. Anything in the files
-// that does not have the expected shape stops the build with a message, so a broken update of the
-// database never turns into a wrong table.
+// tick rate, the font style it names and what its keys do. Anything in the files that does not
+// have the expected shape stops the build with a message, so a broken update of the database
+// never turns into a wrong table.
 //
 // Usage: tavik_romdb_generate DATABASE_FOLDER OUTPUT_FILE TABLE_NAME
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -26,8 +27,8 @@ struct Rom {
     std::size_t program;
     std::uint32_t tickrate;
     std::vector<std::uint8_t> platforms;
-    std::string fontStyle; // empty when the rom names none
-    std::string keys;      // "name=key" pairs, comma-separated, in the names' order; or empty
+    std::string fontStyle;                                  // empty when the rom names none
+    std::vector<std::pair<std::uint8_t, std::string>> keys; // keypad key and its name, by key
 };
 
 struct Database {
@@ -110,24 +111,28 @@ std::string readText(const json& rom, const char* field) {
     return found->get<std::string>();
 }
 
-// The rom's controls as "down=8,left=7,up=5": each name with its keypad key 0-15.
-std::string readKeys(const json& rom) {
+// The rom's "keys": an object of names, each naming a keypad key 0-15; listed by key, and by
+// name for one key named twice.
+std::vector<std::pair<std::uint8_t, std::string>> readKeys(const json& rom) {
+    std::vector<std::pair<std::uint8_t, std::string>> keys;
     const auto found = rom.find("keys");
     if (found == rom.end()) {
-        return {};
+        return keys;
     }
     if (!found->is_object()) {
         fail("keys is not an object");
     }
-    std::string text;
     for (const auto& [name, key] : found->items()) {
-        if (name.empty() || name.find_first_of(",=") != std::string::npos ||
-            !key.is_number_unsigned() || key.get<std::uint64_t>() > 15) {
-            fail("keys: " + name + " " + key.dump() + " is not a control and a keypad key");
+        if (!key.is_number_unsigned() || key.get<std::uint64_t>() > 15) {
+            fail("key " + name + " is " + key.dump() + ", not a keypad key 0-15");
         }
-        text += (text.empty() ? "" : ",") + name + "=" + std::to_string(key.get<int>());
+        keys.emplace_back(key.get<std::uint8_t>(), name);
     }
-    return text;
+    if (keys.size() > 255) {
+        fail("too many keys");
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 Database readDatabase(const std::string& folder) {
@@ -222,6 +227,8 @@ std::string writeTable(const Database& database, const std::string& tableName) {
     std::map<std::string, std::size_t> listStart;
     std::vector<std::uint8_t> platformLists;
     std::ostringstream roms;
+    std::ostringstream keys;
+    std::size_t keyCount = 0;
     for (const Rom& rom : database.roms) {
         auto [found, added] = listStart.try_emplace(
             std::string(rom.platforms.begin(), rom.platforms.end()), platformLists.size());
@@ -230,10 +237,17 @@ std::string writeTable(const Database& database, const std::string& tableName) {
         }
         roms << "    {" << sha1Bytes(rom.sha1) << ", " << rom.tickrate << ", " << rom.program
              << ", " << found->second << ", " << rom.platforms.size() << ", "
-             << literal(rom.fontStyle) << ", " << literal(rom.keys) << "},\n";
+             << literal(rom.fontStyle) << ", " << keyCount << ", " << rom.keys.size() << "},\n";
+        for (const auto& [key, name] : rom.keys) {
+            keys << "    {" << literal(name) << ", " << static_cast<int>(key) << "},\n";
+        }
+        keyCount += rom.keys.size();
     }
     if (platformLists.size() > UINT16_MAX) {
         fail("the platform lists do not fit the table");
+    }
+    if (keyCount > UINT16_MAX) {
+        fail("the keys do not fit the table");
     }
 
     std::ostringstream out;
@@ -257,9 +271,13 @@ std::string writeTable(const Database& database, const std::string& tableName) {
         out << "    " << literal(id) << ",\n";
     }
     out << "};\n\n"
+        // An empty array is no C++: a database without keys still has one unused entry.
+        << "constexpr RomKey keys[] = {\n"
+        << (keyCount == 0 ? std::string("    {\"\", 0},\n") : keys.str()) << "};\n\n"
         << "} // namespace\n\n"
         << "extern const RomTable " << tableName << ";\n"
-        << "const RomTable " << tableName << " = {roms, titles, platformLists, platformIds};\n";
+        << "const RomTable " << tableName
+        << " = {roms, titles, platformLists, platformIds, keys};\n";
     return out.str();
 }
 

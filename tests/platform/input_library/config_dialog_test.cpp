@@ -313,6 +313,10 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
     expected.push_back("  Fast forward: Held, runs the rom as fast as the machine can, silent");
     expected.push_back("  Restart rom: Reloads the running rom from its file and starts it again");
     expected.push_back("  Mute: Silences the sound, or brings it back");
+    expected.push_back(
+        "  Speed indicator: Shows or hides the frames and instructions per second in a corner");
+    expected.push_back(
+        "  Keys of the game: Shows the keypad on the keyboard and what the rom's keys do");
     EXPECT_EQ(rows, expected);
     const std::string stored = storedMap();
     for (const char* name : {"Code 9=X;b", "Code 24=V;", "Code 25=Return;start",

@@ -1,6 +1,7 @@
 #include "platform/graphics/scaling.h"
 #include "platform/registry/registry.h"
 #include "platform/sound/volume.h"
+#include "presentation/critical_message.h"
 #include "shell/color_ref.h"
 #include "shell/options_dialog.h"
 #include "shell/options_template.h"
@@ -329,31 +330,53 @@ TEST_F(OptionsDialogTest, TheVolumeSliderShowsAndStoresTheVolume) {
     setSoundVolume(defaultVolume);
 }
 
-// Whole-number scaling is off unless stored; the check box shows it, OK stores and applies it,
-// Cancel leaves it.
-TEST_F(OptionsDialogTest, WholeNumberScalingIsCheckedStoredAndApplied) {
-    dialog.open();
-    EXPECT_FALSE(dialog.checks[idWholeNumberScaling]);
-    dialog.clickCheckBox(idWholeNumberScaling);
-    EXPECT_FALSE(graphicsWholeNumberScaling()) << "nothing changes before OK";
-    dialog.click(idOk);
-    EXPECT_TRUE(graphicsWholeNumberScaling());
-    EXPECT_EQ(stored("Whole-number scaling"), 1u);
+// The Options check boxes that switch a behaviour on (off by default), with the stored value
+// and the state each sets.
+struct OptionSwitch {
+    const char* value;
+    int control;
+    bool (*on)();
+    void (*set)(bool);
+};
 
-    ScriptedDialog again(optionsDialogProc);
-    again.open();
-    EXPECT_TRUE(again.checks[idWholeNumberScaling]);
-    again.clickCheckBox(idWholeNumberScaling);
-    again.click(idCancel);
-    EXPECT_TRUE(graphicsWholeNumberScaling());
-    EXPECT_EQ(stored("Whole-number scaling"), 1u);
+const OptionSwitch optionSwitches[] = {
+    {"Whole-number scaling", idWholeNumberScaling, graphicsWholeNumberScaling,
+     graphicsSetWholeNumberScaling},
+    {"Return to the menu after a fault", idFaultToMenu,
+     [] { return criticalMessageEnd() == MessageEnd::message; },
+     [](bool on) { setCriticalMessageEnd(on ? MessageEnd::message : MessageEnd::program); }},
+};
 
-    ScriptedDialog off(optionsDialogProc);
-    off.open();
-    off.clickCheckBox(idWholeNumberScaling);
-    off.click(idOk);
-    EXPECT_FALSE(graphicsWholeNumberScaling());
-    EXPECT_EQ(stored("Whole-number scaling"), 0u);
+// Each switch is off unless stored; the check box shows it, OK stores and applies it, Cancel
+// leaves it.
+TEST_F(OptionsDialogTest, SwitchesAreCheckedStoredAndApplied) {
+    for (const OptionSwitch& option : optionSwitches) {
+        SCOPED_TRACE(option.value);
+        ScriptedDialog first(optionsDialogProc);
+        first.open();
+        EXPECT_FALSE(first.checks[option.control]);
+        first.clickCheckBox(option.control);
+        EXPECT_FALSE(option.on()) << "nothing changes before OK";
+        first.click(idOk);
+        EXPECT_TRUE(option.on());
+        EXPECT_EQ(stored(option.value), 1u);
+
+        ScriptedDialog again(optionsDialogProc);
+        again.open();
+        EXPECT_TRUE(again.checks[option.control]);
+        again.clickCheckBox(option.control);
+        again.click(idCancel);
+        EXPECT_TRUE(option.on());
+        EXPECT_EQ(stored(option.value), 1u);
+
+        ScriptedDialog off(optionsDialogProc);
+        off.open();
+        off.clickCheckBox(option.control);
+        off.click(idOk);
+        EXPECT_FALSE(option.on());
+        EXPECT_EQ(stored(option.value), 0u);
+        option.set(false);
+    }
 }
 
 TEST(ColorRef, ChannelsSwapAndChosenColorsAreOpaque) {
@@ -387,7 +410,7 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
         EXPECT_EQ(kindOf(combo), ControlKind::ComboBox);
     }
     EXPECT_EQ(kindOf(idInstructionsValue), ControlKind::SpinBox);
-    for (int box : {idInstructionsAutomatic, idWholeNumberScaling, idKeepFlags}) {
+    for (int box : {idInstructionsAutomatic, idWholeNumberScaling, idKeepFlags, idFaultToMenu}) {
         EXPECT_EQ(kindOf(box), ControlKind::CheckBox);
     }
     for (int slider : {idDelaySlider, idVolumeSlider}) {
@@ -401,10 +424,10 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
         EXPECT_LE(c.x + c.width, layout.width) << "control " << i;
         EXPECT_LE(c.y + c.height, layout.height) << "control " << i;
     }
-    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 309 pixels.
+    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 328 pixels.
     constexpr DialogBaseUnits shellDlg8{6, 13};
     EXPECT_EQ(dialogUnitsToPixelsX(layout.width, shellDlg8), 258);
-    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 309);
+    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 328);
 }
 
 } // namespace

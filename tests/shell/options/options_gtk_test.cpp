@@ -288,6 +288,11 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
             EXPECT_EQ(keep.x, 12);
             EXPECT_GE(keep.y, lowest);
             lowest = keep.y + keep.height;
+            // The return after a fault: on a line of its own under the flag registers' box.
+            const GdkRectangle fault = placeIn(dialog, control(dialog, idFaultToMenu));
+            EXPECT_EQ(fault.x, 12);
+            EXPECT_GE(fault.y, lowest);
+            lowest = fault.y + fault.height;
             // The check box stands 6 pixels right of the number, on its line, 12 from the edge.
             const GdkRectangle number = placeIn(dialog, control(dialog, idInstructionsValue));
             const GdkRectangle automatic =
@@ -323,12 +328,10 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
 // Tab walks the controls in the template's order, OK before Cancel though Cancel is shown
 // first; Shift+Tab walks back.
 TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
-    static const std::vector<int> order = {idChangeColor,  idDelaySlider,
-                                           idTiming,       idInstructionsAutomatic,
-                                           idProfile,      idFallbackProfile,
-                                           idVolumeSlider, idWholeNumberScaling,
-                                           idKeepFlags,    idOk,
-                                           idCancel};
+    static const std::vector<int> order = {
+        idChangeColor, idDelaySlider,     idTiming,       idInstructionsAutomatic,
+        idProfile,     idFallbackProfile, idVolumeSlider, idWholeNumberScaling,
+        idKeepFlags,   idFaultToMenu,     idOk,           idCancel};
     Script script({
         [](GtkWidget* dialog) {
             for (std::size_t step = 0; step < order.size() + 1; ++step) {

@@ -1,6 +1,7 @@
 #include "platform/graphics/scaling.h"
 #include "platform/registry/registry.h"
 #include "platform/sound/volume.h"
+#include "presentation/critical_message.h"
 #include "shell/play_settings.h"
 #include "shell/program.h"
 #include "shell/settings_store.h"
@@ -268,22 +269,32 @@ TEST_F(SettingsStoreTest, TheVolumeLoadsOnItsOwnWithinItsRange) {
     setSoundVolume(defaultVolume);
 }
 
-// Whole-number scaling is on only where the file stores 1.
-TEST_F(SettingsStoreTest, WholeNumberScalingLoadsOnlyFromAStoredOne) {
+// Whole-number scaling and the return to the menu after a fault are on only where the file
+// stores 1.
+TEST_F(SettingsStoreTest, SwitchesLoadOnlyFromAStoredOne) {
+    const auto faultToMenu = [] { return criticalMessageEnd() == MessageEnd::message; };
+    const struct {
+        const char* value;
+        bool (*on)();
+    } switches[] = {{"Whole-number scaling", graphicsWholeNumberScaling},
+                    {"Return to the menu after a fault", faultToMenu}};
     const std::pair<const char*, bool> cases[] = {
-        {"[Values]\nWhole-number scaling=1\n", true},
-        {"[Values]\nWhole-number scaling=0\n", false},
-        {"[Values]\nWhole-number scaling=2\n", false},
-        {"[Values]\nWhole-number scaling=yes\n", false},
-        {"[Values]\nVolume=5\n", false},
+        {"1", true}, {"0", false}, {"2", false}, {"yes", false}, {nullptr, false},
     };
-    for (const auto& [file, on] : cases) {
-        writeFile(settingsFile(), file);
-        graphicsSetWholeNumberScaling(!on);
-        loadSettings();
-        EXPECT_EQ(graphicsWholeNumberScaling(), on) << file;
+    for (const auto& option : switches) {
+        for (const auto& [text, on] : cases) {
+            const std::string file =
+                text == nullptr ? std::string("[Values]\nVolume=5\n")
+                                : std::string("[Values]\n") + option.value + "=" + text + "\n";
+            writeFile(settingsFile(), file);
+            graphicsSetWholeNumberScaling(!on);
+            setCriticalMessageEnd(on ? MessageEnd::program : MessageEnd::message);
+            loadSettings();
+            EXPECT_EQ(option.on(), on) << file;
+        }
     }
     graphicsSetWholeNumberScaling(false);
+    setCriticalMessageEnd(MessageEnd::program);
 }
 
 // Every profile and both ends of the count come back as they were saved, in one write with the

@@ -1,0 +1,38 @@
+#include "presentation/corner_text.h"
+
+#include "platform/font_library/glyphel.h"
+#include "presentation/renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int smallFont = 0;
+constexpr std::uint32_t cornerColor = 0xFFFF0000; // opaque red, as the overlay's texts
+
+char text[128] = {};
+
+} // namespace
+
+void setCornerText(const char* newText) {
+    if (newText == nullptr) {
+        text[0] = '\0';
+        return;
+    }
+    const std::size_t length = std::min(std::strlen(newText), sizeof text - 1);
+    std::memcpy(text, newText, length);
+    text[length] = '\0';
+}
+
+void drawCornerText() {
+    if (text[0] == '\0') {
+        return;
+    }
+    TextDrawRecord record{};
+    record.color = cornerColor;
+    record.text = text;
+    record.font = fonts[smallFont];
+    record.flags = glyphelCornerText;
+    Glyphel_DrawText(&record);
+}

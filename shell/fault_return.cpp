@@ -1,0 +1,24 @@
+#include "shell/fault_return.h"
+
+#include "input/key_state.h"
+#include "presentation/critical_message.h"
+#include "shell/program.h"
+#include "shell/rom_play.h"
+
+bool returnToMenuAfterFault() {
+    if (!criticalMessageDismissed()) {
+        return false;
+    }
+    joinCriticalMessageThread();
+    // The key that answered the message is not the menu's.
+    pollAction();
+    // The machine is put back to its start; a reset keeps the halt, which is lifted here so
+    // that the machine runs the next rom.
+    program.machine.resetMachine(Machine::clockSeed());
+    program.machine.halted = false;
+    program.flags.haltShown = false;
+    program.romLoaded = false;
+    forgetPlayedRom();
+    program.runState = RunState::menu;
+    return true;
+}

@@ -1,0 +1,58 @@
+#include "shell/key_view.h"
+
+#include "input/key_state.h"
+#include "platform/graphics/graphics.h"
+#include "platform/window/window.h"
+#include "presentation/display_frame.h"
+#include "presentation/frame_keeper.h"
+#include "presentation/overlay.h"
+#include "presentation/renderer.h"
+#include "shell/key_view_text.h"
+#include "shell/main_loop.h"
+#include "shell/program.h"
+#include "shell/rom_play.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr int smallFont = 0;
+
+void drawView(FrameKeeper& frame, const std::string& text) {
+    graphicsClear(device);
+    frame.framePresenting(device);
+    showMessage(text.c_str(), MessageKind::feedback, smallFont);
+    frame.framePresented(device, false);
+}
+
+} // namespace
+
+void showKeyView() {
+    std::array<std::string, 16> keyboard;
+    for (int key = 0; key < 16; ++key) {
+        keyboard[static_cast<std::size_t>(key)] = keypadKeyName(key);
+    }
+    const std::string text = keyViewText(keyboard, playedRomInfo());
+    // Only a press made while the view shows closes it.
+    pollAnyPress();
+    // The view is drawn again whenever something else was shown over it (a repaint).
+    FrameKeeper frame;
+    while (!pollAnyPress() && !program.flags.exitRequested) {
+        if (frame.needsDrawing(device)) {
+            drawView(frame, text);
+        }
+        WindowMessage message;
+        if (peekMessage(&message)) {
+            dispatchMessage(message);
+        } else {
+            waitForEvents(idleTick);
+        }
+    }
+    // What went down or up meanwhile, the closing key among them, is not the rom's: its keys
+    // start released.
+    pollAction();
+    std::fill(program.machine.keys, program.machine.keys + 16, std::uint8_t{0});
+    showDisplay(program.machine, program.settings.pixelColor);
+}
