@@ -16,10 +16,10 @@ constexpr const char* keypadOfDefaults = "The keypad on your keyboard:\n"
 
 TEST(KeyViewText, ShowsTheKeypadAloneForARomTheDatabaseDoesNotDescribe) {
     EXPECT_EQ(keyViewText(defaultKeyboard, std::nullopt),
-              std::string(keypadOfDefaults) + "\nPress any key to go back.");
+              std::string(keypadOfDefaults).append("\nPress any key to go back."));
     const RomInfo withoutKeys{"Pong", Profile::originalChip8, std::nullopt};
     EXPECT_EQ(keyViewText(defaultKeyboard, withoutKeys),
-              std::string(keypadOfDefaults) + "\nPress any key to go back.");
+              std::string(keypadOfDefaults).append("\nPress any key to go back."));
 }
 
 // The rom's keys with the keyboard key each lies on now, and the database's words as plain

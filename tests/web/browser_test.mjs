@@ -170,14 +170,15 @@ try {
         "a state loaded after a reload and a restart show the saved frame's cells");
 
   // FX0A waits for a key, then its digit is drawn: the key held on the page reaches the rom.
+  // Tavik's own machine takes a held key at once; the other profiles wait for its release.
   const waitKey = writeRom("key.ch8", [0xf0, 0x0a, 0xf0, 0x29, 0x00, 0xe0, 0xd1, 0x15, 0x12, 0x00]);
-  await setSetting("profile", "chip48");
+  await setSetting("profile", "tavik");
   await setSetting("ipf", "10");
   await page.keyboard.down("KeyE"); // keypad 6 on the desktop's map
   await runFrames(waitKey, 5);
   const withKey = await canvasCells();
   await page.keyboard.up("KeyE");
-  const expectedKey = headlessCells(waitKey, "chip48", 10, 5, ["6:1-1000"]);
+  const expectedKey = headlessCells(waitKey, "tavik", 10, 5, ["6:1-1000"]);
   check(withKey.some((row) => row.includes("1")) &&
         JSON.stringify(withKey) === JSON.stringify(expectedKey),
         "a key held on the page reaches the rom", withKey.join("\n"));
@@ -193,7 +194,7 @@ try {
   await runFrames(writeRom("touch.ch8", [0xf0, 0x0a, 0xf0, 0x29, 0x00, 0xe0, 0xd1, 0x15, 0x12, 0x00]), 5);
   const touched = await canvasCells();
   await page.touchscreen.touchEnd();
-  const expectedTouch = headlessCells(path.join(scratch, "touch.ch8"), "chip48", 10, 5, ["a:1-1000"]);
+  const expectedTouch = headlessCells(path.join(scratch, "touch.ch8"), "tavik", 10, 5, ["a:1-1000"]);
   check(touched.some((row) => row.includes("1")) &&
         JSON.stringify(touched) === JSON.stringify(expectedTouch),
         "a key held on the on-screen keypad reaches the rom", touched.join("\n"));
