@@ -6,11 +6,15 @@
 namespace {
 
 constexpr std::uint8_t magic[4] = {'T', 'V', 'K', 'S'};
-constexpr std::size_t headerSize = 1184; // every field before the memory
+constexpr std::size_t firstVersionHeaderSize = 1184; // every field before the memory
+constexpr std::size_t headerSize = 2230;
 constexpr std::size_t displayBytes = MachineState::displayCells / 8;
 // The furthest a completed instruction can leave pc past the end of memory: a skip at the last
 // address, or BNNN from the last address with the largest register.
 constexpr std::uint32_t pcOverrun = 0x100;
+
+// The pattern position's whole cycle: 128 samples of 65536 steps.
+constexpr std::uint32_t patternCycle = 128u << 16;
 
 enum Flag : std::uint8_t { hiResFlag = 1, haltedFlag = 2, displayWaitFlag = 4 };
 
@@ -97,6 +101,12 @@ const char* fieldOutOfRange(const MachineState& s, std::uint8_t edges, std::uint
             return "key neither held nor released";
         }
     }
+    if (s.planes > 3) {
+        return "unknown planes";
+    }
+    if (s.patternPosition >= patternCycle) {
+        return "pattern position beyond the pattern";
+    }
     return nullptr;
 }
 
@@ -133,13 +143,20 @@ std::vector<std::uint8_t> serialize(const MachineState& s) {
     w.bytes(s.V, sizeof s.V);
     w.bytes(s.keys, sizeof s.keys);
     w.bytes(s.romSignature, sizeof s.romSignature);
-    for (std::size_t index = 0; index < displayBytes; ++index) {
-        std::uint8_t packed = 0;
-        for (std::size_t bit = 0; bit < 8; ++bit) {
-            packed = static_cast<std::uint8_t>(packed << 1 | (s.display[index * 8 + bit] & 1));
+    for (const std::uint8_t plane : {1, 2}) {
+        for (std::size_t index = 0; index < displayBytes; ++index) {
+            std::uint8_t packed = 0;
+            for (std::size_t bit = 0; bit < 8; ++bit) {
+                const bool lit = (s.display[index * 8 + bit] & plane) != 0;
+                packed = static_cast<std::uint8_t>(packed << 1 | (lit ? 1 : 0));
+            }
+            w.byte(packed);
         }
-        w.byte(packed);
     }
+    w.byte(s.planes);
+    w.byte(s.pitch);
+    w.bytes(s.audioPattern.data(), s.audioPattern.size());
+    w.u32(s.patternPosition);
     w.bytes(s.memory, s.memoryLimit);
     return out;
 }
@@ -150,11 +167,12 @@ std::string deserialize(const std::uint8_t* bytes, std::size_t size, MachineStat
     }
     Reader r(bytes + sizeof magic);
     const std::uint16_t version = r.u16();
-    if (version != machineStateFormatVersion) {
+    if (version != 1 && version != machineStateFormatVersion) {
         return "machine state of format version " + std::to_string(version) + ", this is " +
                std::to_string(machineStateFormatVersion);
     }
-    if (size < headerSize) {
+    const std::size_t fields = version == 1 ? firstVersionHeaderSize : headerSize;
+    if (size < fields) {
         return "machine state cut short";
     }
     const std::uint8_t profile = r.byte();
@@ -196,18 +214,29 @@ std::string deserialize(const std::uint8_t* bytes, std::size_t size, MachineStat
     r.bytes(s.V, sizeof s.V);
     r.bytes(s.keys, sizeof s.keys);
     r.bytes(s.romSignature, sizeof s.romSignature);
-    for (std::size_t index = 0; index < displayBytes; ++index) {
-        const std::uint8_t packed = r.byte();
-        for (std::size_t bit = 0; bit < 8; ++bit) {
-            s.display[index * 8 + bit] = (packed >> (7 - bit)) & 1;
+    for (const std::uint8_t plane : {1, 2}) {
+        if (plane == 2 && version == 1) {
+            break;
         }
+        for (std::size_t index = 0; index < displayBytes; ++index) {
+            const std::uint8_t packed = r.byte();
+            for (std::size_t bit = 0; bit < 8; ++bit) {
+                s.display[index * 8 + bit] |= ((packed >> (7 - bit)) & 1) != 0 ? plane : 0;
+            }
+        }
+    }
+    if (version != 1) {
+        s.planes = r.byte();
+        s.pitch = r.byte();
+        r.bytes(s.audioPattern.data(), s.audioPattern.size());
+        s.patternPosition = r.u32();
     }
     if (const char* reason = fieldOutOfRange(s, edges, timing)) {
         return std::string("machine state refused: ") + reason;
     }
-    if (size != headerSize + s.memoryLimit) {
+    if (size != fields + s.memoryLimit) {
         return "machine state of " + std::to_string(size) + " bytes, expected " +
-               std::to_string(headerSize + s.memoryLimit);
+               std::to_string(fields + s.memoryLimit);
     }
     r.bytes(s.memory, s.memoryLimit);
     state = s;

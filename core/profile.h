@@ -19,6 +19,7 @@ enum class Profile : std::uint8_t {
     chip48,
     superChip10,
     superChip11,
+    xoChip,
 };
 
 // What a sprite does where it meets the screen's right or bottom edge.
@@ -52,6 +53,8 @@ struct ProfileInfo {
     std::int32_t defaultTickrate; // instructions per frame in real time when nothing else says
     Quirks quirks;
     std::uint32_t memorySize = 0x1000; // bytes of memory, a power of two
+    // XO-CHIP's additions: its instructions, two drawing planes and the sampled sound.
+    bool xoChip = false;
 };
 
 // In the order of `Profile`, so a profile's entry is profiles[index].
@@ -142,6 +145,22 @@ inline constexpr ProfileInfo profiles[] = {
       .logic = false,
       .keyWaitsForRelease = false,
       .resultBeforeFlag = true}},
+    {Profile::xoChip,
+     "xochip",
+     "XO-CHIP",
+     "xochip",
+     100,
+     {.shift = false,
+      .memoryIncrementByX = false,
+      .memoryLeaveIUnchanged = false,
+      .spriteEdges = SpriteEdges::wrap,
+      .jump = false,
+      .vblank = false,
+      .logic = false,
+      .keyWaitsForRelease = false,
+      .resultBeforeFlag = true},
+     0x10000,
+     true},
 };
 
 constexpr bool profilesInEnumOrder() {
@@ -153,7 +172,7 @@ constexpr bool profilesInEnumOrder() {
     return true;
 }
 static_assert(profilesInEnumOrder());
-static_assert(std::size(profiles) == static_cast<std::size_t>(Profile::superChip11) + 1);
+static_assert(std::size(profiles) == static_cast<std::size_t>(Profile::xoChip) + 1);
 
 inline constexpr Profile defaultProfile = Profile::tavik;
 

@@ -9,3 +9,6 @@ struct RomImage {
     std::uint8_t bytes[Machine::maxRomSize] = {};
     std::uint32_t size = 0;
 };
+
+// The refusal of a rom too large for a memory of `memoryLimit` bytes, naming how much fits.
+RomVerdict romTooLarge(std::uint32_t memoryLimit);

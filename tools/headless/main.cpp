@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     HeadlessHost host(options.keys);
     if (options.disassemble) {
         RomImage rom;
-        if (!readRom(options.romPath.c_str(), rom, host)) {
+        if (!readRom(options.romPath.c_str(), rom, host, profileInfo(options.profile).memorySize)) {
             return exitFailure; // the reason is already on stderr
         }
         printDisassembly(stdout, rom);

@@ -22,9 +22,9 @@ TEST(FixtureRomTable, EachRomGetsItsFirstRunnablePlatformAndTickrate) {
     const FixtureRom roms[] = {
         {"ffffffffffffffffffffffffffffffffffffff00", "Mega \"Quoted\" \\ Caf\xC3\xA9",
          Profile::superChip11, 30},
-        {"0000000000000000000000000000000000000001", "XO-CHIP, then CHIP-48", Profile::chip48, 9},
-        {"8000000000000000000000000000000000000000", "XO-CHIP only", std::nullopt, 200000},
-        {"7fffffffffffffffffffffffffffffffffffffff", "XO-CHIP only", std::nullopt, std::nullopt},
+        {"0000000000000000000000000000000000000001", "XO-CHIP, then CHIP-48", Profile::xoChip, 9},
+        {"8000000000000000000000000000000000000000", "XO-CHIP only", Profile::xoChip, 200000},
+        {"7fffffffffffffffffffffffffffffffffffffff", "XO-CHIP only", Profile::xoChip, 100},
         {"a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0", "No platform", std::nullopt, std::nullopt},
         {"1234567890abcdef1234567890abcdef12345678", "VIP first", Profile::originalChip8, 15},
     };

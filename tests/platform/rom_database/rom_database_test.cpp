@@ -48,8 +48,8 @@ TEST(RomDatabase, FindsKnownRoms) {
         {"d03f27f85a1cf68465e0853cc0c4abee4a94a4e5", "Turnover '77", Profile::superChip11, 200},
         // Listed before CHIP-48 and the VIP, which are named too.
         {"6363d99ed28b958faa1ff03f3e86724fa498ad47", "KEYPAD TEST", Profile::originalChip8, 15},
-        // XO-CHIP only: the title and the program's speed, the profile left to the user.
-        {"24ef21009527ee674de44ccb37e37081654883f9", "Alien-Inv8sion", std::nullopt, 200000},
+        // XO-CHIP only, with a speed of its own.
+        {"24ef21009527ee674de44ccb37e37081654883f9", "Alien-Inv8sion", Profile::xoChip, 200000},
         // Native code of the VIP, which Tavik does not run; no speed of its own either.
         {"016345d75eef34448840845a9590d41e6bfdf46a", "Clock Program", std::nullopt, std::nullopt},
         // A program that lists no platform at all, only a speed of its own.
