@@ -13,9 +13,6 @@ constexpr std::size_t displayBytes = MachineState::displayCells / 8;
 // address, or BNNN from the last address with the largest register.
 constexpr std::uint32_t pcOverrun = 0x100;
 
-// The pattern position's whole cycle: 128 samples of 65536 steps.
-constexpr std::uint32_t patternCycle = 128u << 16;
-
 enum Flag : std::uint8_t { hiResFlag = 1, haltedFlag = 2, displayWaitFlag = 4 };
 
 class Writer {
@@ -104,7 +101,7 @@ const char* fieldOutOfRange(const MachineState& s, std::uint8_t edges, std::uint
     if (s.planes > 3) {
         return "unknown planes";
     }
-    if (s.patternPosition >= patternCycle) {
+    if (s.patternPosition >= MachineState::patternCycle) {
         return "pattern position beyond the pattern";
     }
     return nullptr;

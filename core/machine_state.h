@@ -89,8 +89,10 @@ struct MachineState {
                                                        0xFF, 0x00, 0xFF, 0x00};
     SoundPattern audioPattern = squareWavePattern;
     std::uint8_t pitch = 64;
-    // Where the pattern plays, in 1/65536 of a sample (128 samples: 2^23). Back to 0 whenever
+    // Where the pattern plays, in 1/65536 of a sample, below patternCycle. Back to 0 whenever
     // the sound timer reaches 0 or is set to 0; the sound renderer moves it on.
+    static constexpr std::uint32_t patternStepsPerSample = 1u << 16;
+    static constexpr std::uint32_t patternCycle = 128 * patternStepsPerSample;
     std::uint32_t patternPosition = 0;
 
     // The mask that reduces an address to the profile's memory.

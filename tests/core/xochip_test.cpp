@@ -1,6 +1,7 @@
 // XO-CHIP's additions: its instructions, the skips over its double-wide one, the two planes in
 // both modes, its 64 KiB of memory, and that the other machines keep the opcodes as they were.
 #include "core/rom.h"
+#include "core/sound_pattern.h"
 #include "tests/core/core_test.h"
 
 #include <functional>
@@ -553,6 +554,45 @@ TEST_F(XoChipTest, RomsUpToTheProfilesMemoryAreTaken) {
             EXPECT_STREQ(verdict.refusal, c.refusal);
         }
     }
+}
+
+// The pattern as samples: one period of 8 bytes 00 then 8 bytes FF at pitch 247 is 128 pattern
+// samples at 56200 a second; rendered in two pieces the wave is the one rendered in one.
+TEST_F(XoChipTest, ThePatternRendersAtItsPitchAndContinuesAcrossCalls) {
+    EXPECT_NEAR(patternSampleRate(247), 56200.0, 10.0);
+    EXPECT_DOUBLE_EQ(patternSampleRate(64), 4000.0);
+    EXPECT_DOUBLE_EQ(patternSampleRate(112), 8000.0);
+    for (std::size_t k = 0; k < 16; ++k) {
+        machine.audioPattern[k] = k < 8 ? 0x00 : 0xFF;
+    }
+    machine.pitch = 247;
+    Machine twoPieces = machine;
+    std::vector<std::int16_t> whole(4800);
+    renderPattern(machine, whole.data(), whole.size(), 48000, 100);
+    std::vector<std::int16_t> pieces(4800);
+    renderPattern(twoPieces, pieces.data(), 1234, 48000, 100);
+    renderPattern(twoPieces, pieces.data() + 1234, 4800 - 1234, 48000, 100);
+    EXPECT_EQ(pieces, whole);
+    EXPECT_EQ(twoPieces.patternPosition, machine.patternPosition);
+
+    // Low for the first half period, high for the second: 64 pattern samples each.
+    EXPECT_EQ(whole[0], -100);
+    std::size_t rises = 0;
+    for (std::size_t k = 1; k < whole.size(); ++k) {
+        rises += whole[k - 1] < 0 && whole[k] > 0 ? 1 : 0;
+    }
+    // 0.1 s of a 439 Hz wave.
+    EXPECT_NEAR(static_cast<double>(rises), 43.9, 1.0);
+}
+
+// The position starts over when the sound timer runs out, and stays while it runs.
+TEST_F(XoChipTest, ThePatternStartsOverOnlyWhenTheSoundEnds) {
+    machine.soundTimer = 2;
+    machine.patternPosition = 777;
+    machine.tickTimers();
+    EXPECT_EQ(machine.patternPosition, 777u);
+    machine.tickTimers();
+    EXPECT_EQ(machine.patternPosition, 0u);
 }
 
 } // namespace

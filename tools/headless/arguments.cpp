@@ -106,7 +106,7 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
             options.disassemble = true;
         } else if (argument == "--steps" || argument == "--delay" || argument == "--key" ||
                    argument == "--poke" || argument == "--screen" || argument == "--profile" ||
-                   argument == "--ipf" || argument == "--seed") {
+                   argument == "--ipf" || argument == "--seed" || argument == "--audio") {
             if (i + 1 == argc) {
                 error = std::string(argument) + " needs a value";
                 return ParseResult::invalid;
@@ -140,6 +140,9 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
                 valid = readNumber(value, maxInstructionsPerFrame, false, number) &&
                         number >= minInstructionsPerFrame;
                 options.instructionsPerFrame = static_cast<std::int32_t>(number);
+            } else if (argument == "--audio") {
+                valid = !value.empty();
+                options.audioPath = value;
             } else {
                 valid = !value.empty();
                 options.screenPath = value;

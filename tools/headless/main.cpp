@@ -83,7 +83,13 @@ int main(int argc, char** argv) {
         machine.memory[poke.address] = poke.value;
     }
 
-    const RunResult result = runMachine(machine, host, options);
+    SoundRecording recording;
+    const RunResult result =
+        runMachine(machine, host, options, options.audioPath.empty() ? nullptr : &recording);
+    if (!options.audioPath.empty() && !recording.write(options.audioPath.c_str())) {
+        reportFailure("cannot write ", options.audioPath.c_str(), errno);
+        return exitFailure;
+    }
     if (options.print) {
         printScreen(stdout, machine);
     }

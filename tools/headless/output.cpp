@@ -2,6 +2,8 @@
 
 #include "core/disassembler.h"
 #include "core/machine.h"
+#include "presentation/palette.h"
+#include "shell/settings.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,17 +19,61 @@ int viewHeight(const Machine& machine) {
 
 namespace {
 
+std::uint8_t cellAt(const Machine& machine, int x, int y) {
+    return machine.display[y * viewWidth(machine) + x];
+}
+
 bool lit(const Machine& machine, int x, int y) {
-    return machine.display[y * viewWidth(machine) + x] == 1;
+    return cellAt(machine, x, y) == 1;
+}
+
+bool hasPlanes(const Machine& machine) {
+    return profileInfo(machine.profile).xoChip;
+}
+
+// The PPM of a machine with planes: each cell in its palette colour.
+void writeColourImage(std::FILE* file, const Machine& machine) {
+    const Palette palette = defaultPalette(Settings::defaultPixelColor);
+    std::fprintf(file, "P6\n%d %d\n255\n", viewWidth(machine), viewHeight(machine));
+    for (int y = 0; y < viewHeight(machine); ++y) {
+        for (int x = 0; x < viewWidth(machine); ++x) {
+            const std::uint32_t colour = palette[cellAt(machine, x, y) & 3];
+            const unsigned char rgb[3] = {static_cast<unsigned char>(colour >> 16),
+                                          static_cast<unsigned char>(colour >> 8),
+                                          static_cast<unsigned char>(colour)};
+            std::fwrite(rgb, 1, sizeof rgb, file);
+        }
+    }
+}
+
+// The PBM of a machine with one plane: lit cells black.
+void writeBitImage(std::FILE* file, const Machine& machine) {
+    std::fprintf(file, "P4\n%d %d\n", viewWidth(machine), viewHeight(machine));
+    // Each row packs 8 cells a byte, the leftmost cell in the top bit; both widths are whole
+    // bytes, so no row needs padding.
+    for (int y = 0; y < viewHeight(machine); ++y) {
+        for (int x = 0; x < viewWidth(machine); x += 8) {
+            unsigned byte = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                byte = byte << 1 | (lit(machine, x + bit, y) ? 1u : 0u);
+            }
+            std::fputc(static_cast<int>(byte), file);
+        }
+    }
 }
 
 } // namespace
 
 void printScreen(std::FILE* out, const Machine& machine) {
     char row[129];
+    const bool planes = hasPlanes(machine);
     for (int y = 0; y < viewHeight(machine); ++y) {
         for (int x = 0; x < viewWidth(machine); ++x) {
-            row[x] = lit(machine, x, y) ? '#' : '.';
+            if (planes) {
+                row[x] = static_cast<char>('0' + (cellAt(machine, x, y) & 3));
+            } else {
+                row[x] = lit(machine, x, y) ? '#' : '.';
+            }
         }
         row[viewWidth(machine)] = '\n';
         std::fwrite(row, 1, static_cast<std::size_t>(viewWidth(machine)) + 1, out);
@@ -51,17 +97,10 @@ std::FILE* openScreenFile(const char* path) {
 }
 
 bool writeScreenImage(std::FILE* file, const Machine& machine) {
-    std::fprintf(file, "P4\n%d %d\n", viewWidth(machine), viewHeight(machine));
-    // Each row packs 8 cells a byte, the leftmost cell in the top bit; both widths are whole
-    // bytes, so no row needs padding.
-    for (int y = 0; y < viewHeight(machine); ++y) {
-        for (int x = 0; x < viewWidth(machine); x += 8) {
-            unsigned byte = 0;
-            for (int bit = 0; bit < 8; ++bit) {
-                byte = byte << 1 | (lit(machine, x + bit, y) ? 1u : 0u);
-            }
-            std::fputc(static_cast<int>(byte), file);
-        }
+    if (hasPlanes(machine)) {
+        writeColourImage(file, machine);
+    } else {
+        writeBitImage(file, machine);
     }
     const bool written = std::ferror(file) == 0;
     const int error = errno;

@@ -3,6 +3,7 @@
 #include "core/emulation_pass.h"
 #include "core/frame.h"
 #include "tools/headless/output.h"
+#include "tools/headless/recording.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,15 +34,25 @@ void runClassicBatches(Machine& machine, HeadlessHost& host, const Options& opti
     }
 }
 
-void runClassic(Machine& machine, HeadlessHost& host, const Options& options) {
+// The sample of the recording at which classic timing reaches `steps`: a timer tick lasts one
+// frame of the recording.
+std::uint64_t classicSampleAt(const Options& options, std::uint64_t steps) {
+    const std::uint64_t perTick = options.registerDelay > 0 ? options.registerDelay : 1;
+    return steps * SoundRecording::frameSamples / perTick;
+}
+
+void runClassic(Machine& machine, HeadlessHost& host, const Options& options,
+                SoundRecording* recording) {
     // The keys of the first step; every pass then brings them to those of the next.
     host.refreshKeys(machine);
-    if (!options.trace) {
+    if (!options.trace && recording == nullptr) {
         runClassicBatches(machine, host, options);
         return;
     }
+    // Pass by pass, so that a recorded beep falls at the step that sounded it.
     while (host.stepsRun < options.steps) {
         const std::uint32_t address = machine.pc;
+        const std::uint64_t beeps = host.beeps;
         const bool ran = runEmulationPass(machine, [&] {
             traceStep(machine, options, address);
             ++host.stepsRun;
@@ -49,10 +60,31 @@ void runClassic(Machine& machine, HeadlessHost& host, const Options& options) {
         if (!ran) {
             break;
         }
+        if (recording != nullptr && host.beeps != beeps) {
+            recording->recordBeep(classicSampleAt(options, host.stepsRun));
+        }
+    }
+    if (recording != nullptr) {
+        recording->extendTo(classicSampleAt(options, host.stepsRun));
     }
 }
 
-void runRealTime(Machine& machine, HeadlessHost& host, const Options& options) {
+// One real-time frame as runFrame runs it, `run` running its instructions; the recording takes
+// the frame's sound as the frame's end switches the tone, before the tick that may end it.
+template <typename Instructions>
+void runRecordedFrame(Machine& machine, SoundRecording* recording, Instructions&& run) {
+    if (!beginFrame(machine)) {
+        return;
+    }
+    run();
+    if (recording != nullptr) {
+        recording->recordFrame(machine, machine.soundTimer > 0 && !machine.halted);
+    }
+    endFrame(machine);
+}
+
+void runRealTime(Machine& machine, HeadlessHost& host, const Options& options,
+                 SoundRecording* recording) {
     const int instructionsPerFrame = options.instructionsPerFrame != 0
                                          ? options.instructionsPerFrame
                                          : profileInfo(options.profile).defaultTickrate;
@@ -61,30 +93,37 @@ void runRealTime(Machine& machine, HeadlessHost& host, const Options& options) {
         while (host.stepsRun < options.steps && !machine.halted) {
             const auto frame = static_cast<int>(
                 std::min<std::uint64_t>(instructionsPerFrame, options.steps - host.stepsRun));
-            host.stepsRun += static_cast<std::uint64_t>(runFrame(machine, frame));
+            runRecordedFrame(machine, recording, [&] {
+                host.stepsRun += machine.runInstructions(static_cast<std::uint32_t>(frame), true);
+            });
         }
         return;
     }
     while (host.stepsRun < options.steps && !machine.halted) {
-        std::uint32_t address = machine.pc;
-        runFrame(machine, instructionsPerFrame, [&] {
-            traceStep(machine, options, address);
-            address = machine.pc;
-            return ++host.stepsRun < options.steps;
+        runRecordedFrame(machine, recording, [&] {
+            for (int executed = 0; executed < instructionsPerFrame && !machine.halted; ++executed) {
+                const std::uint32_t address = machine.pc;
+                machine.stepInstruction();
+                traceStep(machine, options, address);
+                if (++host.stepsRun == options.steps || machine.displayWait) {
+                    break;
+                }
+            }
         });
     }
 }
 
 } // namespace
 
-RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& options) {
+RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& options,
+                     SoundRecording* recording) {
     RunResult result;
     if (options.realTime) {
-        runRealTime(machine, host, options);
+        runRealTime(machine, host, options, recording);
         result.beeps =
             static_cast<std::uint64_t>(std::count(host.tones.begin(), host.tones.end(), true));
     } else {
-        runClassic(machine, host, options);
+        runClassic(machine, host, options, recording);
         result.beeps = host.beeps;
     }
     result.steps = host.stepsRun;
