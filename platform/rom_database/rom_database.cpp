@@ -7,7 +7,10 @@
 namespace {
 
 RomInfo describe(const RomTable& table, const RomRecord& rom) {
-    RomInfo info{table.titles[rom.title], std::nullopt, std::nullopt};
+    RomInfo info{table.titles[rom.title], std::nullopt, std::nullopt, std::nullopt};
+    if (rom.colors != 0) {
+        info.colors = table.colorSets[rom.colors - 1u];
+    }
     const auto platforms = table.platformLists.subspan(rom.firstPlatform, rom.platformCount);
     for (const std::uint8_t platform : platforms) {
         info.profile = profileFromPlatformId(table.platformIds[platform]);

@@ -17,6 +17,8 @@ struct RomInfo {
     // Instructions per frame: the program's own tick rate, else the default of `profile`. Nothing
     // when neither is known. The database's values reach far past what a user may set.
     std::optional<std::int32_t> tickrate;
+    // The cell colours the rom's author chose; nothing when the database names none.
+    std::optional<RomColors> colors = std::nullopt;
 };
 
 // The rom's SHA-1.

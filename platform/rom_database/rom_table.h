@@ -16,6 +16,16 @@ struct RomRecord {
     std::uint16_t title;         // index into RomTable::titles
     std::uint16_t firstPlatform; // the rom's platforms, in the database's order, start here
     std::uint8_t platformCount;  // in platformLists and take up this many entries
+    std::uint16_t colors;        // 1 + its index into RomTable::colorSets; 0 when it names none
+};
+
+// The colours a rom's author chose for the cells, by colour index (0 background, 1 plane 1,
+// 2 plane 2, 3 both), each 0xAARRGGBB; only the first `count` are given.
+struct RomColors {
+    std::uint8_t count;
+    std::array<std::uint32_t, 4> pixels;
+
+    friend bool operator==(const RomColors&, const RomColors&) = default;
 };
 
 struct RomTable {
@@ -23,6 +33,7 @@ struct RomTable {
     std::span<const std::string_view> titles;
     std::span<const std::uint8_t> platformLists;   // indices into platformIds
     std::span<const std::string_view> platformIds; // every platform of the database
+    std::span<const RomColors> colorSets;
 };
 
 // The bundled community database.

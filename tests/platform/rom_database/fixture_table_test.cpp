@@ -39,6 +39,27 @@ TEST(FixtureRomTable, EachRomGetsItsFirstRunnablePlatformAndTickrate) {
     }
 }
 
+// The author's colours come through as given, by colour index, opaque; a rom without them has
+// none.
+TEST(FixtureRomTable, ColoursComeAsTheDatabaseGivesThem) {
+    const struct {
+        std::string_view sha1;
+        std::optional<RomColors> colors;
+    } roms[] = {
+        {"0000000000000000000000000000000000000001",
+         RomColors{4, {0xFF000000, 0xFFFF8000, 0xFF00FF00, 0xFF123456}}},
+        {"8000000000000000000000000000000000000000", RomColors{2, {0xFF101010, 0xFFFFAA00, 0, 0}}},
+        {"7fffffffffffffffffffffffffffffffffffffff", std::nullopt},
+    };
+    for (const auto& rom : roms) {
+        SCOPED_TRACE(rom.sha1);
+        const auto info = lookupSha1In(fixtureRomTable, sha1FromHex(rom.sha1));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->colors, rom.colors);
+    }
+    EXPECT_EQ(fixtureRomTable.colorSets.size(), 2u);
+}
+
 TEST(FixtureRomTable, RomsOfOneProgramShareItsTitleAndEqualListsShareEntries) {
     EXPECT_EQ(fixtureRomTable.titles.size(), 5u);
     // Six roms, five distinct platform lists of 2 + 4 + 1 + 0 + 2 platforms.

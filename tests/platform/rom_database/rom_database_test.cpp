@@ -65,6 +65,15 @@ TEST(RomDatabase, FindsKnownRoms) {
     }
 }
 
+// A game of the jams with its author's four colours.
+TEST(RomDatabase, CarriesTheColoursOfARom) {
+    const auto info = lookupSha1(sha1FromHex("11c68038d64a09be549a6c1e50724808914d8991"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->title, "Octojam 2 Title");
+    EXPECT_EQ(info->colors, (RomColors{4, {0xFFAA4400, 0xFFFFAA00, 0xFFFF6600, 0xFF662200}}));
+    EXPECT_FALSE(lookupSha1(sha1FromHex("24ef21009527ee674de44ccb37e37081654883f9"))->colors);
+}
+
 TEST(RomDatabase, KnowsNothingOfOtherRoms) {
     const std::uint8_t rom[] = {0x00, 0xE0, 0x12, 0x00};
     EXPECT_FALSE(lookupRom(rom, sizeof rom));
