@@ -10,6 +10,10 @@ using Palette = std::array<std::uint32_t, 4>;
 // Tavik's look: a black background and plane 1 in the pixel colour. Plane 2 is a clear blue, far
 // from the default red and from black, and the cells of both planes are white, so that all
 // four tell apart at a glance.
+inline constexpr std::uint32_t defaultBackgroundColor = 0xFF000000;
+inline constexpr std::uint32_t defaultPlane2Color = 0xFF3070FF;
+inline constexpr std::uint32_t defaultBothPlanesColor = 0xFFFFFFFF;
+
 constexpr Palette defaultPalette(std::uint32_t pixelColor) {
-    return {0xFF000000, pixelColor, 0xFF3070FF, 0xFFFFFFFF};
+    return {defaultBackgroundColor, pixelColor, defaultPlane2Color, defaultBothPlanesColor};
 }

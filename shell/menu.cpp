@@ -175,7 +175,7 @@ void resumeEntry() {
     listening = false;
     program.runState = RunState::running;
     // The rom's picture comes back at once, not only when the rom next draws.
-    renderFrame(program.machine, program.settings.pixelColor);
+    renderFrame(program.machine, shownPalette());
 }
 
 void configureKeysEntry() {
@@ -270,7 +270,7 @@ void watchMenuPresses(bool watch) {
 }
 
 bool startRom(const char* path) {
-    if (!replaceRomFile(program.machine, path, Machine::clockSeed())) {
+    if (!replaceRomForPlay(path, Machine::clockSeed())) {
         return false;
     }
     program.machine.registerDelay = program.settings.registerDelay;

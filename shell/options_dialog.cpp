@@ -30,10 +30,11 @@ void showDelay(DialogWindow& dialog, std::int32_t delay) {
     dialog.setControlText(idDelayValue, text);
 }
 
-void changePixelColor(DialogWindow& dialog) {
-    std::uint32_t rgb = toColorRef(program.settings.pixelColor);
+// A colour chosen takes effect at once; only OK stores it.
+void changeColor(DialogWindow& dialog, std::uint32_t& color) {
+    std::uint32_t rgb = toColorRef(color);
     if (dialog.chooseColor(&rgb, customColors)) {
-        program.settings.pixelColor = fromColorRef(rgb);
+        color = fromColorRef(rgb);
         dialog.redraw();
     }
 }
@@ -92,7 +93,16 @@ PlaySettings chosenPlaySettings(DialogWindow& dialog) {
 bool onCommand(DialogWindow& dialog, int control) {
     switch (control) {
     case idChangeColor:
-        changePixelColor(dialog);
+        changeColor(dialog, program.settings.pixelColor);
+        return false;
+    case idChangeBackground:
+        changeColor(dialog, program.settings.backgroundColor);
+        return false;
+    case idChangePlane2:
+        changeColor(dialog, program.settings.plane2Color);
+        return false;
+    case idChangeBothPlanes:
+        changeColor(dialog, program.settings.bothPlanesColor);
         return false;
     case idInstructionsAutomatic:
         dialog.enableControl(idInstructionsValue, !dialog.isChecked(idInstructionsAutomatic));
@@ -101,6 +111,7 @@ bool onCommand(DialogWindow& dialog, int control) {
         const std::int32_t delay =
             sliderMoved ? dialog.sliderPosition(idDelaySlider) : program.settings.registerDelay;
         confirmPlaySettings(chosenPlaySettings(dialog));
+        program.settings.useRomColors = dialog.isChecked(idUseRomColors);
         saveSettings(delay, dialog);
         program.settings.registerDelay = delay;
         dialog.endDialog(idOk);
@@ -125,6 +136,7 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         showDelay(dialog, program.settings.registerDelay);
         fillLists(dialog);
         showPlaySettings(dialog);
+        dialog.setChecked(idUseRomColors, program.settings.useRomColors);
         return false;
     case DialogEvent::Command:
         return onCommand(dialog, message.control);

@@ -17,6 +17,10 @@ enum OptionsControl : int {
     idInstructionsAutomatic = 1037,
     idProfile = 1038,
     idFallbackProfile = 1039,
+    idChangeBackground = 1040,
+    idChangePlane2 = 1041,
+    idChangeBothPlanes = 1042,
+    idUseRomColors = 1043,
 };
 
 extern const DialogTemplate optionsDialogTemplate;

@@ -6,6 +6,7 @@
 #include "presentation/critical_message.h"
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
+#include "shell/rom_play.h"
 
 ProgramHost programHost{program};
 
@@ -29,7 +30,7 @@ void ProgramHost::showMessage(const char* text, MessageKind kind) {
 }
 
 void ProgramHost::renderFrame(const Machine& machine) {
-    ::renderFrame(machine, program.settings.pixelColor);
+    ::renderFrame(machine, shownPalette());
 }
 
 void ProgramHost::updateDisplayGeometry(const Machine& machine) {

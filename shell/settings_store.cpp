@@ -17,6 +17,10 @@ constexpr const char* timingValue = "Timing";
 constexpr const char* instructionsValue = "Instructions per frame";
 constexpr const char* profileValue = "Profile";
 constexpr const char* fallbackValue = "Fallback profile";
+constexpr const char* backgroundValue = "Background color";
+constexpr const char* plane2Value = "Plane 2 color";
+constexpr const char* bothPlanesValue = "Both planes color";
+constexpr const char* romColorsValue = "Use rom colors";
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
 constexpr const char* busyFailure =
@@ -47,7 +51,30 @@ ValueTexts valueTexts(std::int32_t delay) {
                                     ? std::to_string(*play.instructionsPerFrame)
                                     : std::string(automaticText)},
             {profileValue, profileText(play.profile)},
-            {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)}};
+            {fallbackValue, std::string(profileInfo(play.fallbackProfile).name)},
+            {backgroundValue, std::to_string(program.settings.backgroundColor)},
+            {plane2Value, std::to_string(program.settings.plane2Color)},
+            {bothPlanesValue, std::to_string(program.settings.bothPlanesColor)},
+            {romColorsValue, program.settings.useRomColors ? "1" : "0"}};
+}
+
+// The palette's other colours and the rom's colours: each stands on its own, a value missing
+// or unreadable keeps its default.
+void loadColorSettings(RegistryKey* key) {
+    const std::pair<const char*, std::uint32_t*> colors[] = {
+        {backgroundValue, &program.settings.backgroundColor},
+        {plane2Value, &program.settings.plane2Color},
+        {bothPlanesValue, &program.settings.bothPlanesColor}};
+    for (const auto& [name, color] : colors) {
+        std::uint32_t value = 0;
+        if (regQueryDword(key, name, &value)) {
+            *color = value;
+        }
+    }
+    std::uint32_t use = 0;
+    if (regQueryDword(key, romColorsValue, &use) && use <= 1) {
+        program.settings.useRomColors = use == 1;
+    }
 }
 
 // The values of `texts` that differ from what is known of the file, all of them when nothing
@@ -107,6 +134,7 @@ void loadSettings() {
         program.settings.pixelColor = Settings::defaultPixelColor;
     }
     program.playSettings = loadPlaySettings(key);
+    loadColorSettings(key);
     regCloseKey(key);
     known.texts = valueTexts(program.settings.registerDelay);
 }

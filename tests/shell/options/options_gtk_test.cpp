@@ -313,8 +313,9 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
 // first; Shift+Tab walks back.
 TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
     static const std::vector<int> order = {
-        idChangeColor, idDelaySlider,     idTiming, idInstructionsAutomatic,
-        idProfile,     idFallbackProfile, idOk,     idCancel};
+        idChangeColor,  idDelaySlider, idChangeBackground,      idChangePlane2, idChangeBothPlanes,
+        idUseRomColors, idTiming,      idInstructionsAutomatic, idProfile,      idFallbackProfile,
+        idOk,           idCancel};
     Script script({
         [](GtkWidget* dialog) {
             for (std::size_t step = 0; step < order.size() + 1; ++step) {
