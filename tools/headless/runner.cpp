@@ -69,22 +69,7 @@ void runClassic(Machine& machine, HeadlessHost& host, const Options& options,
     }
 }
 
-// One real-time frame as runFrame runs it, `run` running its instructions; the recording takes
-// the frame's sound as the frame's end switches the tone, before the tick that may end it.
-template <typename Instructions>
-void runRecordedFrame(Machine& machine, SoundRecording* recording, Instructions&& run) {
-    if (!beginFrame(machine)) {
-        return;
-    }
-    run();
-    if (recording != nullptr) {
-        recording->recordFrame(machine, machine.soundTimer > 0 && !machine.halted);
-    }
-    endFrame(machine);
-}
-
-void runRealTime(Machine& machine, HeadlessHost& host, const Options& options,
-                 SoundRecording* recording) {
+void runRealTime(Machine& machine, HeadlessHost& host, const Options& options) {
     const int instructionsPerFrame = options.instructionsPerFrame != 0
                                          ? options.instructionsPerFrame
                                          : profileInfo(options.profile).defaultTickrate;
@@ -93,22 +78,16 @@ void runRealTime(Machine& machine, HeadlessHost& host, const Options& options,
         while (host.stepsRun < options.steps && !machine.halted) {
             const auto frame = static_cast<int>(
                 std::min<std::uint64_t>(instructionsPerFrame, options.steps - host.stepsRun));
-            runRecordedFrame(machine, recording, [&] {
-                host.stepsRun += machine.runInstructions(static_cast<std::uint32_t>(frame), true);
-            });
+            host.stepsRun += static_cast<std::uint64_t>(runFrame(machine, frame));
         }
         return;
     }
     while (host.stepsRun < options.steps && !machine.halted) {
-        runRecordedFrame(machine, recording, [&] {
-            for (int executed = 0; executed < instructionsPerFrame && !machine.halted; ++executed) {
-                const std::uint32_t address = machine.pc;
-                machine.stepInstruction();
-                traceStep(machine, options, address);
-                if (++host.stepsRun == options.steps || machine.displayWait) {
-                    break;
-                }
-            }
+        std::uint32_t address = machine.pc;
+        runFrame(machine, instructionsPerFrame, [&] {
+            traceStep(machine, options, address);
+            address = machine.pc;
+            return ++host.stepsRun < options.steps;
         });
     }
 }
@@ -119,7 +98,8 @@ RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& option
                      SoundRecording* recording) {
     RunResult result;
     if (options.realTime) {
-        runRealTime(machine, host, options, recording);
+        host.recording = recording;
+        runRealTime(machine, host, options);
         result.beeps =
             static_cast<std::uint64_t>(std::count(host.tones.begin(), host.tones.end(), true));
     } else {
