@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         if (!readRom(options.romPath.c_str(), rom, host, profileInfo(options.profile).memorySize)) {
             return exitFailure; // the reason is already on stderr
         }
-        printDisassembly(stdout, rom);
+        printDisassembly(stdout, rom, profileInfo(options.profile).xoChip);
         return std::fflush(stdout) == 0 ? exitSuccess : exitFailure;
     }
     Machine machine{host};

@@ -1,5 +1,6 @@
 #include "tools/headless/output.h"
 
+#include "core/decoder.h"
 #include "core/disassembler.h"
 #include "core/machine.h"
 #include "presentation/palette.h"
@@ -123,7 +124,7 @@ void traceInstruction(std::FILE* out, const Machine& machine, std::uint32_t addr
                  static_cast<unsigned>(machine.soundTimer));
 }
 
-void printDisassembly(std::FILE* out, const RomImage& rom) {
+void printDisassembly(std::FILE* out, const RomImage& rom, bool xoChip) {
     for (std::uint32_t offset = 0; offset < rom.size; offset += 2) {
         const unsigned address = Machine::romStart + offset;
         if (offset + 1 == rom.size) {
@@ -133,7 +134,17 @@ void printDisassembly(std::FILE* out, const RomImage& rom) {
         }
         const auto word =
             static_cast<std::uint16_t>(rom.bytes[offset] << 8 | rom.bytes[offset + 1]);
+        // XO-CHIP's long load takes the word after it into its line.
+        if (xoChip && offset + 3 < rom.size && instructionLength(word, true) == 4) {
+            const auto next =
+                static_cast<std::uint16_t>(rom.bytes[offset + 2] << 8 | rom.bytes[offset + 3]);
+            std::fprintf(out, "%03X  %02X %02X %02X %02X  %s\n", address, rom.bytes[offset],
+                         rom.bytes[offset + 1], rom.bytes[offset + 2], rom.bytes[offset + 3],
+                         disassemble(word, true, next).c_str());
+            offset += 2;
+            continue;
+        }
         std::fprintf(out, "%03X  %02X %02X  %s\n", address, rom.bytes[offset],
-                     rom.bytes[offset + 1], disassemble(word).c_str());
+                     rom.bytes[offset + 1], disassemble(word, xoChip, 0).c_str());
     }
 }

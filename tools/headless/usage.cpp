@@ -50,7 +50,9 @@ end of a sound is counted, not played), and the keypad keys of --key.
   --disassemble      print the rom as instructions instead of running it: one
                      line for every 2 bytes from 0x200, its address, its bytes
                      and its instruction in the assembler's syntax (words that
-                     are no instruction as "dw")
+                     are no instruction as "dw"); with --profile xochip
+                     XO-CHIP's instructions too, "ld i, long NNNN" on one line
+                     of 4 bytes
   --help             show this help and exit
   --version          show the version and exit
 

@@ -3,6 +3,7 @@
 
 #include "tests/tools/headless/run_headless.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -188,5 +189,35 @@ INSTANTIATE_TEST_SUITE_P(
         // after step 2 set it; the ticks fall after steps 21, 41, ... and each of their 20 steps
         // lasts 800 / 20 samples.
         SoundCase{"classic beep", {"--steps", "400"}, fiveFrames, 150, 101 * 800 / 20, 1920}));
+
+// The XO-CHIP demo shows all four colours and sounds for as long as it runs; its disassembly
+// reads its long load and its XO-CHIP instructions.
+TEST(HeadlessXoChip, TheDemoShowsFourColoursAndNeverFallsSilent) {
+    const std::string wav = temporaryPath("xo-demo.wav");
+    const HeadlessRun run = runHeadless({"--profile", "xochip", "--realtime", "--steps", "30000",
+                                         "--print", "--audio", wav, TAVIK_XO_DEMO_ROM});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char digit : {'0', '1', '2', '3'}) {
+        EXPECT_NE(run.out.find(digit), std::string::npos) << digit;
+    }
+    const std::vector<std::int16_t> samples = readWav(wav);
+    ASSERT_GT(samples.size(), 800u * 10);
+    // From the end of the first frame on, every frame sounds.
+    for (std::size_t frame = 1; frame < samples.size() / 800; ++frame) {
+        const auto begin = samples.begin() + static_cast<std::ptrdiff_t>(frame * 800);
+        EXPECT_TRUE(std::any_of(begin, begin + 800, [](std::int16_t s) { return s != 0; }))
+            << "frame " << frame;
+    }
+
+    const HeadlessRun listing =
+        runHeadless({"--profile", "xochip", "--disassemble", TAVIK_XO_DEMO_ROM});
+    ASSERT_EQ(listing.exitCode, 0) << listing.err;
+    const std::vector<std::string> lines = splitLines(listing.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0].substr(0, 17), "200  F0 00 02 71 ");
+    EXPECT_NE(lines[0].find("ld i, long 0x0271"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("audio"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[1].substr(0, 3), "204");
+}
 
 } // namespace
