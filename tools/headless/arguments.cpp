@@ -2,6 +2,7 @@
 
 #include "core/frame.h"
 
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -61,7 +62,7 @@ bool readPoke(std::string_view text, Poke& poke) {
     const auto equals = text.find('=');
     std::uint64_t address = 0, value = 0;
     if (equals == std::string_view::npos ||
-        !readNumber(text.substr(0, equals), 0xFFF, true, address) ||
+        !readNumber(text.substr(0, equals), 0xFFFF, true, address) ||
         !readNumber(text.substr(equals + 1), 0xFF, true, value)) {
         return false;
     }
@@ -159,6 +160,16 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
     if (options.romPath.empty()) {
         error = "no ROM given";
         return ParseResult::invalid;
+    }
+    // A poke reaches the memory of the profile that runs, 4 KiB or XO-CHIP's 64 KiB.
+    for (const Poke& poke : options.pokes) {
+        if (poke.address >= profileInfo(options.profile).memorySize) {
+            char address[8];
+            std::snprintf(address, sizeof address, "0x%X", static_cast<unsigned>(poke.address));
+            error = std::string("--poke address ") + address + " lies outside the memory of " +
+                    std::string(profileInfo(options.profile).name);
+            return ParseResult::invalid;
+        }
     }
     // Each timing has its own way of ticking the timers: one that does not apply is a mistake.
     if (options.instructionsPerFrame != 0 && !options.realTime) {

@@ -28,7 +28,8 @@ end of a sound is counted, not played), and the keypad keys of --key.
                      (default: the current second, as the emulator does)
   --key K:FROM-TO    hold keypad key K (one hexadecimal digit) from step FROM to
                      step TO, both inclusive; steps are counted from 1; may repeat
-  --poke ADDR=BYTE   write BYTE at memory address ADDR (0x000-0xFFF) after the
+  --poke ADDR=BYTE   write BYTE at memory address ADDR (0x000-0xFFF, with
+                     --profile xochip 0x0000-0xFFFF) after the
                      load, before the first step; decimal or 0x-hexadecimal; may
                      repeat
   --print            at the end, write the display in view (64 x 32, or 128 x 64

@@ -67,6 +67,16 @@ TEST(HeadlessXoChip, PrintsEachCellsPlanesAndWritesThemInThePalettesColours) {
     }
 }
 
+// A poke reaches the top of XO-CHIP's memory: the sprite byte at 0xFFFF, drawn through the
+// long load, lights the cells of its bits.
+TEST(HeadlessXoChip, PokesReachTheTopOfMemory) {
+    const std::string rom = writeRom("top.ch8", {0xF0, 0x00, 0xFF, 0xFF, 0xD0, 0x01, 0x12, 0x06});
+    const HeadlessRun run = runHeadless(
+        {"--profile", "xochip", "--poke", "0xFFFF=0xA0", "--print", "--steps", "5", rom});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(splitLines(run.out)[0].substr(0, 4), "1010");
+}
+
 std::vector<std::int16_t> readWav(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)),
