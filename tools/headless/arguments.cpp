@@ -164,10 +164,11 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
     // A poke reaches the memory of the profile that runs, 4 KiB or XO-CHIP's 64 KiB.
     for (const Poke& poke : options.pokes) {
         if (poke.address >= profileInfo(options.profile).memorySize) {
-            char address[8];
-            std::snprintf(address, sizeof address, "0x%X", static_cast<unsigned>(poke.address));
-            error = std::string("--poke address ") + address + " lies outside the memory of " +
-                    std::string(profileInfo(options.profile).name);
+            char text[96];
+            std::snprintf(text, sizeof text, "--poke address 0x%X lies outside the memory of %s",
+                          static_cast<unsigned>(poke.address),
+                          std::string(profileInfo(options.profile).name).c_str());
+            error = text;
             return ParseResult::invalid;
         }
     }
