@@ -37,10 +37,11 @@ void showVolume(DialogWindow& dialog, int percent) {
     dialog.setControlText(idVolumeValue, (std::to_string(percent) + " %").c_str());
 }
 
-void changePixelColor(DialogWindow& dialog) {
-    std::uint32_t rgb = toColorRef(program.settings.pixelColor);
+// A colour chosen takes effect at once; only OK stores it.
+void changeColor(DialogWindow& dialog, std::uint32_t& color) {
+    std::uint32_t rgb = toColorRef(color);
     if (dialog.chooseColor(&rgb, customColors)) {
-        program.settings.pixelColor = fromColorRef(rgb);
+        color = fromColorRef(rgb);
         dialog.redraw();
     }
 }
@@ -107,7 +108,16 @@ PlaySettings chosenPlaySettings(DialogWindow& dialog) {
 bool onCommand(DialogWindow& dialog, int control) {
     switch (control) {
     case idChangeColor:
-        changePixelColor(dialog);
+        changeColor(dialog, program.settings.pixelColor);
+        return false;
+    case idChangeBackground:
+        changeColor(dialog, program.settings.backgroundColor);
+        return false;
+    case idChangePlane2:
+        changeColor(dialog, program.settings.plane2Color);
+        return false;
+    case idChangeBothPlanes:
+        changeColor(dialog, program.settings.bothPlanesColor);
         return false;
     case idInstructionsAutomatic:
         dialog.enableControl(idInstructionsValue, !dialog.isChecked(idInstructionsAutomatic));
@@ -118,6 +128,7 @@ bool onCommand(DialogWindow& dialog, int control) {
         setSoundVolume(dialog.sliderPosition(idVolumeSlider));
         graphicsSetWholeNumberScaling(dialog.isChecked(idWholeNumberScaling));
         confirmPlaySettings(chosenPlaySettings(dialog));
+        program.settings.useRomColors = dialog.isChecked(idUseRomColors);
         saveSettings(delay, dialog);
         program.settings.registerDelay = delay;
         dialog.endDialog(idOk);
@@ -146,6 +157,7 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         dialog.setChecked(idWholeNumberScaling, graphicsWholeNumberScaling());
         fillLists(dialog);
         showPlaySettings(dialog);
+        dialog.setChecked(idUseRomColors, program.settings.useRomColors);
         return false;
     case DialogEvent::Command:
         return onCommand(dialog, message.control);

@@ -21,6 +21,10 @@ enum OptionsControl : int {
     idVolumeValue = 1041,
     idWholeNumberScaling = 1042,
     idKeepFlags = 1043,
+    idChangeBackground = 1044,
+    idChangePlane2 = 1045,
+    idChangeBothPlanes = 1046,
+    idUseRomColors = 1047,
 };
 
 extern const DialogTemplate optionsDialogTemplate;

@@ -2,6 +2,7 @@
 
 #include "core/machine.h"
 #include "platform/rom_database/rom_database.h"
+#include "presentation/palette.h"
 #include "shell/play_settings.h"
 
 #include <cstddef>
@@ -45,6 +46,13 @@ std::string romKeysText(std::string_view keys, std::string (*nameOf)(int key));
 // The instructions of one real-time frame for the loaded rom.
 extern std::int32_t instructionsPerFrame;
 
+// Reads the rom file at `path` and, when it is accepted, resets the program's machine and loads
+// it (replaceRomFile, the generator seeded with `seed`). Under an Automatic profile the file may
+// fill the largest memory, and the machine takes the profile that the database gives the rom
+// before the rom is loaded, so that an XO-CHIP rom gets the 64 KiB it needs; a refused rom
+// leaves the machine's profile as it was.
+bool replaceRomForPlay(const char* path, std::uint32_t seed);
+
 // A rom at `path` was just accepted into `machine`: it is looked up by its bytes, the machine
 // is given its profile and timing, and, where Automatic chose, the window the rom's title and
 // what it chose: "Tavik - Br8kout (CHIP-8, 7 per frame)".
@@ -53,6 +61,10 @@ void playAcceptedRom(const char* path);
 // The settings changed: the loaded rom plays on with them, as it was looked up, and the title
 // follows the profile setting.
 void applyPlaySettings();
+
+// The colours the display is drawn in: the user's palette, or, under an Automatic profile with
+// "Use the rom's colours" on, the colours the database gives the loaded rom in their place.
+Palette shownPalette();
 
 // The rom was closed: the window's title is "Tavik" again.
 void forgetPlayedRom();

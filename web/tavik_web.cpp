@@ -82,7 +82,7 @@ const char* tavikLoadRom(WebMachine* web, std::uint32_t size, std::uint32_t seed
         return emptyRomText;
     }
     if (size > Machine::maxRomSize) {
-        return largeRomText;
+        return romTooLarge(web->machine.memoryLimit).refusal;
     }
     web->rom.size = size;
     std::memcpy(web->rom.bytes, web->romBytes, size);

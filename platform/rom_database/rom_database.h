@@ -22,6 +22,8 @@ struct RomInfo {
     std::optional<FontSet> fonts = std::nullopt;
     // The rom's controls as the table has them (rom_table.h); empty when none are named.
     std::string_view keys = {};
+    // The cell colours the rom's author chose; nothing when the database names none.
+    std::optional<RomColors> colors = std::nullopt;
 };
 
 // The rom's SHA-1.

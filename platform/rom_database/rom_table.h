@@ -20,6 +20,16 @@ struct RomRecord {
     // The rom's controls, "name=key" pairs (a keypad key 0-15) joined by commas in the order of
     // the names; empty when the database names none.
     std::string_view keys;
+    std::uint16_t colors; // 1 + its index into RomTable::colorSets; 0 when it names none
+};
+
+// The colours a rom's author chose for the cells, by colour index (0 background, 1 plane 1,
+// 2 plane 2, 3 both), each 0xAARRGGBB; only the first `count` are given.
+struct RomColors {
+    std::uint8_t count;
+    std::array<std::uint32_t, 4> pixels;
+
+    friend bool operator==(const RomColors&, const RomColors&) = default;
 };
 
 struct RomTable {
@@ -27,6 +37,7 @@ struct RomTable {
     std::span<const std::string_view> titles;
     std::span<const std::uint8_t> platformLists;   // indices into platformIds
     std::span<const std::string_view> platformIds; // every platform of the database
+    std::span<const RomColors> colorSets;
 };
 
 // The bundled community database.

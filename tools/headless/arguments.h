@@ -41,6 +41,8 @@ struct Options {
     bool print = false;
     bool trace = false;
     std::string screenPath;
+    // The run's sound as a WAV file.
+    std::string audioPath;
     std::string romPath;
 };
 

@@ -60,10 +60,10 @@ int main(int argc, char** argv) {
     HeadlessHost host(options.keys);
     if (options.disassemble) {
         RomImage rom;
-        if (!readRom(options.romPath.c_str(), rom, host)) {
+        if (!readRom(options.romPath.c_str(), rom, host, profileInfo(options.profile).memorySize)) {
             return exitFailure; // the reason is already on stderr
         }
-        printDisassembly(stdout, rom);
+        printDisassembly(stdout, rom, profileInfo(options.profile).xoChip);
         return std::fflush(stdout) == 0 ? exitSuccess : exitFailure;
     }
     Machine machine{host};
@@ -83,7 +83,13 @@ int main(int argc, char** argv) {
         machine.memory[poke.address] = poke.value;
     }
 
-    const RunResult result = runMachine(machine, host, options);
+    SoundRecording recording;
+    const RunResult result =
+        runMachine(machine, host, options, options.audioPath.empty() ? nullptr : &recording);
+    if (!options.audioPath.empty() && !recording.write(options.audioPath.c_str())) {
+        reportFailure("cannot write ", options.audioPath.c_str(), errno);
+        return exitFailure;
+    }
     if (options.print) {
         printScreen(stdout, machine);
     }

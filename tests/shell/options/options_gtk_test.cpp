@@ -323,11 +323,20 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
 // Tab walks the controls in the template's order, OK before Cancel though Cancel is shown
 // first; Shift+Tab walks back.
 TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
-    static const std::vector<int> order = {idChangeColor,  idDelaySlider,
-                                           idTiming,       idInstructionsAutomatic,
-                                           idProfile,      idFallbackProfile,
-                                           idVolumeSlider, idWholeNumberScaling,
-                                           idKeepFlags,    idOk,
+    static const std::vector<int> order = {idChangeColor,
+                                           idDelaySlider,
+                                           idChangeBackground,
+                                           idChangePlane2,
+                                           idChangeBothPlanes,
+                                           idUseRomColors,
+                                           idTiming,
+                                           idInstructionsAutomatic,
+                                           idProfile,
+                                           idFallbackProfile,
+                                           idVolumeSlider,
+                                           idWholeNumberScaling,
+                                           idKeepFlags,
+                                           idOk,
                                            idCancel};
     Script script({
         [](GtkWidget* dialog) {
