@@ -12,13 +12,19 @@
 
 namespace {
 
-// The pattern of every opcode, so that an instruction is dispatched by one lookup and one jump.
-// Each pattern fills the opcodes it matches, the list's last line first, so that an opcode ends
-// with the first line it matches, as decode() finds it.
-constexpr std::array<Pattern, 0x10000> decodeTable = [] {
-    std::array<Pattern, 0x10000> table{};
+// The pattern of every opcode, so that an instruction is dispatched by one lookup and one jump:
+// one table without XO-CHIP's own lines and one with them. Each pattern fills the opcodes it
+// matches, the list's last line first, so that an opcode ends with the first line it matches,
+// as decode() finds it.
+using DecodeTable = std::array<Pattern, 0x10000>;
+
+constexpr DecodeTable makeDecodeTable(bool xoChip) {
+    DecodeTable table{};
     for (std::size_t index = patternCount - 1; index > 0; --index) {
         const PatternInfo& info = patternInfos[index];
+        if (info.xoChipOnly && !xoChip) {
+            continue;
+        }
         const std::uint32_t free = ~info.mask & 0xFFFFu;
         // Every combination of the bits outside the mask, from all of them down to none.
         for (std::uint32_t bits = free;; bits = (bits - 1) & free) {
@@ -29,8 +35,17 @@ constexpr std::array<Pattern, 0x10000> decodeTable = [] {
         }
     }
     return table;
-}();
-static_assert(decodeTable[0x01E0] == decode(0x01E0) && decodeTable[0xE19F] == decode(0xE19F));
+}
+
+constexpr DecodeTable decodeTables[2] = {makeDecodeTable(false), makeDecodeTable(true)};
+static_assert(decodeTables[0][0x01E0] == decode(0x01E0) &&
+              decodeTables[0][0xE19F] == decode(0xE19F));
+static_assert(decodeTables[0][0x5012] == decode(0x5012) &&
+              decodeTables[1][0x5012] == decode(0x5012, true));
+
+constexpr const DecodeTable& decodeTableOf(bool xoChip) {
+    return decodeTables[xoChip ? 1 : 0];
+}
 
 // What the instruction cycle of a profile compiles in: the quirks it runs itself, the call
 // guard and the size of memory. Profiles that agree on all of them share one cycle.
@@ -42,6 +57,7 @@ struct BatchQuirks {
     bool guardCallTargets;
     std::uint32_t memoryLimit;
     std::uint32_t largeFontAddress;
+    bool xoChip;
 };
 
 constexpr BatchQuirks batchQuirksOf(Profile profile) {
@@ -52,7 +68,8 @@ constexpr BatchQuirks batchQuirksOf(Profile profile) {
             q.resultBeforeFlag,
             guardsCallTargets(profile),
             profileInfo(profile).memorySize,
-            largeFontAddressOf(profileInfo(profile).fonts)};
+            largeFontAddressOf(profileInfo(profile).fonts),
+            profileInfo(profile).xoChip};
 }
 
 // The big-endian opcode at `at`, read as one 16-bit word and zero-extended before its bytes are
@@ -91,7 +108,8 @@ void storeState(Machine& m, std::uint32_t pc, std::uint32_t opcode, std::uint16_
     m.opcode = static_cast<std::uint16_t>(opcode);
     m.lastOpcode = lastOpcode;
     if (anyCompleted) {
-        m.lastOpcodeAddress = pc - patternInfo(decodeTable[lastOpcode]).length;
+        const DecodeTable& table = decodeTableOf(profileInfo(m.profile).xoChip);
+        m.lastOpcodeAddress = pc - patternInfo(table[lastOpcode]).length;
     }
 }
 
@@ -133,14 +151,16 @@ void finishDivider(Machine& m, std::uint32_t executed, std::uint64_t tickAt,
     }
 }
 
-// The bytes that a skip passes over: the instruction at `next`.
-template <std::uint32_t MemoryLimit>
+// The bytes that a skip passes over: the instruction at `next`. Only XO-CHIP has an instruction
+// longer than one word; a skip at the end of memory passes over one word.
+template <BatchQuirks Q>
 std::uint32_t skippedLength(const std::uint8_t* memory, std::uint32_t next) {
-    if constexpr (everyInstructionShort) {
+    if constexpr (!Q.xoChip) {
         return 2;
     } else {
-        return next + 1 < MemoryLimit ? patternInfo(decodeTable[fetchOpcode(memory + next)]).length
-                                      : 2;
+        return next + 1 < Q.memoryLimit
+                   ? patternInfo(decodeTableOf(true)[fetchOpcode(memory + next)]).length
+                   : 2;
     }
 }
 
@@ -161,6 +181,7 @@ constexpr std::uint32_t lengthOf(Pattern pattern) {
 // needs no record of its own.
 template <BatchQuirks Q>
 std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait, bool divider) {
+    constexpr const DecodeTable& decodeTable = decodeTableOf(Q.xoChip);
     std::uint8_t* const memory = m.memory;
     std::uint8_t* const V = m.V;
     std::uint32_t pc = m.pc;
@@ -225,6 +246,7 @@ std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait, 
     i##name : TAVIK_HAND_OVER(op##name);                                                           \
     TAVIK_NEXT_INSTRUCTION(length);
 #define TAVIK_CODE_IGNORED(name, length) i##name : TAVIK_NEXT_INSTRUCTION(length);
+#define TAVIK_CODE_XO(name, length) TAVIK_CODE_RARE(name, length)
 #define TAVIK_PATTERN_CODE(name, mask, match, length, kind, text) TAVIK_CODE_##kind(name, length)
 
     if (count == 0) {
@@ -303,17 +325,15 @@ i2NNN:
     pc = (opcode & 0xFFF) - lengthOf(Pattern::p2NNN);
     TAVIK_NEXT(2NNN);
 i3XNN:
-    pc += V[xOf(opcode)] == static_cast<std::uint8_t>(opcode)
-              ? skippedLength<Q.memoryLimit>(memory, pc + 2)
-              : 0;
+    pc +=
+        V[xOf(opcode)] == static_cast<std::uint8_t>(opcode) ? skippedLength<Q>(memory, pc + 2) : 0;
     TAVIK_NEXT(3XNN);
 i4XNN:
-    pc += V[xOf(opcode)] != static_cast<std::uint8_t>(opcode)
-              ? skippedLength<Q.memoryLimit>(memory, pc + 2)
-              : 0;
+    pc +=
+        V[xOf(opcode)] != static_cast<std::uint8_t>(opcode) ? skippedLength<Q>(memory, pc + 2) : 0;
     TAVIK_NEXT(4XNN);
 i5XY0:
-    pc += V[xOf(opcode)] == V[yOf(opcode)] ? skippedLength<Q.memoryLimit>(memory, pc + 2) : 0;
+    pc += V[xOf(opcode)] == V[yOf(opcode)] ? skippedLength<Q>(memory, pc + 2) : 0;
     TAVIK_NEXT(5XY0);
 i6XNN:
     V[xOf(opcode)] = static_cast<std::uint8_t>(opcode);
@@ -400,7 +420,7 @@ i8XYE:
     }
     TAVIK_NEXT(8XYE);
 i9XY0:
-    pc += V[xOf(opcode)] != V[yOf(opcode)] ? skippedLength<Q.memoryLimit>(memory, pc + 2) : 0;
+    pc += V[xOf(opcode)] != V[yOf(opcode)] ? skippedLength<Q>(memory, pc + 2) : 0;
     TAVIK_NEXT(9XY0);
 iANNN:
     m.I = (opcode & 0xFFF);
@@ -414,10 +434,10 @@ iCXNN:
     TAVIK_NEXT(CXNN);
     // Only 16 keys exist: the low nibble of vX names the key.
 iEX9E:
-    pc += m.keys[V[xOf(opcode)] & 0xF] != 0 ? skippedLength<Q.memoryLimit>(memory, pc + 2) : 0;
+    pc += m.keys[V[xOf(opcode)] & 0xF] != 0 ? skippedLength<Q>(memory, pc + 2) : 0;
     TAVIK_NEXT(EX9E);
 iEXA1:
-    pc += m.keys[V[xOf(opcode)] & 0xF] == 0 ? skippedLength<Q.memoryLimit>(memory, pc + 2) : 0;
+    pc += m.keys[V[xOf(opcode)] & 0xF] == 0 ? skippedLength<Q>(memory, pc + 2) : 0;
     TAVIK_NEXT(EXA1);
 iFX07:
     V[xOf(opcode)] = static_cast<std::uint8_t>(m.delayTimer);
@@ -427,9 +447,19 @@ iFX15:
     TAVIK_NEXT(FX15);
 iFX18:
     m.soundTimer = V[xOf(opcode)];
+    // XO-CHIP's pattern starts over only when the sound is stopped, never by a new length.
+    if constexpr (Q.xoChip) {
+        if (m.soundTimer == 0) {
+            m.patternPosition = 0;
+        }
+    }
     TAVIK_NEXT(FX18);
 iFX1E:
     m.I += V[xOf(opcode)];
+    // XO-CHIP's I is a 16-bit register, reaching all of its memory.
+    if constexpr (Q.xoChip) {
+        m.I &= 0xFFFF;
+    }
     TAVIK_NEXT(FX1E);
 iFX29:
     m.I = V[xOf(opcode)] * 5u;
@@ -464,6 +494,7 @@ done:
 #undef TAVIK_CODE_HOT
 #undef TAVIK_CODE_RARE
 #undef TAVIK_CODE_IGNORED
+#undef TAVIK_CODE_XO
 #undef TAVIK_PATTERN_CODE
 }
 

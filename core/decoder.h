@@ -21,23 +21,37 @@ struct PatternInfo {
     std::uint16_t match;
     std::uint8_t length;
     const char* text;
+    bool xoChipOnly; // XO-CHIP's own: the other machines decode the opcode as if it were absent
 };
 
 // In the order of `Pattern`: patternInfos[0] is the unknown opcode's.
-inline constexpr PatternInfo patternInfos[] = {{0, 0, 2, nullptr},
-#define TAVIK_PATTERN_INFO(name, mask, match, length, kind, text) {mask, match, length, text},
+#define TAVIK_XO_CHIP_ONLY_HOT false
+#define TAVIK_XO_CHIP_ONLY_RARE false
+#define TAVIK_XO_CHIP_ONLY_IGNORED false
+#define TAVIK_XO_CHIP_ONLY_XO true
+inline constexpr PatternInfo patternInfos[] = {{0, 0, 2, nullptr, false},
+#define TAVIK_PATTERN_INFO(name, mask, match, length, kind, text)                                  \
+    {mask, match, length, text, TAVIK_XO_CHIP_ONLY_##kind},
                                                TAVIK_OPCODES(TAVIK_PATTERN_INFO)
 #undef TAVIK_PATTERN_INFO
 };
+#undef TAVIK_XO_CHIP_ONLY_HOT
+#undef TAVIK_XO_CHIP_ONLY_RARE
+#undef TAVIK_XO_CHIP_ONLY_IGNORED
+#undef TAVIK_XO_CHIP_ONLY_XO
 inline constexpr std::size_t patternCount = std::size(patternInfos);
 
 constexpr const PatternInfo& patternInfo(Pattern pattern) {
     return patternInfos[static_cast<std::size_t>(pattern)];
 }
 
-// The pattern of `opcode`: the first line of the list that it matches.
-constexpr Pattern decode(std::uint16_t opcode) {
+// The pattern of `opcode` on a machine with XO-CHIP's instructions or without them: the first
+// line of the list that it matches, XO-CHIP's own lines left out without them.
+constexpr Pattern decode(std::uint16_t opcode, bool xoChip = false) {
     for (std::size_t index = 1; index < patternCount; ++index) {
+        if (patternInfos[index].xoChipOnly && !xoChip) {
+            continue;
+        }
         if ((opcode & patternInfos[index].mask) == patternInfos[index].match) {
             return static_cast<Pattern>(index);
         }
@@ -46,17 +60,6 @@ constexpr Pattern decode(std::uint16_t opcode) {
 }
 
 // The bytes of the instruction whose first word is `opcode`.
-constexpr std::uint32_t instructionLength(std::uint16_t opcode) {
-    return patternInfo(decode(opcode)).length;
+constexpr std::uint32_t instructionLength(std::uint16_t opcode, bool xoChip = false) {
+    return patternInfo(decode(opcode, xoChip)).length;
 }
-
-// True while no instruction has a word of its own after its opcode: skips then need not decode
-// the instruction they skip.
-inline constexpr bool everyInstructionShort = [] {
-    for (const PatternInfo& info : patternInfos) {
-        if (info.length != 2) {
-            return false;
-        }
-    }
-    return true;
-}();

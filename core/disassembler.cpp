@@ -15,7 +15,11 @@ std::string dataWord(std::uint16_t opcode) {
 } // namespace
 
 std::string disassemble(std::uint16_t opcode) {
-    const PatternInfo& info = patternInfo(decode(opcode));
+    return disassemble(opcode, false, 0);
+}
+
+std::string disassemble(std::uint16_t opcode, bool xoChip, std::uint16_t next) {
+    const PatternInfo& info = patternInfo(decode(opcode, xoChip));
     if (info.text == nullptr) {
         return dataWord(opcode);
     }
@@ -40,9 +44,16 @@ std::string disassemble(std::uint16_t opcode) {
             std::snprintf(field, sizeof field, "%u", static_cast<unsigned>(opcode & 0xF));
             operandBits |= 0x000F;
             break;
+        case 'm':
+            std::snprintf(field, sizeof field, "%u", static_cast<unsigned>(opcode >> 8 & 0xF));
+            operandBits |= 0x0F00;
+            break;
         case 'b':
             std::snprintf(field, sizeof field, "0x%02X", static_cast<unsigned>(opcode & 0xFF));
             operandBits |= 0x00FF;
+            break;
+        case 'w':
+            std::snprintf(field, sizeof field, "0x%04X", static_cast<unsigned>(next));
             break;
         default: // 'a'
             std::snprintf(field, sizeof field, "0x%03X", static_cast<unsigned>(opcode & 0xFFF));

@@ -25,19 +25,40 @@ std::uint32_t rowWidth(const Machine& m) {
     return m.onLargeGrid() ? 128 : 64;
 }
 
-// The horizontal scrolls: every lit cell moves `shift` columns within its own row, cells that
-// would leave the row are dropped.
+// The horizontal scrolls: the selected planes' lit cells move `shift` columns within their own
+// row, cells that would leave the row are dropped.
 void scrollRows(Machine& m, int shift) {
-    std::uint8_t moved[Machine::displayCells] = {};
+    const std::uint8_t selected = m.planes;
+    std::uint8_t moved[Machine::displayCells];
+    for (std::uint32_t cell = 0; cell < Machine::displayCells; ++cell) {
+        moved[cell] = m.display[cell] & static_cast<std::uint8_t>(~selected);
+    }
     const auto width = static_cast<int>(rowWidth(m));
     for (int row = 0; row < static_cast<int>(Machine::displayCells) / width; ++row) {
         const int base = row * width;
         for (int column = 0; column < width; ++column) {
             const int target = column + shift;
-            if (m.display[base + column] == 1 && target >= 0 && target < width) {
-                moved[base + target] = 1;
+            if (target >= 0 && target < width) {
+                moved[base + target] |= m.display[base + column] & selected;
             }
         }
+    }
+    std::memcpy(m.display, moved, sizeof moved);
+    m.presentDisplay();
+}
+
+// The vertical scrolls: the selected planes move `shift` cells through the buffer (a multiple
+// of the row width, down when positive); what leaves the buffer is dropped.
+void scrollCells(Machine& m, int shift) {
+    const std::uint8_t selected = m.planes;
+    const auto kept = static_cast<std::uint8_t>(~selected);
+    std::uint8_t moved[Machine::displayCells];
+    constexpr auto cells = static_cast<int>(Machine::displayCells);
+    for (int cell = 0; cell < cells; ++cell) {
+        const int source = cell - shift;
+        const std::uint8_t arriving =
+            source >= 0 && source < cells ? m.display[source] & selected : 0;
+        moved[cell] = static_cast<std::uint8_t>((m.display[cell] & kept) | arriving);
     }
     std::memcpy(m.display, moved, sizeof moved);
     m.presentDisplay();
@@ -72,17 +93,19 @@ std::uint32_t screenHeight(const Machine& m) {
     return m.onLargeGrid() ? 64 : 32;
 }
 
-// Row `i` of the sprite at I, its leftmost pixel in bit `columns - 1`.
-std::uint32_t spriteRow(const Machine& m, bool wide, std::uint32_t i) {
+// Row `i` of the sprite at I + `offset`, its leftmost pixel in bit `columns - 1`.
+std::uint32_t spriteRow(const Machine& m, bool wide, std::uint32_t i, std::uint32_t offset = 0) {
     const std::uint32_t mask = m.addressMask();
-    return wide ? m.memory[(m.I + 2 * i) & mask] << 8 | m.memory[(m.I + 2 * i + 1) & mask]
-                : m.memory[(m.I + i) & mask];
+    const std::uint32_t at = m.I + offset;
+    return wide ? m.memory[(at + 2 * i) & mask] << 8 | m.memory[(at + 2 * i + 1) & mask]
+                : m.memory[(at + i) & mask];
 }
 
 // The variants' drawing: the sprite starts at (VX, VY) taken modulo the screen's size, and the
-// pixels past the right or bottom edge are dropped or reappear at the opposite edge. In the
-// 64 x 32 mode on the large grid each pixel is a square of 2 x 2 cells, and a pixel collides
-// when any of its cells was lit (after a scroll by half a pixel they straddle two pixels).
+// pixels past the right or bottom edge are dropped or reappear at the opposite edge. Each
+// selected plane takes the sprite's bytes after the previous one's. In the 64 x 32 mode on the
+// large grid each pixel is a square of 2 x 2 cells, and a pixel collides when any of its cells
+// was lit in the plane (after a scroll by half a pixel they straddle two pixels).
 void drawWithinScreen(Machine& m, bool wide, bool wrap) {
     const std::uint32_t scale = m.onLargeGrid() && !m.hiRes ? 2 : 1;
     const std::uint32_t gridWidth = rowWidth(m);
@@ -92,37 +115,46 @@ void drawWithinScreen(Machine& m, bool wide, bool wrap) {
     const std::uint32_t y = m.V[(m.opcode >> 4) & 0xF] % height;
     const std::uint32_t rows = wide ? 16 : m.opcode & 0xF;
     const std::uint32_t columns = wide ? 16 : 8;
+    const std::uint32_t spriteBytes = wide ? 32 : rows;
 
-    m.V[0xF] = 0;
-    for (std::uint32_t i = 0; i < rows; ++i) {
-        std::uint32_t row = y + i;
-        if (row >= height) {
-            if (!wrap) {
-                break;
-            }
-            row -= height;
+    std::uint8_t collided = 0;
+    std::uint32_t offset = 0;
+    for (std::uint8_t plane = 1; plane <= 2; plane <<= 1) {
+        if ((m.planes & plane) == 0) {
+            continue;
         }
-        const std::uint32_t bits = spriteRow(m, wide, i);
-        for (std::uint32_t j = 0; j < columns; ++j) {
-            if (((bits >> (columns - 1 - j)) & 1) == 0) {
-                continue;
-            }
-            std::uint32_t column = x + j;
-            if (column >= width) {
+        for (std::uint32_t i = 0; i < rows; ++i) {
+            std::uint32_t row = y + i;
+            if (row >= height) {
                 if (!wrap) {
                     break;
                 }
-                column -= width;
+                row -= height;
             }
-            for (std::uint32_t cellRow = row * scale; cellRow < (row + 1) * scale; ++cellRow) {
-                std::uint8_t* const cells = m.display + cellRow * gridWidth + column * scale;
-                for (std::uint32_t k = 0; k < scale; ++k) {
-                    m.V[0xF] |= cells[k];
-                    cells[k] ^= 1;
+            const std::uint32_t bits = spriteRow(m, wide, i, offset);
+            for (std::uint32_t j = 0; j < columns; ++j) {
+                if (((bits >> (columns - 1 - j)) & 1) == 0) {
+                    continue;
+                }
+                std::uint32_t column = x + j;
+                if (column >= width) {
+                    if (!wrap) {
+                        break;
+                    }
+                    column -= width;
+                }
+                for (std::uint32_t cellRow = row * scale; cellRow < (row + 1) * scale; ++cellRow) {
+                    std::uint8_t* const cells = m.display + cellRow * gridWidth + column * scale;
+                    for (std::uint32_t k = 0; k < scale; ++k) {
+                        collided |= cells[k] & plane;
+                        cells[k] ^= plane;
+                    }
                 }
             }
         }
+        offset += spriteBytes;
     }
+    m.V[0xF] = collided != 0 ? 1 : 0;
     m.presentDisplay();
 }
 
@@ -224,10 +256,11 @@ void drawSprite(Machine& m, bool wide) {
 }
 
 void scrollDown(Machine& m) {
-    const std::uint32_t shift = (m.opcode & 0xF) * rowWidth(m);
-    std::memmove(m.display + shift, m.display, Machine::displayCells - shift);
-    std::memset(m.display, 0, shift);
-    m.presentDisplay();
+    scrollCells(m, static_cast<int>((m.opcode & 0xF) * rowWidth(m)));
+}
+
+void scrollUp(Machine& m) {
+    scrollCells(m, -static_cast<int>((m.opcode & 0xF) * rowWidth(m)));
 }
 
 void scrollRight(Machine& m) {

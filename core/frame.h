@@ -35,6 +35,7 @@ inline void endFrame(Machine& machine) {
     Host& host = *machine.host;
     machine.displayWait = false;
     const bool tone = machine.soundTimer > 0 && !machine.halted;
+    host.frameSound(machine, tone);
     machine.tickTimers();
     if (tone != machine.toneOn) {
         machine.toneOn = tone;

@@ -49,6 +49,15 @@ class Host {
     // 0, or the machine halted). It sounds on its own while the loop runs on.
     virtual void setTone(bool on) = 0;
 
+    // Real time only, at the end of every frame, before its timer tick: the frame's sound,
+    // `sounding` while the sound timer runs. A host that plays XO-CHIP's pattern renders the
+    // frame's samples from the machine (core/sound_pattern.h), which moves its play position
+    // on. By default nothing: setTone carries the sound of the other machines.
+    virtual void frameSound(Machine& machine, bool sounding) {
+        (void)machine;
+        (void)sounding;
+    }
+
     // Once per emulation pass, after the step; once per batch of passes, at its end; or once
     // per frame, before its instructions: brings `keys` in step with the keypad.
     virtual void refreshKeys(Machine& machine) = 0;

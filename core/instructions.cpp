@@ -28,8 +28,17 @@ std::uint8_t& atI(Machine& m, std::uint32_t offset) {
     return m.memory[(m.I + offset) & m.addressMask()];
 }
 
+std::uint32_t y(const Machine& m) {
+    return (m.opcode >> 4) & 0xF;
+}
+
+// XO-CHIP's mode switch clears both planes; the older machines keep the picture as it was.
 void setMode(Machine& m, bool hiRes) {
     m.hiRes = hiRes;
+    if (profileInfo(m.profile).xoChip) {
+        std::memset(m.display, 0, sizeof m.display);
+        m.displayChanged = true;
+    }
     m.host->updateDisplayGeometry(m);
 }
 
@@ -39,8 +48,16 @@ void op00CN(Machine& m) {
     scrollDown(m);
 }
 
+void op00DN(Machine& m) {
+    scrollUp(m);
+}
+
+// Clears the selected planes only: every machine but XO-CHIP has plane 1 alone.
 void op00E0(Machine& m) {
-    std::memset(m.display, 0, sizeof m.display);
+    const auto kept = static_cast<std::uint8_t>(~m.planes);
+    for (std::uint8_t& cell : m.display) {
+        cell &= kept;
+    }
     m.presentDisplay();
 }
 
@@ -76,6 +93,26 @@ void op2NNN(Machine& m) {
     m.stack[m.sp] = m.pc;
     ++m.sp;
     jumpTo(m, target);
+}
+
+// XO-CHIP's register ranges: VX..VY and I, I+1, ... in the order written, backwards when
+// X > Y; `move` copies between a register and its byte. I stays.
+template <typename Move>
+void forRegisterRange(Machine& m, Move move) {
+    const std::uint32_t from = x(m);
+    const std::uint32_t to = y(m);
+    const std::uint32_t count = (from > to ? from - to : to - from) + 1;
+    for (std::uint32_t k = 0; k < count; ++k) {
+        move(m.V[from > to ? from - k : from + k], atI(m, k));
+    }
+}
+
+void op5XY2(Machine& m) {
+    forRegisterRange(m, [](std::uint8_t& reg, std::uint8_t& byte) { byte = reg; });
+}
+
+void op5XY3(Machine& m) {
+    forRegisterRange(m, [](std::uint8_t& reg, std::uint8_t& byte) { reg = byte; });
 }
 
 void opDXYN(Machine& m) {
@@ -129,9 +166,35 @@ void advanceIAfterMemory(Machine& m) {
     if (!m.quirks.memoryLeaveIUnchanged) {
         m.I += x(m) + (m.quirks.memoryIncrementByX ? 0 : 1);
     }
+    // XO-CHIP's I is a 16-bit register.
+    if (profileInfo(m.profile).xoChip) {
+        m.I &= 0xFFFF;
+    }
 }
 
 } // namespace
+
+// I = the word after the opcode. The cycle moves pc past both words.
+void opF000(Machine& m) {
+    const std::uint32_t mask = m.addressMask();
+    m.I =
+        static_cast<std::uint32_t>(m.memory[(m.pc + 2) & mask] << 8 | m.memory[(m.pc + 3) & mask]);
+}
+
+void opFN01(Machine& m) {
+    m.planes = x(m) & 3;
+}
+
+// A copy: later writes to memory leave the pattern as it was.
+void opF002(Machine& m) {
+    for (std::uint32_t k = 0; k < m.audioPattern.size(); ++k) {
+        m.audioPattern[k] = atI(m, k);
+    }
+}
+
+void opFX3A(Machine& m) {
+    m.pitch = vx(m);
+}
 
 void opFX55(Machine& m) {
     for (std::uint32_t k = 0; k <= x(m); ++k) {

@@ -11,6 +11,7 @@
 // `pc` set it 2 short of where execution continues.
 
 void op00CN(Machine& m);
+void op00DN(Machine& m);
 void op00E0(Machine& m);
 void op00FB(Machine& m);
 void op00FC(Machine& m);
@@ -18,8 +19,14 @@ void op00FD(Machine& m);
 void op00FE(Machine& m);
 void op00FF(Machine& m);
 void op2NNN(Machine& m);
+void op5XY2(Machine& m);
+void op5XY3(Machine& m);
 void opDXYN(Machine& m);
+void opF000(Machine& m);
+void opFN01(Machine& m);
+void opF002(Machine& m);
 void opFX0A(Machine& m);
+void opFX3A(Machine& m);
 void opFX55(Machine& m);
 void opFX65(Machine& m);
 void opFX75(Machine& m);

@@ -139,6 +139,9 @@ struct Machine : MachineState {
         if (soundTimer != 0) {
             --soundTimer;
         }
+        if (soundTimer == 0) {
+            patternPosition = 0;
+        }
     }
 
     // The display changed: classic timing presents it through the host at once; real time

@@ -6,10 +6,18 @@
 namespace {
 
 constexpr std::uint8_t magic[4] = {'T', 'V', 'K', 'S'};
-// Every field before the memory: version 1 had no flag registers.
-constexpr std::size_t headerSizeV1 = 1184;
-constexpr std::size_t headerSize = headerSizeV1 + MachineState::flagRegisterCapacity;
 constexpr std::size_t displayBytes = MachineState::displayCells / 8;
+// Every field before the memory: version 1 had no flag registers, version 2 no second plane
+// and no XO-CHIP sound.
+constexpr std::size_t headerSizeV1 = 1184;
+constexpr std::size_t headerSizeV2 = headerSizeV1 + MachineState::flagRegisterCapacity;
+constexpr std::size_t headerSize =
+    headerSizeV2 + displayBytes + 2 + std::tuple_size_v<MachineState::SoundPattern> + 4;
+static_assert(headerSize == 2246);
+
+constexpr std::size_t headerSizeOf(std::uint16_t version) {
+    return version == 1 ? headerSizeV1 : version == 2 ? headerSizeV2 : headerSize;
+}
 // The furthest a completed instruction can leave pc past the end of memory: a skip at the last
 // address, or BNNN from the last address with the largest register.
 constexpr std::uint32_t pcOverrun = 0x100;
@@ -59,6 +67,27 @@ class Reader {
     const std::uint8_t* at_;
 };
 
+// One plane of the display, one bit a cell, cell 0 in the top bit of the first byte.
+void writePlane(Writer& w, const MachineState& s, std::uint8_t plane) {
+    for (std::size_t index = 0; index < displayBytes; ++index) {
+        std::uint8_t packed = 0;
+        for (std::size_t bit = 0; bit < 8; ++bit) {
+            const bool lit = (s.display[index * 8 + bit] & plane) != 0;
+            packed = static_cast<std::uint8_t>(packed << 1 | (lit ? 1 : 0));
+        }
+        w.byte(packed);
+    }
+}
+
+void readPlane(Reader& r, MachineState& s, std::uint8_t plane) {
+    for (std::size_t index = 0; index < displayBytes; ++index) {
+        const std::uint8_t packed = r.byte();
+        for (std::size_t bit = 0; bit < 8; ++bit) {
+            s.display[index * 8 + bit] |= ((packed >> (7 - bit)) & 1) != 0 ? plane : 0;
+        }
+    }
+}
+
 // The first field of a read state that lies outside its range, or nullptr.
 const char* fieldOutOfRange(const MachineState& s, std::uint8_t edges, std::uint8_t timing) {
     const std::uint32_t limit = s.memoryLimit;
@@ -99,6 +128,12 @@ const char* fieldOutOfRange(const MachineState& s, std::uint8_t edges, std::uint
             return "key neither held nor released";
         }
     }
+    if (s.planes > 3) {
+        return "unknown planes";
+    }
+    if (s.patternPosition >= MachineState::patternCycle) {
+        return "pattern position beyond the pattern";
+    }
     return nullptr;
 }
 
@@ -135,14 +170,13 @@ std::vector<std::uint8_t> serialize(const MachineState& s) {
     w.bytes(s.V, sizeof s.V);
     w.bytes(s.keys, sizeof s.keys);
     w.bytes(s.romSignature, sizeof s.romSignature);
-    for (std::size_t index = 0; index < displayBytes; ++index) {
-        std::uint8_t packed = 0;
-        for (std::size_t bit = 0; bit < 8; ++bit) {
-            packed = static_cast<std::uint8_t>(packed << 1 | (s.display[index * 8 + bit] & 1));
-        }
-        w.byte(packed);
-    }
+    writePlane(w, s, 1);
     w.bytes(s.flagRegisters, sizeof s.flagRegisters);
+    writePlane(w, s, 2);
+    w.byte(s.planes);
+    w.byte(s.pitch);
+    w.bytes(s.audioPattern.data(), s.audioPattern.size());
+    w.u32(s.patternPosition);
     w.bytes(s.memory, s.memoryLimit);
     return out;
 }
@@ -153,11 +187,11 @@ std::string deserialize(const std::uint8_t* bytes, std::size_t size, MachineStat
     }
     Reader r(bytes + sizeof magic);
     const std::uint16_t version = r.u16();
-    if (version != 1 && version != machineStateFormatVersion) {
+    if (version < 1 || version > machineStateFormatVersion) {
         return "machine state of format version " + std::to_string(version) + ", this is " +
                std::to_string(machineStateFormatVersion);
     }
-    const std::size_t header = version == 1 ? headerSizeV1 : headerSize;
+    const std::size_t header = headerSizeOf(version);
     if (size < header) {
         return "machine state cut short";
     }
@@ -200,15 +234,18 @@ std::string deserialize(const std::uint8_t* bytes, std::size_t size, MachineStat
     r.bytes(s.V, sizeof s.V);
     r.bytes(s.keys, sizeof s.keys);
     r.bytes(s.romSignature, sizeof s.romSignature);
-    for (std::size_t index = 0; index < displayBytes; ++index) {
-        const std::uint8_t packed = r.byte();
-        for (std::size_t bit = 0; bit < 8; ++bit) {
-            s.display[index * 8 + bit] = (packed >> (7 - bit)) & 1;
-        }
-    }
+    readPlane(r, s, 1);
     // A state of version 1 ran without flag registers of its own: they start at zero.
-    if (version != 1) {
+    if (version >= 2) {
         r.bytes(s.flagRegisters, sizeof s.flagRegisters);
+    }
+    // Before version 3 plane 2 is dark, plane 1 alone selected and the sound as at a reset.
+    if (version >= 3) {
+        readPlane(r, s, 2);
+        s.planes = r.byte();
+        s.pitch = r.byte();
+        r.bytes(s.audioPattern.data(), s.audioPattern.size());
+        s.patternPosition = r.u32();
     }
     if (const char* reason = fieldOutOfRange(s, edges, timing)) {
         return std::string("machine state refused: ") + reason;

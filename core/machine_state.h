@@ -2,6 +2,7 @@
 
 #include "core/profile.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,8 +22,9 @@ struct MachineState {
     // of two, and every address the machine forms is reduced to it.
     static constexpr std::uint32_t memoryCapacity = 0x10000;
     static constexpr std::uint32_t romStart = 0x200;
-    // The largest rom of the platforms Tavik runs: all of them have 4 KiB.
-    static constexpr std::uint32_t maxRomSize = 0x1000 - romStart;
+    // The largest rom of the platforms Tavik runs, XO-CHIP's; a profile's own limit is
+    // `memoryLimit - romStart`.
+    static constexpr std::uint32_t maxRomSize = memoryCapacity - romStart;
     static constexpr std::uint32_t displayCells = 128 * 64;
     static constexpr std::uint32_t stackDepth = 16;
     // Tavik keeps FX75's registers in memory at flagSaveArea; the other profiles apart from
@@ -40,7 +42,9 @@ struct MachineState {
     std::int32_t delayTimer = 0;
     std::int32_t soundTimer = 0;
     std::uint8_t keys[16] = {};
-    // display[y * W + x], W = 128 on the large grid (onLargeGrid) and 64 otherwise; 1 lit, 0 dark.
+    // display[y * W + x], W = 128 on the large grid (onLargeGrid) and 64 otherwise. A cell holds
+    // one bit a drawing plane, bit 0 plane 1 and bit 1 plane 2, so its value is its colour index:
+    // 0 dark, 1 plane 1, 2 plane 2, 3 both. Only XO-CHIP draws into plane 2.
     std::uint8_t display[displayCells] = {};
     bool hiRes = false;
     std::uint16_t opcode = 0;
@@ -76,6 +80,24 @@ struct MachineState {
     // -1 while none was seen.
     std::int8_t keyWaitHeld = -1;
 
+    // XO-CHIP: the planes that drawing, clearing and scrolling act on, bit 0 plane 1 and bit 1
+    // plane 2 (FN01). Every other machine keeps plane 1 alone.
+    std::uint8_t planes = 1;
+    // XO-CHIP's sound: 128 one-bit samples, the first in the top bit of the first byte, played in
+    // a loop at 4000 * 2^((pitch - 64) / 48) samples a second while the sound timer runs. Until a
+    // rom sets its own (F002) it is a plain square wave of 16 samples, 250 Hz at the start pitch.
+    using SoundPattern = std::array<std::uint8_t, 16>;
+    static constexpr SoundPattern squareWavePattern = {0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00,
+                                                       0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00,
+                                                       0xFF, 0x00, 0xFF, 0x00};
+    SoundPattern audioPattern = squareWavePattern;
+    std::uint8_t pitch = 64;
+    // Where the pattern plays, in 1/65536 of a sample, below patternCycle. Back to 0 whenever
+    // the sound timer reaches 0 or is set to 0; the sound renderer moves it on.
+    static constexpr std::uint32_t patternStepsPerSample = 1u << 16;
+    static constexpr std::uint32_t patternCycle = 128 * patternStepsPerSample;
+    std::uint32_t patternPosition = 0;
+
     // The mask that reduces an address to the profile's memory.
     std::uint32_t addressMask() const { return memoryLimit - 1; }
 
@@ -86,12 +108,12 @@ struct MachineState {
     friend bool operator==(const MachineState&, const MachineState&) = default;
 };
 
-// The byte format of a machine state, version 2. All numbers are little-endian.
+// The byte format of a machine state, version 3. All numbers are little-endian.
 //
 //   offset  size              field
 //   0       4                 magic "TVKS"
-//   4       2                 format version (2; 1 is read too)
-//   6       1                 profile (Profile's value: 0 Tavik .. 6 SUPER-CHIP modern)
+//   4       2                 format version (3; 1 and 2 are read too)
+//   6       1                 profile (Profile's value: 0 Tavik .. 7 XO-CHIP)
 //   7       1                 sprite edges (SpriteEdges' value); every other quirk is the
 //                             profile's own
 //   8       1                 timing (0 classic, 1 real time)
@@ -115,13 +137,20 @@ struct MachineState {
 //   136     16                keys (each 0 or 1)
 //   152     8                 rom signature
 //   160     1024              display, one bit a cell, cell 0 in the top bit of the first byte
-//   1184    16                flag registers (version 2 on; version 1 had none: read as 0)
-//   1200    memoryLimit       memory up to the profile's limit (the rest of memory is zero);
-//                             at 1184 in version 1
+//   1184    16                flag registers
+//   1200    1024              plane 2 of the display, as plane 1 above
+//   2224    1                 selected planes (0..3)
+//   2225    1                 pitch
+//   2226    16                sound pattern
+//   2242    4                 pattern position (below 2^23)
+//   2246    memoryLimit       memory up to the profile's limit (the rest of memory is zero)
 //
-// A reader refuses bytes of another magic or version, of the wrong length, or with a field
-// out of its range, and says which.
-inline constexpr std::uint16_t machineStateFormatVersion = 2;
+// Version 1 ends its fields at 1184 and version 2 after the flag registers at 1200, with the
+// memory following: before version 2 the flag registers are zero, before version 3 plane 2 is
+// dark, plane 1 alone selected and the sound as at a reset. A reader takes all three versions;
+// it refuses bytes of another magic or version, of the wrong length, or with a field out of
+// its range, and says which.
+inline constexpr std::uint16_t machineStateFormatVersion = 3;
 
 std::vector<std::uint8_t> serialize(const MachineState& state);
 

@@ -11,9 +11,12 @@
 //           takes the first line it matches, and one that matches none is unknown
 //   length  the instruction's bytes: 2, or 4 for one followed by a word of its own
 //   kind    HOT: run by the instruction cycle itself; RARE: handed to its handler op<name>
-//           (core/instructions.h); IGNORED: does nothing
+//           (core/instructions.h); IGNORED: does nothing; XO: XO-CHIP's own, handed to its
+//           handler, and on every other machine passed over by the decoder, so that there the
+//           opcode keeps the meaning of the lines below it
 //   text    the disassembly in the assembler's syntax (tools/tavik_asm.py): %x and %y the
-//           registers vX and vY, %n the nibble N, %b the byte NN, %a the address NNN; nullptr
+//           registers vX and vY, %n the nibble N, %m the nibble X as a number, %b the byte NN,
+//           %a the address NNN, %w the word that follows the opcode; nullptr
 //           for a word that is no instruction of its own (disassembled as "dw")
 //
 // Group 0 looks only at the low byte (01E0 acts as 00E0), 5XYN and 9XYN compare whatever N is,
@@ -21,6 +24,7 @@
 #define TAVIK_OPCODES(X)                                                                           \
     X(0000, 0xFFFF, 0x0000, 2, IGNORED, nullptr)                                                   \
     X(00CN, 0xF0F0, 0x00C0, 2, RARE, "scd %n")                                                     \
+    X(00DN, 0xF0F0, 0x00D0, 2, XO, "scu %n")                                                       \
     X(00E0, 0xF0FF, 0x00E0, 2, RARE, "cls")                                                        \
     X(00EE, 0xF0FF, 0x00EE, 2, HOT, "ret")                                                         \
     X(00FB, 0xF0FF, 0x00FB, 2, RARE, "scr")                                                        \
@@ -33,6 +37,8 @@
     X(2NNN, 0xF000, 0x2000, 2, HOT, "call %a")                                                     \
     X(3XNN, 0xF000, 0x3000, 2, HOT, "se %x, %b")                                                   \
     X(4XNN, 0xF000, 0x4000, 2, HOT, "sne %x, %b")                                                  \
+    X(5XY2, 0xF00F, 0x5002, 2, XO, "save %x, %y")                                                  \
+    X(5XY3, 0xF00F, 0x5003, 2, XO, "load %x, %y")                                                  \
     X(5XY0, 0xF000, 0x5000, 2, HOT, "se %x, %y")                                                   \
     X(6XNN, 0xF000, 0x6000, 2, HOT, "ld %x, %b")                                                   \
     X(7XNN, 0xF000, 0x7000, 2, HOT, "add %x, %b")                                                  \
@@ -53,6 +59,9 @@
     X(EX9E, 0xF0FF, 0xE09E, 2, HOT, "skp %x")                                                      \
     X(EXA1, 0xF0FF, 0xE0A1, 2, HOT, "sknp %x")                                                     \
     X(EXNN, 0xF000, 0xE000, 2, IGNORED, nullptr)                                                   \
+    X(F000, 0xFFFF, 0xF000, 4, XO, "ld i, long %w")                                                \
+    X(FN01, 0xF0FF, 0xF001, 2, XO, "plane %m")                                                     \
+    X(F002, 0xFFFF, 0xF002, 2, XO, "audio")                                                        \
     X(FX07, 0xF0FF, 0xF007, 2, HOT, "ld %x, dt")                                                   \
     X(FX0A, 0xF0FF, 0xF00A, 2, RARE, "ld %x, k")                                                   \
     X(FX15, 0xF0FF, 0xF015, 2, HOT, "ld dt, %x")                                                   \
@@ -61,6 +70,7 @@
     X(FX29, 0xF0FF, 0xF029, 2, HOT, "ld f, %x")                                                    \
     X(FX30, 0xF0FF, 0xF030, 2, HOT, "ld hf, %x")                                                   \
     X(FX33, 0xF0FF, 0xF033, 2, HOT, "ld b, %x")                                                    \
+    X(FX3A, 0xF0FF, 0xF03A, 2, XO, "pitch %x")                                                     \
     X(FX55, 0xF0FF, 0xF055, 2, RARE, "ld [i], %x")                                                 \
     X(FX65, 0xF0FF, 0xF065, 2, RARE, "ld %x, [i]")                                                 \
     X(FX75, 0xF0FF, 0xF075, 2, RARE, "ld r, %x")                                                   \

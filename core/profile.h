@@ -20,6 +20,7 @@ enum class Profile : std::uint8_t {
     superChip10,
     superChip11,
     superChipModern,
+    xoChip,
 };
 
 // What a sprite does where it meets the screen's right or bottom edge.
@@ -75,6 +76,8 @@ struct ProfileInfo {
     FontSet fonts = FontSet::tavik;    // unless the rom database names the rom's own
     // FX75 and FX85's registers, kept apart from memory; 0: in memory, as on Tavik's machine.
     std::uint8_t flagRegisters = 0;
+    // XO-CHIP's additions: its instructions, two drawing planes and the sampled sound.
+    bool xoChip = false;
 };
 
 // In the order of `Profile`, so a profile's entry is profiles[index].
@@ -202,6 +205,24 @@ inline constexpr ProfileInfo profiles[] = {
      0x1000,
      FontSet::superChip,
      8},
+    {Profile::xoChip,
+     "xochip",
+     "XO-CHIP",
+     "xochip",
+     100,
+     {.shift = false,
+      .memoryIncrementByX = false,
+      .memoryLeaveIUnchanged = false,
+      .spriteEdges = SpriteEdges::wrap,
+      .jump = false,
+      .vblank = false,
+      .logic = false,
+      .keyWaitsForRelease = true,
+      .resultBeforeFlag = true},
+     0x10000,
+     FontSet::modern,
+     16,
+     true},
 };
 
 constexpr bool profilesInEnumOrder() {
@@ -213,7 +234,7 @@ constexpr bool profilesInEnumOrder() {
     return true;
 }
 static_assert(profilesInEnumOrder());
-static_assert(std::size(profiles) == static_cast<std::size_t>(Profile::superChipModern) + 1);
+static_assert(std::size(profiles) == static_cast<std::size_t>(Profile::xoChip) + 1);
 
 inline constexpr Profile defaultProfile = Profile::tavik;
 

@@ -2,7 +2,9 @@
 
 #include "core/fonts.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -14,6 +16,14 @@ bool startsWithRefusedMark(const std::uint8_t* bytes) {
 }
 
 } // namespace
+
+RomVerdict romTooLarge(std::uint32_t memoryLimit) {
+    static_assert(std::all_of(std::begin(profiles), std::end(profiles), [](const ProfileInfo& p) {
+        return p.memorySize == 0x1000 || p.memorySize == 0x10000;
+    }));
+    return {memoryLimit == 0x10000 ? "Rom is too large: at most 65024 bytes fit in memory."
+                                   : "Rom is too large: at most 3584 bytes fit in memory."};
+}
 
 void Machine::resetMachine(std::uint32_t seed) {
     std::memset(memory, 0, sizeof memory);
@@ -27,12 +37,19 @@ void Machine::resetMachine(std::uint32_t seed) {
     hiRes = false;
     keyWaitHeld = -1;
     displayWait = false;
+    planes = 1;
+    audioPattern = squareWavePattern;
+    pitch = 64;
+    patternPosition = 0;
     displayChanged = true;
     host->updateDisplayGeometry(*this);
     seedRandom(seed);
 }
 
 RomVerdict Machine::loadRom(const RomImage& image) {
+    if (image.size > memoryLimit - romStart) {
+        return romTooLarge(memoryLimit);
+    }
     std::memcpy(memory + romStart, image.bytes, image.size);
     romEnd = romStart + image.size;
     // A rom shorter than the signature leaves zeros behind it, so a short file can never match
@@ -52,6 +69,9 @@ RomVerdict Machine::replaceRom(const RomImage& image, std::uint32_t seed) {
     // The reset puts pc at the rom's start, where the mark check of the load looks.
     if (image.size >= 2 && startsWithRefusedMark(image.bytes)) {
         return notARom;
+    }
+    if (image.size > memoryLimit - romStart) {
+        return romTooLarge(memoryLimit);
     }
     resetMachine(seed);
     return loadRom(image);

@@ -6,6 +6,7 @@
 std::uint32_t cellSize = 16;
 float displayTop = 128.0f;
 GraphicsRect cellRects[Machine::displayCells / 2];
+GraphicsRect planeRects[2][Machine::displayCells / 2];
 
 namespace {
 
@@ -18,16 +19,6 @@ Mode modeOf(bool hiRes) {
     return hiRes ? Mode{128, 64} : Mode{64, 32};
 }
 
-// The first `count` rectangles of cellRects in the pixel colour, on black, presented.
-void drawCells(std::uint32_t count, std::uint32_t color) {
-    graphicsBeginScene(device);
-    graphicsClear(device);
-    graphicsFillRects(device, cellRects, static_cast<int>(count), color);
-    drawCornerText();
-    graphicsEndScene(device);
-    graphicsPresent(device);
-}
-
 } // namespace
 
 void updateDisplayGeometry(bool hiRes) {
@@ -36,45 +27,106 @@ void updateDisplayGeometry(bool hiRes) {
     displayTop = static_cast<float>(backBufferHeight - cellSize * mode.rows) * 0.5f;
 }
 
-std::uint32_t buildCellRects(const Machine& machine) {
+namespace {
+
+// Calls `emit(value, rect)` for every run of adjacent cells of one value that `wanted(value)`
+// accepts, cell row by cell row and left to right.
+template <typename Wanted, typename Emit>
+void forEachRun(const Machine& machine, Wanted wanted, Emit emit) {
     const Mode mode = modeOf(machine.onLargeGrid());
     const int s = static_cast<int>(cellSize);
     // Both modes fill 512 of the 768 rows, so the top lies on a whole pixel.
     const int top = static_cast<int>(displayTop);
-    GraphicsRect* out = cellRects;
     for (std::uint32_t r = 0; r < mode.rows; ++r) {
         const std::uint8_t* row = machine.display + r * mode.columns;
         const int y = static_cast<int>(r) * s + top;
         std::uint32_t k = 0;
         while (k < mode.columns) {
-            if (row[k] != 1) {
+            const std::uint8_t value = row[k];
+            if (!wanted(value)) {
                 ++k;
                 continue;
             }
             const std::uint32_t start = k;
-            while (k < mode.columns && row[k] == 1) {
+            while (k < mode.columns && row[k] == value) {
                 ++k;
             }
-            *out++ = {static_cast<int>(start) * s, y, static_cast<int>(k - start) * s, s};
+            emit(value,
+                 GraphicsRect{static_cast<int>(start) * s, y, static_cast<int>(k - start) * s, s});
         }
     }
+}
+
+} // namespace
+
+std::uint32_t buildCellRects(const Machine& machine) {
+    GraphicsRect* out = cellRects;
+    forEachRun(
+        machine, [](std::uint8_t value) { return value == 1; },
+        [&](std::uint8_t, const GraphicsRect& rect) { *out++ = rect; });
     return static_cast<std::uint32_t>(out - cellRects);
 }
 
-void renderFrame(const Machine& machine, std::uint32_t color) {
+std::array<std::uint32_t, 3> buildColourRects(const Machine& machine) {
+    std::array<std::uint32_t, 3> counts{};
+    GraphicsRect* const lists[3] = {cellRects, planeRects[0], planeRects[1]};
+    forEachRun(
+        machine, [](std::uint8_t value) { return value >= 1 && value <= 3; },
+        [&](std::uint8_t value, const GraphicsRect& rect) {
+            lists[value - 1][counts[value - 1]++] = rect;
+        });
+    return counts;
+}
+
+namespace {
+
+// The display in the palette's colours, presented; an all-dark display only when
+// `presentWhenDark`. A machine with two planes (XO-CHIP) has its display area filled with the
+// background's colour, every other one is drawn on black.
+void drawDisplay(const Machine& machine, const Palette& palette, bool presentWhenDark) {
     if (renderFlags->stopRequested.load()) {
         return;
     }
-    std::uint32_t count = buildCellRects(machine);
-    // An all-dark display presents nothing: the last picture stays, as after 00E0 until the
-    // next lit cell is drawn.
-    if (count != 0) {
-        drawCells(count, color);
+    const bool twoPlanes = profileInfo(machine.profile).xoChip;
+    const std::array<std::uint32_t, 3> counts =
+        twoPlanes ? buildColourRects(machine)
+                  : std::array<std::uint32_t, 3>{buildCellRects(machine), 0, 0};
+    if (!presentWhenDark && counts[0] + counts[1] + counts[2] == 0) {
+        return;
     }
+    graphicsBeginScene(device);
+    graphicsClear(device);
+    if (twoPlanes && palette[0] != 0xFF000000) {
+        const Mode mode = modeOf(machine.onLargeGrid());
+        const GraphicsRect area{0, static_cast<int>(displayTop),
+                                static_cast<int>(cellSize * mode.columns),
+                                static_cast<int>(cellSize * mode.rows)};
+        graphicsFillRects(device, &area, 1, palette[0]);
+    }
+    const GraphicsRect* const lists[3] = {cellRects, planeRects[0], planeRects[1]};
+    for (std::size_t index = 0; index < 3; ++index) {
+        if (counts[index] != 0) {
+            graphicsFillRects(device, lists[index], static_cast<int>(counts[index]),
+                              palette[index + 1]);
+        }
+    }
+    drawCornerText();
+    graphicsEndScene(device);
+    graphicsPresent(device);
 }
 
-void showDisplay(const Machine& machine, std::uint32_t color) {
-    if (!renderFlags->stopRequested.load()) {
-        drawCells(buildCellRects(machine), color);
-    }
+} // namespace
+
+void renderFrame(const Machine& machine, const Palette& palette) {
+    // An all-dark display presents nothing: the last picture stays, as after 00E0 until the
+    // next lit cell is drawn.
+    drawDisplay(machine, palette, false);
+}
+
+void showDisplay(const Machine& machine, const Palette& palette) {
+    drawDisplay(machine, palette, true);
+}
+
+void renderFrame(const Machine& machine, std::uint32_t color) {
+    renderFrame(machine, defaultPalette(color));
 }

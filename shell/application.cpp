@@ -13,6 +13,7 @@
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/program_host.h"
+#include "shell/rom_play.h"
 #include "shell/settings_store.h"
 
 #include <SDL.h>
@@ -66,7 +67,7 @@ void shutdownApplication() {
 void mainWindowProc(WindowMessage message) {
     switch (message) {
     case WindowMessage::Paint:
-        renderFrame(program.machine, program.settings.pixelColor);
+        renderFrame(program.machine, shownPalette());
         break;
     case WindowMessage::Destroy:
         program.flags.exitRequested = true;

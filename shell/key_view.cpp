@@ -54,5 +54,5 @@ void showKeyView() {
     // start released.
     pollAction();
     std::fill(program.machine.keys, program.machine.keys + 16, std::uint8_t{0});
-    showDisplay(program.machine, program.settings.pixelColor);
+    showDisplay(program.machine, shownPalette());
 }

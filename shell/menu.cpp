@@ -169,7 +169,7 @@ void resumeEntry() {
     listening = false;
     program.runState = RunState::running;
     // The rom's picture comes back at once, not only when the rom next draws.
-    showDisplay(program.machine, program.settings.pixelColor);
+    showDisplay(program.machine, shownPalette());
 }
 
 void configureKeysEntry() {
@@ -270,7 +270,7 @@ void watchMenuPresses(bool watch) {
 }
 
 bool startRom(const char* path) {
-    if (!replaceRomFile(program.machine, path, Machine::clockSeed())) {
+    if (!replaceRomForPlay(path, Machine::clockSeed())) {
         return false;
     }
     program.machine.registerDelay = program.settings.registerDelay;
@@ -279,7 +279,7 @@ bool startRom(const char* path) {
     listening = false;
     program.runState = RunState::running;
     // A rom that waits before it draws would otherwise run under what the screen showed.
-    showDisplay(program.machine, program.settings.pixelColor);
+    showDisplay(program.machine, shownPalette());
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "shell/program.h"
+#include "shell/rom_play.h"
 
 #include <chrono>
 #include <thread>
@@ -23,5 +24,5 @@ void toggleMute() {
     showMessage(soundMuted() ? "Sound off" : "Sound on", MessageKind::feedback, largeFont);
     std::this_thread::sleep_for(feedbackPause);
     // The rom's picture comes back at once, dark or not, not only when the rom next draws.
-    showDisplay(program.machine, program.settings.pixelColor);
+    showDisplay(program.machine, shownPalette());
 }

@@ -38,10 +38,11 @@ void showVolume(DialogWindow& dialog, int percent) {
     dialog.setControlText(idVolumeValue, (std::to_string(percent) + " %").c_str());
 }
 
-void changePixelColor(DialogWindow& dialog) {
-    std::uint32_t rgb = toColorRef(program.settings.pixelColor);
+// A colour chosen takes effect at once; only OK stores it.
+void changeColor(DialogWindow& dialog, std::uint32_t& color) {
+    std::uint32_t rgb = toColorRef(color);
     if (dialog.chooseColor(&rgb, customColors)) {
-        program.settings.pixelColor = fromColorRef(rgb);
+        color = fromColorRef(rgb);
         dialog.redraw();
     }
 }
@@ -108,7 +109,16 @@ PlaySettings chosenPlaySettings(DialogWindow& dialog) {
 bool onCommand(DialogWindow& dialog, int control) {
     switch (control) {
     case idChangeColor:
-        changePixelColor(dialog);
+        changeColor(dialog, program.settings.pixelColor);
+        return false;
+    case idChangeBackground:
+        changeColor(dialog, program.settings.backgroundColor);
+        return false;
+    case idChangePlane2:
+        changeColor(dialog, program.settings.plane2Color);
+        return false;
+    case idChangeBothPlanes:
+        changeColor(dialog, program.settings.bothPlanesColor);
         return false;
     case idInstructionsAutomatic:
         dialog.enableControl(idInstructionsValue, !dialog.isChecked(idInstructionsAutomatic));
@@ -121,6 +131,7 @@ bool onCommand(DialogWindow& dialog, int control) {
         setCriticalMessageEnd(dialog.isChecked(idFaultToMenu) ? MessageEnd::message
                                                               : MessageEnd::program);
         confirmPlaySettings(chosenPlaySettings(dialog));
+        program.settings.useRomColors = dialog.isChecked(idUseRomColors);
         saveSettings(delay, dialog);
         program.settings.registerDelay = delay;
         dialog.endDialog(idOk);
@@ -150,6 +161,7 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         dialog.setChecked(idFaultToMenu, criticalMessageEnd() == MessageEnd::message);
         fillLists(dialog);
         showPlaySettings(dialog);
+        dialog.setChecked(idUseRomColors, program.settings.useRomColors);
         return false;
     case DialogEvent::Command:
         return onCommand(dialog, message.control);

@@ -21,7 +21,11 @@ enum OptionsControl : int {
     idVolumeValue = 1041,
     idWholeNumberScaling = 1042,
     idKeepFlags = 1043,
-    idFaultToMenu = 1044,
+    idChangeBackground = 1044,
+    idChangePlane2 = 1045,
+    idChangeBothPlanes = 1046,
+    idUseRomColors = 1047,
+    idFaultToMenu = 1048,
 };
 
 extern const DialogTemplate optionsDialogTemplate;

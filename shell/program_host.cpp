@@ -1,5 +1,6 @@
 #include "shell/program_host.h"
 
+#include "core/sound_pattern.h"
 #include "input/key_state.h"
 #include "platform/message_box/message_box.h"
 #include "platform/sound/sound.h"
@@ -7,6 +8,9 @@
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
 #include "shell/fast_forward.h"
+#include "shell/rom_play.h"
+
+#include <iterator>
 
 ProgramHost programHost{program};
 
@@ -14,6 +18,7 @@ namespace {
 
 constexpr int beepFrequency = 150; // Hz
 constexpr int beepLength = 40;     // milliseconds
+constexpr std::int16_t patternAmplitude = 6000;
 
 } // namespace
 
@@ -33,7 +38,7 @@ void ProgramHost::renderFrame(const Machine& machine) {
     if (skipPresent()) {
         return;
     }
-    ::renderFrame(machine, program.settings.pixelColor);
+    ::renderFrame(machine, shownPalette());
 }
 
 void ProgramHost::updateDisplayGeometry(const Machine& machine) {
@@ -51,13 +56,29 @@ void ProgramHost::beep() {
     ::beep(beepFrequency, beepLength);
 }
 
-// The same pitch as the beep, sounding for as long as the sound timer runs.
+// The same pitch as the beep, sounding for as long as the sound timer runs. XO-CHIP's sound is
+// its pattern instead, queued frame by frame.
 void ProgramHost::setTone(bool on) {
+    if (profileInfo(program.machine.profile).xoChip) {
+        stopTone();
+        return;
+    }
     if (on && !fastForwarding()) {
         startTone(beepFrequency);
     } else {
         stopTone();
     }
+}
+
+// The frame's part of the pattern, from where the last frame's ended, so that the wave runs on
+// across the frames' edges; rendered at the device's rate, so the device resamples nothing.
+void ProgramHost::frameSound(Machine& machine, bool sounding) {
+    if (!sounding || !profileInfo(machine.profile).xoChip) {
+        return;
+    }
+    std::int16_t samples[queuedSampleRate / 60];
+    renderPattern(machine, samples, std::size(samples), queuedSampleRate, patternAmplitude);
+    queueSamples(samples, std::size(samples));
 }
 
 void ProgramHost::refreshKeys(Machine& machine) {

@@ -4,8 +4,8 @@
 #include "shell/program.h"
 
 // The host of the program's own machine (`Program::machine`): messages go to the text overlay,
-// the display to the renderer in the program's colour, the beep and the tone to the sound layer
-// and the keypad comes from the input library. A halting message and the escape action set the
+// the display to the renderer in the colours shown, the beep, the tone and XO-CHIP's pattern to
+// the sound layer, and the keypad comes from the input library. A halting message and the escape action set the
 // program's flags, so this host serves no other machine.
 class ProgramHost final : public Host {
   public:
@@ -17,6 +17,7 @@ class ProgramHost final : public Host {
     void showErrorBox(const char* text) override;
     void beep() override;
     void setTone(bool on) override;
+    void frameSound(Machine& machine, bool sounding) override;
     void refreshKeys(Machine& machine) override;
 
   private:

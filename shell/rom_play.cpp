@@ -1,6 +1,8 @@
 #include "shell/rom_play.h"
 
+#include "core/rom.h"
 #include "input/keypad_names.h"
+#include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
 #include "shell/kept_flags.h"
 #include "shell/program.h"
@@ -9,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +27,8 @@ RomLookup romLookup = lookupRom;
 std::optional<RomInfo> loadedRom;
 std::string loadedPath;
 Sha1Digest loadedSha1{};
+// The loaded rom's colours while the profile setting is Automatic.
+std::optional<RomColors> automaticRomColors;
 
 void applyToMachine(const RomPlay& play) {
     program.machine.setProfile(play.profile);
@@ -208,6 +213,27 @@ std::string romKeysText(std::span<const RomKey> keys, std::string (*nameOf)(int 
     return text;
 }
 
+bool replaceRomForPlay(const char* path, std::uint32_t seed) {
+    Machine& machine = program.machine;
+    const PlaySettings play = effectivePlaySettings();
+    if (!play.profile.automatic) {
+        return replaceRomFile(machine, path, seed);
+    }
+    const auto image = std::make_unique<RomImage>();
+    if (!readRom(path, *image, *machine.host, Machine::memoryCapacity)) {
+        return false;
+    }
+    const Profile before = machine.profile;
+    const SpriteEdges edges = machine.quirks.spriteEdges;
+    machine.setProfile(resolveRomPlay(play, romLookup(image->bytes, image->size)).profile);
+    const RomVerdict verdict = machine.replaceRom(*image, seed);
+    if (!verdict.accepted()) {
+        machine.setProfile(before, edges);
+        machine.host->showErrorBox(verdict.refusal);
+    }
+    return verdict.accepted();
+}
+
 void playAcceptedRom(const char* path) {
     const std::uint8_t* rom = program.machine.memory + Machine::romStart;
     const std::size_t size = program.machine.romEnd - Machine::romStart;
@@ -232,6 +258,17 @@ void applyPlaySettings() {
         title += " - " + keys;
     }
     setWindowTitle(title.c_str());
+    automaticRomColors = chosen.profile.automatic && loadedRom ? loadedRom->colors : std::nullopt;
+}
+
+Palette shownPalette() {
+    Palette palette = program.settings.palette();
+    if (program.settings.useRomColors && automaticRomColors) {
+        for (std::size_t index = 0; index < automaticRomColors->count; ++index) {
+            palette[index] = automaticRomColors->pixels[index];
+        }
+    }
+    return palette;
 }
 
 const Sha1Digest& loadedRomSha1() {
@@ -242,6 +279,7 @@ void forgetPlayedRom() {
     forgetKeptFlags();
     loadedRom.reset();
     loadedPath.clear();
+    automaticRomColors.reset();
     setWindowTitle(programTitle);
 }
 

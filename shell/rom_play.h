@@ -2,6 +2,7 @@
 
 #include "core/machine.h"
 #include "platform/rom_database/rom_database.h"
+#include "presentation/palette.h"
 #include "shell/play_settings.h"
 
 #include <cstddef>
@@ -52,6 +53,13 @@ std::string romKeysText(std::span<const RomKey> keys, std::string (*nameOf)(int 
 // The instructions of one real-time frame for the loaded rom.
 extern std::int32_t instructionsPerFrame;
 
+// Reads the rom file at `path` and, when it is accepted, resets the program's machine and loads
+// it (replaceRomFile, the generator seeded with `seed`). Under an Automatic profile the file may
+// fill the largest memory, and the machine takes the profile that the database gives the rom
+// before the rom is loaded, so that an XO-CHIP rom gets the 64 KiB it needs; a refused rom
+// leaves the machine's profile as it was.
+bool replaceRomForPlay(const char* path, std::uint32_t seed);
+
 // A rom at `path` was just accepted into `machine`: it is looked up by its bytes, the machine
 // is given its profile and timing, and, where Automatic chose, the window the rom's title and
 // what it chose: "Tavik - Br8kout (CHIP-8, 7 per frame)".
@@ -63,6 +71,10 @@ void applyPlaySettings();
 
 // The SHA-1 of the rom accepted last, as it was loaded.
 const Sha1Digest& loadedRomSha1();
+
+// The colours the display is drawn in: the user's palette, or, under an Automatic profile with
+// "Use the rom's colours" on, the colours the database gives the loaded rom in their place.
+Palette shownPalette();
 
 // The rom was closed: the window's title is "Tavik" again.
 void forgetPlayedRom();

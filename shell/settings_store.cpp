@@ -26,6 +26,10 @@ constexpr const char* keepFlagsValue = "Keep flag registers";
 constexpr const char* yesText = "Yes";
 constexpr const char* noText = "No";
 constexpr const char* faultValue = "Return to the menu after a fault";
+constexpr const char* backgroundValue = "Background color";
+constexpr const char* plane2Value = "Plane 2 color";
+constexpr const char* bothPlanesValue = "Both planes color";
+constexpr const char* romColorsValue = "Use rom colors";
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
 constexpr const char* busyFailure =
@@ -70,7 +74,30 @@ ValueTexts valueTexts(std::int32_t delay) {
             {volumeValue, std::to_string(soundVolume())},
             {scalingValue, onText(graphicsWholeNumberScaling())},
             {keepFlagsValue, play.keepFlagRegisters ? yesText : noText},
-            {faultValue, onText(criticalMessageEnd() == MessageEnd::message)}};
+            {faultValue, onText(criticalMessageEnd() == MessageEnd::message)},
+            {backgroundValue, std::to_string(program.settings.backgroundColor)},
+            {plane2Value, std::to_string(program.settings.plane2Color)},
+            {bothPlanesValue, std::to_string(program.settings.bothPlanesColor)},
+            {romColorsValue, onText(program.settings.useRomColors)}};
+}
+
+// The palette's other colours and the rom's colours: each stands on its own, a value missing
+// or unreadable keeps its default.
+void loadColorSettings(RegistryKey* key) {
+    const std::pair<const char*, std::uint32_t*> colors[] = {
+        {backgroundValue, &program.settings.backgroundColor},
+        {plane2Value, &program.settings.plane2Color},
+        {bothPlanesValue, &program.settings.bothPlanesColor}};
+    for (const auto& [name, color] : colors) {
+        std::uint32_t value = 0;
+        if (regQueryDword(key, name, &value)) {
+            *color = value;
+        }
+    }
+    std::uint32_t use = 0;
+    if (regQueryDword(key, romColorsValue, &use) && use <= 1) {
+        program.settings.useRomColors = use == 1;
+    }
 }
 
 // The values of `texts` that differ from what is known of the file, all of them when nothing
@@ -140,6 +167,7 @@ void loadSettings() {
                        : defaultVolume);
     graphicsSetWholeNumberScaling(storedOn(key, scalingValue));
     setCriticalMessageEnd(storedOn(key, faultValue) ? MessageEnd::message : MessageEnd::program);
+    loadColorSettings(key);
     regCloseKey(key);
     known.texts = valueTexts(program.settings.registerDelay);
 }

@@ -5,6 +5,7 @@
 #include "presentation/display_frame.h"
 #include "presentation/renderer.h"
 #include "shell/program.h"
+#include "shell/rom_play.h"
 #include "shell/speed_meter.h"
 
 #include <chrono>
@@ -23,7 +24,7 @@ std::uint64_t ownPresents = 0;
 // drawing.
 void showLine(const std::string& line) {
     setCornerText(line.c_str());
-    showDisplay(program.machine, program.settings.pixelColor);
+    showDisplay(program.machine, shownPalette());
     ++ownPresents;
 }
 
@@ -38,7 +39,7 @@ void toggleSpeedIndicator() {
         showLine(speedLineWaiting(program.machine));
     } else {
         setCornerText(nullptr);
-        showDisplay(program.machine, program.settings.pixelColor);
+        showDisplay(program.machine, shownPalette());
     }
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Tavik's small CHIP-8 / SUPER-CHIP assembler, for the roms kept under roms/.
+"""Tavik's small CHIP-8 / SUPER-CHIP / XO-CHIP assembler, for the roms kept under roms/.
 
 Usage: tavik_asm.py SOURCE -o ROM       assemble SOURCE into ROM
        tavik_asm.py SOURCE --compare ROM  exit 1 unless SOURCE assembles to exactly ROM
@@ -13,6 +13,8 @@ The listing syntax, one statement per line:
   bits8 "##..##.."              one byte drawn as 8 pixels ('#' lit, '.' dark)
   bits16 "####....####...."     two bytes (big-endian) drawn as 16 pixels
   mnemonic operands             one instruction (table below), 2 bytes, big-endian
+                                (ld i, long NNNN: 4 bytes)
+  xochip                        the rom is for XO-CHIP: it may fill 64 KiB of memory
 
 Expressions are numbers (42, 0x2A, 0b101010), labels and constants joined by + and -.
 The rom starts at 0x200, where the emulator loads it.
@@ -24,6 +26,7 @@ import sys
 
 ORIGIN = 0x200
 MEMORY_END = 0x1000
+XO_CHIP_MEMORY_END = 0x10000
 
 
 class AsmError(Exception):
@@ -82,7 +85,25 @@ INSTRUCTIONS = {
     "sknp": [(("x",), 0xE0A1)],
 }
 
-VALUE_LIMITS = {"nnn": 0xFFF, "nn": 0xFF, "n": 0xF}
+# XO-CHIP's own instructions. "p" is a nibble in the X field (the plane mask); "long" the operand
+# "long NNNN", a 16-bit word of its own after the opcode.
+XO_CHIP_INSTRUCTIONS = {
+    "scu": [(("n",), 0x00D0)],
+    "save": [(("x", "y"), 0x5002)],
+    "load": [(("x", "y"), 0x5003)],
+    "ld": [(("i", "long"), 0xF000)],
+    "plane": [(("p",), 0xF001)],
+    "audio": [((), 0xF002)],
+    "pitch": [(("x",), 0xF03A)],
+}
+
+VALUE_LIMITS = {"nnn": 0xFFF, "nn": 0xFF, "n": 0xF, "p": 0xF}
+
+
+def long_operand(text):
+    """The expression of a "long NNNN" operand, or None for any other operand."""
+    match = re.fullmatch(r"long\s+(.+)", text.strip(), re.IGNORECASE)
+    return match.group(1) if match else None
 
 
 class Assembler:
@@ -110,25 +131,33 @@ class Assembler:
         return total
 
     def encode(self, mnemonic, operands, line_number):
-        forms = INSTRUCTIONS.get(mnemonic)
-        if forms is None:
+        """The instruction's bytes."""
+        forms = INSTRUCTIONS.get(mnemonic, []) + XO_CHIP_INSTRUCTIONS.get(mnemonic, [])
+        if not forms:
             raise AsmError(f"line {line_number}: unknown instruction '{mnemonic}'")
         for kinds, template in forms:
             if len(kinds) != len(operands) or not self.fits(kinds, operands):
                 continue
             word = template
+            extra = b""
             for kind, operand in zip(kinds, operands):
                 if kind == "x":
                     word |= self.resolve_register(operand) << 8
                 elif kind == "y":
                     word |= self.resolve_register(operand) << 4
+                elif kind == "long":
+                    value = self.evaluate(long_operand(operand), line_number)
+                    if not 0 <= value <= 0xFFFF:
+                        raise AsmError(f"line {line_number}: {operand.strip()} = {value:#x} "
+                                       f"is not a word")
+                    extra = value.to_bytes(2, "big")
                 elif kind in VALUE_LIMITS:
                     value = self.evaluate(operand, line_number)
                     if not 0 <= value <= VALUE_LIMITS[kind]:
                         raise AsmError(f"line {line_number}: {operand.strip()} = {value:#x} "
                                        f"does not fit in {kind.upper()}")
-                    word |= value
-            return word
+                    word |= value << 8 if kind == "p" else value
+            return word.to_bytes(2, "big") + extra
         raise AsmError(f"line {line_number}: no form of '{mnemonic}' takes "
                        f"'{', '.join(operands)}'")
 
@@ -138,8 +167,13 @@ class Assembler:
             if kind in ("x", "y"):
                 if not is_register:
                     return False
+            elif kind == "long":
+                if long_operand(operand) is None:
+                    return False
             elif kind in VALUE_LIMITS:
                 if is_register or operand.strip().lower() in ("i", "dt", "st", "k", "[i]"):
+                    return False
+                if long_operand(operand) is not None:
                     return False
             elif kind == "v0":
                 if self.resolve_register(operand) != 0:
@@ -169,6 +203,10 @@ class Assembler:
             return 1
         if word == "bits16":
             return 2
+        if word == "xochip":
+            return 0
+        if any(long_operand(operand) is not None for operand in split_operands(rest)):
+            return 4
         return 2
 
     def assemble(self, source):
@@ -193,12 +231,15 @@ class Assembler:
             address += self.size_of(text, number)
         # Second pass: the bytes.
         output = bytearray()
+        memory_end = MEMORY_END
         for number, _, text in lines:
             if not text or re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*\s*=.+", text):
                 continue
             word, _, rest = text.partition(" ")
             word = word.lower()
-            if word in ("db", "dw"):
+            if word == "xochip":
+                memory_end = XO_CHIP_MEMORY_END
+            elif word in ("db", "dw"):
                 limit = 0xFF if word == "db" else 0xFFFF
                 for operand in split_operands(rest):
                     value = self.evaluate(operand, number)
@@ -209,11 +250,10 @@ class Assembler:
             elif word in ("bits8", "bits16"):
                 output += pixels(rest, 8 if word == "bits8" else 16, number)
             else:
-                opcode = self.encode(word, split_operands(rest), number)
-                output += opcode.to_bytes(2, "big")
-        if ORIGIN + len(output) > MEMORY_END:
+                output += self.encode(word, split_operands(rest), number)
+        if ORIGIN + len(output) > memory_end:
             raise AsmError(f"the rom is {len(output)} bytes; at most "
-                           f"{MEMORY_END - ORIGIN} fit in memory")
+                           f"{memory_end - ORIGIN} fit in memory")
         return bytes(output)
 
 

@@ -7,7 +7,6 @@
 #include "core/machine.h"
 #include "core/rom.h"
 #include "platform/rom_database/rom_database.h"
-#include "web/frame_audio.h"
 #include "web/web_host.h"
 
 #include <algorithm>
@@ -28,7 +27,6 @@ struct WebMachine {
     std::uint8_t romBytes[Machine::maxRomSize + 1] = {};
     RomImage rom;
     int instructionsPerFrame = profileInfo(defaultProfile).defaultTickrate;
-    FrameAudio audio;
     int audioSamples = 0;
     std::vector<std::uint8_t> state;
     std::string stateError;
@@ -82,7 +80,7 @@ const char* tavikLoadRom(WebMachine* web, std::uint32_t size, std::uint32_t seed
         return emptyRomText;
     }
     if (size > Machine::maxRomSize) {
-        return largeRomText;
+        return romTooLarge(web->machine.memoryLimit).refusal;
     }
     web->rom.size = size;
     std::memcpy(web->rom.bytes, web->romBytes, size);
@@ -125,6 +123,8 @@ TAVIK_EXPORT(tavik_set_keypad) void tavikSetKeypad(WebMachine* web, std::uint32_
 TAVIK_EXPORT(tavik_run_frame) int tavikRunFrame(WebMachine* web, int sampleRate) {
     Machine& machine = web->machine;
     web->host.beeps = 0;
+    web->host.sampleRate = sampleRate;
+    web->host.patternSamples = -1;
     int executed = 0;
     if (machine.timing == Timing::realTime) {
         executed = runFrame(machine, web->instructionsPerFrame);
@@ -132,8 +132,13 @@ TAVIK_EXPORT(tavik_run_frame) int tavikRunFrame(WebMachine* web, int sampleRate)
         executed = static_cast<int>(
             runEmulationPasses(machine, static_cast<std::uint32_t>(web->instructionsPerFrame)));
     }
-    web->audioSamples = web->audio.render(
-        sampleRate, machine.timing == Timing::realTime && web->host.toneOn, web->host.beeps);
+    // XO-CHIP's real-time frame rendered its pattern already; every other frame sounds the tone.
+    web->audioSamples =
+        web->host.patternSamples >= 0
+            ? web->host.patternSamples
+            : web->host.audio.render(sampleRate,
+                                     machine.timing == Timing::realTime && web->host.toneOn,
+                                     web->host.beeps);
     return executed;
 }
 
@@ -162,7 +167,7 @@ TAVIK_EXPORT(tavik_cells) const std::uint8_t* tavikCells(WebMachine* web) {
 
 // The last frame's sound: tavik_audio_length mono samples from -1 to 1.
 TAVIK_EXPORT(tavik_audio) const float* tavikAudio(WebMachine* web) {
-    return web->audio.data();
+    return web->host.audio.data();
 }
 
 TAVIK_EXPORT(tavik_audio_length) int tavikAudioLength(WebMachine* web) {

@@ -15,6 +15,12 @@ void WebHost::showMessage(const char* text, MessageKind kind) {
     }
 }
 
+void WebHost::frameSound(Machine& machine, bool sounding) {
+    if (profileInfo(machine.profile).xoChip) {
+        patternSamples = audio.renderPattern(sampleRate, machine, sounding);
+    }
+}
+
 void WebHost::refreshKeys(Machine& machine) {
     for (int key = 0; key < 16; ++key) {
         machine.keys[key] = static_cast<std::uint8_t>(keypad >> key & 1);

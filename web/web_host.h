@@ -2,6 +2,7 @@
 
 #include "core/host.h"
 #include "core/machine.h"
+#include "web/frame_audio.h"
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,8 @@ class WebHost : public Host {
     void beep() override { ++beeps; }
     void setTone(bool on) override { toneOn = on; }
     void refreshKeys(Machine& machine) override;
+    // XO-CHIP's pattern, rendered where the frame hands its sound over, before the timers tick.
+    void frameSound(Machine& machine, bool sounding) override;
 
     std::uint16_t keypad = 0;
     // The last halting or error text, without the desktop's line about exiting.
@@ -24,4 +27,9 @@ class WebHost : public Host {
     std::uint32_t framesRendered = 0;
     std::uint32_t beeps = 0; // classic timing's end-of-sound beeps not yet sounded
     bool toneOn = false;
+    // The page's sound: its sample rate, set before each frame, and the frame's samples; -1
+    // while no XO-CHIP frame wrote them.
+    FrameAudio audio;
+    int sampleRate = 48000;
+    int patternSamples = -1;
 };

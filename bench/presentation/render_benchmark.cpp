@@ -42,6 +42,7 @@ void drawDisplay() {
 
 void litCells(bool hiRes, int count) {
     std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{0});
+    machine.setProfile(Profile::tavik);
     machine.hiRes = hiRes;
     updateDisplayGeometry(hiRes);
     const int cells = hiRes ? 128 * 64 : 64 * 32;
@@ -98,6 +99,26 @@ void BM_RenderFrameAllCells128x64(benchmark::State& state) {
     measureDisplayFrames(state, true, 128 * 64, "target: at most 1 ms for 8192 lit cells");
 }
 BENCHMARK(BM_RenderFrameAllCells128x64)
+    ->ArgName("shown")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// XO-CHIP's two planes: every cell lit in one of the three colours, the colours mixed so that
+// runs are short, as in the worst of a game's pictures.
+void BM_RenderFrameTwoPlanes128x64(benchmark::State& state) {
+    const bool shown = state.range(0) != 0;
+    showWindow(shown);
+    litCells(true, 0);
+    machine.setProfile(Profile::xoChip);
+    for (std::uint32_t cell = 0; cell < Machine::displayCells; ++cell) {
+        machine.display[cell] = static_cast<std::uint8_t>((cell * 7919 / 5) % 3 + 1);
+    }
+    state.SetLabel(shown ? "no target: includes the window's copy"
+                         : "target: at most 1 ms for 8192 cells in three colours");
+    measureFrames(state, drawDisplay);
+}
+BENCHMARK(BM_RenderFrameTwoPlanes128x64)
     ->ArgName("shown")
     ->Arg(0)
     ->Arg(1)

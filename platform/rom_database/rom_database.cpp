@@ -20,8 +20,15 @@ std::optional<FontSet> fontsOfStyle(std::string_view style) {
 }
 
 RomInfo describe(const RomTable& table, const RomRecord& rom) {
-    RomInfo info{table.titles[rom.title], std::nullopt, std::nullopt, fontsOfStyle(rom.fontStyle),
-                 table.keys.subspan(rom.firstKey, rom.keyCount)};
+    RomInfo info{table.titles[rom.title],
+                 std::nullopt,
+                 std::nullopt,
+                 fontsOfStyle(rom.fontStyle),
+                 table.keys.subspan(rom.firstKey, rom.keyCount),
+                 std::nullopt};
+    if (rom.colors != 0) {
+        info.colors = table.colorSets[rom.colors - 1u];
+    }
     const auto platforms = table.platformLists.subspan(rom.firstPlatform, rom.platformCount);
     for (const std::uint8_t platform : platforms) {
         info.profile = profileFromPlatformId(table.platformIds[platform]);

@@ -24,6 +24,8 @@ struct RomInfo {
     // What the rom's keypad keys do, in the order of the keypad; empty when the database does
     // not say. The texts are the database's own.
     std::span<const RomKey> keys = {};
+    // The cell colours the rom's author chose; nothing when the database names none.
+    std::optional<RomColors> colors = std::nullopt;
 };
 
 // The rom's SHA-1.

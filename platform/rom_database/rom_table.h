@@ -19,6 +19,7 @@ struct RomRecord {
     std::string_view fontStyle;  // the digit fonts the rom was written with; empty when unnamed
     std::uint16_t firstKey = 0;  // the rom's keys start here in RomTable::keys
     std::uint8_t keyCount = 0;   // and take up this many entries; 0 when it describes none
+    std::uint16_t colors = 0;    // 1 + its index into RomTable::colorSets; 0 when it names none
 };
 
 // What one keypad key does in a rom, in the database's words ("left", "player2Up").
@@ -27,12 +28,22 @@ struct RomKey {
     std::uint8_t key; // 0x0-0xF
 };
 
+// The colours a rom's author chose for the cells, by colour index (0 background, 1 plane 1,
+// 2 plane 2, 3 both), each 0xAARRGGBB; only the first `count` are given.
+struct RomColors {
+    std::uint8_t count;
+    std::array<std::uint32_t, 4> pixels;
+
+    friend bool operator==(const RomColors&, const RomColors&) = default;
+};
+
 struct RomTable {
     std::span<const RomRecord> roms; // sorted by sha1, each digest once
     std::span<const std::string_view> titles;
     std::span<const std::uint8_t> platformLists;   // indices into platformIds
     std::span<const std::string_view> platformIds; // every platform of the database
     std::span<const RomKey> keys = {};             // each rom's keys in the order of the keypad
+    std::span<const RomColors> colorSets = {};
 };
 
 // The bundled community database.

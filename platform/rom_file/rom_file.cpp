@@ -36,7 +36,7 @@ long readAll(int descriptor, std::uint8_t* buffer, std::size_t capacity) {
 
 } // namespace
 
-bool readRom(const char* path, RomImage& image, Host& host) {
+bool readRom(const char* path, RomImage& image, Host& host, std::uint32_t memoryLimit) {
     // Without O_NONBLOCK the open of a FIFO waits for a writer for ever.
     const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
@@ -71,8 +71,8 @@ bool readRom(const char* path, RomImage& image, Host& host) {
         host.showErrorBox(emptyRomText);
         return false;
     }
-    if (length > static_cast<long>(Machine::maxRomSize)) {
-        host.showErrorBox(largeRomText);
+    if (length > static_cast<long>(memoryLimit - Machine::romStart)) {
+        host.showErrorBox(romTooLarge(memoryLimit).refusal);
         return false;
     }
     image.size = static_cast<std::uint32_t>(length);
@@ -93,12 +93,12 @@ bool shownIfRefused(Host& host, RomVerdict verdict) {
 
 bool loadRomFile(Machine& machine, const char* path) {
     RomImage image;
-    return readRom(path, image, *machine.host) &&
+    return readRom(path, image, *machine.host, machine.memoryLimit) &&
            shownIfRefused(*machine.host, machine.loadRom(image));
 }
 
 bool replaceRomFile(Machine& machine, const char* path, std::uint32_t seed) {
     RomImage image;
-    return readRom(path, image, *machine.host) &&
+    return readRom(path, image, *machine.host, machine.memoryLimit) &&
            shownIfRefused(*machine.host, machine.replaceRom(image, seed));
 }

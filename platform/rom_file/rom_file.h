@@ -7,9 +7,10 @@
 // Rom files read from disk into the machine's rom images.
 
 // Reads the rom file at `path` into `image`. A file that cannot be opened or read, that is not a
-// regular file, that is empty or that does not fit in memory is refused with an error box through
-// `host`. Opening never blocks, whatever the path names (a FIFO, a device).
-bool readRom(const char* path, RomImage& image, Host& host);
+// regular file, that is empty or that does not fit in a memory of `memoryLimit` bytes from 0x200
+// on is refused with an error box through `host`. Opening never blocks, whatever the path names
+// (a FIFO, a device).
+bool readRom(const char* path, RomImage& image, Host& host, std::uint32_t memoryLimit);
 
 // Reads the rom file at `path` and loads it into `machine` (Machine::loadRom); true when the rom
 // was accepted. A file that readRom refuses changes nothing. A rom that the machine refuses is

@@ -30,10 +30,11 @@ class QuietAlsa {
 };
 
 // A device that takes queued samples, or, with a `callback`, one that asks for them.
-SDL_AudioDeviceID openOutput(SDL_AudioCallback callback = nullptr, void* userdata = nullptr) {
+SDL_AudioDeviceID openOutput(SDL_AudioCallback callback = nullptr, void* userdata = nullptr,
+                             int rate = sampleRate) {
     const QuietAlsa quiet;
     SDL_AudioSpec wanted{};
-    wanted.freq = sampleRate;
+    wanted.freq = rate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 1;
     wanted.samples = deviceFrames;
@@ -141,4 +142,28 @@ void beep(unsigned frequency, unsigned milliseconds) {
     }
     SDL_PauseAudioDevice(device.id, 1);
     SDL_ClearQueuedAudio(device.id);
+}
+
+void queueSamples(const std::int16_t* samples, std::size_t count) {
+    static ToneDevice device;
+    if (!device.tried) {
+        device.tried = true;
+        device.id = openOutput(nullptr, nullptr, static_cast<int>(queuedSampleRate));
+        if (device.id != 0) {
+            SDL_PauseAudioDevice(device.id, 0);
+        }
+    }
+    if (device.id == 0 || count == 0) {
+        return;
+    }
+    constexpr Uint32 frameBytes = queuedSampleRate / 60 * sizeof(std::int16_t);
+    const Uint32 queued = SDL_GetQueuedAudioSize(device.id);
+    if (queued > 4 * frameBytes) {
+        return;
+    }
+    if (queued == 0) {
+        static constexpr std::int16_t lead[queuedSampleRate / 60] = {};
+        SDL_QueueAudio(device.id, lead, sizeof lead);
+    }
+    SDL_QueueAudio(device.id, samples, static_cast<Uint32>(count * sizeof(std::int16_t)));
 }

@@ -35,7 +35,7 @@ TEST_F(StateTest, AStateReadBackEqualsTheOneWritten) {
     ASSERT_FALSE(machine.halted) << host.messages.back().text;
     ASSERT_NE(machine.sp, 0);
     const std::vector<std::uint8_t> bytes = serialize(machine.state());
-    EXPECT_EQ(bytes.size(), 1200u + machine.memoryLimit);
+    EXPECT_EQ(bytes.size(), 2246u + machine.memoryLimit);
 
     Machine restored{host};
     EXPECT_FALSE(restored.state() == machine.state());
@@ -67,9 +67,10 @@ TEST_F(StateTest, TheReaderRefusesWhatItDoesNotUnderstandAndSaysWhy) {
     };
     const RefusalCase cases[] = {
         {"magic", [](auto& b) { b[0] = 'X'; }, "not a Tavik machine state"},
-        {"version", [](auto& b) { b[4] = 3; }, "machine state of format version 3, this is 2"},
+        {"version", [](auto& b) { b[4] = 4; }, "machine state of format version 4, this is 3"},
         {"short", [](auto& b) { b.resize(100); }, "machine state cut short"},
         {"profile", [](auto& b) { b[6] = 0xFF; }, "unknown profile 255"},
+        {"profile past the last", [](auto& b) { b[6] = 8; }, "unknown profile 8"},
         {"sprite edges", [](auto& b) { b[7] = 3; }, "machine state refused: unknown sprite edges"},
         {"timing", [](auto& b) { b[8] = 2; }, "machine state refused: unknown timing"},
         {"flags", [](auto& b) { b[9] = 8; }, "unknown flags"},
@@ -90,7 +91,7 @@ TEST_F(StateTest, TheReaderRefusesWhatItDoesNotUnderstandAndSaysWhy) {
          "machine state refused: stack entry outside memory"},
         {"key", [](auto& b) { b[136 + 4] = 2; },
          "machine state refused: key neither held nor released"},
-        {"length", [](auto& b) { b.push_back(0); }, "machine state of 5297 bytes, expected 5296"},
+        {"length", [](auto& b) { b.push_back(0); }, "machine state of 6343 bytes, expected 6342"},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,9 +123,10 @@ TEST_F(StateTest, AVersionOneStateIsReadWithoutFlagRegisters) {
     step(3);
     std::vector<std::uint8_t> bytes = serialize(machine.state());
     machine.flagRegisters[4] = 7;
+    // Version 1 has neither the flag registers at 1184 nor the XO-CHIP fields after them.
     const std::size_t flagsAt = 1184;
     bytes[4] = 1;
-    bytes.erase(bytes.begin() + flagsAt, bytes.begin() + flagsAt + 16);
+    bytes.erase(bytes.begin() + flagsAt, bytes.begin() + 2246);
     Machine restored{host};
     ASSERT_EQ(deserialize(bytes.data(), bytes.size(), restored.state()), "");
     machine.flagRegisters[4] = 0;
@@ -159,6 +161,69 @@ TEST_F(StateTest, ARestoredStateRunsOnAsTheOriginal) {
     machine.runInstructions(500);
     restored.runInstructions(500);
     EXPECT_TRUE(restored.state() == machine.state());
+}
+
+// XO-CHIP's planes, plane selection and sound come back; a state of the first or the second
+// format, which have none of them, still loads with plane 2 dark and the sound as at a reset.
+TEST_F(StateTest, XoChipFieldsRoundTripAndEarlierVersionStatesStillLoad) {
+    machine.setProfile(Profile::xoChip);
+    machine.display[17] = 3;
+    machine.display[8191] = 2;
+    machine.planes = 2;
+    machine.pitch = 200;
+    machine.audioPattern[15] = 0x5A;
+    machine.patternPosition = (128u << 16) - 1;
+    machine.I = 0xFFFF;
+    machine.memory[0xFFFF] = 0x42;
+    const std::vector<std::uint8_t> bytes = serialize(machine.state());
+    EXPECT_EQ(bytes.size(), 2246u + 0x10000u);
+    Machine restored{host};
+    ASSERT_EQ(deserialize(bytes.data(), bytes.size(), restored.state()), "");
+    EXPECT_TRUE(restored.state() == machine.state());
+
+    std::vector<std::uint8_t> spoiled = bytes;
+    spoiled[2224] = 4;
+    EXPECT_EQ(deserialize(spoiled.data(), spoiled.size(), restored.state()),
+              "machine state refused: unknown planes");
+    spoiled = bytes;
+    spoiled[2242 + 2] = 0x80;
+    EXPECT_EQ(deserialize(spoiled.data(), spoiled.size(), restored.state()),
+              "machine state refused: pattern position beyond the pattern");
+
+    // The first format: the same fields up to plane 1, then the memory.
+    SetUp();
+    place({0x6001, 0xA222});
+    step(2);
+    machine.display[5] = 1;
+    std::vector<std::uint8_t> first = serialize(machine.state());
+    first.erase(first.begin() + 1184, first.begin() + 2246);
+    first[4] = 1;
+    Machine old{host};
+    old.planes = 3;
+    old.pitch = 1;
+    ASSERT_EQ(deserialize(first.data(), first.size(), old.state()), "");
+    EXPECT_TRUE(old.state() == machine.state());
+    first.push_back(0);
+    EXPECT_EQ(deserialize(first.data(), first.size(), old.state()),
+              "machine state of 5281 bytes, expected 5280");
+
+    // The second format: the flag registers after plane 1, then the memory.
+    SetUp();
+    machine.setProfile(Profile::superChipModern);
+    machine.flagRegisters[3] = 0x33;
+    machine.display[9] = 1;
+    std::vector<std::uint8_t> second = serialize(machine.state());
+    second.erase(second.begin() + 1200, second.begin() + 2246);
+    second[4] = 2;
+    Machine older{host};
+    older.planes = 3;
+    older.pitch = 1;
+    ASSERT_EQ(deserialize(second.data(), second.size(), older.state()), "");
+    EXPECT_TRUE(older.state() == machine.state());
+    EXPECT_EQ(older.flagRegisters[3], 0x33);
+    second.push_back(0);
+    EXPECT_EQ(deserialize(second.data(), second.size(), older.state()),
+              "machine state of 5297 bytes, expected 5296");
 }
 
 } // namespace

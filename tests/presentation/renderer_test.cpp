@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <array>
 #include <ostream>
 #include <random>
 #include <string>
@@ -160,6 +161,31 @@ TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
         EXPECT_EQ(at(pixels, i * 16 + 8, 136), black) << "cell holding " << int(values[i]);
     }
     EXPECT_EQ(at(pixels, 4 * 16 + 8, 136), red);
+}
+
+// XO-CHIP's planes: each cell in its index's colour, the background's over the display area
+// alone, and one run per colour where colours change along a row.
+TEST_F(RendererTest, TwoPlanesShowEachCellInItsPaletteColour) {
+    onScreen.machine.setProfile(Profile::xoChip);
+    setMode(false);
+    const Palette palette = {0xFF101010, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    const std::uint8_t values[] = {1, 1, 2, 3, 3, 0, 2};
+    for (int i = 0; i < 7; ++i) {
+        lightCell(i, 0, values[i]);
+    }
+    lightCell(63, 31, 3);
+    const std::array<std::uint32_t, 3> counts = buildColourRects(onScreen.machine);
+    EXPECT_EQ(counts, (std::array<std::uint32_t, 3>{1, 2, 2}));
+    renderFrame(onScreen.machine, palette);
+    auto pixels = backBuffer();
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(at(pixels, i * 16 + 8, 136), palette[values[i]]) << i;
+    }
+    EXPECT_EQ(at(pixels, 63 * 16 + 8, 128 + 31 * 16 + 8), palette[3]);
+    EXPECT_EQ(at(pixels, 500, 400), palette[0]);
+    // The letterbox bands above and below the display stay black.
+    EXPECT_EQ(at(pixels, 500, 100), black);
+    EXPECT_EQ(at(pixels, 500, 700), black);
 }
 
 TEST_F(RendererTest, AllDarkDisplayLeavesTheLastPictureOnScreen) {

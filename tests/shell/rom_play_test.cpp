@@ -120,10 +120,20 @@ INSTANTIATE_TEST_SUITE_P(
                  std::nullopt,
                  {Profile::superChip10, Timing::classic, 30}}));
 
-// The rom database as the tests know it: the one rom whose first byte is 0xA2 is listed.
+// An XO-CHIP game larger than 4 KiB machines hold, with its author's first two colours.
+constexpr RomInfo knownXoChipGame{"Colours", Profile::xoChip,
+                                  1000,      std::nullopt,
+                                  {},        RomColors{2, {0xFF112233, 0xFF445566, 0, 0}}};
+constexpr std::size_t xoChipGameSize = 5000;
+
+// The rom database as the tests know it: the one rom whose first byte is 0xA2 is listed, and
+// the one of 5000 bytes that begins with 0xF0.
 std::optional<RomInfo> testLookup(const std::uint8_t* bytes, std::size_t size) {
     if (size == 4 && bytes[0] == 0xA2) {
         return knownSuperChipGame;
+    }
+    if (size == xoChipGameSize && bytes[0] == 0xF0) {
+        return knownXoChipGame;
     }
     return std::nullopt;
 }
@@ -203,6 +213,34 @@ TEST_F(AutomaticProfileTest, TheTitleTellsTheRomsKeysInTheUsersKeyMap) {
     ASSERT_TRUE(startRom(writeRom({0x12, 0x00}, "jumper.ch8").c_str()));
     EXPECT_EQ(title(),
               "Tavik - Jumper (SUPER-CHIP, modern, 30 per frame) - Keys: up W, down S, a E");
+}
+
+// Automatic gives a large XO-CHIP rom its 64 KiB before it is loaded and shows it in its
+// author's colours over the user's palette, unless the user turned them off; a profile of the
+// user's own refuses it as too large for its memory and keeps the user's colours.
+TEST_F(AutomaticProfileTest, LargeXoChipRomGetsItsMemoryAndItsColours) {
+    std::vector<std::uint8_t> rom(xoChipGameSize, 0x00);
+    rom[0] = 0xF0;
+    rom[1] = 0x00;
+    rom[2] = 0x12;
+    rom[3] = 0x34;
+    rom[xoChipGameSize - 1] = 0x77;
+    const std::string path = writeRom(rom, "colours.ch8");
+    ASSERT_TRUE(startRom(path.c_str()));
+    EXPECT_EQ(program.machine.profile, Profile::xoChip);
+    EXPECT_EQ(program.machine.memory[0x200 + xoChipGameSize - 1], 0x77);
+    const Palette user = program.settings.palette();
+    EXPECT_EQ(shownPalette(), (Palette{0xFF112233, 0xFF445566, user[2], user[3]}));
+    program.settings.useRomColors = false;
+    EXPECT_EQ(shownPalette(), user);
+
+    program.settings.useRomColors = true;
+    program.playSettings.profile = ProfileChoice{.profile = Profile::superChip11};
+    program.machine.setProfile(Profile::superChip11);
+    EXPECT_FALSE(startRom(path.c_str()));
+    EXPECT_EQ(program.machine.profile, Profile::superChip11);
+    applyPlaySettings();
+    EXPECT_EQ(shownPalette(), user);
 }
 
 // A refused rom changes neither the profile nor the title of the rom before it.

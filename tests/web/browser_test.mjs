@@ -28,12 +28,13 @@ function writeRom(name, bytes) {
   return file;
 }
 
-// The cells of tavik-headless --realtime --print after `frames` frames, as rows of 0 and 1.
+// The cells of tavik-headless --realtime --print after `frames` frames, as rows of their colour
+// indices: 0 and 1, or 0 to 3 where the machine has two planes.
 function headlessCells(rom, profile, ipf, frames, keys = []) {
   const args = ["--realtime", "--print", "--profile", profile, "--ipf", String(ipf), "--frames",
                 String(frames), ...keys.flatMap((key) => ["--key", key]), rom];
   const run = spawnSync(headless, args, { encoding: "utf8" });
-  const rows = run.stdout.split("\n").filter((line) => /^[#.]+$/.test(line));
+  const rows = run.stdout.split("\n").filter((line) => /^([#.]+|[0-3]{64,128})$/.test(line));
   return rows.map((row) => row.replaceAll("#", "1").replaceAll(".", "0"));
 }
 
@@ -129,10 +130,16 @@ try {
                   0x72, 0x01, 0x42, 0x10, 0x62, 0x00, 0x12, 0x06];
   const large = [0x00, 0xff, 0x60, 0x00, 0x61, 0x00, 0x62, 0x00, 0xf2, 0x30, 0xd0, 0x1a,
                  0x70, 0x09, 0x71, 0x03, 0x72, 0x01, 0x42, 0x0a, 0x62, 0x00, 0x12, 0x08];
+  // XO-CHIP: I set by F000 NNNN, a sprite drawn into both planes (plane 1's rows, then plane
+  // 2's), then plane 2 alone scrolled down a row, so that the cells take all four colours.
+  const twoPlanes = [0xf3, 0x01, 0xf0, 0x00, 0x02, 0x16, 0x60, 0x08, 0x61, 0x04, 0xd0, 0x14,
+                     0xf2, 0x01, 0x00, 0xc1, 0x12, 0x10, 0x00, 0x00, 0x00, 0x00,
+                     0xf0, 0xf0, 0x0f, 0x0f, 0xff, 0x00, 0xff, 0x00];
   const cases = [
     { name: "chip8.ch8", bytes: digits, profile: "chip8", ipf: 15, frames: 37 },
     { name: "chip48.ch8", bytes: digits, profile: "chip48", ipf: 7, frames: 23 },
     { name: "schip.ch8", bytes: large, profile: "schip1.1", ipf: 11, frames: 29 },
+    { name: "xochip.ch8", bytes: twoPlanes, profile: "xochip", ipf: 100, frames: 3 },
   ];
   for (const c of cases) {
     const rom = writeRom(c.name, c.bytes);
@@ -170,7 +177,8 @@ try {
         "a state loaded after a reload and a restart show the saved frame's cells");
 
   // FX0A waits for a key, then its digit is drawn: the key held on the page reaches the rom.
-  // Tavik's own machine takes a held key at once; the other profiles wait for its release.
+  // Tavik's machine completes FX0A while the key is held; every other profile waits for its
+  // release, which a key held through the frames never gives.
   const waitKey = writeRom("key.ch8", [0xf0, 0x0a, 0xf0, 0x29, 0x00, 0xe0, 0xd1, 0x15, 0x12, 0x00]);
   await setSetting("profile", "tavik");
   await setSetting("ipf", "10");

@@ -2,6 +2,7 @@
 
 #include "core/frame.h"
 
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -61,7 +62,7 @@ bool readPoke(std::string_view text, Poke& poke) {
     const auto equals = text.find('=');
     std::uint64_t address = 0, value = 0;
     if (equals == std::string_view::npos ||
-        !readNumber(text.substr(0, equals), 0xFFF, true, address) ||
+        !readNumber(text.substr(0, equals), 0xFFFF, true, address) ||
         !readNumber(text.substr(equals + 1), 0xFF, true, value)) {
         return false;
     }
@@ -107,7 +108,8 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
         } else if (argument == "--steps" || argument == "--delay" || argument == "--key" ||
                    argument == "--poke" || argument == "--screen" || argument == "--profile" ||
                    argument == "--ipf" || argument == "--seed" || argument == "--frames" ||
-                   argument == "--load-state" || argument == "--save-state") {
+                   argument == "--load-state" || argument == "--save-state" ||
+                   argument == "--audio") {
             if (i + 1 == argc) {
                 error = std::string(argument) + " needs a value";
                 return ParseResult::invalid;
@@ -144,6 +146,9 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
             } else if (argument == "--frames") {
                 valid = readNumber(value, maxStep, false, number) && number >= 1;
                 options.frames = number;
+            } else if (argument == "--audio") {
+                valid = !value.empty();
+                options.audioPath = value;
             } else {
                 valid = !value.empty();
                 std::string& path = argument == "--screen"       ? options.screenPath
@@ -163,6 +168,17 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
     if (options.romPath.empty()) {
         error = "no ROM given";
         return ParseResult::invalid;
+    }
+    // A poke reaches the memory of the profile that runs, 4 KiB or XO-CHIP's 64 KiB.
+    for (const Poke& poke : options.pokes) {
+        if (poke.address >= profileInfo(options.profile).memorySize) {
+            char text[96];
+            std::snprintf(text, sizeof text, "--poke address 0x%X lies outside the memory of %s",
+                          static_cast<unsigned>(poke.address),
+                          std::string(profileInfo(options.profile).name).c_str());
+            error = text;
+            return ParseResult::invalid;
+        }
     }
     // Each timing has its own way of ticking the timers: one that does not apply is a mistake.
     if (options.instructionsPerFrame != 0 && !options.realTime) {

@@ -44,6 +44,8 @@ struct Options {
     // A save state to start from instead of the rom's start, and one to write at the end.
     std::string loadStatePath;
     std::string saveStatePath;
+    // The run's sound as a WAV file.
+    std::string audioPath;
     std::string romPath;
 };
 

@@ -14,6 +14,12 @@ void HeadlessHost::refreshKeys(Machine& machine) {
     keySchedule_.apply(stepsRun + 1, machine.keys);
 }
 
+void HeadlessHost::frameSound(Machine& machine, bool sounding) {
+    if (recording != nullptr) {
+        recording->recordFrame(machine, sounding);
+    }
+}
+
 std::string HeadlessHost::shownMessage() const {
     if (messages.empty()) {
         return {};

@@ -70,10 +70,10 @@ int main(int argc, char** argv) {
     HeadlessHost host(options.keys);
     if (options.disassemble) {
         RomImage rom;
-        if (!readRom(options.romPath.c_str(), rom, host)) {
+        if (!readRom(options.romPath.c_str(), rom, host, profileInfo(options.profile).memorySize)) {
             return exitFailure; // the reason is already on stderr
         }
-        printDisassembly(stdout, rom);
+        printDisassembly(stdout, rom, profileInfo(options.profile).xoChip);
         return std::fflush(stdout) == 0 ? exitSuccess : exitFailure;
     }
     Machine machine{host};
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     // Read once more for its SHA-1, which a state carries; only when a state is read or written.
     const bool statesUsed = !options.loadStatePath.empty() || stateFile != nullptr;
     RomImage rom;
-    if ((statesUsed && !readRom(options.romPath.c_str(), rom, host)) ||
+    if ((statesUsed && !readRom(options.romPath.c_str(), rom, host, machine.memoryLimit)) ||
         !replaceRomFile(machine, options.romPath.c_str(),
                         options.seed.value_or(Machine::clockSeed()))) {
         for (std::FILE* file : {screenFile, stateFile}) {
@@ -111,7 +111,13 @@ int main(int argc, char** argv) {
         machine.memory[poke.address] = poke.value;
     }
 
-    const RunResult result = runMachine(machine, host, options);
+    SoundRecording recording;
+    const RunResult result =
+        runMachine(machine, host, options, options.audioPath.empty() ? nullptr : &recording);
+    if (!options.audioPath.empty() && !recording.write(options.audioPath.c_str())) {
+        reportFailure("cannot write ", options.audioPath.c_str(), errno);
+        return exitFailure;
+    }
     if (options.print) {
         printScreen(stdout, machine);
     }

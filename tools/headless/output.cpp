@@ -1,7 +1,10 @@
 #include "tools/headless/output.h"
 
+#include "core/decoder.h"
 #include "core/disassembler.h"
 #include "core/machine.h"
+#include "presentation/palette.h"
+#include "shell/settings.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,17 +20,61 @@ int viewHeight(const Machine& machine) {
 
 namespace {
 
+std::uint8_t cellAt(const Machine& machine, int x, int y) {
+    return machine.display[y * viewWidth(machine) + x];
+}
+
 bool lit(const Machine& machine, int x, int y) {
-    return machine.display[y * viewWidth(machine) + x] == 1;
+    return cellAt(machine, x, y) == 1;
+}
+
+bool hasPlanes(const Machine& machine) {
+    return profileInfo(machine.profile).xoChip;
+}
+
+// The PPM of a machine with planes: each cell in its palette colour.
+void writeColourImage(std::FILE* file, const Machine& machine) {
+    const Palette palette = defaultPalette(Settings::defaultPixelColor);
+    std::fprintf(file, "P6\n%d %d\n255\n", viewWidth(machine), viewHeight(machine));
+    for (int y = 0; y < viewHeight(machine); ++y) {
+        for (int x = 0; x < viewWidth(machine); ++x) {
+            const std::uint32_t colour = palette[cellAt(machine, x, y) & 3];
+            const unsigned char rgb[3] = {static_cast<unsigned char>(colour >> 16),
+                                          static_cast<unsigned char>(colour >> 8),
+                                          static_cast<unsigned char>(colour)};
+            std::fwrite(rgb, 1, sizeof rgb, file);
+        }
+    }
+}
+
+// The PBM of a machine with one plane: lit cells black.
+void writeBitImage(std::FILE* file, const Machine& machine) {
+    std::fprintf(file, "P4\n%d %d\n", viewWidth(machine), viewHeight(machine));
+    // Each row packs 8 cells a byte, the leftmost cell in the top bit; both widths are whole
+    // bytes, so no row needs padding.
+    for (int y = 0; y < viewHeight(machine); ++y) {
+        for (int x = 0; x < viewWidth(machine); x += 8) {
+            unsigned byte = 0;
+            for (int bit = 0; bit < 8; ++bit) {
+                byte = byte << 1 | (lit(machine, x + bit, y) ? 1u : 0u);
+            }
+            std::fputc(static_cast<int>(byte), file);
+        }
+    }
 }
 
 } // namespace
 
 void printScreen(std::FILE* out, const Machine& machine) {
     char row[129];
+    const bool planes = hasPlanes(machine);
     for (int y = 0; y < viewHeight(machine); ++y) {
         for (int x = 0; x < viewWidth(machine); ++x) {
-            row[x] = lit(machine, x, y) ? '#' : '.';
+            if (planes) {
+                row[x] = static_cast<char>('0' + (cellAt(machine, x, y) & 3));
+            } else {
+                row[x] = lit(machine, x, y) ? '#' : '.';
+            }
         }
         row[viewWidth(machine)] = '\n';
         std::fwrite(row, 1, static_cast<std::size_t>(viewWidth(machine)) + 1, out);
@@ -51,17 +98,10 @@ std::FILE* openScreenFile(const char* path) {
 }
 
 bool writeScreenImage(std::FILE* file, const Machine& machine) {
-    std::fprintf(file, "P4\n%d %d\n", viewWidth(machine), viewHeight(machine));
-    // Each row packs 8 cells a byte, the leftmost cell in the top bit; both widths are whole
-    // bytes, so no row needs padding.
-    for (int y = 0; y < viewHeight(machine); ++y) {
-        for (int x = 0; x < viewWidth(machine); x += 8) {
-            unsigned byte = 0;
-            for (int bit = 0; bit < 8; ++bit) {
-                byte = byte << 1 | (lit(machine, x + bit, y) ? 1u : 0u);
-            }
-            std::fputc(static_cast<int>(byte), file);
-        }
+    if (hasPlanes(machine)) {
+        writeColourImage(file, machine);
+    } else {
+        writeBitImage(file, machine);
     }
     const bool written = std::ferror(file) == 0;
     const int error = errno;
@@ -84,7 +124,7 @@ void traceInstruction(std::FILE* out, const Machine& machine, std::uint32_t addr
                  static_cast<unsigned>(machine.soundTimer));
 }
 
-void printDisassembly(std::FILE* out, const RomImage& rom) {
+void printDisassembly(std::FILE* out, const RomImage& rom, bool xoChip) {
     for (std::uint32_t offset = 0; offset < rom.size; offset += 2) {
         const unsigned address = Machine::romStart + offset;
         if (offset + 1 == rom.size) {
@@ -94,7 +134,17 @@ void printDisassembly(std::FILE* out, const RomImage& rom) {
         }
         const auto word =
             static_cast<std::uint16_t>(rom.bytes[offset] << 8 | rom.bytes[offset + 1]);
+        // XO-CHIP's long load takes the word after it into its line.
+        if (xoChip && offset + 3 < rom.size && instructionLength(word, true) == 4) {
+            const auto next =
+                static_cast<std::uint16_t>(rom.bytes[offset + 2] << 8 | rom.bytes[offset + 3]);
+            std::fprintf(out, "%03X  %02X %02X %02X %02X  %s\n", address, rom.bytes[offset],
+                         rom.bytes[offset + 1], rom.bytes[offset + 2], rom.bytes[offset + 3],
+                         disassemble(word, true, next).c_str());
+            offset += 2;
+            continue;
+        }
         std::fprintf(out, "%03X  %02X %02X  %s\n", address, rom.bytes[offset],
-                     rom.bytes[offset + 1], disassemble(word).c_str());
+                     rom.bytes[offset + 1], disassemble(word, xoChip, 0).c_str());
     }
 }

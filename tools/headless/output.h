@@ -10,14 +10,16 @@
 int viewWidth(const Machine& machine);
 int viewHeight(const Machine& machine);
 
-// Writes the display in view as rows of '#' (lit) and '.' (dark).
+// Writes the display in view as rows of '#' (lit) and '.' (dark); on a machine with two planes
+// as rows of digits, each cell's value 0-3.
 void printScreen(std::FILE* out, const Machine& machine);
 
 // Opens the --screen file for writing without blocking, whatever it is; null with errno set
 // when it cannot be opened.
 std::FILE* openScreenFile(const char* path);
 
-// Writes the display in view into `file` as a binary PBM image, lit cells black, and closes it.
+// Writes the display in view into `file` as a binary PBM image, lit cells black, or on a machine
+// with two planes as a binary PPM in the default palette's colours, and closes it.
 // Returns false, with errno set, when the image could not be written.
 bool writeScreenImage(std::FILE* file, const Machine& machine);
 
@@ -27,5 +29,6 @@ bool writeScreenImage(std::FILE* file, const Machine& machine);
 void traceInstruction(std::FILE* out, const Machine& machine, std::uint32_t address);
 
 // The rom as instructions, one line for every 2 bytes from 0x200: the address, the bytes and the
-// instruction in the assembler's syntax; a last odd byte as "db".
-void printDisassembly(std::FILE* out, const RomImage& rom);
+// instruction in the assembler's syntax; a last odd byte as "db". With `xoChip`, XO-CHIP's
+// instructions, its long load one line of 4 bytes.
+void printDisassembly(std::FILE* out, const RomImage& rom, bool xoChip);

@@ -3,6 +3,7 @@
 #include "core/emulation_pass.h"
 #include "core/frame.h"
 #include "tools/headless/output.h"
+#include "tools/headless/recording.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,15 +34,25 @@ void runClassicBatches(Machine& machine, HeadlessHost& host, const Options& opti
     }
 }
 
-void runClassic(Machine& machine, HeadlessHost& host, const Options& options) {
+// The sample of the recording at which classic timing reaches `steps`: a timer tick lasts one
+// frame of the recording.
+std::uint64_t classicSampleAt(const Options& options, std::uint64_t steps) {
+    const std::uint64_t perTick = options.registerDelay > 0 ? options.registerDelay : 1;
+    return steps * SoundRecording::frameSamples / perTick;
+}
+
+void runClassic(Machine& machine, HeadlessHost& host, const Options& options,
+                SoundRecording* recording) {
     // The keys of the first step; every pass then brings them to those of the next.
     host.refreshKeys(machine);
-    if (!options.trace) {
+    if (!options.trace && recording == nullptr) {
         runClassicBatches(machine, host, options);
         return;
     }
+    // Pass by pass, so that a recorded beep falls at the step that sounded it.
     while (host.stepsRun < options.steps) {
         const std::uint32_t address = machine.pc;
+        const std::uint64_t beeps = host.beeps;
         const bool ran = runEmulationPass(machine, [&] {
             traceStep(machine, options, address);
             ++host.stepsRun;
@@ -49,6 +60,12 @@ void runClassic(Machine& machine, HeadlessHost& host, const Options& options) {
         if (!ran) {
             break;
         }
+        if (recording != nullptr && host.beeps != beeps) {
+            recording->recordBeep(classicSampleAt(options, host.stepsRun));
+        }
+    }
+    if (recording != nullptr) {
+        recording->extendTo(classicSampleAt(options, host.stepsRun));
     }
 }
 
@@ -79,14 +96,16 @@ void runRealTime(Machine& machine, HeadlessHost& host, const Options& options) {
 
 } // namespace
 
-RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& options) {
+RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& options,
+                     SoundRecording* recording) {
     RunResult result;
     if (options.realTime) {
+        host.recording = recording;
         runRealTime(machine, host, options);
         result.beeps =
             static_cast<std::uint64_t>(std::count(host.tones.begin(), host.tones.end(), true));
     } else {
-        runClassic(machine, host, options);
+        runClassic(machine, host, options, recording);
         result.beeps = host.beeps;
     }
     result.steps = host.stepsRun;

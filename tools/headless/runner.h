@@ -3,6 +3,7 @@
 #include "core/machine.h"
 #include "tools/headless/arguments.h"
 #include "tools/headless/host.h"
+#include "tools/headless/recording.h"
 
 #include <cstdint>
 
@@ -16,5 +17,7 @@ struct RunResult {
 // Runs emulation passes on the loaded machine as the program's main loop does (step, timer
 // divider, keypad) until `options.steps` passes have run or a critical message halts it. With
 // `options.realTime` it runs real-time frames instead, as many as those steps need.
-// `host` must be the machine's host; it holds the keypad schedule and counts the beeps.
-RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& options);
+// `host` must be the machine's host; it holds the keypad schedule and counts the beeps. The
+// run's sound goes into `recording` when one is given.
+RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& options,
+                     SoundRecording* recording = nullptr);

@@ -3,7 +3,8 @@
 namespace {
 
 constexpr const char* usageStart = R"(Usage: tavik-headless [OPTION]... ROM
-Runs a CHIP-8 / SUPER-CHIP rom on Tavik's emulation core without a window.
+Runs a CHIP-8 / SUPER-CHIP / XO-CHIP rom on Tavik's emulation core without a
+window.
 
 The rom is loaded as the menu's "Load rom" does, the pokes are applied, and then
 one instruction after another runs as in the emulator's main loop: the step, the
@@ -29,15 +30,22 @@ end of a sound is counted, not played), and the keypad keys of --key.
                      (default: the current second, as the emulator does)
   --key K:FROM-TO    hold keypad key K (one hexadecimal digit) from step FROM to
                      step TO, both inclusive; steps are counted from 1; may repeat
-  --poke ADDR=BYTE   write BYTE at memory address ADDR (0x000-0xFFF) after the
+  --poke ADDR=BYTE   write BYTE at memory address ADDR (0x000-0xFFF, with
+                     --profile xochip 0x0000-0xFFFF) after the
                      load, before the first step; decimal or 0x-hexadecimal; may
                      repeat
   --print            at the end, write the display in view (64 x 32, or 128 x 64
                      in the extended mode) as rows of '#' (lit) and '.' (dark),
-                     then the line "Steps: N, beeps: B": the steps run and
+                     or with two planes (xochip) a digit 0-3 per cell, then the line "Steps: N, beeps: B": the steps run and
                      the beeps counted
   --screen FILE.pbm  at the end, write the display in view as a binary PBM image
-                     (lit cells black)
+                     (lit cells black); with two planes as a binary PPM in the
+                     default palette's colours
+  --audio FILE.wav   write the sound of the whole run as 16-bit mono at 48 kHz:
+                     in real time each frame of 800 samples sounds while the
+                     sound timer runs (the 150 Hz tone, or XO-CHIP's pattern at
+                     its pitch); in classic timing a timer tick lasts a frame and
+                     each end-of-sound beep is 40 ms of the tone
   --trace            after each instruction, write one line of hexadecimal
                      fields: its address, its opcode, V0-VF, I, SP, the delay
                      timer and the sound timer as the instruction left them; at
@@ -51,7 +59,9 @@ end of a sound is counted, not played), and the keypad keys of --key.
   --disassemble      print the rom as instructions instead of running it: one
                      line for every 2 bytes from 0x200, its address, its bytes
                      and its instruction in the assembler's syntax (words that
-                     are no instruction as "dw")
+                     are no instruction as "dw"); with --profile xochip
+                     XO-CHIP's instructions too, "ld i, long NNNN" on one line
+                     of 4 bytes
   --help             show this help and exit
   --version          show the version and exit
 

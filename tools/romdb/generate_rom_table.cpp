@@ -29,6 +29,7 @@ struct Rom {
     std::vector<std::uint8_t> platforms;
     std::string fontStyle;                                  // empty when the rom names none
     std::vector<std::pair<std::uint8_t, std::string>> keys; // keypad key and its name, by key
+    std::vector<std::uint32_t> colors; // the author's cell colours, 0xAARRGGBB; often none
 };
 
 struct Database {
@@ -135,6 +136,33 @@ std::vector<std::pair<std::uint8_t, std::string>> readKeys(const json& rom) {
     return keys;
 }
 
+// "#rrggbb" as an opaque 0xAARRGGBB.
+std::uint32_t readColor(const json& text) {
+    const auto hex = text.get<std::string>();
+    if (hex.size() != 7 || hex[0] != '#' ||
+        hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+        fail("colour " + text.dump() + " is not #rrggbb");
+    }
+    return 0xFF000000u | static_cast<std::uint32_t>(std::stoul(hex.substr(1), nullptr, 16));
+}
+
+// The rom's "colors": its "pixels", one to four colours by colour index.
+std::vector<std::uint32_t> readColors(const json& rom) {
+    const auto found = rom.find("colors");
+    if (found == rom.end() || !found->contains("pixels")) {
+        return {};
+    }
+    const json& pixels = found->at("pixels");
+    if (!pixels.is_array() || pixels.empty() || pixels.size() > 4) {
+        fail("colors.pixels must list one to four colours");
+    }
+    std::vector<std::uint32_t> colors;
+    for (const json& color : pixels) {
+        colors.push_back(readColor(color));
+    }
+    return colors;
+}
+
 Database readDatabase(const std::string& folder) {
     const json hashes = readJson(folder + "/sha1-hashes.json");
     const json programs = readJson(folder + "/programs.json");
@@ -168,8 +196,9 @@ Database readDatabase(const std::string& folder) {
                 fail("program " + std::to_string(program) + " does not list this rom");
             }
             const json& rom = roms.at(sha1);
-            Rom entry{sha1,         program, readTickrate(rom), {}, readText(rom, "fontStyle"),
-                      readKeys(rom)};
+            Rom entry{
+                sha1,          program,        readTickrate(rom), {}, readText(rom, "fontStyle"),
+                readKeys(rom), readColors(rom)};
             if (!rom.at("platforms").is_array()) {
                 fail("platforms is not a list");
             }
@@ -226,6 +255,9 @@ std::string writeTable(const Database& database, const std::string& tableName) {
     // a read past their ends and warns.
     std::map<std::string, std::size_t> listStart;
     std::vector<std::uint8_t> platformLists;
+    // Likewise the colour sets, numbered from 1.
+    std::map<std::vector<std::uint32_t>, std::size_t> colorSetNumber;
+    std::ostringstream colorSets;
     std::ostringstream roms;
     std::ostringstream keys;
     std::size_t keyCount = 0;
@@ -235,13 +267,30 @@ std::string writeTable(const Database& database, const std::string& tableName) {
         if (added) {
             platformLists.insert(platformLists.end(), rom.platforms.begin(), rom.platforms.end());
         }
+        std::size_t colors = 0;
+        if (!rom.colors.empty()) {
+            auto [set, first] = colorSetNumber.try_emplace(rom.colors, colorSetNumber.size() + 1);
+            if (first) {
+                colorSets << "    {" << rom.colors.size() << ", {";
+                for (std::size_t i = 0; i < 4; ++i) {
+                    colorSets << (i == 0 ? "" : ", ") << "0x" << std::hex
+                              << (i < rom.colors.size() ? rom.colors[i] : 0u) << std::dec;
+                }
+                colorSets << "}},\n";
+            }
+            colors = set->second;
+        }
         roms << "    {" << sha1Bytes(rom.sha1) << ", " << rom.tickrate << ", " << rom.program
              << ", " << found->second << ", " << rom.platforms.size() << ", "
-             << literal(rom.fontStyle) << ", " << keyCount << ", " << rom.keys.size() << "},\n";
+             << literal(rom.fontStyle) << ", " << keyCount << ", " << rom.keys.size() << ", "
+             << colors << "},\n";
         for (const auto& [key, name] : rom.keys) {
             keys << "    {" << literal(name) << ", " << static_cast<int>(key) << "},\n";
         }
         keyCount += rom.keys.size();
+    }
+    if (colorSetNumber.size() >= UINT16_MAX) {
+        fail("the colour sets do not fit the table");
     }
     if (platformLists.size() > UINT16_MAX) {
         fail("the platform lists do not fit the table");
@@ -270,14 +319,19 @@ std::string writeTable(const Database& database, const std::string& tableName) {
     for (const std::string& id : database.platformIds) {
         out << "    " << literal(id) << ",\n";
     }
+    // A table needs at least one element; the leading one stands for no colours.
     out << "};\n\n"
         // An empty array is no C++: a database without keys still has one unused entry.
         << "constexpr RomKey keys[] = {\n"
         << (keyCount == 0 ? std::string("    {\"\", 0},\n") : keys.str()) << "};\n\n"
+        << "constexpr RomColors colorSets[] = {\n"
+        << "    {0, {}},\n"
+        << colorSets.str() << "};\n\n"
         << "} // namespace\n\n"
         << "extern const RomTable " << tableName << ";\n"
         << "const RomTable " << tableName
-        << " = {roms, titles, platformLists, platformIds, keys};\n";
+        << " = {roms, titles, platformLists, platformIds, keys, "
+           "std::span(colorSets).subspan(1)};\n";
     return out.str();
 }
 

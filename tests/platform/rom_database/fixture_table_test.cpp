@@ -26,11 +26,11 @@ TEST(FixtureRomTable, EachRomGetsItsFirstRunnablePlatformAndTickrate) {
     const FixtureRom roms[] = {
         {"ffffffffffffffffffffffffffffffffffffff00", "Mega \"Quoted\" \\ Caf\xC3\xA9",
          Profile::superChipModern, 30, FontSet::modern},
-        {"0000000000000000000000000000000000000001", "XO-CHIP, then CHIP-48", Profile::chip48, 9,
+        {"0000000000000000000000000000000000000001", "XO-CHIP, then CHIP-48", Profile::xoChip, 9,
          std::nullopt},
-        {"8000000000000000000000000000000000000000", "XO-CHIP only", std::nullopt, 200000,
+        {"8000000000000000000000000000000000000000", "XO-CHIP only", Profile::xoChip, 200000,
          std::nullopt},
-        {"7fffffffffffffffffffffffffffffffffffffff", "XO-CHIP only", std::nullopt, std::nullopt,
+        {"7fffffffffffffffffffffffffffffffffffffff", "XO-CHIP only", Profile::xoChip, 100,
          std::nullopt},
         {"a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0a0", "No platform", std::nullopt, std::nullopt,
          std::nullopt},
@@ -68,6 +68,27 @@ TEST(FixtureRomTable, KeysComeInTheOrderOfTheKeypad) {
         }
         EXPECT_EQ(found, keys);
     }
+}
+
+// The author's colours come through as given, by colour index, opaque; a rom without them has
+// none.
+TEST(FixtureRomTable, ColoursComeAsTheDatabaseGivesThem) {
+    const struct {
+        std::string_view sha1;
+        std::optional<RomColors> colors;
+    } roms[] = {
+        {"0000000000000000000000000000000000000001",
+         RomColors{4, {0xFF000000, 0xFFFF8000, 0xFF00FF00, 0xFF123456}}},
+        {"8000000000000000000000000000000000000000", RomColors{2, {0xFF101010, 0xFFFFAA00, 0, 0}}},
+        {"7fffffffffffffffffffffffffffffffffffffff", std::nullopt},
+    };
+    for (const auto& rom : roms) {
+        SCOPED_TRACE(rom.sha1);
+        const auto info = lookupSha1In(fixtureRomTable, sha1FromHex(rom.sha1));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->colors, rom.colors);
+    }
+    EXPECT_EQ(fixtureRomTable.colorSets.size(), 2u);
 }
 
 TEST(FixtureRomTable, RomsOfOneProgramShareItsTitleAndEqualListsShareEntries) {

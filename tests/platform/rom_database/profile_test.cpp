@@ -32,7 +32,7 @@ TEST(Profiles, NamesRoundTripAndAreDistinct) {
         }
     }
     EXPECT_EQ(profileFromName("tavik"), Profile::tavik);
-    for (const char* unknown : {"", "Tavik", "TAVIK", "schip", "xochip", "chip8 ", "auto"}) {
+    for (const char* unknown : {"", "Tavik", "TAVIK", "schip", "xo-chip", "chip8 ", "auto"}) {
         EXPECT_FALSE(profileFromName(unknown)) << '"' << unknown << '"';
     }
 }
@@ -78,7 +78,7 @@ TEST(Profiles, MatchTheDatabasePlatforms) {
     }
     EXPECT_EQ(listedQuirks, knownQuirks);
 
-    const std::set<std::string> notRunnable = {"hybridVIP", "chip8x", "megachip8", "xochip"};
+    const std::set<std::string> notRunnable = {"hybridVIP", "chip8x", "megachip8"};
     std::set<Profile> matched;
     for (const json& platform : readDatabaseFile("platforms.json")) {
         const auto id = platform.at("id").get<std::string>();

@@ -48,8 +48,8 @@ TEST(RomDatabase, FindsKnownRoms) {
         {"d03f27f85a1cf68465e0853cc0c4abee4a94a4e5", "Turnover '77", Profile::superChipModern, 200},
         // Listed before CHIP-48 and the VIP, which are named too.
         {"6363d99ed28b958faa1ff03f3e86724fa498ad47", "KEYPAD TEST", Profile::originalChip8, 15},
-        // XO-CHIP only: the title and the program's speed, the profile left to the user.
-        {"24ef21009527ee674de44ccb37e37081654883f9", "Alien-Inv8sion", std::nullopt, 200000},
+        // XO-CHIP only, with a speed of its own.
+        {"24ef21009527ee674de44ccb37e37081654883f9", "Alien-Inv8sion", Profile::xoChip, 200000},
         // Native code of the VIP, which Tavik does not run; no speed of its own either.
         {"016345d75eef34448840845a9590d41e6bfdf46a", "Clock Program", std::nullopt, std::nullopt},
         // A program that lists no platform at all, only a speed of its own.
@@ -63,6 +63,15 @@ TEST(RomDatabase, FindsKnownRoms) {
         EXPECT_EQ(info->profile, rom.profile);
         EXPECT_EQ(info->tickrate, rom.tickrate);
     }
+}
+
+// A game of the jams with its author's four colours.
+TEST(RomDatabase, CarriesTheColoursOfARom) {
+    const auto info = lookupSha1(sha1FromHex("11c68038d64a09be549a6c1e50724808914d8991"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->title, "Octojam 2 Title");
+    EXPECT_EQ(info->colors, (RomColors{4, {0xFFAA4400, 0xFFFFAA00, 0xFFFF6600, 0xFF662200}}));
+    EXPECT_FALSE(lookupSha1(sha1FromHex("24ef21009527ee674de44ccb37e37081654883f9"))->colors);
 }
 
 TEST(RomDatabase, KnowsNothingOfOtherRoms) {

@@ -2,6 +2,7 @@
 #include "tests/support/audio_capture.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,40 @@
 #include <vector>
 
 namespace {
+
+// Frames queued one after another come out as one run of samples, in order, without a gap at
+// their edges, after the lead of silence.
+TEST(QueuedSamples, FramesPlayInOrderWithoutGaps) {
+    char pattern[] = "/tmp/tavik-queue-XXXXXX";
+    int fd = mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", pattern, 1);
+
+    std::vector<std::int16_t> sent;
+    for (int frame = 0; frame < 3; ++frame) {
+        std::vector<std::int16_t> samples(queuedSampleRate / 60);
+        for (std::size_t k = 0; k < samples.size(); ++k) {
+            samples[k] = static_cast<std::int16_t>(1 + (frame * samples.size() + k) % 1000);
+        }
+        queueSamples(samples.data(), samples.size());
+        sent.insert(sent.end(), samples.begin(), samples.end());
+    }
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
+    SDL_Delay(200); // the disk driver plays at the device's pace
+    SDL_Quit();
+
+    std::vector<std::int16_t> samples = readSamples(pattern);
+    unlink(pattern);
+    std::size_t first = 0;
+    while (first < samples.size() && samples[first] == 0) {
+        ++first;
+    }
+    ASSERT_GE(samples.size(), first + sent.size());
+    EXPECT_GE(first, queuedSampleRate / 60) << "the lead of silence";
+    EXPECT_TRUE(std::equal(sent.begin(), sent.end(), samples.begin() + first));
+}
 
 TEST(Beep, OneToneOfTheAskedPitchAndLengthAndTheCallWaitsForIt) {
     char pattern[] = "/tmp/tavik-beep-XXXXXX";

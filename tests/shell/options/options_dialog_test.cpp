@@ -159,6 +159,41 @@ TEST_F(OptionsDialogTest, ChosenColorTakesEffectAtOnceAndOnlyOkStoresIt) {
     EXPECT_EQ(program.settings.pixelColor, Settings::defaultPixelColor);
 }
 
+// Each of the palette's other colours is chosen as the pixel colour is, and OK stores them with
+// the rom-colours check box; a new program loads them back.
+TEST_F(OptionsDialogTest, PaletteColoursAndTheRomsColoursAreChosenAndStoredByOk) {
+    dialog.open();
+    EXPECT_TRUE(dialog.isChecked(idUseRomColors));
+    const struct {
+        int button;
+        std::uint32_t chosen; // 0x00BBGGRR
+        std::uint32_t Settings::*color;
+        std::uint32_t expected; // 0xAARRGGBB
+    } choices[] = {
+        {idChangeBackground, 0x00102030, &Settings::backgroundColor, 0xFF302010},
+        {idChangePlane2, 0x00405060, &Settings::plane2Color, 0xFF605040},
+        {idChangeBothPlanes, 0x00708090, &Settings::bothPlanesColor, 0xFF908070},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.button);
+        const std::uint32_t before = program.settings.*choice.color;
+        dialog.nextChoice = choice.chosen;
+        EXPECT_FALSE(dialog.click(choice.button));
+        EXPECT_EQ(dialog.colorRequests.back().start, toColorRef(before));
+        EXPECT_EQ(program.settings.*choice.color, choice.expected);
+    }
+    EXPECT_EQ(program.settings.pixelColor, Settings::defaultPixelColor);
+    dialog.setChecked(idUseRomColors, false);
+    dialog.click(idOk);
+
+    program.settings = Settings{};
+    loadSettings();
+    for (const auto& choice : choices) {
+        EXPECT_EQ(program.settings.*choice.color, choice.expected) << choice.button;
+    }
+    EXPECT_FALSE(program.settings.useRomColors);
+}
+
 TEST_F(OptionsDialogTest, CustomColorsLastFromOneDialogToTheNextAndAreNeverStored) {
     dialog.open();
     dialog.nextChoice = 0x00123456;
@@ -403,14 +438,16 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
         EXPECT_EQ(found, 1) << "control " << id;
         return kind;
     };
-    for (int button : {idOk, idCancel, idChangeColor}) {
+    for (int button :
+         {idOk, idCancel, idChangeColor, idChangeBackground, idChangePlane2, idChangeBothPlanes}) {
         EXPECT_EQ(kindOf(button), ControlKind::PushButton);
     }
     for (int combo : {idTiming, idProfile, idFallbackProfile}) {
         EXPECT_EQ(kindOf(combo), ControlKind::ComboBox);
     }
     EXPECT_EQ(kindOf(idInstructionsValue), ControlKind::SpinBox);
-    for (int box : {idInstructionsAutomatic, idWholeNumberScaling, idKeepFlags, idFaultToMenu}) {
+    for (int box : {idInstructionsAutomatic, idWholeNumberScaling, idKeepFlags, idUseRomColors,
+                    idFaultToMenu}) {
         EXPECT_EQ(kindOf(box), ControlKind::CheckBox);
     }
     for (int slider : {idDelaySlider, idVolumeSlider}) {
@@ -424,10 +461,11 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
         EXPECT_LE(c.x + c.width, layout.width) << "control " << i;
         EXPECT_LE(c.y + c.height, layout.height) << "control " << i;
     }
-    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 328 pixels.
+    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 393 pixels: two lines
+    // for the palette above the lists, the volume and three check boxes below them.
     constexpr DialogBaseUnits shellDlg8{6, 13};
     EXPECT_EQ(dialogUnitsToPixelsX(layout.width, shellDlg8), 258);
-    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 328);
+    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 393);
 }
 
 } // namespace

@@ -278,6 +278,25 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
                 EXPECT_GE(caption.y, change.y + change.height + 6) << text;
                 lowest = std::max({lowest, caption.y + caption.height, beside.y + beside.height});
             }
+            // The palette's three buttons share a line under the pixel colour, 6 apart, the first
+            // 12 from the edge; the rom's colours' check box stands on its own line under them,
+            // and the lists below both.
+            const GdkRectangle preview = placeIn(dialog, control(dialog, idColorPreview));
+            const GdkRectangle background = placeIn(dialog, control(dialog, idChangeBackground));
+            const GdkRectangle plane2 = placeIn(dialog, control(dialog, idChangePlane2));
+            const GdkRectangle both = placeIn(dialog, control(dialog, idChangeBothPlanes));
+            EXPECT_EQ(background.x, 12);
+            EXPECT_GE(background.y, preview.y + preview.height + 6);
+            EXPECT_EQ(plane2.y, background.y);
+            EXPECT_EQ(both.y, background.y);
+            EXPECT_GE(plane2.x, background.x + background.width + 6);
+            EXPECT_GE(both.x, plane2.x + plane2.width + 6);
+            EXPECT_LE(both.x + both.width, width - 12);
+            const GdkRectangle romColors = placeIn(dialog, control(dialog, idUseRomColors));
+            EXPECT_EQ(romColors.x, 12);
+            EXPECT_GE(romColors.y, background.y + background.height + 6);
+            const GdkRectangle timing = placeIn(dialog, control(dialog, idTiming));
+            EXPECT_GE(timing.y, romColors.y + romColors.height + 6);
             // Whole-number scaling stands alone on its line, 12 from the edge.
             const GdkRectangle scaling = placeIn(dialog, control(dialog, idWholeNumberScaling));
             EXPECT_EQ(scaling.x, 12);
@@ -329,9 +348,12 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
 // first; Shift+Tab walks back.
 TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
     static const std::vector<int> order = {
-        idChangeColor, idDelaySlider,     idTiming,       idInstructionsAutomatic,
-        idProfile,     idFallbackProfile, idVolumeSlider, idWholeNumberScaling,
-        idKeepFlags,   idFaultToMenu,     idOk,           idCancel};
+        idChangeColor,     idDelaySlider,           idChangeBackground,
+        idChangePlane2,    idChangeBothPlanes,      idUseRomColors,
+        idTiming,          idInstructionsAutomatic, idProfile,
+        idFallbackProfile, idVolumeSlider,          idWholeNumberScaling,
+        idKeepFlags,       idFaultToMenu,           idOk,
+        idCancel};
     Script script({
         [](GtkWidget* dialog) {
             for (std::size_t step = 0; step < order.size() + 1; ++step) {

@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     std::vector<std::string>{"--key", "1:5-4", "ROM"},
                     std::vector<std::string>{"--key", "1:5", "ROM"},
                     std::vector<std::string>{"--poke", "0x1000=1", "ROM"},
+                    std::vector<std::string>{"--profile", "xochip", "--poke", "0x10000=1", "ROM"},
                     std::vector<std::string>{"--poke", "0x200=256", "ROM"},
                     std::vector<std::string>{"--poke", "0x200", "ROM"},
                     std::vector<std::string>{"--screen", "", "ROM"},

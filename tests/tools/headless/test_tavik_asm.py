@@ -40,6 +40,21 @@ class Encodings(unittest.TestCase):
             with self.subTest(line=line):
                 self.assertEqual(opcode(line), expected)
 
+    def test_every_xo_chip_instruction_form(self):
+        cases = [
+            ("scu 3", "00d3"), ("save v1, v4", "5142"), ("save v4, v1", "5412"),
+            ("load v0, vf", "50f3"), ("plane 3", "f301"), ("plane 0", "f001"),
+            ("audio", "f002"), ("pitch v7", "f73a"), ("ld i, long 0xFEDC", "f000fedc"),
+            ("ld i, LONG 5", "f0000005"),
+        ]
+        for line, expected in cases:
+            with self.subTest(line=line):
+                self.assertEqual(assemble(line).hex(), expected)
+
+    def test_the_long_load_counts_four_bytes_for_the_labels(self):
+        rom = assemble("ld i, long data\nafter: jp after\ndata: db 7")
+        self.assertEqual(rom, bytes([0xF0, 0x00, 0x02, 0x06, 0x12, 0x04, 0x07]))
+
     def test_mnemonics_and_registers_ignore_case(self):
         self.assertEqual(opcode("LD VA, 0x12"), 0x6A12)
 
@@ -76,6 +91,9 @@ class Errors(unittest.TestCase):
             ("dw 0x10000", "0x10000 is not a word"),
             ("drw v1, v2", "no form of 'drw'"),
             ("db " + ", ".join(["0"] * 3585), "at most 3584 fit in memory"),
+            ("xochip\ndb " + ", ".join(["0"] * 65025), "at most 65024 fit in memory"),
+            ("ld i, long 0x10000", "is not a word"),
+            ("ld i, long", "unknown name 'long'"),
         ]
         for source, message in cases:
             with self.subTest(source=source[:20]):
@@ -85,6 +103,7 @@ class Errors(unittest.TestCase):
 
     def test_the_largest_rom_that_fits(self):
         self.assertEqual(len(assemble("db " + ", ".join(["0"] * 3584))), 3584)
+        self.assertEqual(len(assemble("xochip\ndb " + ", ".join(["0"] * 65024))), 65024)
 
 
 if __name__ == "__main__":
