@@ -236,6 +236,11 @@ void Desktop::key(const std::string& keys) const {
     runCommand("xdotool key --delay 60 " + keys);
 }
 
+void Desktop::press(const std::string& key, milliseconds held) const {
+    runCommand("xdotool keydown " + key + " sleep " + std::to_string(held.count() / 1000.0) +
+               " keyup " + key);
+}
+
 void Desktop::type(const std::string& text) const {
     runCommand("xdotool type --delay 20 " + quoted(text));
 }

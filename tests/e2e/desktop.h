@@ -73,6 +73,9 @@ class Desktop {
     std::vector<int> geometry(const std::string& window) const;
 
     void key(const std::string& keys) const;
+    // Holds `key` down for `held`, as a person's press lasts, so that a program that reads its
+    // keys between bursts of work sees it down even on a busy machine.
+    void press(const std::string& key, milliseconds held = milliseconds(100)) const;
     void type(const std::string& text) const;
     // `times` left clicks at (x, y) inside `window`'s client area (2: a double-click).
     void click(const std::string& window, int x, int y, int times = 1) const;

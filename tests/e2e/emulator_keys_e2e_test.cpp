@@ -46,7 +46,7 @@ class EmulatorKeysE2eTest : public testing::Test {
 
     // Presses keypad key 1 and waits for the digit that the press brings.
     Screenshot pressAndWaitForChange(const Screenshot& before) {
-        desktop.key("1");
+        desktop.press("1");
         Screenshot after;
         EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
             after = shot;
@@ -88,7 +88,7 @@ TEST_F(EmulatorKeysE2eTest, ShiftF1SavesAndF1AfterPlayBringsTheSameScreenBack) {
     EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == one; }))
         << "the loaded state does not show the saved screen";
     // And the rom goes on from there: the next press shows two again.
-    desktop.key("1");
+    desktop.press("1");
     EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == two; }));
 }
 
@@ -122,7 +122,7 @@ TEST_F(EmulatorKeysE2eTest, F12WritesThePngOfTheDisplayAndSaysWhere) {
     EXPECT_NE(colours.find("3584: (255,0,0)"), std::string::npos) << colours;
     EXPECT_NE(colours.find(std::to_string(1024 * 512 - 3584) + ": (0,0,0)"), std::string::npos)
         << colours;
-    desktop.key("1");
+    desktop.press("1");
     EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
         return digitShown(shot) && !(shot == zero);
     })) << "the rom does not go on";
