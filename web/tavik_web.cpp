@@ -151,12 +151,14 @@ TAVIK_EXPORT(tavik_message) const char* tavikMessage(WebMachine* web) {
     return web->host.message.c_str();
 }
 
+// The grid the cells lie on: the legacy SUPER-CHIP profiles hold their low mode on the large
+// grid, as the calculator drew it.
 TAVIK_EXPORT(tavik_width) int tavikWidth(WebMachine* web) {
-    return web->machine.hiRes ? 128 : 64;
+    return web->machine.onLargeGrid() ? 128 : 64;
 }
 
 TAVIK_EXPORT(tavik_height) int tavikHeight(WebMachine* web) {
-    return web->machine.hiRes ? 64 : 32;
+    return web->machine.onLargeGrid() ? 64 : 32;
 }
 
 // The cells of the view, row by row, each its colour index: bit 0 lit in plane 1, bit 1 in

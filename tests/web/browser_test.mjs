@@ -139,6 +139,8 @@ try {
     { name: "chip8.ch8", bytes: digits, profile: "chip8", ipf: 15, frames: 37 },
     { name: "chip48.ch8", bytes: digits, profile: "chip48", ipf: 7, frames: 23 },
     { name: "schip.ch8", bytes: large, profile: "schip1.1", ipf: 11, frames: 29 },
+    // The legacy SUPER-CHIP low mode lies on the large grid, each pixel 2 x 2 cells.
+    { name: "schip-low.ch8", bytes: digits, profile: "schip1.0", ipf: 7, frames: 23 },
     { name: "xochip.ch8", bytes: twoPlanes, profile: "xochip", ipf: 100, frames: 3 },
   ];
   for (const c of cases) {
