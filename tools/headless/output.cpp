@@ -103,6 +103,10 @@ bool writeScreenImage(std::FILE* file, const Machine& machine) {
     } else {
         writeBitImage(file, machine);
     }
+    return closeWrittenFile(file);
+}
+
+bool closeWrittenFile(std::FILE* file) {
     const bool written = std::ferror(file) == 0;
     const int error = errno;
     if (std::fclose(file) != 0 || !written) {

@@ -23,6 +23,10 @@ std::FILE* openScreenFile(const char* path);
 // Returns false, with errno set, when the image could not be written.
 bool writeScreenImage(std::FILE* file, const Machine& machine);
 
+// Closes `file`, written to; false when a write or the close failed, with errno the first
+// failure's.
+bool closeWrittenFile(std::FILE* file);
+
 // One line for the instruction just executed at `address`: the address, the opcode, V0-VF,
 // I, sp and both timers as the instruction left them, before the timer tick of its pass, all
 // in hexadecimal.

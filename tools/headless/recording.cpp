@@ -1,8 +1,8 @@
 #include "tools/headless/recording.h"
 
 #include "core/sound_pattern.h"
+#include "tools/headless/output.h"
 
-#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -79,11 +79,5 @@ bool SoundRecording::write(const char* path) const {
     for (const std::int16_t sample : samples_) {
         putU16(file, static_cast<std::uint16_t>(sample));
     }
-    const bool written = std::ferror(file) == 0;
-    const int error = errno;
-    if (std::fclose(file) != 0 || !written) {
-        errno = written ? errno : error;
-        return false;
-    }
-    return true;
+    return closeWrittenFile(file);
 }
