@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The keypad state and the actions read from the input library.
 
@@ -35,7 +36,7 @@ bool updateKeyStates(std::uint8_t* keys, TapRead taps = TapRead::release);
 
 // The actions that act on the running rom from outside it, noted while it runs for the loop
 // to act on after its pass.
-enum class RomAction { restart, mute };
+enum class RomAction { restart, mute, pause };
 
 // Whether `action` went down while a rom ran since the previous call for it.
 bool takeRomActionPress(RomAction action);
@@ -49,6 +50,24 @@ struct SlotPress {
 
 // The last slot key that updateKeyStates saw go down since the previous call; forgets it.
 SlotPress takeSlotPress();
+
+// The keys of the debugger, as updateKeyStates saw them go down; the stepping keys tell apart
+// a press with a shift key held.
+enum class DebuggerKey : std::uint8_t {
+    stepIn,
+    stepOut,
+    stepOver,
+    stepBack,
+    cursorUp,
+    cursorDown,
+    pageUp,
+    pageDown,
+    breakpoint,
+};
+
+// The debugger keys that updateKeyStates saw go down since the previous call, oldest first;
+// forgets them.
+std::vector<DebuggerKey> takeDebuggerPresses();
 
 // Whether updateKeyStates saw the screenshot key go down since the previous call; forgets it.
 bool takeScreenshotPress();

@@ -5,6 +5,7 @@
 #include "input/key_state.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
+#include "shell/debugger_screen.h"
 #include "shell/fast_forward.h"
 #include "shell/kept_flags.h"
 #include "shell/menu.h"
@@ -33,7 +34,9 @@ void silenceTone() {
 }
 
 void emulationPass(std::uint32_t maxInstructions) {
-    if (program.machine.timing == Timing::realTime) {
+    if (runsToBreakpoints()) {
+        runToBreakpointPass(maxInstructions);
+    } else if (program.machine.timing == Timing::realTime) {
         // A halted machine runs no frame; the pacer still sleeps to each frame's time.
         runFrame(program.machine, instructionsPerFrame);
     } else if (runEmulationPasses(program.machine, maxInstructions) == 0) {
@@ -46,6 +49,11 @@ void emulationPass(std::uint32_t maxInstructions) {
     }
     if (takeRomActionPress(RomAction::mute)) {
         toggleMute();
+    }
+    // A halted machine's screen is its message's, which the debugger never covers.
+    if (takeRomActionPress(RomAction::pause) && program.runState == RunState::running &&
+        !program.machine.halted) {
+        openDebugger("Paused.");
     }
     keepChangedFlags();
     if (program.flags.stopRequested) {
@@ -90,8 +98,7 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
         runMenuPass();
         break;
     case RunState::paused:
-        // A held rom runs nothing until it is let go; the loop only hears the window.
-        waitForEvents(idleTick);
+        runDebuggerPass();
         break;
     }
     // A frame opened in this pass and not presented (a clear with nothing after it) ends here:

@@ -2,6 +2,7 @@
 
 #include "input/keypad_names.h"
 #include "platform/window/window.h"
+#include "shell/debugger_screen.h"
 #include "shell/kept_flags.h"
 #include "shell/program.h"
 
@@ -225,6 +226,7 @@ void playAcceptedRom(const char* path) {
     loadedRom = romLookup(rom, size);
     loadedSha1 = romSha1(rom, size);
     loadedPath = path;
+    forgetDebuggerRun();
     applyPlaySettings();
     takeUpKeptFlags(program.machine.memory + Machine::romStart,
                     program.machine.romEnd - Machine::romStart);

@@ -110,7 +110,12 @@ GlyphelFont* Glyphel_InitFont(const char* face, int size, int smooth) {
     return font;
 }
 
-void Glyphel_DrawText(const TextDrawRecord* record) {
+namespace {
+
+// Draws the record's lines from `top` down, each placed by `leftOf` (the line's image width in,
+// its left edge out); a negative top centres the block on the screen.
+template <typename LeftOf>
+void drawLines(const TextDrawRecord* record, int top, LeftOf&& leftOf) {
     GraphicsDevice* device = targetDevice.load();
     if (device == nullptr || record == nullptr || record->font == nullptr ||
         record->text == nullptr) {
@@ -126,7 +131,7 @@ void Glyphel_DrawText(const TextDrawRecord* record) {
     }
     const int lineSkip = TTF_FontLineSkip(font->font);
     const int lineCount = static_cast<int>(font->rendered.size());
-    int y = (backBufferHeight - lineCount * lineSkip) / 2;
+    int y = top >= 0 ? top : (backBufferHeight - lineCount * lineSkip) / 2;
     for (int i = 0; i < lineCount; ++i, y += lineSkip) {
         std::uint32_t color = record->color;
         if ((record->flags & glyphelMenuText) != 0 && record->lineColorCallback != nullptr) {
@@ -137,9 +142,19 @@ void Glyphel_DrawText(const TextDrawRecord* record) {
             renderLine(font, line, color);
         }
         if (line.image != nullptr) {
-            graphicsDrawImage(device, line.image, (backBufferWidth - line.image->w) / 2, y);
+            graphicsDrawImage(device, line.image, leftOf(line.image->w), y);
         }
     }
+}
+
+} // namespace
+
+void Glyphel_DrawText(const TextDrawRecord* record) {
+    drawLines(record, -1, [](int width) { return (backBufferWidth - width) / 2; });
+}
+
+void Glyphel_DrawTextAt(const TextDrawRecord* record, int left, int top) {
+    drawLines(record, top < 0 ? 0 : top, [left](int) { return left; });
 }
 
 void Glyphel_Invalidate(GlyphelFont* font) {

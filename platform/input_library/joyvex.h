@@ -27,9 +27,10 @@ constexpr std::uint32_t keyboardSemantic(std::uint8_t dik) {
 
 // Tavik's one action map, "Default": the keypad keys 0-F (codes 9-24), the menu's select (25),
 // two stepping actions (26, 27), the save modifier on the two shift keys (both 28), the nine
-// save-state slots (29-37), the screenshot (38), fast forward (39), and the running rom's restart
-// (40) and mute (41).
-inline constexpr std::uint32_t actionCount = 34;
+// save-state slots (29-37), the screenshot (38), fast forward (39), the running rom's restart
+// (40) and mute (41), pause (42), and the debugger's page up (43), page down (44) and breakpoint
+// toggle (45).
+inline constexpr std::uint32_t actionCount = 40;
 extern const InputAction actionTable[actionCount];
 
 struct ActionMap {
@@ -54,9 +55,9 @@ struct InputConfig {
 
 // One byte per slot: bufferedWentDown when the slot's control went down since the previous
 // read, bufferedWentUp when it went up since then. Slots 0-5 are the library's own actions
-// (2 up, 3 down, 5 escape); slots 6-38 are the codes 9-41 of the action map in order.
+// (2 up, 3 down, 5 escape); slots 6-42 are the codes 9-45 of the action map in order.
 struct BufferedInput {
-    static constexpr int slotCount = 39;
+    static constexpr int slotCount = 43;
     std::uint8_t slots[slotCount];
 };
 inline constexpr std::uint8_t bufferedWentDown = 0x80;
