@@ -5,6 +5,7 @@
 #include "presentation/overlay.h"
 #include "shell/menu.h"
 #include "shell/program.h"
+#include "shell/rom_play.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <string_view>
@@ -21,6 +22,10 @@ constexpr std::uint32_t drawAddress = 0x20A;
 // Counts V0 through 256 values four times over, then runs 8XY8, which is no instruction.
 const std::vector<std::uint8_t> laterFaultRom = {0x70, 0x01, 0x30, 0x00, 0x12, 0x00, 0x71,
                                                  0x01, 0x31, 0x04, 0x12, 0x00, 0x80, 0x08};
+
+// CALL 0x206; JP 0x200; a word of nothing; then the call: LD V0, 5; ADD V0, 1; RET.
+const std::vector<std::uint8_t> callRom = {0x22, 0x06, 0x12, 0x00, 0x00, 0x00,
+                                           0x60, 0x05, 0x70, 0x01, 0x00, 0xEE};
 
 bool paused() {
     return program.runState == RunState::paused;
@@ -98,6 +103,63 @@ TEST_F(DebuggerKeysTest, StepKeysRunOneInstructionAndShiftF10TakesItBack) {
     press(SDL_SCANCODE_F10, true);
     EXPECT_TRUE(program.machine.state() == start);
     EXPECT_TRUE(paused());
+}
+
+TEST_F(DebuggerKeysTest, StepOverRunsACallAsAWholeAndShiftF11RunsToItsReturn) {
+    startPaused(callRom);
+    for (int k = 0; k < 6 && program.machine.pc != 0x200; ++k) {
+        press(SDL_SCANCODE_F11);
+    }
+    ASSERT_EQ(program.machine.pc, 0x200u);
+    const struct {
+        SDL_Scancode key;
+        bool shifted;
+        std::uint32_t pc;
+        std::int32_t sp;
+    } steps[] = {
+        {SDL_SCANCODE_F10, false, 0x202, 0}, // over the call
+        {SDL_SCANCODE_F11, false, 0x200, 0},
+        {SDL_SCANCODE_F11, false, 0x206, 1}, // into it
+        {SDL_SCANCODE_F11, true, 0x202, 0},  // out of it, after its RET
+    };
+    for (const auto& step : steps) {
+        program.machine.V[0] = 0;
+        press(step.key, step.shifted);
+        EXPECT_EQ(program.machine.pc, step.pc);
+        EXPECT_EQ(program.machine.sp, step.sp);
+        EXPECT_TRUE(paused());
+    }
+    // The call ran whole: its two instructions set V0 to 6.
+    EXPECT_EQ(program.machine.V[0], 6);
+}
+
+TEST_F(DebuggerKeysTest, InRealTimeF11RunsOneInstructionInsideItsFrameAndStepsBackExactly) {
+    program.playSettings.timing = Timing::realTime;
+    program.playOverrides.instructionsPerFrame = std::optional<std::int32_t>(8);
+    startPaused(countingRom);
+    ASSERT_EQ(program.machine.timing, Timing::realTime);
+    ASSERT_EQ(instructionsPerFrame, 8);
+    std::vector<MachineState> states = {program.machine.state()};
+    // More steps than a frame has instructions: the frames end and begin between them.
+    for (int k = 0; k < 40; ++k) {
+        Machine copy = program.machine;
+        copy.stepInstruction();
+        press(SDL_SCANCODE_F11);
+        ASSERT_EQ(program.machine.pc, copy.pc) << "step " << k;
+        EXPECT_EQ(std::vector<std::uint8_t>(program.machine.V, program.machine.V + 16),
+                  std::vector<std::uint8_t>(copy.V, copy.V + 16))
+            << "step " << k;
+        states.push_back(program.machine.state());
+    }
+    for (auto state = states.rbegin() + 1; state != states.rend(); ++state) {
+        press(SDL_SCANCODE_F10, true);
+        EXPECT_TRUE(program.machine.state() == *state);
+    }
+    press(SDL_SCANCODE_P);
+    runPasses(20);
+    EXPECT_TRUE(emulating());
+    EXPECT_NE(program.machine.pc + program.machine.stepCounter,
+              states.front().pc + states.front().stepCounter);
 }
 
 TEST_F(DebuggerKeysTest, BreakpointOnTheCursorsLineStopsTheRunThere) {
