@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 namespace {
 
@@ -16,7 +17,23 @@ std::string marked(const char* name, std::uint32_t value, int digits, bool chang
 }
 
 std::string marked(const char* name, std::string_view value, bool changed) {
-    return std::string(name) + " " + std::string(value) + (changed ? "*" : " ");
+    std::string text = name;
+    text += ' ';
+    text.append(value);
+    text += changed ? '*' : ' ';
+    return text;
+}
+
+// The fields of a line, a space between two.
+std::string joined(std::initializer_list<std::string> fields) {
+    std::string line;
+    for (const std::string& field : fields) {
+        if (!line.empty()) {
+            line += ' ';
+        }
+        line += field;
+    }
+    return line;
 }
 
 const char* modeName(const MachineState& state) {
@@ -34,18 +51,21 @@ std::vector<std::string> registerLines(const MachineState& now, const MachineSta
         for (int column = 0; column < 4; ++column) {
             const int v = row * 4 + column;
             const char name[] = {'V', "0123456789ABCDEF"[v], '\0'};
-            line += (column == 0 ? "" : " ") + marked(name, now.V[v], 2, now.V[v] != before.V[v]);
+            if (column != 0) {
+                line += ' ';
+            }
+            line += marked(name, now.V[v], 2, now.V[v] != before.V[v]);
         }
         lines.push_back(line);
     }
-    lines.push_back(marked("I ", now.I, 4, now.I != before.I) + " " +
-                    marked("PC", now.pc, 4, now.pc != before.pc));
-    lines.push_back(marked("SP", static_cast<std::uint32_t>(now.sp), 2, now.sp != before.sp) + " " +
-                    marked("DT", static_cast<std::uint32_t>(now.delayTimer), 2,
-                           now.delayTimer != before.delayTimer) +
-                    " " +
-                    marked("ST", static_cast<std::uint32_t>(now.soundTimer), 2,
-                           now.soundTimer != before.soundTimer));
+    lines.push_back(joined(
+        {marked("I ", now.I, 4, now.I != before.I), marked("PC", now.pc, 4, now.pc != before.pc)}));
+    lines.push_back(
+        joined({marked("SP", static_cast<std::uint32_t>(now.sp), 2, now.sp != before.sp),
+                marked("DT", static_cast<std::uint32_t>(now.delayTimer), 2,
+                       now.delayTimer != before.delayTimer),
+                marked("ST", static_cast<std::uint32_t>(now.soundTimer), 2,
+                       now.soundTimer != before.soundTimer)}));
     lines.push_back(marked("Mode", modeName(now), now.hiRes != before.hiRes));
     lines.push_back(
         marked("Profile", profileInfo(now.profile).displayName, now.profile != before.profile));
@@ -134,7 +154,9 @@ std::string keypadText(const MachineState& state) {
     std::string held;
     for (int k = 0; k < 16; ++k) {
         if (state.keys[k] != 0) {
-            held += held.empty() ? "" : " ";
+            if (!held.empty()) {
+                held += ' ';
+            }
             held += "0123456789ABCDEF"[k];
         }
     }

@@ -47,7 +47,8 @@ void drawPanel(const char* heading, const std::vector<std::string>& lines, int l
                LineColorCallback lineColor = headingLineColor) {
     std::string text = heading;
     for (const std::string& line : lines) {
-        text += "\n" + line;
+        text += '\n';
+        text += line;
     }
     TextDrawRecord record{};
     record.color = textColor;
