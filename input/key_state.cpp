@@ -45,6 +45,7 @@ constexpr DebuggerSlot debuggerSlots[] = {
     {42, DebuggerKey::breakpoint, DebuggerKey::breakpoint},
 };
 std::vector<DebuggerKey> debuggerPresses;
+constexpr std::size_t maxDebuggerPresses = 64;
 bool romActionPressed[std::size(romActionSlots)] = {};
 
 // After the keypad keys, the slots pollAction tests, in order, and the codes they give.
@@ -90,7 +91,8 @@ void noteEmulatorKeys(const BufferedInput& input, bool takeSlots) {
         }
     }
     for (const DebuggerSlot& key : debuggerSlots) {
-        if (takeSlots && wentDown(input, key.slot)) {
+        // Only the debugger takes them: a running rom's presses are kept up to a bound.
+        if (takeSlots && wentDown(input, key.slot) && debuggerPresses.size() < maxDebuggerPresses) {
             debuggerPresses.push_back(shiftHeld ? key.shifted : key.key);
         }
     }
