@@ -6,7 +6,14 @@ constexpr const char* keypad = "Keypad";
 constexpr const char* menu = "Menu";
 constexpr const char* emulator = "Emulator";
 constexpr const char* keypadKey = "A key of the rom's keypad";
-constexpr const char* nothingYet = "Does nothing yet";
+constexpr const char* stepIn =
+    "Paused, runs one instruction; with Shift, up to the current call's return";
+constexpr const char* stepOver =
+    "Paused, runs one instruction, a call as a whole; with Shift, steps back one";
+constexpr const char* pause =
+    "Pauses the rom and opens the debugger; again, runs on to a breakpoint";
+constexpr const char* breakpoint =
+    "In the debugger, sets or clears a breakpoint on the cursor's line";
 constexpr const char* saveModifier = "Held with a state slot's key, saves the slot";
 constexpr const char* stateSlot = "Loads the rom's state from this slot; with Shift, saves it";
 
@@ -33,8 +40,8 @@ const InputAction actionTable[actionCount] = {
     {23, keyboardSemantic(0x21), 0, "Key E", keypad, keypadKey},                        // F
     {24, keyboardSemantic(0x2F), 0, "Key F", keypad, keypadKey},                        // V
     {25, keyboardSemantic(0x1C), 0, "Select", menu, "Runs the highlighted menu entry"}, // Return
-    {26, keyboardSemantic(0x57), 0, "Step in or out", emulator, nothingYet},            // F11
-    {27, keyboardSemantic(0x44), 0, "Step over", emulator, nothingYet},                 // F10
+    {26, keyboardSemantic(0x57), 0, "Step in or out", emulator, stepIn},                // F11
+    {27, keyboardSemantic(0x44), 0, "Step over", emulator, stepOver},                   // F10
     {28, keyboardSemantic(0x2A), 0, "Save modifier 1", emulator, saveModifier}, // Left Shift
     {28, keyboardSemantic(0x36), 0, "Save modifier 2", emulator, saveModifier}, // Right Shift
     // F1-F9: the save-state slots.
@@ -58,4 +65,12 @@ const InputAction actionTable[actionCount] = {
      "Shows or hides the frames and instructions per second in a corner"}, // I
     {43, keyboardSemantic(0x23), 0, "Keys of the game", emulator,
      "Shows the keypad on the keyboard and what the rom's keys do"}, // H
+    {44, keyboardSemantic(0x19), 0, "Pause", emulator, pause},       // P
+    {44, keyboardSemantic(0xC5), 0, "Pause 2", emulator, pause},     // Pause
+    {45, keyboardSemantic(0xC9), 0, "Debugger page up", emulator,
+     "In the debugger, moves the cursor a page up"}, // Page Up
+    {46, keyboardSemantic(0xD1), 0, "Debugger page down", emulator,
+     "In the debugger, moves the cursor a page down"},                     // Page Down
+    {47, keyboardSemantic(0x30), 0, "Breakpoint", emulator, breakpoint},   // B
+    {47, keyboardSemantic(0x39), 0, "Breakpoint 2", emulator, breakpoint}, // Space
 };

@@ -24,8 +24,28 @@ bool shiftHeld = false;
 SlotPress slotPress;
 bool screenshotPress = false;
 bool fastForward = false;
-// The slots of the rom actions in the order of RomAction: the codes 40 to 43.
-constexpr int romActionSlots[] = {37, 38, 39, 40};
+// The slots of the rom actions in the order of RomAction: the codes 40 to 44.
+constexpr int romActionSlots[] = {37, 38, 39, 40, 41};
+// The debugger's keys: step in or out and step over (codes 26, 27), the library's up and down,
+// page up, page down and the breakpoint toggle (codes 45-47).
+constexpr int stepInSlot = 23;
+constexpr int stepOverSlot = 24;
+struct DebuggerSlot {
+    int slot;
+    DebuggerKey key;
+    DebuggerKey shifted;
+};
+constexpr DebuggerSlot debuggerSlots[] = {
+    {stepInSlot, DebuggerKey::stepIn, DebuggerKey::stepOut},
+    {stepOverSlot, DebuggerKey::stepOver, DebuggerKey::stepBack},
+    {2, DebuggerKey::cursorUp, DebuggerKey::cursorUp},
+    {3, DebuggerKey::cursorDown, DebuggerKey::cursorDown},
+    {42, DebuggerKey::pageUp, DebuggerKey::pageUp},
+    {43, DebuggerKey::pageDown, DebuggerKey::pageDown},
+    {44, DebuggerKey::breakpoint, DebuggerKey::breakpoint},
+};
+std::vector<DebuggerKey> debuggerPresses;
+constexpr std::size_t maxDebuggerPresses = 64;
 bool romActionPressed[std::size(romActionSlots)] = {};
 
 // After the keypad keys, the slots pollAction tests, in order, and the codes they give.
@@ -57,10 +77,10 @@ bool reportsNothing(const BufferedInput& input) {
     return any == 0;
 }
 
-// The keys of a running rom beyond the keypad: the slot keys with the shift keys, the
-// screenshot and fast forward. A shift key that went down in the same read as a slot key counts as
-// held with it, and so does one that went up in that read. With `takeSlots` false (the menu) only
-// the keys that are held (shift, fast forward) are followed.
+// The keys of a running rom beyond the keypad: the slot keys and the debugger's with the shift
+// keys, the screenshot and fast forward. A shift key that went down in the same read as a slot key
+// counts as held with it, and so does one that went up in that read. With `takeSlots` false (the
+// menu) only the keys that are held (shift, fast forward) are followed.
 void noteEmulatorKeys(const BufferedInput& input, bool takeSlots) {
     if (wentDown(input, shiftSlot)) {
         shiftHeld = true;
@@ -68,6 +88,12 @@ void noteEmulatorKeys(const BufferedInput& input, bool takeSlots) {
     for (int k = 0; takeSlots && k < stateSlots; ++k) {
         if (wentDown(input, firstStateSlot + k)) {
             slotPress = {k + 1, shiftHeld};
+        }
+    }
+    for (const DebuggerSlot& key : debuggerSlots) {
+        // Only the debugger takes them: a running rom's presses are kept up to a bound.
+        if (takeSlots && wentDown(input, key.slot) && debuggerPresses.size() < maxDebuggerPresses) {
+            debuggerPresses.push_back(shiftHeld ? key.shifted : key.key);
         }
     }
     if (wentUp(input, shiftSlot)) {
@@ -169,6 +195,12 @@ SlotPress takeSlotPress() {
     const SlotPress press = slotPress;
     slotPress = {};
     return press;
+}
+
+std::vector<DebuggerKey> takeDebuggerPresses() {
+    std::vector<DebuggerKey> presses;
+    presses.swap(debuggerPresses);
+    return presses;
 }
 
 bool fastForwardHeld() {

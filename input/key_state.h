@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The keypad state and the actions read from the input library.
 
@@ -36,7 +37,7 @@ bool updateKeyStates(std::uint8_t* keys, TapRead taps = TapRead::release);
 
 // The actions that act on the running rom from outside it, noted while it runs for the loop
 // to act on after its pass.
-enum class RomAction { restart, mute, speedIndicator, keysView };
+enum class RomAction { restart, mute, speedIndicator, keysView, pause };
 
 // The key of the keyboard that keypad key `key` (0-15) lies on in the current key map, by what
 // it reads on the keyboard's layout; empty when no key drives it.
@@ -54,6 +55,24 @@ struct SlotPress {
 
 // The last slot key that updateKeyStates saw go down since the previous call; forgets it.
 SlotPress takeSlotPress();
+
+// The keys of the debugger, as updateKeyStates saw them go down; the stepping keys tell apart
+// a press with a shift key held.
+enum class DebuggerKey : std::uint8_t {
+    stepIn,
+    stepOut,
+    stepOver,
+    stepBack,
+    cursorUp,
+    cursorDown,
+    pageUp,
+    pageDown,
+    breakpoint,
+};
+
+// The debugger keys that updateKeyStates saw go down since the previous call, oldest first;
+// forgets them.
+std::vector<DebuggerKey> takeDebuggerPresses();
 
 // Whether updateKeyStates saw the screenshot key go down since the previous call; forgets it.
 bool takeScreenshotPress();

@@ -1,6 +1,7 @@
 #include "presentation/renderer.h"
 
 #include "platform/errors/errors.h"
+#include "platform/font_library/face.h"
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
 #include "presentation/critical_message.h"
@@ -13,6 +14,7 @@
 
 GraphicsDevice* device = nullptr;
 GlyphelFont* fonts[2] = {nullptr, nullptr};
+GlyphelFont* monospaceFont = nullptr;
 const RunFlags* renderFlags = nullptr;
 
 namespace {
@@ -84,6 +86,8 @@ bool initRenderer(const RunFlags& flags) {
     if (!createFonts()) {
         return false;
     }
+    // Only the debugger writes in it; without a fixed-pitch face it falls back on the menu's.
+    monospaceFont = Glyphel_InitFont(monospaceFace, monospaceFontSize, 1);
     updateDisplayGeometry(false);
     return true;
 }
@@ -91,6 +95,7 @@ bool initRenderer(const RunFlags& flags) {
 void recoverLostDevice(bool repeatReset) {
     Glyphel_Invalidate(fonts[0]);
     Glyphel_Invalidate(fonts[1]);
+    Glyphel_Invalidate(monospaceFont);
     if (repeatReset) {
         while (graphicsReset(device) == GraphicsResult::DeviceLost &&
                !renderFlags->exitRequested.load()) {
@@ -102,6 +107,7 @@ void recoverLostDevice(bool repeatReset) {
     }
     Glyphel_Restore(fonts[0]);
     Glyphel_Restore(fonts[1]);
+    Glyphel_Restore(monospaceFont);
 }
 
 void releaseRenderer() {
@@ -115,4 +121,6 @@ void releaseRenderer() {
     Glyphel_Delete(fonts[1]);
     fonts[0] = nullptr;
     fonts[1] = nullptr;
+    Glyphel_Delete(monospaceFont);
+    monospaceFont = nullptr;
 }

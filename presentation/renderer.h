@@ -18,6 +18,11 @@ extern GraphicsDevice* device;
 // Index 0 the size-23 font, index 1 the size-46 font; null until made.
 extern GlyphelFont* fonts[2];
 
+// The desktop's fixed-pitch face at monospaceFontSize, for the debugger's panels; null when
+// none is installed.
+inline constexpr int monospaceFontSize = 15;
+extern GlyphelFont* monospaceFont;
+
 // The program's flags, handed to initRenderer: a repeated reset gives up once exitRequested is
 // set, and the display is no longer drawn once stopRequested is. Null before initRenderer.
 extern const RunFlags* renderFlags;

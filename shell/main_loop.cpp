@@ -5,6 +5,7 @@
 #include "input/key_state.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
+#include "shell/debugger_screen.h"
 #include "shell/fast_forward.h"
 #include "shell/fault_return.h"
 #include "shell/kept_flags.h"
@@ -37,7 +38,9 @@ void silenceTone() {
 
 void emulationPass(std::uint32_t maxInstructions) {
     std::uint32_t executed = 0;
-    if (program.machine.timing == Timing::realTime) {
+    if (runsToBreakpoints()) {
+        runToBreakpointPass(maxInstructions);
+    } else if (program.machine.timing == Timing::realTime) {
         // A halted machine runs no frame; the pacer still sleeps to each frame's time.
         executed = static_cast<std::uint32_t>(runFrame(program.machine, instructionsPerFrame));
     } else {
@@ -70,6 +73,11 @@ void emulationPass(std::uint32_t maxInstructions) {
         silenceTone();
         showKeyView();
         pacer.restart();
+    }
+    // A halted machine's screen is its message's, which the debugger never covers.
+    if (takeRomActionPress(RomAction::pause) && program.runState == RunState::running &&
+        !program.machine.halted) {
+        openDebugger("Paused.");
     }
     keepChangedFlags();
     if (program.flags.stopRequested) {
@@ -114,8 +122,7 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
         runMenuPass();
         break;
     case RunState::paused:
-        // A held rom runs nothing until it is let go; the loop only hears the window.
-        waitForEvents(idleTick);
+        runDebuggerPass();
         break;
     }
     // A frame opened in this pass and not presented (a clear with nothing after it) ends here:

@@ -7,6 +7,7 @@
 #include "presentation/critical_message.h"
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
+#include "shell/debugger_screen.h"
 #include "shell/fast_forward.h"
 #include "shell/rom_play.h"
 
@@ -25,6 +26,9 @@ constexpr std::int16_t patternAmplitude = 6000;
 void ProgramHost::showMessage(const char* text, MessageKind kind) {
     // A halting message stays up, with the keypad cleared, until the key that ends the program.
     const bool halts = haltsMachine(kind);
+    if (halts && holdFault(text, kind)) {
+        return;
+    }
     if (halts) {
         program.flags.haltShown = true;
     }
@@ -35,7 +39,8 @@ void ProgramHost::showMessage(const char* text, MessageKind kind) {
 }
 
 void ProgramHost::renderFrame(const Machine& machine) {
-    if (skipPresent()) {
+    // While the rom is held the debugger's screen shows the display, drawn with its panels.
+    if (program.runState == RunState::paused || skipPresent()) {
         return;
     }
     ::renderFrame(machine, shownPalette());

@@ -4,6 +4,7 @@
 #include "input/keypad_names.h"
 #include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
+#include "shell/debugger_screen.h"
 #include "shell/kept_flags.h"
 #include "shell/program.h"
 
@@ -240,6 +241,7 @@ void playAcceptedRom(const char* path) {
     loadedRom = romLookup(rom, size);
     loadedSha1 = romSha1(rom, size);
     loadedPath = path;
+    forgetDebuggerRun();
     applyPlaySettings();
     takeUpKeptFlags(program.machine.memory + Machine::romStart,
                     program.machine.romEnd - Machine::romStart);

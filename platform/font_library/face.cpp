@@ -96,11 +96,40 @@ std::string matchedFile(const char* family) {
     return file;
 }
 
+// The desktop's monospace face: fontconfig's fonts in its order for "monospace", the first one
+// whose file declares a fixed pitch. A font that declares none (some fixed-pitch fonts leave it
+// out) or a proportional one that fontconfig offers where no fixed-pitch one is installed might
+// break the columns of the text drawn in it, so it does not count.
+std::string monospaceFile() {
+    FcPattern* pattern = patternOf({monospaceFace});
+    FcResult result;
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+    FcPatternDestroy(pattern);
+    if (sorted == nullptr) {
+        return {};
+    }
+    std::string file;
+    for (int i = 0; i < sorted->nfont && file.empty(); ++i) {
+        int spacing = FC_PROPORTIONAL;
+        const char* path = stringOf(sorted->fonts[i], FC_FILE);
+        if (path != nullptr &&
+            FcPatternGetInteger(sorted->fonts[i], FC_SPACING, 0, &spacing) == FcResultMatch &&
+            spacing >= FC_MONO) {
+            file = path;
+        }
+    }
+    FcFontSetDestroy(sorted);
+    return file;
+}
+
 } // namespace
 
 std::string findFaceFile(const char* face) {
     if (FcInit() == FcFalse) {
         return {};
+    }
+    if (strcasecmp(face, monospaceFace) == 0) {
+        return monospaceFile();
     }
     std::string file = acceptedFile(acceptedFamilies(face));
     return file.empty() ? matchedFile("cursive") : file;

@@ -113,7 +113,12 @@ GlyphelFont* Glyphel_InitFont(const char* face, int size, int smooth) {
     return font;
 }
 
-void Glyphel_DrawText(const TextDrawRecord* record) {
+namespace {
+
+// Draws the record's lines from `top` down, each placed by `leftOf` (the line's image width in,
+// its left edge out); a negative top centres the block on the screen.
+template <typename LeftOf>
+void drawLines(const TextDrawRecord* record, int top, LeftOf&& leftOf) {
     GraphicsDevice* device = targetDevice.load();
     if (device == nullptr || record == nullptr || record->font == nullptr ||
         record->text == nullptr) {
@@ -130,7 +135,7 @@ void Glyphel_DrawText(const TextDrawRecord* record) {
     const int lineSkip = TTF_FontLineSkip(font->font);
     const int lineCount = static_cast<int>(font->rendered.size());
     const bool corner = (record->flags & glyphelCornerText) != 0;
-    int y = corner ? cornerMargin : (backBufferHeight - lineCount * lineSkip) / 2;
+    int y = corner ? cornerMargin : top >= 0 ? top : (backBufferHeight - lineCount * lineSkip) / 2;
     for (int i = 0; i < lineCount; ++i, y += lineSkip) {
         std::uint32_t color = record->color;
         if ((record->flags & glyphelMenuText) != 0 && record->lineColorCallback != nullptr) {
@@ -141,10 +146,20 @@ void Glyphel_DrawText(const TextDrawRecord* record) {
             renderLine(font, line, color);
         }
         if (line.image != nullptr) {
-            const int x = corner ? cornerMargin : (backBufferWidth - line.image->w) / 2;
+            const int x = corner ? cornerMargin : leftOf(line.image->w);
             graphicsDrawImage(device, line.image, x, y);
         }
     }
+}
+
+} // namespace
+
+void Glyphel_DrawText(const TextDrawRecord* record) {
+    drawLines(record, -1, [](int width) { return (backBufferWidth - width) / 2; });
+}
+
+void Glyphel_DrawTextAt(const TextDrawRecord* record, int left, int top) {
+    drawLines(record, top < 0 ? 0 : top, [left](int) { return left; });
 }
 
 void Glyphel_Invalidate(GlyphelFont* font) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The font library: text drawn on the display device, over SDL2_ttf with the face found by
-// fontconfig. These six calls are all that passes between it and the program.
+// fontconfig. These seven calls are all that passes between it and the program.
 
 struct GraphicsDevice;
 struct GlyphelFont;
@@ -41,6 +41,10 @@ GlyphelFont* Glyphel_InitFont(const char* face, int size, int smooth);
 // glyphelCornerText, from its top-left corner, a small margin in), lines spaced by the font's
 // line skip. Called inside a scene.
 void Glyphel_DrawText(const TextDrawRecord* record);
+
+// The same text left-aligned, its first line's top left corner at (left, top) of the back
+// buffer: the debugger's panels, in a monospace face, keep their columns.
+void Glyphel_DrawTextAt(const TextDrawRecord* record, int left, int top);
 
 // Before a device reset: the font lets go of what it keeps for drawing.
 void Glyphel_Invalidate(GlyphelFont* font);

@@ -322,7 +322,7 @@ TEST_F(E2eTest, KeysViewShowsUntilAnyKey) {
     })) << "no keys view";
     std::this_thread::sleep_for(milliseconds(500));
     EXPECT_TRUE(desktop.screenshot() == view) << "the view does not stay";
-    desktop.key("p");
+    desktop.key("k");
     EXPECT_TRUE(romAnimates(textRed)) << "the rom does not come back";
     desktop.key("Escape");
     waitForMenu(0);

@@ -57,7 +57,7 @@ class KeyViewTest : public ShellTest {
 TEST_F(KeyViewTest, ShowsTheKeypadAndTheRomsKeysUntilAnyKey) {
     ASSERT_TRUE(startRom(writeRom(countingRom).c_str()));
     runPasses(10);
-    openAndClose(SDL_SCANCODE_P); // a key bound to nothing
+    openAndClose(SDL_SCANCODE_K); // a key bound to nothing
     const std::string_view text = messageText;
     EXPECT_NE(text.find("The keypad on your keyboard:\n1: 1      2: 2      3: 3      C: 4\n"),
               std::string_view::npos)
@@ -77,7 +77,7 @@ TEST_F(KeyViewTest, TheRomsKeysStartReleased) {
     ASSERT_TRUE(startRom(writeRom(countingRom).c_str()));
     pushKey(SDL_SCANCODE_X, SDL_KEYDOWN); // keypad key 0
     ASSERT_TRUE(runPassesUntil([] { return program.machine.keys[0] == 1; }));
-    openAndClose(SDL_SCANCODE_P); // a key bound to nothing
+    openAndClose(SDL_SCANCODE_K); // a key bound to nothing
     for (int key = 0; key < 16; ++key) {
         EXPECT_EQ(program.machine.keys[key], 0) << key;
     }

@@ -6,6 +6,7 @@
 #include "tests/presentation/screen_fixture.h"
 #include "tests/presentation/text_lines.h"
 
+#include <fontconfig/fontconfig.h>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,24 @@ TEST(GlyphelFontTest, ChanceryFaceStandsInForMonotypeCorsivaFromItsOpenTypeFile)
     const std::string file = findFaceFile("Monotype Corsiva");
     EXPECT_NE(file.find("Z003"), std::string::npos) << file;
     EXPECT_TRUE(file.ends_with(".otf")) << file;
+}
+
+TEST(GlyphelFontTest, MonospaceFaceIsAFixedPitchFontThatOpens) {
+    const std::string file = findFaceFile(monospaceFace);
+    ASSERT_FALSE(file.empty());
+    // The file itself, read by fontconfig, says whether its glyphs share one advance.
+    int count = 0;
+    FcPattern* query =
+        FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, nullptr, &count);
+    ASSERT_NE(query, nullptr) << file;
+    int spacing = FC_PROPORTIONAL;
+    EXPECT_EQ(FcPatternGetInteger(query, FC_SPACING, 0, &spacing), FcResultMatch) << file;
+    EXPECT_GE(spacing, FC_MONO) << file;
+    FcPatternDestroy(query);
+
+    GlyphelFont* font = Glyphel_InitFont(monospaceFace, 16, 1);
+    EXPECT_NE(font, nullptr);
+    Glyphel_Delete(font);
 }
 
 TEST(GlyphelFontTest, BadArgumentsFailWithTheirLastError) {

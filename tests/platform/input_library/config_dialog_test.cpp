@@ -298,8 +298,10 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
              "  Escape: Leaves the running rom for the menu; at the menu, quits",
              "  Select: Runs the highlighted menu entry",
              "Emulator",
-             "  Step in or out: Does nothing yet",
-             "  Step over: Does nothing yet",
+             "  Step in or out: Paused, runs one instruction; with Shift, up to the current "
+             "call's return",
+             "  Step over: Paused, runs one instruction, a call as a whole; with Shift, steps "
+             "back one",
              "  Save modifier 1: Held with a state slot's key, saves the slot",
              "  Save modifier 2: Held with a state slot's key, saves the slot",
          }) {
@@ -317,6 +319,16 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
         "  Speed indicator: Shows or hides the frames and instructions per second in a corner");
     expected.push_back(
         "  Keys of the game: Shows the keypad on the keyboard and what the rom's keys do");
+    for (const char* row : {
+             "  Pause: Pauses the rom and opens the debugger; again, runs on to a breakpoint",
+             "  Pause 2: Pauses the rom and opens the debugger; again, runs on to a breakpoint",
+             "  Debugger page up: In the debugger, moves the cursor a page up",
+             "  Debugger page down: In the debugger, moves the cursor a page down",
+             "  Breakpoint: In the debugger, sets or clears a breakpoint on the cursor's line",
+             "  Breakpoint 2: In the debugger, sets or clears a breakpoint on the cursor's line",
+         }) {
+        expected.push_back(row);
+    }
     EXPECT_EQ(rows, expected);
     const std::string stored = storedMap();
     for (const char* name : {"Code 9=X;b", "Code 24=V;", "Code 25=Return;start",

@@ -1,0 +1,139 @@
+#include "presentation/debugger_view.h"
+
+#include "platform/font_library/glyphel.h"
+#include "presentation/renderer.h"
+
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t textColor = 0xFFD0D0D0;
+constexpr std::uint32_t headingColor = 0xFFFFC040;
+constexpr std::uint32_t cursorColor = 0xFF40FF40;
+constexpr std::uint32_t pcColor = 0xFF60C0FF;
+constexpr std::uint32_t messageColor = 0xFFFF5050;
+constexpr int margin = 16;
+constexpr int column = 440;
+constexpr int stackColumn = 860;
+// The small display: 384 x 192 pixels in either mode.
+constexpr int smallDisplayWidth = 384;
+
+// The disassembly's lines, counted from 1 by the font library as the panel's text has them
+// (its heading is line 1), that are drawn in their own colours.
+int cursorTextLine = 0;
+int pcTextLine = 0;
+
+void disassemblyLineColor(std::uint32_t* color, std::int32_t line) {
+    if (line == 1) {
+        *color = headingColor;
+    } else if (line == cursorTextLine) {
+        *color = cursorColor;
+    } else if (line == pcTextLine) {
+        *color = pcColor;
+    }
+}
+
+void headingLineColor(std::uint32_t* color, std::int32_t line) {
+    if (line == 1) {
+        *color = headingColor;
+    }
+}
+
+GlyphelFont* panelFont() {
+    return monospaceFont != nullptr ? monospaceFont : fonts[0];
+}
+
+void drawPanel(const char* heading, const std::vector<std::string>& lines, int left, int top,
+               LineColorCallback lineColor = headingLineColor) {
+    std::string text = heading;
+    for (const std::string& line : lines) {
+        text += '\n';
+        text += line;
+    }
+    TextDrawRecord record{};
+    record.color = textColor;
+    record.text = text.c_str();
+    record.font = panelFont();
+    record.flags = glyphelMenuText;
+    record.lineColorCallback = lineColor;
+    Glyphel_DrawTextAt(&record, left, top);
+}
+
+void drawText(const std::string& text, std::uint32_t color, int left, int top) {
+    TextDrawRecord record{};
+    record.color = color;
+    record.text = text.c_str();
+    record.font = panelFont();
+    Glyphel_DrawTextAt(&record, left, top);
+}
+
+// Screen pixels between two lines of the panels' face.
+int lineHeight() {
+    return monospaceFontSize + monospaceFontSize / 3;
+}
+
+} // namespace
+
+void drawSmallDisplay(const Machine& machine, const DisplayColors& colors, int left, int top,
+                      int cell) {
+    const bool large = machine.onLargeGrid();
+    const int columns = large ? 128 : 64;
+    const int rows = large ? 64 : 32;
+    const GraphicsRect whole{left, top, columns * cell, rows * cell};
+    graphicsFillRects(device, &whole, 1, colors.cells[0]);
+    // One rectangle per run of cells of the same value in a row, gathered by colour.
+    std::vector<GraphicsRect> runs[std::size(colors.cells)];
+    for (int r = 0; r < rows; ++r) {
+        const std::uint8_t* row = machine.display + r * columns;
+        int k = 0;
+        while (k < columns) {
+            const std::uint8_t value = row[k];
+            const int start = k;
+            while (k < columns && row[k] == value) {
+                ++k;
+            }
+            if (value != 0 && value < std::size(colors.cells)) {
+                runs[value].push_back(
+                    {left + start * cell, top + r * cell, (k - start) * cell, cell});
+            }
+        }
+    }
+    for (std::size_t value = 1; value < std::size(colors.cells); ++value) {
+        graphicsFillRects(device, runs[value].data(), static_cast<int>(runs[value].size()),
+                          colors.cells[value]);
+    }
+}
+
+void drawDebuggerScreen(const Machine& machine, const DisplayColors& colors,
+                        const DebuggerScreen& screen) {
+    if (renderFlags->stopRequested.load()) {
+        return;
+    }
+    const DebuggerPanels& panels = screen.panels;
+    const int line = lineHeight();
+    graphicsBeginScene(device);
+    graphicsClear(device);
+    const int cell = smallDisplayWidth / (machine.onLargeGrid() ? 128 : 64);
+    drawSmallDisplay(machine, colors, margin, margin, cell);
+
+    int y = margin + smallDisplayWidth / 2 + line;
+    drawPanel("Registers (* changed since the last stop)", panels.registers, margin, y);
+    y += line * (static_cast<int>(panels.registers.size()) + 2);
+    drawPanel("Keys held", {panels.keypad}, margin, y);
+    drawPanel("Stack", panels.stack, stackColumn, margin);
+
+    cursorTextLine = panels.cursorLine + 2;
+    pcTextLine = panels.pcLine + 2;
+    y = margin;
+    drawPanel("Disassembly (=> PC, B breakpoint)", panels.disassembly, column, y,
+              disassemblyLineColor);
+    y += line * (static_cast<int>(panels.disassembly.size()) + 2);
+    drawPanel("Memory at I", panels.memory, column, y);
+    y += line * (static_cast<int>(panels.memory.size()) + 2);
+    if (!screen.message.empty()) {
+        drawText(screen.message, messageColor, column, y);
+    }
+    drawText(screen.keys, textColor, margin, backBufferHeight - margin - line * 4);
+    graphicsEndScene(device);
+    graphicsPresent(device);
+}

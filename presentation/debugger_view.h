@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/machine.h"
+#include "presentation/debugger_panels.h"
+
+#include <cstdint>
+#include <string>
+
+// The debugger's screen while a rom is held: the emulated display, smaller and whole, beside
+// the panels, in the monospace face; drawn and presented as one frame, so that it never mixes
+// with a display drawn halfway.
+
+// The colours the small display draws a cell's value in (0xAARRGGBB): index 0 the dark cell,
+// 1 a lit one, and with two planes 2 plane 2 and 3 both.
+struct DisplayColors {
+    std::uint32_t cells[4];
+};
+
+// Draws `machine`'s display whole, `cell` screen pixels a cell, its top left corner at
+// (left, top); called inside a scene.
+void drawSmallDisplay(const Machine& machine, const DisplayColors& colors, int left, int top,
+                      int cell);
+
+// What the screen shows besides the machine's display.
+struct DebuggerScreen {
+    DebuggerPanels panels;
+    // Why the rom stopped (a breakpoint, a fault's message); may be empty.
+    std::string message;
+    // The debugger's keys, one a line.
+    std::string keys;
+};
+
+// Draws the whole screen and presents it; nothing once the renderer's flags ask the program
+// to stop.
+void drawDebuggerScreen(const Machine& machine, const DisplayColors& colors,
+                        const DebuggerScreen& screen);

@@ -1,0 +1,313 @@
+#include "shell/debugger_screen.h"
+
+#include "core/debugger.h"
+#include "core/emulation_pass.h"
+#include "core/frame.h"
+#include "input/key_state.h"
+#include "platform/window/window.h"
+#include "presentation/debugger_view.h"
+#include "presentation/display_frame.h"
+#include "shell/main_loop.h"
+#include "shell/mute.h"
+#include "shell/program.h"
+#include "shell/program_host.h"
+#include "shell/restart.h"
+#include "shell/rom_play.h"
+
+namespace {
+
+constexpr const char* keyList =
+    "F11 one instruction   Shift+F11 up to the return   F10 one, a call as a whole\n"
+    "Shift+F10 one instruction back   Up/Down, Page Up/Page Down move the cursor\n"
+    "B or Space breakpoint on the cursor's line   P or Pause run on to a breakpoint\n"
+    "Escape the menu";
+// The cursor's move for Page Up and Page Down, in instructions.
+constexpr int pageLines = 16;
+
+// The real-time frame that the debugger is inside: the instructions it ran of it so far. The
+// frame begins before its first instruction and ends after its last, as runFrame runs it, so a
+// rom stepped through runs exactly as it runs on its own.
+int frameInstructions = 0;
+
+void stepInstruction(Machine& machine) {
+    if (machine.timing == Timing::classic) {
+        runEmulationPass(machine);
+        return;
+    }
+    if (frameInstructions == 0 && !beginFrame(machine)) {
+        return;
+    }
+    machine.stepInstruction();
+    ++frameInstructions;
+    if (frameInstructions >= instructionsPerFrame || machine.displayWait || machine.halted) {
+        endFrame(machine);
+        frameInstructions = 0;
+    }
+}
+
+Debugger debugger{stepInstruction};
+
+struct Session {
+    bool opened = false;     // the debugger was opened in this run of the program
+    bool busy = false;       // a step over or out, or the end of a frame, goes on
+    bool armed = false;      // the rom runs on to the next breakpoint
+    bool holdsFault = false; // the halting message waits for the next key
+    bool releasing = false;  // the held message is on its way to the host
+    std::string faultText;
+    MessageKind faultKind = MessageKind::critical;
+    // The machine at the previous stop, against which the registers are marked, and at this
+    // one, which the next stop is marked against.
+    MachineState previousStop;
+    MachineState thisStop;
+    std::uint32_t cursor = 0;
+    std::string message;
+};
+Session session;
+
+bool anyBreakpoint() {
+    for (std::uint32_t address = 0; address < program.machine.memoryLimit; ++address) {
+        if (debugger.breakpointAt(address)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void drawScreen() {
+    const Machine& machine = program.machine;
+    const DebuggerPanelInput input{machine.state(), session.previousStop,
+                                   [](std::uint32_t a) { return debugger.breakpointAt(a); },
+                                   session.cursor};
+    // As the full display: a machine of one plane is drawn on black.
+    const Palette palette = shownPalette();
+    const bool twoPlanes = profileInfo(machine.profile).xoChip;
+    const DisplayColors colors{
+        {twoPlanes ? palette[0] : 0xFF000000, palette[1], palette[2], palette[3]}};
+    drawDebuggerScreen(machine, colors, {composeDebuggerPanels(input), session.message, keyList});
+}
+
+// The rom stopped in the debugger: its registers are marked against the previous stop, and the
+// cursor goes to PC.
+void stopHere(const std::string& message) {
+    session.busy = false;
+    session.previousStop = session.thisStop;
+    session.thisStop = program.machine.state();
+    session.cursor = program.machine.pc & program.machine.addressMask();
+    session.message = message;
+}
+
+const char* stopMessage(DebugStop stop) {
+    switch (stop) {
+    case DebugStop::breakpoint:
+        return "Stopped at a breakpoint.";
+    case DebugStop::halted:
+        return "The machine halted.";
+    case DebugStop::noCall:
+        return "No call to return from.";
+    case DebugStop::done:
+    case DebugStop::unfinished:
+        break;
+    }
+    return "";
+}
+
+// Runs the goal that was started for at most a pass's instructions.
+void advanceGoal() {
+    const DebugStop stop = debugger.advance(program.machine, instructionsPerLoopPass);
+    if (stop == DebugStop::unfinished) {
+        session.busy = true;
+        return;
+    }
+    const char* message = session.holdsFault ? session.faultText.c_str() : stopMessage(stop);
+    stopHere(message);
+}
+
+void moveCursor(int instructions) {
+    std::uint32_t& cursor = session.cursor;
+    for (; instructions < 0; ++instructions) {
+        cursor = previousInstruction(cursor);
+    }
+    for (; instructions > 0; --instructions) {
+        cursor = cursor + 2 < program.machine.memoryLimit ? cursor + 2 : cursor;
+    }
+}
+
+// The rom runs on without the debugger: a frame stepped into halfway ends before the loop runs
+// whole frames again, and the history is forgotten, since what runs from here on does not go
+// into it.
+void leaveDebugger() {
+    session.busy = false;
+    while (frameInstructions != 0 && !program.machine.halted) {
+        stepInstruction(program.machine);
+    }
+    debugger.forgetHistory();
+}
+
+void resume() {
+    session.armed = anyBreakpoint();
+    if (!session.armed) {
+        leaveDebugger();
+    }
+    session.busy = false;
+    program.runState = RunState::running;
+    showDisplay(program.machine, shownPalette());
+}
+
+// The held halting message comes up as it would have without the debugger.
+void releaseFault() {
+    session.holdsFault = false;
+    session.releasing = true;
+    program.runState = RunState::running;
+    programHost.showMessage(session.faultText.c_str(), session.faultKind);
+    session.releasing = false;
+}
+
+// Acts on one key; true when the screen changed.
+bool serveKey(DebuggerKey key) {
+    Machine& machine = program.machine;
+    switch (key) {
+    case DebuggerKey::stepIn:
+        debugger.startStepIn();
+        break;
+    case DebuggerKey::stepOut:
+        debugger.startStepOut(machine);
+        break;
+    case DebuggerKey::stepOver:
+        debugger.startStepOver(machine);
+        break;
+    case DebuggerKey::stepBack:
+        stopHere(debugger.stepBack(machine) ? "" : "No earlier instruction is kept.");
+        return true;
+    case DebuggerKey::cursorUp:
+        moveCursor(-1);
+        return true;
+    case DebuggerKey::cursorDown:
+        moveCursor(1);
+        return true;
+    case DebuggerKey::pageUp:
+        moveCursor(-pageLines);
+        return true;
+    case DebuggerKey::pageDown:
+        moveCursor(pageLines);
+        return true;
+    case DebuggerKey::breakpoint:
+        debugger.toggleBreakpoint(session.cursor);
+        return true;
+    }
+    advanceGoal();
+    return true;
+}
+
+} // namespace
+
+void openDebugger(const std::string& reason) {
+    Machine& machine = program.machine;
+    if (machine.toneOn) {
+        machine.toneOn = false;
+        machine.host->setTone(false);
+    }
+    if (!session.opened) {
+        // The first stop of the rom's run is marked against itself: nothing changed yet.
+        session.thisStop = machine.state();
+    }
+    session.opened = true;
+    session.armed = false;
+    program.runState = RunState::paused;
+    takeDebuggerPresses();
+    stopHere(reason);
+    drawScreen();
+}
+
+void runDebuggerPass() {
+    const bool escape = updateKeyStates(program.machine.keys);
+    const std::vector<DebuggerKey> keys = takeDebuggerPresses();
+    const bool pause = takeRomActionPress(RomAction::pause);
+    // The slot keys and the screenshot act on a running rom only: pressed here they would fire
+    // once it runs on.
+    takeSlotPress();
+    takeScreenshotPress();
+    if (session.holdsFault && (escape || pause || !keys.empty() || pollAnyPress())) {
+        releaseFault();
+        return;
+    }
+    if (escape) {
+        leaveDebugger();
+        program.runState = RunState::menu;
+        return;
+    }
+    if (pause) {
+        resume();
+        return;
+    }
+    bool changed = false;
+    if (takeRomActionPress(RomAction::restart)) {
+        // The restarted rom is held at its first instruction.
+        restartRom();
+        openDebugger("Restarted.");
+        return;
+    }
+    if (takeRomActionPress(RomAction::mute)) {
+        toggleMute();
+    }
+    if (session.busy) {
+        advanceGoal();
+        changed = true;
+    }
+    for (const DebuggerKey key : keys) {
+        // A key that went down while a step ran long is read once the step is done.
+        changed = (!session.busy && serveKey(key)) || changed;
+    }
+    // The escape key read by a step's key refresh leaves for the menu as it does from a running
+    // rom.
+    if (program.flags.stopRequested && !program.flags.exitRequested) {
+        program.flags.stopRequested = false;
+        leaveDebugger();
+        program.runState = RunState::menu;
+        return;
+    }
+    if (changed) {
+        drawScreen();
+    } else {
+        waitForEvents(idleTick);
+    }
+}
+
+bool runsToBreakpoints() {
+    return session.armed;
+}
+
+void runToBreakpointPass(std::uint32_t maxInstructions) {
+    Machine& machine = program.machine;
+    debugger.startRun();
+    DebugStop stop = DebugStop::unfinished;
+    if (machine.timing == Timing::classic) {
+        stop = debugger.advance(machine, maxInstructions);
+    } else {
+        // One frame, as the loop runs it; the debugger steps inside it.
+        do {
+            stop = debugger.advance(machine, 1);
+        } while (stop == DebugStop::unfinished && frameInstructions != 0);
+    }
+    if (stop == DebugStop::breakpoint) {
+        openDebugger(stopMessage(stop));
+    }
+}
+
+bool holdFault(const char* text, MessageKind kind) {
+    if (kind != MessageKind::critical || !session.opened || session.releasing) {
+        return false;
+    }
+    // Only a key pressed from here on lets the message through.
+    pollAnyPress();
+    session.holdsFault = true;
+    session.faultText = text;
+    session.faultKind = kind;
+    openDebugger(text);
+    return true;
+}
+
+void forgetDebuggerRun() {
+    debugger = Debugger{stepInstruction};
+    session = Session{};
+    frameInstructions = 0;
+}
