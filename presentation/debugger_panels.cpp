@@ -1,5 +1,6 @@
 #include "presentation/debugger_panels.h"
 
+#include "core/decoder.h"
 #include "core/disassembler.h"
 #include "core/profile.h"
 
@@ -87,18 +88,22 @@ std::vector<std::string> stackLines(const MachineState& state) {
     return lines;
 }
 
-std::uint32_t nextInstruction(const MachineState& state, std::uint32_t address) {
-    return address + 2 < state.memoryLimit ? address + 2 : address;
-}
-
 std::uint16_t wordAt(const MachineState& state, std::uint32_t address) {
     const std::uint32_t mask = state.addressMask();
     return static_cast<std::uint16_t>(state.memory[address & mask] << 8 |
                                       state.memory[(address + 1) & mask]);
 }
 
+// The instruction after the one at `address`, which is four bytes long where it is XO-CHIP's
+// F000 NNNN.
+std::uint32_t nextInstruction(const MachineState& state, std::uint32_t address, bool xoChip) {
+    const std::uint32_t next = address + instructionLength(wordAt(state, address), xoChip);
+    return next < state.memoryLimit ? next : address;
+}
+
 void addDisassembly(const DebuggerPanelInput& input, DebuggerPanels& panels) {
     const MachineState& state = input.now;
+    const bool xoChip = profileInfo(state.profile).xoChip;
     const std::uint32_t cursor = input.cursor & state.addressMask();
     std::uint32_t first = cursor;
     for (int k = 0; k < disassemblyLinesAround; ++k) {
@@ -111,12 +116,12 @@ void addDisassembly(const DebuggerPanelInput& input, DebuggerPanels& panels) {
         char text[64];
         std::snprintf(text, sizeof text, "%s%c %04X %04X  %s", atPc ? "=>" : "  ",
                       input.breakpointAt(address) ? 'B' : ' ', address, opcode,
-                      disassemble(opcode).c_str());
+                      disassemble(opcode, xoChip, wordAt(state, address + 2)).c_str());
         const int line = static_cast<int>(panels.disassembly.size());
         panels.cursorLine = address == cursor ? line : panels.cursorLine;
         panels.pcLine = atPc ? line : panels.pcLine;
         panels.disassembly.emplace_back(text);
-        const std::uint32_t next = nextInstruction(state, address);
+        const std::uint32_t next = nextInstruction(state, address, xoChip);
         if (next == address) {
             break;
         }

@@ -74,6 +74,20 @@ TEST(DebuggerPanelsTest, DisassemblyShowsTheLinesAroundPcWithItsBreakpoints) {
     EXPECT_EQ(panels.disassembly.front().substr(4, 4), "01F2");
 }
 
+// XO-CHIP's F000 NNNN is one line of four bytes there; elsewhere F000 is a word of its own.
+TEST(DebuggerPanelsTest, DisassemblyReadsXoChipsLongLoadAsOneInstruction) {
+    MachineState state = stateWith({0xF0, 0x00, 0x12, 0x34, 0x00, 0xE0});
+    state.pc = 0x200;
+    state.profile = Profile::xoChip;
+    DebuggerPanels panels = panelsOf(state, state);
+    EXPECT_EQ(panels.disassembly[panels.pcLine], "=>  0200 F000  ld i, long 0x1234");
+    EXPECT_EQ(panels.disassembly[panels.pcLine + 1], "    0204 00E0  cls");
+
+    state.profile = Profile::superChip11;
+    panels = panelsOf(state, state);
+    EXPECT_EQ(panels.disassembly[panels.pcLine + 1].substr(4, 4), "0202");
+}
+
 TEST(DebuggerPanelsTest, DisassemblyFollowsTheCursorAndStopsAtTheEndsOfMemory) {
     const struct {
         std::uint32_t cursor;
