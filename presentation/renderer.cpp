@@ -15,7 +15,12 @@
 GraphicsDevice* device = nullptr;
 GlyphelFont* fonts[2] = {nullptr, nullptr};
 GlyphelFont* monospaceFont = nullptr;
-const RunFlags* renderFlags = nullptr;
+namespace {
+// What the renderer reads before initRenderer hands it the program's flags: nothing asks it to
+// stop or end.
+const RunFlags unstartedFlags{};
+} // namespace
+const RunFlags* renderFlags = &unstartedFlags;
 
 namespace {
 
