@@ -16,16 +16,15 @@ constexpr int escapeSlot = 5;
 constexpr int shiftSlot = 25;
 constexpr int firstStateSlot = 26;
 constexpr int stateSlots = 9;
-constexpr int screenshotSlot = 35;
 constexpr int fastForwardSlot = 36;
 
 // A shift key is held; kept from the edges every read sees.
 bool shiftHeld = false;
 SlotPress slotPress;
-bool screenshotPress = false;
 bool fastForward = false;
-// The slots of the rom actions in the order of RomAction: the codes 40 to 44.
-constexpr int romActionSlots[] = {37, 38, 39, 40, 41};
+// The slots of the rom actions in the order of RomAction: the codes 40 to 44, then the
+// screenshot's 38.
+constexpr int romActionSlots[] = {37, 38, 39, 40, 41, 35};
 // The debugger's keys: step in or out and step over (codes 26, 27), the library's up and down,
 // page up, page down and the breakpoint toggle (codes 45-47).
 constexpr int stepInSlot = 23;
@@ -78,7 +77,7 @@ bool reportsNothing(const BufferedInput& input) {
 }
 
 // The keys of a running rom beyond the keypad: the slot keys and the debugger's with the shift
-// keys, the screenshot and fast forward. A shift key that went down in the same read as a slot key
+// keys, and fast forward. A shift key that went down in the same read as a slot key
 // counts as held with it, and so does one that went up in that read. With `takeSlots` false (the
 // menu) only the keys that are held (shift, fast forward) are followed.
 void noteEmulatorKeys(const BufferedInput& input, bool takeSlots) {
@@ -99,7 +98,6 @@ void noteEmulatorKeys(const BufferedInput& input, bool takeSlots) {
     if (wentUp(input, shiftSlot)) {
         shiftHeld = false;
     }
-    screenshotPress = screenshotPress || (takeSlots && wentDown(input, screenshotSlot));
     // Held or not is followed in the menu too, so that a release there is never missed.
     if (wentDown(input, fastForwardSlot)) {
         fastForward = true;
@@ -205,10 +203,4 @@ std::vector<DebuggerKey> takeDebuggerPresses() {
 
 bool fastForwardHeld() {
     return fastForward;
-}
-
-bool takeScreenshotPress() {
-    const bool pressed = screenshotPress;
-    screenshotPress = false;
-    return pressed;
 }

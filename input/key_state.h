@@ -31,13 +31,13 @@ enum class TapRead { release, holdForFrame };
 
 // One read of the input library: keeps `keys` (a keypad of 16, 1 held) in step with the keypad
 // keys. True when the escape action went down. A save-state slot key or the screenshot key that
-// went down is kept for takeSlotPress or takeScreenshotPress, the fast-forward key's state for
-// fastForwardHeld, and a rom action's press for takeRomActionPress.
+// went down is kept for takeSlotPress, the fast-forward key's state for fastForwardHeld, and a
+// rom action's press (the screenshot among them) for takeRomActionPress.
 bool updateKeyStates(std::uint8_t* keys, TapRead taps = TapRead::release);
 
 // The actions that act on the running rom from outside it, noted while it runs for the loop
 // to act on after its pass.
-enum class RomAction { restart, mute, speedIndicator, keysView, pause };
+enum class RomAction { restart, mute, speedIndicator, keysView, pause, screenshot };
 
 // The key of the keyboard that keypad key `key` (0-15) lies on in the current key map, by what
 // it reads on the keyboard's layout; empty when no key drives it.
@@ -73,9 +73,6 @@ enum class DebuggerKey : std::uint8_t {
 // The debugger keys that updateKeyStates saw go down since the previous call, oldest first;
 // forgets them.
 std::vector<DebuggerKey> takeDebuggerPresses();
-
-// Whether updateKeyStates saw the screenshot key go down since the previous call; forgets it.
-bool takeScreenshotPress();
 
 // The fast-forward key is held, as the reads so far saw it.
 bool fastForwardHeld();

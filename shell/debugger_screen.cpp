@@ -225,7 +225,7 @@ void runDebuggerPass() {
     // The slot keys and the screenshot act on a running rom only: pressed here they would fire
     // once it runs on.
     takeSlotPress();
-    takeScreenshotPress();
+    takeRomActionPress(RomAction::screenshot);
     if (session.holdsFault && (escape || pause || !keys.empty() || pollAnyPress())) {
         releaseFault();
         return;

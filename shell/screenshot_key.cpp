@@ -28,7 +28,7 @@ std::string screenshotFolder() {
 } // namespace
 
 void serveScreenshotKey() {
-    if (!takeScreenshotPress()) {
+    if (!takeRomActionPress(RomAction::screenshot)) {
         return;
     }
     Machine& machine = program.machine;
