@@ -51,13 +51,20 @@ FcPattern* patternOf(const std::vector<const char*>& families) {
     return pattern;
 }
 
-// fontconfig answers any family with its nearest font, DejaVu Sans for a missing chancery
-// face: only a font of an accepted family counts, preferably an OpenType file of the best one.
-std::string acceptedFile(const std::vector<const char*>& families) {
+// Every font fontconfig has, nearest to `families` first; null when it has none. The caller
+// destroys the set.
+FcFontSet* sortedFonts(const std::vector<const char*>& families) {
     FcPattern* pattern = patternOf(families);
     FcResult result;
     FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
     FcPatternDestroy(pattern);
+    return sorted;
+}
+
+// fontconfig answers any family with its nearest font, DejaVu Sans for a missing chancery
+// face: only a font of an accepted family counts, preferably an OpenType file of the best one.
+std::string acceptedFile(const std::vector<const char*>& families) {
+    FcFontSet* sorted = sortedFonts(families);
     if (sorted == nullptr) {
         return {};
     }
@@ -101,10 +108,7 @@ std::string matchedFile(const char* family) {
 // out) or a proportional one that fontconfig offers where no fixed-pitch one is installed might
 // break the columns of the text drawn in it, so it does not count.
 std::string monospaceFile() {
-    FcPattern* pattern = patternOf({monospaceFace});
-    FcResult result;
-    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
-    FcPatternDestroy(pattern);
+    FcFontSet* sorted = sortedFonts({monospaceFace});
     if (sorted == nullptr) {
         return {};
     }
