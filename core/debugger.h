@@ -4,6 +4,7 @@
 #include "core/machine.h"
 
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -27,6 +28,9 @@ enum class DebugStop : std::uint8_t {
 class Debugger {
   public:
     using Step = std::function<void(Machine&)>;
+
+    // The instructions that step back can take back, the last ones run.
+    static constexpr std::size_t historyCapacity = 10'000;
 
     explicit Debugger(Step step) : step_(std::move(step)) {}
 
@@ -59,7 +63,7 @@ class Debugger {
     enum class Goal : std::uint8_t { none, oneInstruction, returnBelow, breakpoint };
 
     Step step_;
-    InstructionHistory history_;
+    StateHistory history_{{.states = historyCapacity}};
     std::bitset<0x10000> breakpoints_;
     Goal goal_ = Goal::none;
     // returnBelow: the goal is reached once the stack is shallower than this.

@@ -73,4 +73,6 @@ const InputAction actionTable[actionCount] = {
      "In the debugger, moves the cursor a page down"},                     // Page Down
     {47, keyboardSemantic(0x30), 0, "Breakpoint", emulator, breakpoint},   // B
     {47, keyboardSemantic(0x39), 0, "Breakpoint 2", emulator, breakpoint}, // Space
+    {48, keyboardSemantic(0x0E), 0, "Rewind", emulator,
+     "Held, runs the last minute of play backwards; released, plays on from there"}, // Backspace
 };

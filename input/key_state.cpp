@@ -17,11 +17,13 @@ constexpr int shiftSlot = 25;
 constexpr int firstStateSlot = 26;
 constexpr int stateSlots = 9;
 constexpr int fastForwardSlot = 36;
+constexpr int rewindSlot = 45;
 
 // A shift key is held; kept from the edges every read sees.
 bool shiftHeld = false;
 SlotPress slotPress;
 bool fastForward = false;
+bool rewindDown = false;
 // The slots of the rom actions in the order of RomAction: the codes 40 to 44, then the
 // screenshot's 38.
 constexpr int romActionSlots[] = {37, 38, 39, 40, 41, 35};
@@ -76,10 +78,20 @@ bool reportsNothing(const BufferedInput& input) {
     return any == 0;
 }
 
+// Whether the key of `slot` is held: `held` as the edges of this read leave it.
+void followHeld(const BufferedInput& input, int slot, bool& held) {
+    if (wentDown(input, slot)) {
+        held = true;
+    }
+    if (wentUp(input, slot)) {
+        held = false;
+    }
+}
+
 // The keys of a running rom beyond the keypad: the slot keys and the debugger's with the shift
-// keys, and fast forward. A shift key that went down in the same read as a slot key
+// keys, fast forward and rewind. A shift key that went down in the same read as a slot key
 // counts as held with it, and so does one that went up in that read. With `takeSlots` false (the
-// menu) only the keys that are held (shift, fast forward) are followed.
+// menu) only the keys that are held (shift, fast forward, rewind) are followed.
 void noteEmulatorKeys(const BufferedInput& input, bool takeSlots) {
     if (wentDown(input, shiftSlot)) {
         shiftHeld = true;
@@ -99,12 +111,8 @@ void noteEmulatorKeys(const BufferedInput& input, bool takeSlots) {
         shiftHeld = false;
     }
     // Held or not is followed in the menu too, so that a release there is never missed.
-    if (wentDown(input, fastForwardSlot)) {
-        fastForward = true;
-    }
-    if (wentUp(input, fastForwardSlot)) {
-        fastForward = false;
-    }
+    followHeld(input, fastForwardSlot, fastForward);
+    followHeld(input, rewindSlot, rewindDown);
 }
 
 // The keypad keys tapped (pressed and released) before a frame's read, held for that frame:
@@ -203,4 +211,8 @@ std::vector<DebuggerKey> takeDebuggerPresses() {
 
 bool fastForwardHeld() {
     return fastForward;
+}
+
+bool rewindHeld() {
+    return rewindDown;
 }

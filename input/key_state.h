@@ -31,8 +31,9 @@ enum class TapRead { release, holdForFrame };
 
 // One read of the input library: keeps `keys` (a keypad of 16, 1 held) in step with the keypad
 // keys. True when the escape action went down. A save-state slot key or the screenshot key that
-// went down is kept for takeSlotPress, the fast-forward key's state for fastForwardHeld, and a
-// rom action's press (the screenshot among them) for takeRomActionPress.
+// went down is kept for takeSlotPress, the fast-forward and rewind keys' states for
+// fastForwardHeld and rewindHeld, and a rom action's press (the screenshot among them) for
+// takeRomActionPress.
 bool updateKeyStates(std::uint8_t* keys, TapRead taps = TapRead::release);
 
 // The actions that act on the running rom from outside it, noted while it runs for the loop
@@ -76,3 +77,6 @@ std::vector<DebuggerKey> takeDebuggerPresses();
 
 // The fast-forward key is held, as the reads so far saw it.
 bool fastForwardHeld();
+
+// The rewind key is held, as the reads so far saw it.
+bool rewindHeld();

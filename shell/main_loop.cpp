@@ -14,6 +14,7 @@
 #include "shell/mute.h"
 #include "shell/program.h"
 #include "shell/restart.h"
+#include "shell/rewind.h"
 #include "shell/rom_drop.h"
 #include "shell/rom_play.h"
 #include "shell/screenshot_key.h"
@@ -23,6 +24,8 @@
 namespace {
 
 FramePacer pacer{systemFrameClock()};
+// This pass steps back instead of running.
+bool rewindPassOn = false;
 
 bool runsFrames() {
     return program.runState == RunState::running && program.machine.timing == Timing::realTime;
@@ -38,7 +41,9 @@ void silenceTone() {
 
 void emulationPass(std::uint32_t maxInstructions) {
     std::uint32_t executed = 0;
-    if (runsToBreakpoints()) {
+    if (rewindPassOn) {
+        rewindStep();
+    } else if (runsToBreakpoints()) {
         runToBreakpointPass(maxInstructions);
     } else if (program.machine.timing == Timing::realTime) {
         // A halted machine runs no frame; the pacer still sleeps to each frame's time.
@@ -52,6 +57,7 @@ void emulationPass(std::uint32_t maxInstructions) {
             waitForEvents(idleTick);
         }
     }
+    keepPlayedState(executed);
     if (speedIndicatorShown()) {
         countSpeed(executed);
     }
@@ -98,13 +104,16 @@ void emulationPass(std::uint32_t maxInstructions) {
 void setFrameClock(FrameClock& clock) {
     pacer = FramePacer(clock);
     setFastForwardClock(clock);
+    setRewindClock(clock);
 }
 
 void runMainLoopPass(std::uint32_t maxInstructions) {
     // A real-time pass is one frame. It waits before the window is heard, so that the frame
     // reads the keys as they are when it runs, not as they were a frame ago.
+    // Rewind shows a state a frame in either timing.
+    rewindPassOn = program.runState == RunState::running && rewindPass(pacer);
     const bool fastForward = program.runState == RunState::running && fastForwardPass(pacer);
-    if (runsFrames() && !fastForward) {
+    if ((runsFrames() && !fastForward) || rewindPassOn) {
         pacer.waitForNextFrame();
     }
     WindowMessage message;

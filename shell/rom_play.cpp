@@ -7,6 +7,7 @@
 #include "shell/debugger_screen.h"
 #include "shell/kept_flags.h"
 #include "shell/program.h"
+#include "shell/rewind.h"
 
 #include <algorithm>
 #include <cctype>
@@ -248,6 +249,7 @@ void playAcceptedRom(const char* path) {
 }
 
 void applyPlaySettings() {
+    forgetPlayedStates();
     const PlaySettings chosen = effectivePlaySettings();
     const RomPlay play = resolveRomPlay(chosen, loadedRom);
     applyToMachine(play);

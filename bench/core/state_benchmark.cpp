@@ -1,8 +1,8 @@
 // What it costs to take a state per frame, as rewinding play needs: a real-time frame of 1000
-// instructions alone, and the same frame followed by a record into a history of 3600 states (60
-// seconds of frames). Measured for a machine of 4 KiB of memory and for one of 64 KiB, the size
-// of the largest platform's. The program prints the share of a frame's time (1/60 s) the state
-// takes; the goal is under 2 %.
+// instructions alone, and the same frame followed by a record into the history that rewind and
+// step back share, of 3600 states (60 seconds of frames). Measured for a machine of 4 KiB of memory
+// and for one of 64 KiB, the size of the largest platform's. The program prints the share of a
+// frame's time (1/60 s) the state takes; the goal is under 2 %.
 #include "core/frame.h"
 #include "core/history.h"
 #include "core/none_host.h"
@@ -49,7 +49,7 @@ void frame(benchmark::State& state, bool withState) {
     NoneHost host;
     Machine machine{host};
     prepare(machine, memory);
-    InstructionHistory history(framesKept);
+    StateHistory history{{.states = framesKept}};
     for (auto _ : state) {
         runFrame(machine, instructionsPerFrame);
         if (withState) {

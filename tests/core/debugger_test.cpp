@@ -147,7 +147,7 @@ TEST_F(DebuggerTest, TheHistoryKeepsTheLastTenThousandInstructions) {
     place({0x7001, 0x1200});
     debugger.startRun();
     EXPECT_EQ(debugger.advance(machine, 10'050), DebugStop::unfinished);
-    EXPECT_EQ(debugger.historySize(), InstructionHistory::defaultCapacity);
+    EXPECT_EQ(debugger.historySize(), Debugger::historyCapacity);
     int back = 0;
     while (debugger.stepBack(machine)) {
         ++back;
