@@ -1,8 +1,9 @@
 // The keys of a running rom beyond the keypad in the real program on a desktop of its own: the
-// save-state slots and the screenshot, driven with the keyboard as a user drives them and read
-// back with screenshots.
+// save-state slots, the screenshot and rewind, driven with the keyboard as a user drives them
+// and read back with screenshots.
 #include "tests/e2e/desktop.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -90,6 +91,37 @@ TEST_F(EmulatorKeysE2eTest, ShiftF1SavesAndF1AfterPlayBringsTheSameScreenBack) {
     // And the rom goes on from there: the next press shows two again.
     desktop.press("1");
     EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == two; }));
+}
+
+// Shows a digit that counts up twice a second by the delay timer, in real time: LD F, V1; CLS;
+// DRW V2, V3, 5; LD VA, 30; LD DT, VA; LD VB, DT; SE VB, 0; JP 0x20A; ADD V1, 1; LD VC, 0xF;
+// AND V1, VC; JP 0x200.
+constexpr char tickingRom[] = "\xF1\x29\x00\xE0\xD2\x35\x6A\x1E\xFA\x15\xFB\x07\x3B\x00"
+                              "\x12\x0A\x71\x01\x6C\x0F\x81\xC2\x12\x00";
+
+// Backspace held for two seconds takes the digit back to one shown before, and released, the
+// count goes on from there.
+TEST_F(EmulatorKeysE2eTest, BackspaceHeldShowsAnEarlierScreenAndPlayGoesOnAfterIt) {
+    const fs::path ticking = home / "tick.ch8";
+    std::ofstream(ticking, std::ios::binary).write(tickingRom, sizeof tickingRom - 1);
+    Program tavik({TAVIK_PROGRAM, "--realtime", ticking.string()});
+    ASSERT_TRUE(desktop.waitForWindow("Tavik"));
+    std::vector<Screenshot> seen;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        if (digitShown(shot) && (seen.empty() || !(shot == seen.back()))) {
+            seen.push_back(shot);
+        }
+        return seen.size() == 5;
+    })) << "the digit did not count";
+    desktop.press("BackSpace", milliseconds(2000));
+    const Screenshot back = desktop.screenshot();
+    ASSERT_TRUE(digitShown(back));
+    const auto shownAt = std::find(seen.begin(), seen.end(), back);
+    ASSERT_NE(shownAt, seen.end()) << "the screen after rewinding was never shown before";
+    EXPECT_LT(shownAt - seen.begin(), 4) << "rewinding did not go back";
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        return digitShown(shot) && !(shot == back);
+    })) << "the count did not go on after the release";
 }
 
 // F12 writes the display as it is, each cell 16 x 16 pixels in the colour of lit cells, says

@@ -326,6 +326,8 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
              "  Debugger page down: In the debugger, moves the cursor a page down",
              "  Breakpoint: In the debugger, sets or clears a breakpoint on the cursor's line",
              "  Breakpoint 2: In the debugger, sets or clears a breakpoint on the cursor's line",
+             "  Rewind: Held, runs the last minute of play backwards; released, plays on from "
+             "there",
          }) {
         expected.push_back(row);
     }
