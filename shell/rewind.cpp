@@ -48,7 +48,9 @@ bool rewindPass(FramePacer& pacer) {
         if (machine.toneOn) {
             machine.host->setTone(false);
         }
-        rewindStart = playClock->now();
+        // The first pass shows the frame before at once, the next ones each a frame later.
+        pacer.restart();
+        rewindStart = playClock->now() - framePeriod;
         rewindFrom = playTime;
     }
     if (!held && rewindOn) {

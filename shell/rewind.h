@@ -17,7 +17,7 @@ void setRewindClock(FrameClock& clock);
 
 // Once a pass of a running rom, before its frame or batch: whether rewind is on. True means the
 // pass is a rewindStep instead of a frame or batch, paced as a frame. Starting it silences
-// the tone; ending it restarts `pacer`.
+// the tone; starting and ending it restart `pacer`.
 bool rewindPass(FramePacer& pacer);
 
 // A pass while rewind is on: takes the machine back to the state it was in as long ago in play

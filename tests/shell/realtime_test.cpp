@@ -12,6 +12,8 @@
 #include "tests/shell/shell_fixture.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -241,6 +243,74 @@ TEST_F(RealTimeTest, FastForwardRunsFramesBackToBackPresentsAtMost60ASecondAndIs
     EXPECT_GE(clock.sleeps.size(), sleeps + 2) << "the frames are paced again";
     EXPECT_EQ(host.tones.back(), true);
     EXPECT_GT(graphicsFramesPresented(device) - shown, 1u);
+}
+
+// Backspace held: each pass shows the state of one frame's time further back, as it was played
+// (a frame of real time, or a batch of 1000 instructions of classic timing a frame's time
+// apart), with the tone silenced; on release play goes on from the state reached.
+TEST_F(RealTimeTest, RewindTakesPlayBackFrameByFrameAndPlayGoesOnFromThere) {
+    struct Case {
+        const char* name;
+        Timing timing;
+        void (*pass)(FakeClock&);
+    };
+    const Case cases[] = {
+        {"real time", Timing::realTime, [](FakeClock&) { runPasses(1); }},
+        {"classic", Timing::classic,
+         [](FakeClock& clock) {
+             clock.time += framePeriod;
+             runMainLoopPass(instructionsPerLoopPass);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.playSettings.timing = c.timing;
+        program.playSettings.instructionsPerFrame = 10;
+        // LD V0, 200; LD ST, V0; ADD V1, 1; JP 0x204: V1 counts, the tone sounds in real time.
+        start({0x60, 0xC8, 0xF0, 0x18, 0x71, 0x01, 0x12, 0x04});
+        std::vector<MachineState> seen;
+        for (int pass = 0; pass < 20; ++pass) {
+            c.pass(clock);
+            seen.push_back(program.machine.state());
+        }
+        // Classic timing beeps instead of holding a tone.
+        const bool toneWasOn = c.timing == Timing::realTime;
+        if (toneWasOn) {
+            ASSERT_TRUE(program.machine.toneOn);
+        }
+        pushKey(SDL_SCANCODE_BACKSPACE, SDL_KEYDOWN);
+        // The pass that reads the key still plays; the ones after it go back.
+        c.pass(clock);
+        seen.push_back(program.machine.state());
+        ASSERT_FALSE(seen.back() == seen[seen.size() - 2]);
+        for (std::size_t back = 1; back <= 8; ++back) {
+            c.pass(clock);
+            ASSERT_TRUE(program.machine.state() == seen[seen.size() - 1 - back]) << back << " back";
+        }
+        if (toneWasOn) {
+            EXPECT_EQ(host.tones.back(), false) << "rewind is silent";
+        }
+        pushKey(SDL_SCANCODE_BACKSPACE, SDL_KEYUP);
+        c.pass(clock); // reads the release, still going back
+        const MachineState reached = program.machine.state();
+        ASSERT_TRUE(reached == seen[seen.size() - 10]);
+        c.pass(clock);
+        EXPECT_EQ(program.machine.V[1] != reached.V[1], true) << "play goes on";
+        if (toneWasOn) {
+            EXPECT_EQ(host.tones.back(), true);
+        }
+        // The states after the one reached are gone: rewinding again goes back past it to the
+        // ones before it, never to those that followed it.
+        pushKey(SDL_SCANCODE_BACKSPACE, SDL_KEYDOWN);
+        for (int pass = 0; pass < 4; ++pass) {
+            c.pass(clock);
+        }
+        const auto shown = std::find(seen.begin(), seen.end(), program.machine.state());
+        EXPECT_LT(shown - seen.begin(), static_cast<std::ptrdiff_t>(seen.size() - 10));
+        pushKey(SDL_SCANCODE_BACKSPACE, SDL_KEYUP);
+        c.pass(clock);
+        c.pass(clock);
+    }
 }
 
 // Classic timing stays as it was: every change of the display is presented at once and the
