@@ -1,8 +1,9 @@
 // What it costs to take a state per frame, as rewinding play needs: a real-time frame of 1000
 // instructions alone, and the same frame followed by a record into the history that rewind and
-// step back share, of 3600 states (60 seconds of frames). Measured for a machine of 4 KiB of memory
-// and for one of 64 KiB, the size of the largest platform's. The program prints the share of a
-// frame's time (1/60 s) the state takes; the goal is under 2 %.
+// step back share, of 3600 states (60 seconds of frames). Measured for a machine of 4 KiB of
+// memory and for one of 64 KiB, the size of the largest platform's. The program prints the share
+// of a frame's time (1/60 s) the state takes (the goal is under 2 %) and the bytes the history
+// keeps a state, the newest whole one shared out among them.
 #include "core/frame.h"
 #include "core/history.h"
 #include "core/none_host.h"
@@ -59,6 +60,10 @@ void frame(benchmark::State& state, bool withState) {
     if (machine.halted) {
         state.SkipWithError("the rom raised a critical message");
     }
+    if (withState) {
+        state.counters["bytesPerState"] =
+            static_cast<double>(history.bytes()) / static_cast<double>(history.size());
+    }
     benchmark::DoNotOptimize(machine.V[0]);
 }
 
@@ -89,11 +94,15 @@ class ShareReporter : public benchmark::ConsoleReporter {
             const bool withState = name.rfind("frameWithState", 0) == 0;
             const std::uint32_t memory = name.find("65536") != std::string::npos ? 0x10000 : 0x1000;
             (withState ? withStateTime : aloneTime)[memory] = seconds;
+            if (withState) {
+                bytesPerState[memory] = run.counters.at("bytesPerState");
+            }
         }
     }
 
     std::map<std::uint32_t, double> aloneTime;
     std::map<std::uint32_t, double> withStateTime;
+    std::map<std::uint32_t, double> bytesPerState;
 };
 
 } // namespace
@@ -108,9 +117,12 @@ int main(int argc, char** argv) {
     for (const auto& [memory, alone] : reporter.aloneTime) {
         if (reporter.withStateTime.contains(memory) && alone > 0) {
             const double cost = reporter.withStateTime[memory] - alone;
+            const double bytes = reporter.bytesPerState[memory];
             std::printf("state per frame: %2u KiB of memory, %.1f us, %.3f %% of a frame's 1/60 s "
-                        "(goal: under 2 %%), %.0f %% of its 1000 instructions' time\n",
-                        memory / 1024, cost * 1e6, cost / frameTime * 100, cost / alone * 100);
+                        "(goal: under 2 %%), %.0f %% of its 1000 instructions' time; %.0f bytes "
+                        "kept a state, %.1f MB a minute\n",
+                        memory / 1024, cost * 1e6, cost / frameTime * 100, cost / alone * 100,
+                        bytes, bytes * 3600 / 1e6);
         }
     }
     benchmark::Shutdown();
