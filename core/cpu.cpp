@@ -216,7 +216,8 @@ std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait, 
     const bool shift = Q.quirksAtRunTime ? m.quirks.shift : Q.shift;
     const bool jump = Q.quirksAtRunTime ? m.quirks.jump : Q.jump;
     const bool logic = Q.quirksAtRunTime ? m.quirks.logic : Q.logic;
-    const bool resultBeforeFlag = Q.quirksAtRunTime ? m.quirks.resultBeforeFlag : Q.resultBeforeFlag;
+    const bool resultBeforeFlag =
+        Q.quirksAtRunTime ? m.quirks.resultBeforeFlag : Q.resultBeforeFlag;
 
 // Hands the current instruction to `handler`, then reads the locals back rather than keeping
 // them through the call (fewer values live through calls leave the hot ones in registers), and
@@ -439,8 +440,7 @@ i8XYE:
         V[0xF] = source >> 7;
     } else {
         V[0xF] = (shift ? V[xOf(opcode)] : V[yOf(opcode)]) >> 7;
-        V[xOf(opcode)] =
-            static_cast<std::uint8_t>((shift ? V[xOf(opcode)] : V[yOf(opcode)]) << 1);
+        V[xOf(opcode)] = static_cast<std::uint8_t>((shift ? V[xOf(opcode)] : V[yOf(opcode)]) << 1);
     }
     TAVIK_NEXT(8XYE);
 i9XY0:
@@ -535,8 +535,7 @@ template <std::size_t... Index>
 constexpr std::array<Batch, sizeof...(Index)> makeRunTimeBatches(std::index_sequence<Index...>) {
     return {&runBatch<runTimeBatchQuirksOf(static_cast<Profile>(Index))>...};
 }
-constexpr auto runTimeBatches =
-    makeRunTimeBatches(std::make_index_sequence<std::size(profiles)>{});
+constexpr auto runTimeBatches = makeRunTimeBatches(std::make_index_sequence<std::size(profiles)>{});
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "input/keypad_names.h"
 #include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
+#include "presentation/display_frame.h"
 #include "shell/debugger_screen.h"
 #include "shell/kept_flags.h"
 #include "shell/program.h"
@@ -30,7 +31,16 @@ std::string loadedPath;
 Sha1Digest loadedSha1{};
 // The loaded rom's colours while the profile setting is Automatic.
 std::optional<RomColors> automaticRomColors;
-int quarterTurns = 0;
+
+// The picture turned as `quarterTurns` says, its geometry fitted at once.
+void turnDisplay(int quarterTurns) {
+    if (displayQuarterTurns != quarterTurns) {
+        displayQuarterTurns = quarterTurns;
+        if (program.machine.host != nullptr) {
+            program.machine.host->updateDisplayGeometry(program.machine);
+        }
+    }
+}
 
 void applyToMachine(const RomPlay& play) {
     program.machine.setProfile(play.profile, play.quirks);
@@ -279,7 +289,7 @@ void applyPlaySettings() {
     }
     setWindowTitle(title.c_str());
     automaticRomColors = chosen.profile.automatic && loadedRom ? loadedRom->colors : std::nullopt;
-    quarterTurns = play.quarterTurns;
+    turnDisplay(play.quarterTurns);
 }
 
 void restoreRomQuirks() {
@@ -287,10 +297,6 @@ void restoreRomQuirks() {
     if (program.machine.profile == play.profile) {
         program.machine.quirks = play.quirks;
     }
-}
-
-int shownQuarterTurns() {
-    return quarterTurns;
 }
 
 Palette shownPalette() {
@@ -312,7 +318,7 @@ void forgetPlayedRom() {
     loadedRom.reset();
     loadedPath.clear();
     automaticRomColors.reset();
-    quarterTurns = 0;
+    turnDisplay(0);
     setWindowTitle(programTitle);
 }
 

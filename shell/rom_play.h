@@ -75,16 +75,13 @@ bool replaceRomForPlay(const char* path, std::uint32_t seed);
 void playAcceptedRom(const char* path);
 
 // The settings changed: the loaded rom plays on with them, as it was looked up, and the title
-// follows the profile setting.
+// follows the profile setting, the picture's turn the rom's under Automatic.
 void applyPlaySettings();
 
 // A save state of the loaded rom was just read into the machine: a state holds its profile but
 // not the quirks that a rom changes on its platform, so a state of the profile that the settings
 // play the rom as runs with the rom's quirks again.
 void restoreRomQuirks();
-
-// How far the loaded rom's picture is turned clockwise, in quarter turns.
-int shownQuarterTurns();
 
 // The SHA-1 of the rom accepted last, as it was loaded.
 const Sha1Digest& loadedRomSha1();

@@ -381,7 +381,8 @@ TEST_F(QuirkTest, EveryProfileRunsEachQuirkTurnedByARomAsTheRomAsks) {
         {"jump", [](Quirks& q) { q.jump = !q.jump; }},
         {"vblank", [](Quirks& q) { q.vblank = !q.vblank; }},
         {"logic", [](Quirks& q) { q.logic = !q.logic; }},
-        {"all three of the cycle", [](Quirks& q) {
+        {"all three of the cycle",
+         [](Quirks& q) {
              q.shift = !q.shift;
              q.jump = !q.jump;
              q.logic = !q.logic;

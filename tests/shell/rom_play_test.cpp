@@ -1,4 +1,5 @@
 #include "platform/window/window.h"
+#include "presentation/display_frame.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/play_settings.h"
@@ -240,7 +241,7 @@ TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) 
     EXPECT_EQ(program.machine.memory[0x300], 0x61);
     EXPECT_EQ(program.machine.memory[0x200], 0x00);
     EXPECT_FALSE(program.machine.quirks.shift);
-    EXPECT_EQ(shownQuarterTurns(), 3);
+    EXPECT_EQ(displayQuarterTurns, 3);
     EXPECT_EQ(title(), "Tavik - Placed (SUPER-CHIP, modern, 30 per frame)");
     runPasses(5);
     EXPECT_GE(program.machine.pc, 0x300u);
@@ -263,7 +264,7 @@ TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) 
     EXPECT_EQ(program.machine.romAddress, Machine::romStart);
     EXPECT_EQ(program.machine.memory[0x200], 0x61);
     EXPECT_TRUE(program.machine.quirks == quirksOf(Profile::superChipModern));
-    EXPECT_EQ(shownQuarterTurns(), 0);
+    EXPECT_EQ(displayQuarterTurns, 0);
 }
 
 // Automatic gives a large XO-CHIP rom its 64 KiB before it is loaded and shows it in its

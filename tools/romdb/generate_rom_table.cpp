@@ -181,8 +181,7 @@ bool isKnownQuirk(const std::string& id) {
 
 // The rom's "quirkyPlatforms": per platform of the database, the quirks it sets otherwise than
 // the platform does when it runs as that platform.
-void readQuirkyPlatforms(const json& rom, const std::vector<std::string>& platformIds,
-                         Rom& entry) {
+void readQuirkyPlatforms(const json& rom, const std::vector<std::string>& platformIds, Rom& entry) {
     const auto found = rom.find("quirkyPlatforms");
     if (found == rom.end()) {
         return;
