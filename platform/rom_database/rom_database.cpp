@@ -91,7 +91,10 @@ std::optional<RomInfo> lookupSha1In(const RomTable& table, const Sha1Digest& sha
 }
 
 std::optional<RomInfo> lookupSha1(const Sha1Digest& sha1) {
-    return lookupSha1In(romTable, sha1);
+    if (std::optional<RomInfo> known = lookupSha1In(romTable, sha1)) {
+        return known;
+    }
+    return lookupSha1In(ownRomTable, sha1);
 }
 
 std::optional<RomInfo> lookupRom(const std::uint8_t* bytes, std::size_t size) {

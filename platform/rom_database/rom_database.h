@@ -41,7 +41,8 @@ Quirks romQuirks(const RomInfo& rom, Profile profile);
 // The rom's SHA-1.
 Sha1Digest romSha1(const std::uint8_t* bytes, std::size_t size);
 
-// Looks the rom up by its SHA-1; nothing when the database does not list it.
+// Looks the rom up by its SHA-1 in the database, then among Tavik's own roms; nothing when
+// neither lists it.
 std::optional<RomInfo> lookupRom(const std::uint8_t* bytes, std::size_t size);
 std::optional<RomInfo> lookupSha1(const Sha1Digest& sha1);
 

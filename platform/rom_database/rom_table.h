@@ -60,3 +60,6 @@ struct RomTable {
 
 // The bundled community database.
 extern const RomTable romTable;
+
+// Tavik's own roms under roms/ that need a platform of the database, from data/own-roms.json.
+extern const RomTable ownRomTable;

@@ -267,6 +267,18 @@ TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) 
     EXPECT_EQ(displayQuarterTurns, 0);
 }
 
+// Tavik's own XO-CHIP demo, which the community database does not know, plays under the
+// defaults as XO-CHIP from the list of Tavik's own roms, and runs on without a fault.
+TEST_F(AutomaticProfileTest, TaviksXoChipDemoPlaysAsXoChipUnderTheDefaults) {
+    setRomLookup(lookupRom);
+    program.playSettings = PlaySettings{};
+    ASSERT_TRUE(startRom(TAVIK_XO_DEMO_ROM));
+    EXPECT_EQ(program.machine.profile, Profile::xoChip);
+    EXPECT_EQ(title(), "Tavik - Tavik XO-CHIP demo (XO-CHIP, 100 per frame)");
+    runPasses(60);
+    EXPECT_FALSE(program.machine.halted);
+}
+
 // Automatic gives a large XO-CHIP rom its 64 KiB before it is loaded and shows it in its
 // author's colours over the user's palette, unless the user turned them off; a profile of the
 // user's own refuses it as too large for its memory and keeps the user's colours.
