@@ -2,9 +2,9 @@
 // C++ source file that defines one RomTable (platform/rom_database/rom_table.h). Only what a
 // lookup needs goes into it: each rom's SHA-1, its program's title, its platforms in order, the
 // quirks it changes on a platform, its tick rate, start address and screen rotation, the font
-// style it names and what its keys do. Anything in the files that does not
-// have the expected shape stops the build with a message, so a broken update of the database
-// never turns into a wrong table.
+// style it names and what its keys do. Anything in the files that does not have the expected
+// shape stops the build with a message, so a broken update of the database never turns into a
+// wrong table.
 //
 // Usage: tavik_romdb_generate DATABASE_FOLDER OUTPUT_FILE TABLE_NAME
 
