@@ -48,7 +48,9 @@ constexpr const DecodeTable& decodeTableOf(bool xoChip) {
 }
 
 // What the instruction cycle of a profile compiles in: the quirks it runs itself, the call
-// guard and the size of memory. Profiles that agree on all of them share one cycle.
+// guard and the size of memory. Profiles that agree on all of them share one cycle. With
+// `quirksAtRunTime` the cycle reads the quirks it runs itself from the machine instead: it runs
+// a machine whose quirks are not its profile's (a rom that asks for quirks of its own).
 struct BatchQuirks {
     bool shift;
     bool jump;
@@ -58,6 +60,7 @@ struct BatchQuirks {
     std::uint32_t memoryLimit;
     std::uint32_t largeFontAddress;
     bool xoChip;
+    bool quirksAtRunTime = false;
 };
 
 constexpr BatchQuirks batchQuirksOf(Profile profile) {
@@ -70,6 +73,22 @@ constexpr BatchQuirks batchQuirksOf(Profile profile) {
             profileInfo(profile).memorySize,
             largeFontAddressOf(profileInfo(profile).fonts),
             profileInfo(profile).xoChip};
+}
+
+// The same cycle reading its quirks from the machine; the compiled quirks are left at false so
+// that profiles that differ in nothing else share it.
+constexpr BatchQuirks runTimeBatchQuirksOf(Profile profile) {
+    BatchQuirks q = batchQuirksOf(profile);
+    q.shift = q.jump = q.logic = q.resultBeforeFlag = false;
+    q.quirksAtRunTime = true;
+    return q;
+}
+
+// The machine runs the quirks that its profile's cycle compiles in.
+bool runsCompiledQuirks(const Machine& m) {
+    const Quirks& own = quirksOf(m.profile);
+    return m.quirks.shift == own.shift && m.quirks.jump == own.jump &&
+           m.quirks.logic == own.logic && m.quirks.resultBeforeFlag == own.resultBeforeFlag;
 }
 
 // The big-endian opcode at `at`, read as one 16-bit word and zero-extended before its bytes are
@@ -193,6 +212,12 @@ std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait, 
     std::uint64_t tickAt = divider ? m.instructionsUntilTick() : std::uint64_t{count} + 1;
     std::uint32_t countedFrom = 0;
     std::uint32_t stretchEnd = tickAt < count ? static_cast<std::uint32_t>(tickAt) : count;
+    // The quirks the cycle runs itself; constants but where it reads them from the machine.
+    const bool shift = Q.quirksAtRunTime ? m.quirks.shift : Q.shift;
+    const bool jump = Q.quirksAtRunTime ? m.quirks.jump : Q.jump;
+    const bool logic = Q.quirksAtRunTime ? m.quirks.logic : Q.logic;
+    const bool resultBeforeFlag =
+        Q.quirksAtRunTime ? m.quirks.resultBeforeFlag : Q.resultBeforeFlag;
 
 // Hands the current instruction to `handler`, then reads the locals back rather than keeping
 // them through the call (fewer values live through calls leave the hot ones in registers), and
@@ -347,19 +372,19 @@ i8XY0:
     // The logic quirk: the VIP's interpreter left vF at 0 after OR, AND and XOR.
 i8XY1:
     V[xOf(opcode)] |= V[yOf(opcode)];
-    if constexpr (Q.logic) {
+    if (logic) {
         V[0xF] = 0;
     }
     TAVIK_NEXT(8XY1);
 i8XY2:
     V[xOf(opcode)] &= V[yOf(opcode)];
-    if constexpr (Q.logic) {
+    if (logic) {
         V[0xF] = 0;
     }
     TAVIK_NEXT(8XY2);
 i8XY3:
     V[xOf(opcode)] ^= V[yOf(opcode)];
-    if constexpr (Q.logic) {
+    if (logic) {
         V[0xF] = 0;
     }
     TAVIK_NEXT(8XY3);
@@ -368,7 +393,7 @@ i8XY3:
     // operand is the new flag. With resultBeforeFlag both come from the operands as they
     // were and vX is stored first, so with X = F the flag wins.
 i8XY4:
-    if constexpr (Q.resultBeforeFlag) {
+    if (resultBeforeFlag) {
         const unsigned sum = V[xOf(opcode)] + V[yOf(opcode)];
         V[xOf(opcode)] = static_cast<std::uint8_t>(sum);
         V[0xF] = static_cast<std::uint8_t>(sum >> 8);
@@ -378,7 +403,7 @@ i8XY4:
     }
     TAVIK_NEXT(8XY4);
 i8XY5:
-    if constexpr (Q.resultBeforeFlag) {
+    if (resultBeforeFlag) {
         const std::uint8_t flag = V[xOf(opcode)] >= V[yOf(opcode)] ? 1 : 0;
         V[xOf(opcode)] = static_cast<std::uint8_t>(V[xOf(opcode)] - V[yOf(opcode)]);
         V[0xF] = flag;
@@ -389,17 +414,17 @@ i8XY5:
     TAVIK_NEXT(8XY5);
     // The shifts take vX itself with the shift quirk, vY otherwise.
 i8XY6:
-    if constexpr (Q.resultBeforeFlag) {
-        const std::uint8_t source = Q.shift ? V[xOf(opcode)] : V[yOf(opcode)];
+    if (resultBeforeFlag) {
+        const std::uint8_t source = shift ? V[xOf(opcode)] : V[yOf(opcode)];
         V[xOf(opcode)] = source >> 1;
         V[0xF] = source & 1;
     } else {
-        V[0xF] = (Q.shift ? V[xOf(opcode)] : V[yOf(opcode)]) & 1;
-        V[xOf(opcode)] = (Q.shift ? V[xOf(opcode)] : V[yOf(opcode)]) >> 1;
+        V[0xF] = (shift ? V[xOf(opcode)] : V[yOf(opcode)]) & 1;
+        V[xOf(opcode)] = (shift ? V[xOf(opcode)] : V[yOf(opcode)]) >> 1;
     }
     TAVIK_NEXT(8XY6);
 i8XY7:
-    if constexpr (Q.resultBeforeFlag) {
+    if (resultBeforeFlag) {
         const std::uint8_t flag = V[yOf(opcode)] >= V[xOf(opcode)] ? 1 : 0;
         V[xOf(opcode)] = static_cast<std::uint8_t>(V[yOf(opcode)] - V[xOf(opcode)]);
         V[0xF] = flag;
@@ -409,14 +434,13 @@ i8XY7:
     }
     TAVIK_NEXT(8XY7);
 i8XYE:
-    if constexpr (Q.resultBeforeFlag) {
-        const std::uint8_t source = Q.shift ? V[xOf(opcode)] : V[yOf(opcode)];
+    if (resultBeforeFlag) {
+        const std::uint8_t source = shift ? V[xOf(opcode)] : V[yOf(opcode)];
         V[xOf(opcode)] = static_cast<std::uint8_t>(source << 1);
         V[0xF] = source >> 7;
     } else {
-        V[0xF] = (Q.shift ? V[xOf(opcode)] : V[yOf(opcode)]) >> 7;
-        V[xOf(opcode)] =
-            static_cast<std::uint8_t>((Q.shift ? V[xOf(opcode)] : V[yOf(opcode)]) << 1);
+        V[0xF] = (shift ? V[xOf(opcode)] : V[yOf(opcode)]) >> 7;
+        V[xOf(opcode)] = static_cast<std::uint8_t>((shift ? V[xOf(opcode)] : V[yOf(opcode)]) << 1);
     }
     TAVIK_NEXT(8XYE);
 i9XY0:
@@ -427,7 +451,7 @@ iANNN:
     TAVIK_NEXT(ANNN);
     // With the jump quirk (CHIP-48 and SUPER-CHIP) the instruction reads BXNN: XNN + vX.
 iBNNN:
-    pc = (opcode & 0xFFF) + (Q.jump ? V[xOf(opcode)] : V[0]) - lengthOf(Pattern::pBNNN);
+    pc = (opcode & 0xFFF) + (jump ? V[xOf(opcode)] : V[0]) - lengthOf(Pattern::pBNNN);
     TAVIK_NEXT(BNNN);
 iCXNN:
     V[xOf(opcode)] = static_cast<std::uint8_t>(m.nextRandom() & static_cast<std::uint8_t>(opcode));
@@ -507,6 +531,12 @@ constexpr std::array<Batch, sizeof...(Index)> makeBatches(std::index_sequence<In
 }
 constexpr auto batches = makeBatches(std::make_index_sequence<std::size(profiles)>{});
 
+template <std::size_t... Index>
+constexpr std::array<Batch, sizeof...(Index)> makeRunTimeBatches(std::index_sequence<Index...>) {
+    return {&runBatch<runTimeBatchQuirksOf(static_cast<Profile>(Index))>...};
+}
+constexpr auto runTimeBatches = makeRunTimeBatches(std::make_index_sequence<std::size(profiles)>{});
+
 } // namespace
 
 void Machine::reportUnknownOpcode() {
@@ -527,7 +557,8 @@ std::uint32_t runMachine(Machine& m, std::uint32_t count, bool stopAtDisplayWait
     if (m.halted && count > 1) {
         count = 1;
     }
-    return batches[static_cast<std::size_t>(m.profile)](m, count, stopAtDisplayWait, divider);
+    const auto& cycles = runsCompiledQuirks(m) ? batches : runTimeBatches;
+    return cycles[static_cast<std::size_t>(m.profile)](m, count, stopAtDisplayWait, divider);
 }
 
 } // namespace

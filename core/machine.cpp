@@ -13,10 +13,15 @@ void Machine::raiseMessage(const char* text, MessageKind kind) {
 }
 
 void Machine::setProfile(Profile newProfile, SpriteEdges edges) {
+    Quirks newQuirks = quirksOf(newProfile);
+    newQuirks.spriteEdges = edges;
+    setProfile(newProfile, newQuirks);
+}
+
+void Machine::setProfile(Profile newProfile, const Quirks& newQuirks) {
     const bool wasOnLargeGrid = onLargeGrid();
     profile = newProfile;
-    quirks = quirksOf(newProfile);
-    quirks.spriteEdges = edges;
+    quirks = newQuirks;
     memoryLimit = profileInfo(newProfile).memorySize;
     useFonts(profileInfo(newProfile).fonts);
     if (onLargeGrid() != wasOnLargeGrid) {

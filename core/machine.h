@@ -44,21 +44,27 @@ struct Machine : MachineState {
     // database names them.
     FontSet fonts = FontSet::tavik;
 
+    // Where loadRom puts the rom and where a reset starts: 0x200 unless the rom database names
+    // another address for the rom. The rom's bytes are memory[romAddress] up to romEnd.
+    std::uint32_t romAddress = romStart;
+
     // Holds `newFonts` from now on: a font set other than the one in memory replaces it at once
     // (the font area cleared first, so nothing of the other stays behind).
     void useFonts(FontSet newFonts);
 
     // Runs the machine as `newProfile`: its quirks, its memory size and its fonts. The quirks
-    // change only with the profile, since each profile's instructions are compiled for its own
-    // quirk set.
-    void setProfile(Profile newProfile) {
-        setProfile(newProfile, quirksOf(newProfile).spriteEdges);
-    }
+    // change only with the profile: each profile's instructions are compiled for its own quirk
+    // set, and a machine given other quirks runs a slower cycle that reads them.
+    void setProfile(Profile newProfile) { setProfile(newProfile, quirksOf(newProfile)); }
 
     // The same with sprites that meet the screen's edges as `edges` says: that quirk is read
-    // by the drawing alone, so any profile may run with any of them. A picture of the 64 x 32
-    // mode is carried over to the other grid when the new profile draws that mode on another.
+    // by the drawing alone, so any profile may run with any of them.
     void setProfile(Profile newProfile, SpriteEdges edges);
+
+    // The same with quirks of the rom's own in place of the profile's (the rom database names
+    // a few roms that ask for them). A picture of the 64 x 32 mode is carried over to the other
+    // grid when the new quirks draw that mode on another.
+    void setProfile(Profile newProfile, const Quirks& newQuirks);
 
     // Returns the machine to its start state: memory, display, registers, timers, stack and the
     // 64 x 32 mode, a wait of FX0A; seeds the random generator with `seed` (the program takes
@@ -67,10 +73,13 @@ struct Machine : MachineState {
     // run, as on the calculator) stay.
     void resetMachine(std::uint32_t seed);
 
-    // Copies the rom's bytes into memory at 0x200 and installs the fonts. One that begins with
+    // Copies the rom's bytes into memory at romAddress and installs the fonts. One that begins with
     // "**" is refused after it was copied, and the verdict says why; the caller shows it. Rom
     // files are read by platform/rom_file.
     RomVerdict loadRom(const RomImage& image);
+
+    // The rom's bytes fit between romAddress and the end of the profile's memory.
+    bool fitsInMemory(const RomImage& image) const;
 
     // Checks the rom first; only an accepted rom resets the machine (seeding the generator with
     // `seed`) and is loaded into it. A refused one leaves the machine exactly as it was.

@@ -114,8 +114,10 @@ struct MachineState {
 //   0       4                 magic "TVKS"
 //   4       2                 format version (3; 1 and 2 are read too)
 //   6       1                 profile (Profile's value: 0 Tavik .. 7 XO-CHIP)
-//   7       1                 sprite edges (SpriteEdges' value); every other quirk is the
-//                             profile's own
+//   7       1                 sprite edges (SpriteEdges' value); every other quirk is read
+//                             as the profile's own: the few roms that ask for quirks of their
+//                             own are known by their SHA-1, from which the program that loads
+//                             the state derives them again
 //   8       1                 timing (0 classic, 1 real time)
 //   9       1                 flags: bit 0 hiRes, bit 1 halted, bit 2 displayWait
 //   10      1                 keyWaitHeld (-1 or a key 0..15)

@@ -25,11 +25,15 @@ RomVerdict romTooLarge(std::uint32_t memoryLimit) {
                                    : "Rom is too large: at most 3584 bytes fit in memory."};
 }
 
+bool Machine::fitsInMemory(const RomImage& image) const {
+    return romAddress < memoryLimit && image.size <= memoryLimit - romAddress;
+}
+
 void Machine::resetMachine(std::uint32_t seed) {
     std::memset(memory, 0, sizeof memory);
     std::memset(display, 0, sizeof display);
     std::memset(V, 0, sizeof V);
-    pc = romStart;
+    pc = romAddress;
     I = 0;
     delayTimer = 0;
     soundTimer = 0;
@@ -47,11 +51,11 @@ void Machine::resetMachine(std::uint32_t seed) {
 }
 
 RomVerdict Machine::loadRom(const RomImage& image) {
-    if (image.size > memoryLimit - romStart) {
+    if (!fitsInMemory(image)) {
         return romTooLarge(memoryLimit);
     }
-    std::memcpy(memory + romStart, image.bytes, image.size);
-    romEnd = romStart + image.size;
+    std::memcpy(memory + romAddress, image.bytes, image.size);
+    romEnd = romAddress + image.size;
     // A rom shorter than the signature leaves zeros behind it, so a short file can never match
     // a recognised signature by leftovers of the previous rom.
     std::memset(romSignature, 0, sizeof romSignature);
@@ -70,7 +74,7 @@ RomVerdict Machine::replaceRom(const RomImage& image, std::uint32_t seed) {
     if (image.size >= 2 && startsWithRefusedMark(image.bytes)) {
         return notARom;
     }
-    if (image.size > memoryLimit - romStart) {
+    if (!fitsInMemory(image)) {
         return romTooLarge(memoryLimit);
     }
     resetMachine(seed);

@@ -1,10 +1,15 @@
 #include "presentation/display_frame.h"
 
+#include "presentation/cell_grid.h"
 #include "presentation/corner_text.h"
 #include "presentation/renderer.h"
 
+#include <algorithm>
+
 std::uint32_t cellSize = 16;
 float displayTop = 128.0f;
+float displayLeft = 0.0f;
+int displayQuarterTurns = 0;
 GraphicsRect cellRects[Machine::displayCells / 2];
 GraphicsRect planeRects[2][Machine::displayCells / 2];
 
@@ -15,16 +20,28 @@ struct Mode {
     std::uint32_t rows;
 };
 
+// The grid as the screen shows it: on its side for a quarter turn either way.
 Mode modeOf(bool hiRes) {
-    return hiRes ? Mode{128, 64} : Mode{64, 32};
+    const Mode mode = hiRes ? Mode{128, 64} : Mode{64, 32};
+    return (displayQuarterTurns & 1) != 0 ? Mode{mode.rows, mode.columns} : mode;
+}
+
+// The machine's display as the screen shows it, turned where the rom asks.
+CellGrid shownGrid(const Machine& machine) {
+    static std::uint8_t turned[Machine::displayCells];
+    const bool large = machine.onLargeGrid();
+    return turnGrid({machine.display, large ? 128u : 64u, large ? 64u : 32u}, displayQuarterTurns,
+                    turned);
 }
 
 } // namespace
 
 void updateDisplayGeometry(bool hiRes) {
     Mode mode = modeOf(hiRes);
-    cellSize = backBufferWidth / mode.columns;
+    // Square cells as large as fit, the picture centred.
+    cellSize = std::min(backBufferWidth / mode.columns, backBufferHeight / mode.rows);
     displayTop = static_cast<float>(backBufferHeight - cellSize * mode.rows) * 0.5f;
+    displayLeft = static_cast<float>(backBufferWidth - cellSize * mode.columns) * 0.5f;
 }
 
 namespace {
@@ -33,12 +50,15 @@ namespace {
 // accepts, cell row by cell row and left to right.
 template <typename Wanted, typename Emit>
 void forEachRun(const Machine& machine, Wanted wanted, Emit emit) {
-    const Mode mode = modeOf(machine.onLargeGrid());
+    const CellGrid grid = shownGrid(machine);
+    const Mode mode{grid.columns, grid.rows};
     const int s = static_cast<int>(cellSize);
-    // Both modes fill 512 of the 768 rows, so the top lies on a whole pixel.
+    // Both modes fill 512 of the 768 rows, or turned all 768 rows and 384 of the 1024 columns,
+    // so the top and the left lie on whole pixels.
     const int top = static_cast<int>(displayTop);
+    const int left = static_cast<int>(displayLeft);
     for (std::uint32_t r = 0; r < mode.rows; ++r) {
-        const std::uint8_t* row = machine.display + r * mode.columns;
+        const std::uint8_t* row = grid.cells + r * mode.columns;
         const int y = static_cast<int>(r) * s + top;
         std::uint32_t k = 0;
         while (k < mode.columns) {
@@ -51,8 +71,8 @@ void forEachRun(const Machine& machine, Wanted wanted, Emit emit) {
             while (k < mode.columns && row[k] == value) {
                 ++k;
             }
-            emit(value,
-                 GraphicsRect{static_cast<int>(start) * s, y, static_cast<int>(k - start) * s, s});
+            emit(value, GraphicsRect{static_cast<int>(start) * s + left, y,
+                                     static_cast<int>(k - start) * s, s});
         }
     }
 }
@@ -98,7 +118,7 @@ void drawDisplay(const Machine& machine, const Palette& palette, bool presentWhe
     graphicsClear(device);
     if (twoPlanes && palette[0] != 0xFF000000) {
         const Mode mode = modeOf(machine.onLargeGrid());
-        const GraphicsRect area{0, static_cast<int>(displayTop),
+        const GraphicsRect area{static_cast<int>(displayLeft), static_cast<int>(displayTop),
                                 static_cast<int>(cellSize * mode.columns),
                                 static_cast<int>(cellSize * mode.rows)};
         graphicsFillRects(device, &area, 1, palette[0]);

@@ -12,8 +12,13 @@
 // Screen pixels per display cell, for both its width and its height.
 extern std::uint32_t cellSize;
 
-// Screen y of the top edge of the display area.
+// Screen y of the top edge of the display area, and x of its left edge.
 extern float displayTop;
+extern float displayLeft;
+
+// How far the display is turned clockwise on the screen, in quarter turns (0-3), for a rom
+// whose picture is meant to be seen so; updateDisplayGeometry fits the turned picture.
+extern int displayQuarterTurns;
 
 // One rectangle per run of adjacent lit cells in a cell row, rebuilt from the display by every
 // renderFrame. Runs are separated by at least one cell that is not lit, so a row of 128 cells
@@ -37,11 +42,13 @@ void renderFrame(const Machine& machine, std::uint32_t color);
 // resumes shows its own display at once (dark before it draws), not what was on the screen.
 void showDisplay(const Machine& machine, const Palette& palette);
 
-// Recomputes the cell size and the vertical offset for the mode `hiRes` (128 x 64) or not.
+// Recomputes the cell size and the offsets for the mode `hiRes` (128 x 64) or not, turned by
+// displayQuarterTurns: square cells as large as fit, the picture centred.
 void updateDisplayGeometry(bool hiRes);
 
-// Writes the screen rectangle of every run of adjacent cells of `machine`'s display that hold
-// exactly 1, cell row by cell row and left to right, into cellRects and returns their number.
+// Writes the screen rectangle of every run of adjacent cells of `machine`'s display, turned by
+// displayQuarterTurns, that hold exactly 1, cell row by cell row and left to right, into
+// cellRects and returns their number.
 std::uint32_t buildCellRects(const Machine& machine);
 
 // The runs of cells of each colour index 1-3 into cellRects (index 1) and planeRects (2, 3), in

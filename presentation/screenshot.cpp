@@ -1,5 +1,7 @@
 #include "presentation/screenshot.h"
 
+#include "presentation/cell_grid.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -43,10 +45,14 @@ int screenshotCellSize(const MachineState& state) {
 }
 
 std::vector<std::uint8_t> screenshotPng(const MachineState& state, int cellSize,
-                                        std::uint32_t litColor) {
-    const int cellsWide = viewWidth(state);
+                                        std::uint32_t litColor, int quarterTurns) {
+    static std::uint8_t turned[MachineState::displayCells];
+    const CellGrid grid = turnGrid({state.display, static_cast<std::uint32_t>(viewWidth(state)),
+                                    static_cast<std::uint32_t>(viewHeight(state))},
+                                   quarterTurns, turned);
+    const int cellsWide = static_cast<int>(grid.columns);
     const int width = cellsWide * cellSize;
-    const int height = viewHeight(state) * cellSize;
+    const int height = static_cast<int>(grid.rows) * cellSize;
     const std::uint8_t lit[3] = {static_cast<std::uint8_t>(litColor >> 16),
                                  static_cast<std::uint8_t>(litColor >> 8),
                                  static_cast<std::uint8_t>(litColor)};
@@ -56,7 +62,7 @@ std::vector<std::uint8_t> screenshotPng(const MachineState& state, int cellSize,
     for (int y = 0; y < height; ++y) {
         std::uint8_t* pixel = rows.data() + rowBytes * static_cast<std::size_t>(y) + 1;
         for (int x = 0; x < width; ++x, pixel += 3) {
-            if (state.display[(y / cellSize) * cellsWide + x / cellSize] != 0) {
+            if (grid.cells[(y / cellSize) * cellsWide + x / cellSize] != 0) {
                 std::memcpy(pixel, lit, 3);
             }
         }
@@ -81,7 +87,7 @@ std::vector<std::uint8_t> screenshotPng(const MachineState& state, int cellSize,
 }
 
 std::string writeScreenshot(const MachineState& state, std::uint32_t litColor,
-                            const std::string& folder, std::string& error) {
+                            const std::string& folder, std::string& error, int quarterTurns) {
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     const std::time_t now = std::time(nullptr);
@@ -89,7 +95,8 @@ std::string writeScreenshot(const MachineState& state, std::uint32_t litColor,
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::vector<std::uint8_t> png = screenshotPng(state, screenshotCellSize(state), litColor);
+    const std::vector<std::uint8_t> png =
+        screenshotPng(state, screenshotCellSize(state), litColor, quarterTurns);
     for (int copy = 1; copy < 100; ++copy) {
         const std::string path =
             folder + "/tavik-" + stamp + (copy == 1 ? "" : "-" + std::to_string(copy)) + ".png";

@@ -4,6 +4,7 @@
 #include "input/keypad_names.h"
 #include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
+#include "presentation/display_frame.h"
 #include "shell/debugger_screen.h"
 #include "shell/kept_flags.h"
 #include "shell/program.h"
@@ -32,8 +33,18 @@ Sha1Digest loadedSha1{};
 // The loaded rom's colours while the profile setting is Automatic.
 std::optional<RomColors> automaticRomColors;
 
+// The picture turned as `quarterTurns` says, its geometry fitted at once.
+void turnDisplay(int quarterTurns) {
+    if (displayQuarterTurns != quarterTurns) {
+        displayQuarterTurns = quarterTurns;
+        if (program.machine.host != nullptr) {
+            program.machine.host->updateDisplayGeometry(program.machine);
+        }
+    }
+}
+
 void applyToMachine(const RomPlay& play) {
-    program.machine.setProfile(play.profile);
+    program.machine.setProfile(play.profile, play.quirks);
     program.machine.useFonts(play.fonts);
     program.machine.timing = play.timing;
     instructionsPerFrame = play.instructionsPerFrame;
@@ -151,8 +162,17 @@ RomPlay resolveRomPlay(const PlaySettings& play, const std::optional<RomInfo>& k
     count =
         std::clamp(play.instructionsPerFrame.value_or(count), std::int32_t{minInstructionsPerFrame},
                    std::int32_t{maxInstructionsPerFrame});
-    const bool romsOwnFonts = play.profile.automatic && listed && known->fonts;
-    return {profile, timing, count, romsOwnFonts ? *known->fonts : profileInfo(profile).fonts};
+    RomPlay resolved{profile, timing, count};
+    // A rom's own quirks are for a platform, which the fallback may be as well.
+    if (play.profile.automatic && known) {
+        resolved.quirks = romQuirks(*known, profile);
+    }
+    if (play.profile.automatic && listed) {
+        resolved.fonts = known->fonts.value_or(resolved.fonts);
+        resolved.romAddress = known->startAddress.value_or(resolved.romAddress);
+        resolved.quarterTurns = known->quarterTurns;
+    }
+    return resolved;
 }
 
 std::string romWindowTitle(const std::optional<RomInfo>& known, const std::string& path) {
@@ -218,34 +238,42 @@ std::string romKeysText(std::span<const RomKey> keys, std::string (*nameOf)(int 
 bool replaceRomForPlay(const char* path, std::uint32_t seed) {
     Machine& machine = program.machine;
     const PlaySettings play = effectivePlaySettings();
+    const std::uint32_t address = machine.romAddress;
     if (!play.profile.automatic) {
-        return replaceRomFile(machine, path, seed);
+        machine.romAddress = Machine::romStart;
+        if (!replaceRomFile(machine, path, seed)) {
+            machine.romAddress = address;
+            return false;
+        }
+        return true;
     }
     const auto image = std::make_unique<RomImage>();
     if (!readRom(path, *image, *machine.host, Machine::memoryCapacity)) {
         return false;
     }
     const Profile before = machine.profile;
-    const SpriteEdges edges = machine.quirks.spriteEdges;
-    machine.setProfile(resolveRomPlay(play, romLookup(image->bytes, image->size)).profile);
+    const Quirks quirks = machine.quirks;
+    const RomPlay resolved = resolveRomPlay(play, romLookup(image->bytes, image->size));
+    machine.setProfile(resolved.profile, resolved.quirks);
+    machine.romAddress = resolved.romAddress;
     const RomVerdict verdict = machine.replaceRom(*image, seed);
     if (!verdict.accepted()) {
-        machine.setProfile(before, edges);
+        machine.setProfile(before, quirks);
+        machine.romAddress = address;
         machine.host->showErrorBox(verdict.refusal);
     }
     return verdict.accepted();
 }
 
 void playAcceptedRom(const char* path) {
-    const std::uint8_t* rom = program.machine.memory + Machine::romStart;
-    const std::size_t size = program.machine.romEnd - Machine::romStart;
+    const std::uint8_t* rom = program.machine.memory + program.machine.romAddress;
+    const std::size_t size = program.machine.romEnd - program.machine.romAddress;
     loadedRom = romLookup(rom, size);
     loadedSha1 = romSha1(rom, size);
     loadedPath = path;
     forgetDebuggerRun();
     applyPlaySettings();
-    takeUpKeptFlags(program.machine.memory + Machine::romStart,
-                    program.machine.romEnd - Machine::romStart);
+    takeUpKeptFlags(rom, size);
 }
 
 void applyPlaySettings() {
@@ -263,6 +291,14 @@ void applyPlaySettings() {
     }
     setWindowTitle(title.c_str());
     automaticRomColors = chosen.profile.automatic && loadedRom ? loadedRom->colors : std::nullopt;
+    turnDisplay(play.quarterTurns);
+}
+
+void restoreRomQuirks() {
+    const RomPlay play = resolveRomPlay(effectivePlaySettings(), loadedRom);
+    if (program.machine.profile == play.profile) {
+        program.machine.quirks = play.quirks;
+    }
 }
 
 Palette shownPalette() {
@@ -284,6 +320,7 @@ void forgetPlayedRom() {
     loadedRom.reset();
     loadedPath.clear();
     automaticRomColors.reset();
+    turnDisplay(0);
     setWindowTitle(programTitle);
 }
 

@@ -22,6 +22,14 @@ struct RomPlay {
     std::int32_t instructionsPerFrame; // in real time
     // The profile's digit fonts, or under Automatic the ones the database names for the rom.
     FontSet fonts = profileInfo(profile).fonts;
+    // The profile's quirks, or under Automatic the rom's own where the database changes some
+    // for the profile's platform.
+    Quirks quirks = quirksOf(profile);
+    // Where the rom is loaded and starts: under Automatic where the database says, else 0x200.
+    std::uint32_t romAddress = Machine::romStart;
+    // How far the picture is turned clockwise, in quarter turns: under Automatic as the
+    // database asks for the rom, else not at all.
+    int quarterTurns = 0;
 };
 
 // The rom database's record of a rom, or nothing for a rom it does not list.
@@ -31,7 +39,8 @@ using RomLookup = std::optional<RomInfo> (*)(const std::uint8_t* bytes, std::siz
 // time for a rom the database lists with a profile Tavik runs, else classic; automatic
 // instructions per frame take the database's tick rate for a rom it lists with a profile Tavik
 // runs, else the profile's own, within the limits a user may set. The fonts are the profile's,
-// under Automatic the rom's own where the database names them.
+// under Automatic the rom's own where the database names them; so are the quirks, the rom's
+// address and the turn of its picture.
 RomPlay resolveRomPlay(const PlaySettings& play, const std::optional<RomInfo>& known);
 
 // `name` as one line of text shows it: the title and the screen show UTF-8 text on one line,
@@ -66,8 +75,13 @@ bool replaceRomForPlay(const char* path, std::uint32_t seed);
 void playAcceptedRom(const char* path);
 
 // The settings changed: the loaded rom plays on with them, as it was looked up, and the title
-// follows the profile setting.
+// follows the profile setting, the picture's turn the rom's under Automatic.
 void applyPlaySettings();
+
+// A save state of the loaded rom was just read into the machine: a state holds its profile but
+// not the quirks that a rom changes on its platform, so a state of the profile that the settings
+// play the rom as runs with the rom's quirks again.
+void restoreRomQuirks();
 
 // The SHA-1 of the rom accepted last, as it was loaded.
 const Sha1Digest& loadedRomSha1();

@@ -1,6 +1,7 @@
 #include "shell/screenshot_key.h"
 
 #include "input/key_state.h"
+#include "presentation/display_frame.h"
 #include "presentation/screenshot.h"
 #include "shell/data_folder.h"
 #include "shell/menu.h"
@@ -33,8 +34,8 @@ void serveScreenshotKey() {
     }
     Machine& machine = program.machine;
     std::string error;
-    const std::string path =
-        writeScreenshot(machine.state(), program.settings.pixelColor, screenshotFolder(), error);
+    const std::string path = writeScreenshot(machine.state(), program.settings.pixelColor,
+                                             screenshotFolder(), error, displayQuarterTurns);
     const std::string text = path.empty() ? "The screenshot could not be written: " + error + "."
                                           : "Screenshot written to\n" + path;
     showFeedback(text.c_str(), feedbackPause);

@@ -80,6 +80,7 @@ void serveStateSlotKeys() {
                                  : loadStateSlot(machine, loadedRomSha1(), press.slot, loaded);
     showFeedback(text.c_str(), feedbackPause);
     if (loaded) {
+        restoreRomQuirks();
         std::memcpy(machine.keys, heldKeys, sizeof heldKeys);
         machine.host->updateDisplayGeometry(machine);
         machine.displayChanged = false;

@@ -19,6 +19,25 @@ std::optional<FontSet> fontsOfStyle(std::string_view style) {
     return std::nullopt;
 }
 
+// `quirks` with the database's quirk `id` set to `value`.
+void changeQuirk(Quirks& quirks, std::string_view id, bool value) {
+    if (id == "shift") {
+        quirks.shift = value;
+    } else if (id == "memoryIncrementByX") {
+        quirks.memoryIncrementByX = value;
+    } else if (id == "memoryLeaveIUnchanged") {
+        quirks.memoryLeaveIUnchanged = value;
+    } else if (id == "wrap") {
+        quirks.spriteEdges = value ? SpriteEdges::wrap : SpriteEdges::clip;
+    } else if (id == "jump") {
+        quirks.jump = value;
+    } else if (id == "vblank") {
+        quirks.vblank = value;
+    } else if (id == "logic") {
+        quirks.logic = value;
+    }
+}
+
 RomInfo describe(const RomTable& table, const RomRecord& rom) {
     RomInfo info{table.titles[rom.title],
                  std::nullopt,
@@ -37,6 +56,11 @@ RomInfo describe(const RomTable& table, const RomRecord& rom) {
             break;
         }
     }
+    info.quirkChanges = table.quirkChanges.subspan(rom.firstQuirkChange, rom.quirkChangeCount);
+    if (rom.startAddress != 0) {
+        info.startAddress = rom.startAddress;
+    }
+    info.quarterTurns = rom.screenRotation / 90;
     if (rom.tickrate != 0) {
         info.tickrate = static_cast<std::int32_t>(
             std::min<std::uint32_t>(rom.tickrate, std::numeric_limits<std::int32_t>::max()));
@@ -45,6 +69,16 @@ RomInfo describe(const RomTable& table, const RomRecord& rom) {
 }
 
 } // namespace
+
+Quirks romQuirks(const RomInfo& rom, Profile profile) {
+    Quirks quirks = quirksOf(profile);
+    for (const RomQuirkChange& change : rom.quirkChanges) {
+        if (profileInfo(profile).platformId == change.platform) {
+            changeQuirk(quirks, change.quirk, change.value);
+        }
+    }
+    return quirks;
+}
 
 std::optional<RomInfo> lookupSha1In(const RomTable& table, const Sha1Digest& sha1) {
     const auto found = std::lower_bound(
@@ -57,7 +91,10 @@ std::optional<RomInfo> lookupSha1In(const RomTable& table, const Sha1Digest& sha
 }
 
 std::optional<RomInfo> lookupSha1(const Sha1Digest& sha1) {
-    return lookupSha1In(romTable, sha1);
+    if (std::optional<RomInfo> known = lookupSha1In(romTable, sha1)) {
+        return known;
+    }
+    return lookupSha1In(ownRomTable, sha1);
 }
 
 std::optional<RomInfo> lookupRom(const std::uint8_t* bytes, std::size_t size) {

@@ -26,12 +26,23 @@ struct RomInfo {
     std::span<const RomKey> keys = {};
     // The cell colours the rom's author chose; nothing when the database names none.
     std::optional<RomColors> colors = std::nullopt;
+    // The quirks the rom sets otherwise than a platform does when it runs as that platform,
+    // whichever chose it; empty for nearly every rom.
+    std::span<const RomQuirkChange> quirkChanges = {};
+    // Where the rom is loaded and starts; nothing for the usual 0x200.
+    std::optional<std::uint32_t> startAddress = std::nullopt;
+    // How far the picture is turned clockwise, in quarter turns (0-3).
+    int quarterTurns = 0;
 };
+
+// The quirks of `profile` with the changes that `rom` makes when it runs as its platform.
+Quirks romQuirks(const RomInfo& rom, Profile profile);
 
 // The rom's SHA-1.
 Sha1Digest romSha1(const std::uint8_t* bytes, std::size_t size);
 
-// Looks the rom up by its SHA-1; nothing when the database does not list it.
+// Looks the rom up by its SHA-1 in the database, then among Tavik's own roms; nothing when
+// neither lists it.
 std::optional<RomInfo> lookupRom(const std::uint8_t* bytes, std::size_t size);
 std::optional<RomInfo> lookupSha1(const Sha1Digest& sha1);
 

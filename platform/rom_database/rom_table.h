@@ -20,6 +20,17 @@ struct RomRecord {
     std::uint16_t firstKey = 0;  // the rom's keys start here in RomTable::keys
     std::uint8_t keyCount = 0;   // and take up this many entries; 0 when it describes none
     std::uint16_t colors = 0;    // 1 + its index into RomTable::colorSets; 0 when it names none
+    std::uint16_t startAddress = 0;     // where the rom is loaded and starts; 0 when it names none
+    std::uint16_t screenRotation = 0;   // how the picture is turned, in degrees clockwise
+    std::uint16_t firstQuirkChange = 0; // the rom's quirk changes start here in quirkChanges
+    std::uint8_t quirkChangeCount = 0;  // and take up this many entries
+};
+
+// A quirk that a rom sets otherwise than its platform does, by the database's quirk id.
+struct RomQuirkChange {
+    std::string_view platform; // the database's platform id
+    std::string_view quirk;
+    bool value;
 };
 
 // What one keypad key does in a rom, in the database's words ("left", "player2Up").
@@ -44,7 +55,11 @@ struct RomTable {
     std::span<const std::string_view> platformIds; // every platform of the database
     std::span<const RomKey> keys = {};             // each rom's keys in the order of the keypad
     std::span<const RomColors> colorSets = {};
+    std::span<const RomQuirkChange> quirkChanges = {};
 };
 
 // The bundled community database.
 extern const RomTable romTable;
+
+// Tavik's own roms under roms/ that need a platform of the database, from data/own-roms.json.
+extern const RomTable ownRomTable;

@@ -324,16 +324,41 @@ const QuirkCase quirkCases[] = {
      }},
 };
 
-class QuirkTest : public CoreTest {};
-
-// Each profile with its own quirk set and once more with wrapping sprites, which no profile of
-// the rom database's platforms uses.
-TEST_F(QuirkTest, EveryProfileRunsEachQuirkAsItsSetSays) {
+class QuirkTest : public CoreTest {
+  protected:
+    // A profile run with a quirk set, and what the trace names it.
     struct Run {
         std::string name;
         Profile profile;
         Quirks quirks;
     };
+
+    // Every quirk case on a fresh machine of each run's profile and quirks, checked against
+    // that quirk set.
+    void runEveryCase(const std::vector<Run>& runs) {
+        for (const Run& info : runs) {
+            for (const QuirkCase& c : quirkCases) {
+                SCOPED_TRACE(info.name + ": " + c.name);
+                SetUp();
+                machine.setProfile(info.profile, info.quirks);
+                machine.timing = c.steps == 0 ? Timing::realTime : Timing::classic;
+                std::uint32_t address = Machine::romStart;
+                for (const std::uint16_t opcode : c.program) {
+                    place({opcode}, address);
+                    address += 2;
+                }
+                c.prepare(machine);
+                const int ran =
+                    c.steps == 0 ? runFrame(machine, frameLength) : (step(c.steps), c.steps);
+                c.check(machine, info.quirks, info.profile, ran);
+            }
+        }
+    }
+};
+
+// Every profile runs every case, with its own sprite edges and with wrapping, which one of
+// the rom database's platforms uses.
+TEST_F(QuirkTest, EveryProfileRunsEachQuirkAsItsSetSays) {
     std::vector<Run> runs;
     for (const ProfileInfo& info : profiles) {
         runs.push_back({std::string(info.name), info.profile, info.quirks});
@@ -341,23 +366,41 @@ TEST_F(QuirkTest, EveryProfileRunsEachQuirkAsItsSetSays) {
         wrapping.spriteEdges = SpriteEdges::wrap;
         runs.push_back({std::string(info.name) + " wrapping", info.profile, wrapping});
     }
-    for (const Run& info : runs) {
-        for (const QuirkCase& c : quirkCases) {
-            SCOPED_TRACE(info.name + ": " + c.name);
-            SetUp();
-            machine.setProfile(info.profile, info.quirks.spriteEdges);
-            machine.timing = c.steps == 0 ? Timing::realTime : Timing::classic;
-            std::uint32_t address = Machine::romStart;
-            for (const std::uint16_t opcode : c.program) {
-                place({opcode}, address);
-                address += 2;
-            }
-            c.prepare(machine);
-            const int ran =
-                c.steps == 0 ? runFrame(machine, frameLength) : (step(c.steps), c.steps);
-            c.check(machine, info.quirks, info.profile, ran);
+    runEveryCase(runs);
+}
+
+// A rom may ask for any quirk of the database otherwise than its platform has it: every profile
+// of a platform runs every case with each of them turned, the ones its cycle compiles in too.
+TEST_F(QuirkTest, EveryProfileRunsEachQuirkTurnedByARomAsTheRomAsks) {
+    using Turn = void (*)(Quirks&);
+    const std::pair<const char*, Turn> turns[] = {
+        {"shift", [](Quirks& q) { q.shift = !q.shift; }},
+        {"memoryIncrementByX", [](Quirks& q) { q.memoryIncrementByX = !q.memoryIncrementByX; }},
+        {"memoryLeaveIUnchanged",
+         [](Quirks& q) { q.memoryLeaveIUnchanged = !q.memoryLeaveIUnchanged; }},
+        {"jump", [](Quirks& q) { q.jump = !q.jump; }},
+        {"vblank", [](Quirks& q) { q.vblank = !q.vblank; }},
+        {"logic", [](Quirks& q) { q.logic = !q.logic; }},
+        {"all three of the cycle",
+         [](Quirks& q) {
+             q.shift = !q.shift;
+             q.jump = !q.jump;
+             q.logic = !q.logic;
+         }},
+    };
+    std::vector<Run> runs;
+    for (const ProfileInfo& info : profiles) {
+        // Tavik's machine is no platform of the database: no rom turns its quirks.
+        if (info.profile == Profile::tavik) {
+            continue;
+        }
+        for (const auto& [name, turn] : turns) {
+            Quirks quirks = info.quirks;
+            turn(quirks);
+            runs.push_back({std::string(info.name) + " " + name + " turned", info.profile, quirks});
         }
     }
+    runEveryCase(runs);
 }
 
 TEST_F(QuirkTest, TheOldInterpretersKeyWaitCompletesOnTheReleaseWithTheKeySeenHeld) {

@@ -84,6 +84,55 @@ TEST_F(RendererTest, GeometryOfBothModes) {
     EXPECT_EQ(displayTop, 128.0f);
 }
 
+// A picture turned a quarter turn either way stands on its side, as tall as the screen, in
+// square cells, centred between black bands left and right; half a turn keeps the geometry.
+TEST_F(RendererTest, ATurnedPictureFitsTheScreenCentredInSquareCells) {
+    const struct {
+        int quarterTurns;
+        bool hiRes;
+        std::uint32_t cell;
+        float left;
+        float top;
+        int columns;
+    } cases[] = {
+        {1, false, 12, 320, 0, 32}, {3, false, 12, 320, 0, 32}, {3, true, 6, 320, 0, 64},
+        {2, false, 16, 0, 128, 64}, {2, true, 8, 0, 128, 128},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.quarterTurns) + (c.hiRes ? " large" : " small"));
+        displayQuarterTurns = c.quarterTurns;
+        setMode(c.hiRes);
+        EXPECT_EQ(cellSize, c.cell);
+        EXPECT_EQ(displayLeft, c.left);
+        EXPECT_EQ(displayTop, c.top);
+        std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
+                  std::uint8_t{0});
+        // The top left cell of the machine's display.
+        lightCell(0, 0);
+        ASSERT_EQ(buildCellRects(onScreen.machine), 1u);
+        const int s = static_cast<int>(c.cell);
+        const int rows = (c.hiRes ? 128 * 64 : 64 * 32) / c.columns;
+        // Clockwise a quarter turn takes it to the top right, three quarters to the bottom left,
+        // half a turn to the bottom right.
+        const int column = c.quarterTurns == 3 ? 0 : c.columns - 1;
+        const int row = c.quarterTurns == 1 ? 0 : rows - 1;
+        EXPECT_EQ(cellRects[0].x, static_cast<int>(c.left) + column * s);
+        EXPECT_EQ(cellRects[0].y, static_cast<int>(c.top) + row * s);
+        EXPECT_EQ(cellRects[0].width, s);
+        EXPECT_EQ(cellRects[0].height, s);
+    }
+    // Drawn, the cell stands inside the turned area and nothing lies in the bands.
+    displayQuarterTurns = 1;
+    setMode(false);
+    renderFrame(onScreen.machine, onScreen.pixelColor);
+    const auto pixels = backBuffer();
+    EXPECT_EQ(colorsIn(pixels, 692, 0, 704, 12), std::vector<std::uint32_t>{red});
+    EXPECT_EQ(colorsIn(pixels, 0, 0, 320, 768), std::vector<std::uint32_t>{black});
+    EXPECT_EQ(colorsIn(pixels, 704, 0, 1024, 768), std::vector<std::uint32_t>{black});
+    displayQuarterTurns = 0;
+    setMode(false);
+}
+
 TEST_F(RendererTest, AllCellsOfTheLargeModeFillTheAreaBetweenBlackBands) {
     setMode(true);
     std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),

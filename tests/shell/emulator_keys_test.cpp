@@ -127,4 +127,37 @@ TEST_F(EmulatorKeysTest, F12WritesAPngImageAndSaysWhere) {
     EXPECT_TRUE(emulating());
 }
 
+// A rom that the database turns a quarter turn clockwise: its screenshot is the picture as the
+// screen shows it, standing on its side, 32 cells wide and 64 tall.
+std::optional<RomInfo> turnedLookup(const std::uint8_t*, std::size_t) {
+    RomInfo info{"Turned", Profile::modernChip8, 12};
+    info.quarterTurns = 1;
+    return info;
+}
+
+std::uint32_t bigEndianAt(const std::vector<char>& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t k = 0; k < 4; ++k) {
+        value = value << 8 | static_cast<std::uint8_t>(bytes[at + k]);
+    }
+    return value;
+}
+
+TEST_F(EmulatorKeysTest, F12OfATurnedRomWritesThePictureTurned) {
+    setRomLookup(turnedLookup);
+    program.playSettings.profile = {.automatic = true};
+    startRom(writeRom(countingRom).c_str());
+    setRomLookup(lookupRom);
+    ASSERT_TRUE(emulating());
+    runPasses(50);
+    ASSERT_TRUE(press(SDL_SCANCODE_F12));
+    const std::string text = messageText;
+    std::ifstream file(text.substr(text.find('\n') + 1), std::ios::binary);
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_GT(bytes.size(), 24u);
+    // The header's width and height, after the signature and the chunk's length and type.
+    EXPECT_EQ(bigEndianAt(bytes, 16), 32u * 16u);
+    EXPECT_EQ(bigEndianAt(bytes, 20), 64u * 16u);
+}
+
 } // namespace

@@ -1,9 +1,11 @@
 #include "platform/window/window.h"
+#include "presentation/display_frame.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/play_settings.h"
 #include "shell/program.h"
 #include "shell/rom_play.h"
+#include "shell/state_slots.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <SDL.h>
@@ -213,6 +215,68 @@ TEST_F(AutomaticProfileTest, TheTitleTellsTheRomsKeysInTheUsersKeyMap) {
     ASSERT_TRUE(startRom(writeRom({0x12, 0x00}, "jumper.ch8").c_str()));
     EXPECT_EQ(title(),
               "Tavik - Jumper (SUPER-CHIP, modern, 30 per frame) - Keys: up W, down S, a E");
+}
+
+// A rom that the database places at 0x300, turns a quarter turn anticlockwise and runs on
+// SUPER-CHIP with the shift of the VIP.
+constexpr RomQuirkChange placedRomQuirks[] = {{"superchip", "shift", false}};
+
+std::optional<RomInfo> lookupPlacedRom(const std::uint8_t*, std::size_t) {
+    RomInfo info{"Placed", Profile::superChipModern, 30};
+    info.quirkChanges = placedRomQuirks;
+    info.startAddress = 0x300;
+    info.quarterTurns = 3;
+    return info;
+}
+
+// The rom's quirks, start address and rotation take effect under Automatic, the title still
+// names the platform, and a state saved and loaded again runs with the rom's quirks; a profile
+// of the user's own runs the same rom at 0x200 with the profile's quirks, unturned.
+TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) {
+    setRomLookup(lookupPlacedRom);
+    // v1 = 8; v0 = v1 >> 1 (the VIP's shift: vY into vX); then a loop on itself.
+    const std::string rom = writeRom({0x61, 0x08, 0x80, 0x16, 0x13, 0x04}, "placed.ch8");
+    ASSERT_TRUE(startRom(rom.c_str()));
+    EXPECT_EQ(program.machine.romAddress, 0x300u);
+    EXPECT_EQ(program.machine.memory[0x300], 0x61);
+    EXPECT_EQ(program.machine.memory[0x200], 0x00);
+    EXPECT_FALSE(program.machine.quirks.shift);
+    EXPECT_EQ(displayQuarterTurns, 3);
+    EXPECT_EQ(title(), "Tavik - Placed (SUPER-CHIP, modern, 30 per frame)");
+    runPasses(5);
+    EXPECT_GE(program.machine.pc, 0x300u);
+    EXPECT_EQ(program.machine.V[0], 4);
+
+    EXPECT_EQ(saveStateSlot(program.machine, loadedRomSha1(), 1), "State saved in slot 1.");
+    program.machine.setProfile(Profile::superChipModern);
+    bool loaded = false;
+    loadStateSlot(program.machine, loadedRomSha1(), 1, loaded);
+    ASSERT_TRUE(loaded);
+    // The state holds the profile alone; the rom's own quirk comes from its record again.
+    EXPECT_TRUE(program.machine.quirks.shift);
+    restoreRomQuirks();
+    Quirks expected = quirksOf(Profile::superChipModern);
+    expected.shift = false;
+    EXPECT_TRUE(program.machine.quirks == expected);
+
+    program.playSettings.profile = {.profile = Profile::superChipModern};
+    ASSERT_TRUE(startRom(rom.c_str()));
+    EXPECT_EQ(program.machine.romAddress, Machine::romStart);
+    EXPECT_EQ(program.machine.memory[0x200], 0x61);
+    EXPECT_TRUE(program.machine.quirks == quirksOf(Profile::superChipModern));
+    EXPECT_EQ(displayQuarterTurns, 0);
+}
+
+// Tavik's own XO-CHIP demo, which the community database does not know, plays under the
+// defaults as XO-CHIP from the list of Tavik's own roms, and runs on without a fault.
+TEST_F(AutomaticProfileTest, TaviksXoChipDemoPlaysAsXoChipUnderTheDefaults) {
+    setRomLookup(lookupRom);
+    program.playSettings = PlaySettings{};
+    ASSERT_TRUE(startRom(TAVIK_XO_DEMO_ROM));
+    EXPECT_EQ(program.machine.profile, Profile::xoChip);
+    EXPECT_EQ(title(), "Tavik - Tavik XO-CHIP demo (XO-CHIP, 100 per frame)");
+    runPasses(60);
+    EXPECT_FALSE(program.machine.halted);
 }
 
 // Automatic gives a large XO-CHIP rom its 64 KiB before it is loaded and shows it in its

@@ -1,9 +1,10 @@
 // Turns the community CHIP-8 database (sha1-hashes.json, programs.json, platforms.json) into a
 // C++ source file that defines one RomTable (platform/rom_database/rom_table.h). Only what a
-// lookup needs goes into it: each rom's SHA-1, its program's title, its platforms in order, its
-// tick rate, the font style it names and what its keys do. Anything in the files that does not
-// have the expected shape stops the build with a message, so a broken update of the database
-// never turns into a wrong table.
+// lookup needs goes into it: each rom's SHA-1, its program's title, its platforms in order, the
+// quirks it changes on a platform, its tick rate, start address and screen rotation, the font
+// style it names and what its keys do. Anything in the files that does not have the expected
+// shape stops the build with a message, so a broken update of the database never turns into a
+// wrong table.
 //
 // Usage: tavik_romdb_generate DATABASE_FOLDER OUTPUT_FILE TABLE_NAME
 
@@ -16,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -30,6 +32,10 @@ struct Rom {
     std::string fontStyle;                                  // empty when the rom names none
     std::vector<std::pair<std::uint8_t, std::string>> keys; // keypad key and its name, by key
     std::vector<std::uint32_t> colors; // the author's cell colours, 0xAARRGGBB; often none
+    std::uint32_t startAddress = 0;    // 0 when the rom names none
+    std::uint32_t screenRotation = 0;  // degrees clockwise
+    // The quirks the rom changes on a platform: the platform's id, the quirk, its value.
+    std::vector<std::tuple<std::string, std::string, bool>> quirkChanges;
 };
 
 struct Database {
@@ -136,6 +142,68 @@ std::vector<std::pair<std::uint8_t, std::string>> readKeys(const json& rom) {
     return keys;
 }
 
+// The rom's "startAddress": where it is loaded and starts, 1 to 0xFFFF; 0 when it names none.
+std::uint32_t readStartAddress(const json& rom) {
+    const auto found = rom.find("startAddress");
+    if (found == rom.end()) {
+        return 0;
+    }
+    if (!found->is_number_unsigned() || found->get<std::uint64_t>() == 0 ||
+        found->get<std::uint64_t>() > 0xFFFF) {
+        fail("startAddress " + found->dump() + " is not an address 1-65535");
+    }
+    return found->get<std::uint32_t>();
+}
+
+// The rom's "screenRotation": 0, 90, 180 or 270 degrees clockwise.
+std::uint32_t readScreenRotation(const json& rom) {
+    const auto found = rom.find("screenRotation");
+    if (found == rom.end()) {
+        return 0;
+    }
+    if (!found->is_number_unsigned() || found->get<std::uint64_t>() % 90 != 0 ||
+        found->get<std::uint64_t>() > 270) {
+        fail("screenRotation " + found->dump() + " is not 0, 90, 180 or 270");
+    }
+    return found->get<std::uint32_t>();
+}
+
+// The quirks of the database that Tavik's profiles have, by the database's ids.
+bool isKnownQuirk(const std::string& id) {
+    for (const char* known : {"shift", "memoryIncrementByX", "memoryLeaveIUnchanged", "wrap",
+                              "jump", "vblank", "logic"}) {
+        if (id == known) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The rom's "quirkyPlatforms": per platform of the database, the quirks it sets otherwise than
+// the platform does when it runs as that platform.
+void readQuirkyPlatforms(const json& rom, const std::vector<std::string>& platformIds, Rom& entry) {
+    const auto found = rom.find("quirkyPlatforms");
+    if (found == rom.end()) {
+        return;
+    }
+    if (!found->is_object()) {
+        fail("quirkyPlatforms is not an object");
+    }
+    for (const auto& [platform, quirks] : found->items()) {
+        platformIndex(platformIds, platform);
+        if (!quirks.is_object()) {
+            fail("quirkyPlatforms." + platform + " is not an object");
+        }
+        for (const auto& [quirk, value] : quirks.items()) {
+            if (!isKnownQuirk(quirk) || !value.is_boolean()) {
+                fail("quirkyPlatforms." + platform + "." + quirk + " is not a known quirk set " +
+                     "to true or false");
+            }
+            entry.quirkChanges.emplace_back(platform, quirk, value.get<bool>());
+        }
+    }
+}
+
 // "#rrggbb" as an opaque 0xAARRGGBB.
 std::uint32_t readColor(const json& text) {
     const auto hex = text.get<std::string>();
@@ -196,9 +264,16 @@ Database readDatabase(const std::string& folder) {
                 fail("program " + std::to_string(program) + " does not list this rom");
             }
             const json& rom = roms.at(sha1);
-            Rom entry{
-                sha1,          program,        readTickrate(rom), {}, readText(rom, "fontStyle"),
-                readKeys(rom), readColors(rom)};
+            Rom entry{sha1,
+                      program,
+                      readTickrate(rom),
+                      {},
+                      readText(rom, "fontStyle"),
+                      readKeys(rom),
+                      readColors(rom),
+                      readStartAddress(rom),
+                      readScreenRotation(rom),
+                      {}};
             if (!rom.at("platforms").is_array()) {
                 fail("platforms is not a list");
             }
@@ -206,8 +281,12 @@ Database readDatabase(const std::string& folder) {
                 entry.platforms.push_back(
                     platformIndex(database.platformIds, platform.get<std::string>()));
             }
+            readQuirkyPlatforms(rom, database.platformIds, entry);
             if (entry.platforms.size() > 255) {
                 fail("too many platforms");
+            }
+            if (entry.quirkChanges.size() > 255) {
+                fail("too many quirk changes");
             }
             database.roms.push_back(std::move(entry));
         } catch (const std::exception& error) {
@@ -261,6 +340,8 @@ std::string writeTable(const Database& database, const std::string& tableName) {
     std::ostringstream roms;
     std::ostringstream keys;
     std::size_t keyCount = 0;
+    std::ostringstream quirkChanges;
+    std::size_t quirkChangeCount = 0;
     for (const Rom& rom : database.roms) {
         auto [found, added] = listStart.try_emplace(
             std::string(rom.platforms.begin(), rom.platforms.end()), platformLists.size());
@@ -283,7 +364,13 @@ std::string writeTable(const Database& database, const std::string& tableName) {
         roms << "    {" << sha1Bytes(rom.sha1) << ", " << rom.tickrate << ", " << rom.program
              << ", " << found->second << ", " << rom.platforms.size() << ", "
              << literal(rom.fontStyle) << ", " << keyCount << ", " << rom.keys.size() << ", "
-             << colors << "},\n";
+             << colors << ", " << rom.startAddress << ", " << rom.screenRotation << ", "
+             << quirkChangeCount << ", " << rom.quirkChanges.size() << "},\n";
+        for (const auto& [platform, quirk, value] : rom.quirkChanges) {
+            quirkChanges << "    {" << literal(platform) << ", " << literal(quirk) << ", "
+                         << (value ? "true" : "false") << "},\n";
+        }
+        quirkChangeCount += rom.quirkChanges.size();
         for (const auto& [key, name] : rom.keys) {
             keys << "    {" << literal(name) << ", " << static_cast<int>(key) << "},\n";
         }
@@ -297,6 +384,9 @@ std::string writeTable(const Database& database, const std::string& tableName) {
     }
     if (keyCount > UINT16_MAX) {
         fail("the keys do not fit the table");
+    }
+    if (quirkChangeCount > UINT16_MAX) {
+        fail("the quirk changes do not fit the table");
     }
 
     std::ostringstream out;
@@ -324,6 +414,9 @@ std::string writeTable(const Database& database, const std::string& tableName) {
         // An empty array is no C++: a database without keys still has one unused entry.
         << "constexpr RomKey keys[] = {\n"
         << (keyCount == 0 ? std::string("    {\"\", 0},\n") : keys.str()) << "};\n\n"
+        << "constexpr RomQuirkChange quirkChanges[] = {\n"
+        << (quirkChangeCount == 0 ? std::string("    {\"\", \"\", false},\n") : quirkChanges.str())
+        << "};\n\n"
         << "constexpr RomColors colorSets[] = {\n"
         << "    {0, {}},\n"
         << colorSets.str() << "};\n\n"
@@ -331,7 +424,7 @@ std::string writeTable(const Database& database, const std::string& tableName) {
         << "extern const RomTable " << tableName << ";\n"
         << "const RomTable " << tableName
         << " = {roms, titles, platformLists, platformIds, keys, "
-           "std::span(colorSets).subspan(1)};\n";
+           "std::span(colorSets).subspan(1), quirkChanges};\n";
     return out.str();
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Copies the community CHIP-8 database into data/chip-8-database/ with only the fields that
-Tavik builds from: each program's title and, per rom, its platforms, tick rate, font style, keys
-and colours; each platform's id, name, resolutions, default tick rate and quirks; the quirks as
-they are. The descriptions, authors and links stay with the database itself.
+Tavik builds from: each program's title and, per rom, its platforms, the quirks it changes on a
+platform, tick rate, start address, screen rotation, font style, keys and colours; each
+platform's id, name, resolutions, default tick rate and quirks; the quirks as they are. The descriptions, authors and links stay with the database itself.
 
     tools/romdb/trim_database.py DATABASE_FOLDER [OUTPUT_FOLDER]
 """
@@ -23,7 +23,7 @@ def main():
     programs = json.loads((source / "programs.json").read_text(encoding="utf-8"))
     trimmed = [
         {"title": program["title"],
-         "roms": {sha1: keep(rom, ("platforms", "tickrate", "fontStyle", "keys", "colors")) for sha1, rom in program["roms"].items()}}
+         "roms": {sha1: keep(rom, ("platforms", "quirkyPlatforms", "tickrate", "startAddress", "screenRotation", "fontStyle", "keys", "colors")) for sha1, rom in program["roms"].items()}}
         for program in programs
     ]
     platforms = json.loads((source / "platforms.json").read_text(encoding="utf-8"))
