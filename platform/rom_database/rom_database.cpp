@@ -48,15 +48,29 @@ RomInfo describe(const RomTable& table, const RomRecord& rom) {
     if (rom.colors != 0) {
         info.colors = table.colorSets[rom.colors - 1u];
     }
-    const auto platforms = table.platformLists.subspan(rom.firstPlatform, rom.platformCount);
-    for (const std::uint8_t platform : platforms) {
-        info.profile = profileFromPlatformId(table.platformIds[platform]);
+    const auto choose = [&info](std::string_view platformId) {
+        info.profile = profileFromPlatformId(platformId);
         if (info.profile) {
             info.tickrate = profileInfo(*info.profile).defaultTickrate;
+        }
+        return info.profile.has_value();
+    };
+    const auto platforms = table.platformLists.subspan(rom.firstPlatform, rom.platformCount);
+    for (const std::uint8_t platform : platforms) {
+        if (choose(table.platformIds[platform])) {
             break;
         }
     }
     info.quirkChanges = table.quirkChanges.subspan(rom.firstQuirkChange, rom.quirkChangeCount);
+    // Some roms list no platform of their own, only the one whose quirks they change: that is the
+    // platform their authors played them on.
+    if (platforms.empty()) {
+        for (const RomQuirkChange& change : info.quirkChanges) {
+            if (choose(change.platform)) {
+                break;
+            }
+        }
+    }
     if (rom.startAddress != 0) {
         info.startAddress = rom.startAddress;
     }

@@ -62,14 +62,15 @@ TEST(PerRomSettings, AQuirkyPlatformChangesOnlyTheNamedQuirksOfAProfileOfThatPla
         SCOPED_TRACE(std::string(c.sha1) + " as " + std::string(profileInfo(c.profile).name));
         EXPECT_EQ(romQuirks(lookUp(c.sha1), c.profile), c.quirks);
     }
-    // Listed under quirkyPlatforms alone, the rom names no platform that chooses its profile.
-    EXPECT_FALSE(lookUp("1111111111111111111111111111111111111111").profile);
+    // Listed under quirkyPlatforms alone, the rom runs as the platform whose quirks it changes.
+    EXPECT_EQ(lookUp("1111111111111111111111111111111111111111").profile, Profile::superChipModern);
 }
 
 // The bundled database's roms with quirks of their own, as its files give them.
 TEST(PerRomSettings, TheBundledDatabaseCarriesItsRomsQuirks) {
     const auto horseyJump = lookupSha1(sha1FromHex("df5ced9c20d00bf7be7d3361d76f27d0d577abfb"));
     ASSERT_TRUE(horseyJump);
+    EXPECT_EQ(horseyJump->profile, Profile::superChipModern);
     EXPECT_EQ(romQuirks(*horseyJump, Profile::superChipModern),
               changed(Profile::superChipModern, [](Quirks& q) {
                   q.shift = false;
@@ -81,6 +82,7 @@ TEST(PerRomSettings, TheBundledDatabaseCarriesItsRomsQuirks) {
     EXPECT_EQ(romQuirks(*neatBoy, Profile::xoChip).spriteEdges, SpriteEdges::clip);
     const auto astroDodge = lookupSha1(sha1FromHex("ac621d9fcada302ba6965768229ef130630bc525"));
     ASSERT_TRUE(astroDodge);
+    EXPECT_EQ(astroDodge->profile, Profile::originalChip8);
     EXPECT_TRUE(romQuirks(*astroDodge, Profile::originalChip8).memoryLeaveIUnchanged);
     const auto subTerr8nia = lookupSha1(sha1FromHex("64536d549c986e9edf25de9fa89db60d2ade85c0"));
     ASSERT_TRUE(subTerr8nia);

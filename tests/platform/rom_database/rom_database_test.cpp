@@ -52,8 +52,8 @@ TEST(RomDatabase, FindsKnownRoms) {
         {"24ef21009527ee674de44ccb37e37081654883f9", "Alien-Inv8sion", Profile::xoChip, 200000},
         // Native code of the VIP, which Tavik does not run; no speed of its own either.
         {"016345d75eef34448840845a9590d41e6bfdf46a", "Clock Program", std::nullopt, std::nullopt},
-        // A program that lists no platform at all, only a speed of its own.
-        {"df5ced9c20d00bf7be7d3361d76f27d0d577abfb", "Horsey Jump", std::nullopt, 20},
+        // Lists no platform but the one whose quirks it changes, and a speed of its own.
+        {"df5ced9c20d00bf7be7d3361d76f27d0d577abfb", "Horsey Jump", Profile::superChipModern, 20},
     };
     for (const KnownRom& rom : roms) {
         SCOPED_TRACE(rom.sha1);
@@ -113,7 +113,14 @@ TEST(RomDatabase, HoldsEveryRomOfTheFiles) {
         const auto info = lookupSha1(sha1FromHex(sha1));
         ASSERT_TRUE(info);
         EXPECT_EQ(info->title, program.at("title").get<std::string>());
-        const auto platforms = rom.at("platforms").get<std::vector<std::string>>();
+        // A rom that lists no platform runs as one whose quirks it changes.
+        auto platforms = rom.at("platforms").get<std::vector<std::string>>();
+        const auto quirkyPlatforms = rom.value("quirkyPlatforms", nlohmann::json::object());
+        if (platforms.empty()) {
+            for (const auto& [platform, quirks] : quirkyPlatforms.items()) {
+                platforms.push_back(platform);
+            }
+        }
         const auto firstRunnable =
             std::find_if(platforms.begin(), platforms.end(), [](const std::string& id) {
                 return profileFromPlatformId(id).has_value();
