@@ -15,6 +15,8 @@ constexpr const char* pause =
 constexpr const char* breakpoint =
     "In the debugger, sets or clears a breakpoint on the cursor's line";
 constexpr const char* saveModifier = "Held with a state slot's key, saves the slot";
+constexpr const char* altModifier = "Held with Select, switches between full screen and a window";
+constexpr const char* controlModifier = "Held with keypad key D, restarts the running rom";
 constexpr const char* stateSlot = "Loads the rom's state from this slot; with Shift, saves it";
 
 } // namespace
@@ -70,7 +72,11 @@ const InputAction actionTable[actionCount] = {
     {45, keyboardSemantic(0xC9), 0, "Debugger page up", emulator,
      "In the debugger, moves the cursor a page up"}, // Page Up
     {46, keyboardSemantic(0xD1), 0, "Debugger page down", emulator,
-     "In the debugger, moves the cursor a page down"},                     // Page Down
-    {47, keyboardSemantic(0x30), 0, "Breakpoint", emulator, breakpoint},   // B
-    {47, keyboardSemantic(0x39), 0, "Breakpoint 2", emulator, breakpoint}, // Space
+     "In the debugger, moves the cursor a page down"},                                // Page Down
+    {47, keyboardSemantic(0x30), 0, "Breakpoint", emulator, breakpoint},              // B
+    {47, keyboardSemantic(0x39), 0, "Breakpoint 2", emulator, breakpoint},            // Space
+    {49, keyboardSemantic(0x38), 0, "Alt modifier 1", emulator, altModifier},         // Left Alt
+    {49, keyboardSemantic(0xB8), 0, "Alt modifier 2", emulator, altModifier},         // Right Alt
+    {50, keyboardSemantic(0x1D), 0, "Control modifier 1", emulator, controlModifier}, // Left Ctrl
+    {50, keyboardSemantic(0x9D), 0, "Control modifier 2", emulator, controlModifier}, // Right Ctrl
 };

@@ -15,6 +15,7 @@
 #include "shell/program_host.h"
 #include "shell/rom_play.h"
 #include "shell/settings_store.h"
+#include "shell/window_place.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -50,6 +51,7 @@ bool initApplication() {
     program.machine.host = &programHost;
     program.machine.resetMachine(Machine::clockSeed());
     loadSettings();
+    loadWindowPlace();
     return true;
 }
 
@@ -61,6 +63,7 @@ void shutdownApplication() {
     releaseRenderer();
     watchMenuPresses(false);
     JV_Destroy();
+    saveWindowPlace();
     destroyMainWindow();
 }
 

@@ -4,6 +4,7 @@
 #include "core/frame.h"
 #include "input/key_state.h"
 #include "platform/window/window.h"
+#include "platform/window/window_mode.h"
 #include "presentation/renderer.h"
 #include "shell/debugger_screen.h"
 #include "shell/fast_forward.h"
@@ -124,6 +125,9 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
     case RunState::paused:
         runDebuggerPass();
         break;
+    }
+    if (takeWindowTogglePress()) {
+        toggleMainWindowMode();
     }
     // A frame opened in this pass and not presented (a clear with nothing after it) ends here:
     // a critical message raised in a later pass must find the device free.

@@ -326,6 +326,10 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
              "  Debugger page down: In the debugger, moves the cursor a page down",
              "  Breakpoint: In the debugger, sets or clears a breakpoint on the cursor's line",
              "  Breakpoint 2: In the debugger, sets or clears a breakpoint on the cursor's line",
+             "  Alt modifier 1: Held with Select, switches between full screen and a window",
+             "  Alt modifier 2: Held with Select, switches between full screen and a window",
+             "  Control modifier 1: Held with keypad key D, restarts the running rom",
+             "  Control modifier 2: Held with keypad key D, restarts the running rom",
          }) {
         expected.push_back(row);
     }
