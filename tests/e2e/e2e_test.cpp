@@ -213,7 +213,7 @@ TEST_F(E2eTest, DefaultsNameAnUnknownRomAndAStoredProfileKeepsThePlainTitle) {
     EXPECT_EQ(storedSettings(), stored);
 }
 
-// Home starts the rom again from its file: the picture of its first frame comes back.
+// Home, and Ctrl+R, start the rom again from its file: the picture of its first frame comes back.
 TEST_F(E2eTest, RestartBringsBackTheRomsFirstFrame) {
     // Draws 0, waits for a key, then draws 1 in its place and stays.
     const char rom[] = "\x00\xE0\xF0\x29\xD1\x15\xF2\x0A\x00\xE0\x70\x01\xF0\x29\xD1\x15"
@@ -226,13 +226,16 @@ TEST_F(E2eTest, RestartBringsBackTheRomsFirstFrame) {
         first = shot;
         return shot.count(textRed, displayTop, displayBottom) > 1000 && shot.count(menuGreen) == 0;
     })) << "the rom's first frame did not appear";
-    desktop.key("x");
-    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
-        return shot.count(textRed, displayTop, displayBottom) > 1000 && !(shot == first);
-    })) << "the rom did not draw its second picture";
-    desktop.key("Home");
-    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == first; }))
-        << "the restart did not bring back the first frame";
+    for (const char* restart : {"Home", "ctrl+r"}) {
+        SCOPED_TRACE(restart);
+        desktop.key("x");
+        ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+            return shot.count(textRed, displayTop, displayBottom) > 1000 && !(shot == first);
+        })) << "the rom did not draw its second picture";
+        desktop.key(restart);
+        EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == first; }))
+            << "the restart did not bring back the first frame";
+    }
     desktop.key("Escape");
     waitForMenu(0);
     desktop.key("Escape");
