@@ -274,6 +274,7 @@ bool startRom(const char* path) {
         return false;
     }
     program.machine.registerDelay = program.settings.registerDelay;
+    addRecentRom(path);
     playAcceptedRom(path);
     program.romLoaded = true;
     listening = false;

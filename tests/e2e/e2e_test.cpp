@@ -275,6 +275,37 @@ TEST_F(E2eTest, DroppedRomsStartAtTheMenuAndWhileARomRuns) {
     EXPECT_EQ(tavik->waitForExit(), 0);
 }
 
+// A rom accepted from the command line and one dropped on the window are both in the desktop's
+// recently used files, as the rom started, by their absolute paths.
+TEST_F(E2eTest, AcceptedRomsAreInTheDesktopsRecentFiles) {
+    const char rom[] = "\xF0\x29\xD1\x15\x12\x04"; // draws 0 and stays
+    const fs::path recent = home / "data" / "recently-used.xbel";
+    const auto listed = [&recent](const fs::path& file) {
+        std::ifstream in(recent);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        return text.find("href=\"file://" + file.string() + "\"") != std::string::npos;
+    };
+    const fs::path started = home / "started.ch8";
+    const fs::path dropped = home / "dropped.ch8";
+    for (const fs::path& file : {started, dropped}) {
+        std::ofstream(file, std::ios::binary).write(rom, sizeof rom - 1);
+    }
+    auto tavik = startTavik({started}, "Tavik - started.ch8");
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot&) { return listed(started); }))
+        << "the rom of the command line is not in " << recent;
+    EXPECT_FALSE(listed(dropped));
+    const unsigned long window = std::stoul(desktop.findWindow("Tavik - started.ch8"));
+    ASSERT_TRUE(dropUri(desktop.display(), window, "file://" + dropped.string()));
+    ASSERT_TRUE(desktop.waitForWindow("Tavik - dropped.ch8")) << "the dropped rom did not start";
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot&) { return listed(dropped); }))
+        << "the dropped rom is not in " << recent;
+    EXPECT_TRUE(listed(started));
+    desktop.key("Escape");
+    waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
 // I shows the speed line in the corner above the rom's picture, which a measured line replaces
 // after a second; a second I takes it away, and the rom's picture stays.
 TEST_F(E2eTest, SpeedIndicatorShowsItsLineAndHides) {

@@ -1,3 +1,4 @@
+#include "platform/dialogs/dialogs_none.h"
 #include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
@@ -251,6 +252,23 @@ TEST_F(LoadRomTest, NextDialogOpensWhereTheLastLoadedRomWas) {
     EXPECT_EQ(dialogScript.fileDialogCalls[0].startFolder, demoRomFolder());
     EXPECT_EQ(dialogScript.fileDialogCalls[1].startFolder, (folder / "games").string());
     EXPECT_EQ(dialogScript.fileDialogCalls[2].startFolder, (folder / "games").string());
+}
+
+// Each rom accepted goes to the desktop's recent files as it starts, picked or given by the
+// program; a refused one does not.
+TEST_F(LoadRomTest, AcceptedRomsAloneGoToTheRecentFiles) {
+    std::vector<std::string> recent;
+    setRecentRomHandler([&recent](const char* path) { recent.emplace_back(path); });
+    const std::string picked = writeRom(idleRom, "picked.ch8");
+    const std::string given = writeRom(idleRom, "given.ch8");
+    dialogScript.fileAnswers = {writeRom({0x2A, 0x2A, 0x12, 0x00}, "refused.ch8"), picked};
+    selectLoadRom();
+    EXPECT_TRUE(recent.empty()) << "the refused rom was added";
+    selectLoadRom();
+    ASSERT_TRUE(emulating());
+    EXPECT_TRUE(startRom(given.c_str()));
+    setRecentRomHandler(nullptr);
+    EXPECT_EQ(recent, (std::vector<std::string>{picked, given}));
 }
 
 // With a rom stopped by the escape action, "Load rom" then Cancel or a refused file keeps the
