@@ -108,20 +108,20 @@ class E2eTest : public testing::Test {
         const std::string options = desktop.findWindow("Options");
         ASSERT_TRUE(desktop.waitForFocus(options)) << "Options does not have the keyboard";
         const std::vector<int> box = desktop.geometry(options);
-        // Points of the dialog's 172 x 184 layout, scaled to its size on the screen: the top
+        // Points of the dialog's 172 x 196 layout, scaled to its size on the screen: the top
         // row and the foot, where GTK's rows of other heights cannot move them away.
         const auto at = [&](int x, int y) {
-            desktop.click(options, box[2] * x / 172, box[3] * y / 184);
+            desktop.click(options, box[2] * x / 172, box[3] * y / 196);
         };
         desktop.key("Tab Tab"); // the slider: then its far end and three steps back
         desktop.key("End Left Left Left");
-        at(87, 15); // "Change pixel color"
+        at(87, 12); // "Change pixel color"
         ASSERT_TRUE(desktop.waitForWindow("Color"));
         ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Color")))
             << "the colour chooser does not have the keyboard";
         desktop.key("Right Right space Return"); // two swatches on from the current red
         ASSERT_TRUE(desktop.waitForNoWindow("Color"));
-        at(150, 172); // "OK", at the right of the foot, after Cancel
+        at(150, 184); // "OK", at the right of the foot, after Cancel
         ASSERT_TRUE(desktop.waitForNoWindow("Options"));
 
         const std::string stored = storedSettings();

@@ -254,8 +254,8 @@ TEST_F(LoadRomTest, NextDialogOpensWhereTheLastLoadedRomWas) {
     EXPECT_EQ(dialogScript.fileDialogCalls[2].startFolder, (folder / "games").string());
 }
 
-// Each rom accepted goes to the desktop's recent files as it starts, picked or given by the
-// program; a refused one does not.
+// Each rom accepted goes to the desktop's recent files at the end of the loop's pass, picked or
+// given by the program; a refused one does not.
 TEST_F(LoadRomTest, AcceptedRomsAloneGoToTheRecentFiles) {
     std::vector<std::string> recent;
     setRecentRomHandler([&recent](const char* path) { recent.emplace_back(path); });
@@ -263,12 +263,17 @@ TEST_F(LoadRomTest, AcceptedRomsAloneGoToTheRecentFiles) {
     const std::string given = writeRom(idleRom, "given.ch8");
     dialogScript.fileAnswers = {writeRom({0x2A, 0x2A, 0x12, 0x00}, "refused.ch8"), picked};
     selectLoadRom();
+    runPasses(1);
     EXPECT_TRUE(recent.empty()) << "the refused rom was added";
     selectLoadRom();
     ASSERT_TRUE(emulating());
+    EXPECT_TRUE(recent.empty()) << "added before the pass ended";
+    runPasses(1);
+    EXPECT_EQ(recent, std::vector<std::string>{picked});
     EXPECT_TRUE(startRom(given.c_str()));
+    runPasses(2);
     setRecentRomHandler(nullptr);
-    EXPECT_EQ(recent, (std::vector<std::string>{picked, given}));
+    EXPECT_EQ(recent, (std::vector<std::string>{picked, given})) << "each added once";
 }
 
 // With a rom stopped by the escape action, "Load rom" then Cancel or a refused file keeps the
