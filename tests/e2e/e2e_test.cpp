@@ -275,6 +275,45 @@ TEST_F(E2eTest, DroppedRomsStartAtTheMenuAndWhileARomRuns) {
     EXPECT_EQ(tavik->waitForExit(), 0);
 }
 
+// With Reduce flicker stored, a sprite that the rom draws in one real-time frame and erases in
+// the next is on every screenshot; without it, some screenshots catch it erased. A block that
+// stays lit makes every frame one that is presented.
+TEST_F(E2eTest, ReduceFlickerKeepsASpriteDrawnEveryOtherFrameOnTheScreen) {
+    const char rom[] = "\xA2\x1C\x60\x00\x61\x00\xD0\x14" // the block at (0, 0)
+                       "\x60\x10\x61\x08\xD0\x14"         // the sprite at (16, 8), drawn or erased
+                       "\x62\x01\xF2\x15"                 // DT = 1
+                       "\xF3\x07\x33\x00\x12\x12"         // until DT is 0: the next frame
+                       "\x12\x0C\x00\x00"                 // again
+                       "\xFF\xFF\xFF\xFF";                // 8 x 4 cells
+    const fs::path path = home / "blink.ch8";
+    std::ofstream(path, std::ios::binary).write(rom, sizeof rom - 1);
+    const fs::path settings = home / "config" / "Brannick" / "Tavik.conf";
+    fs::create_directories(settings.parent_path());
+    // The block covers rows 128-191 of the picture, the sprite rows 256-319.
+    const auto blockShown = [](const Screenshot& shot) {
+        return shot.count(textRed, displayTop, displayTop + 64) == 128 * 64;
+    };
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "Reduce flicker" : "plain");
+        std::ofstream(settings) << (reduce ? "[Values]\nReduce flicker=1\n" : "");
+        auto tavik = startTavik({"--realtime", path}, "Tavik - blink.ch8");
+        ASSERT_TRUE(desktop.waitForScreen(blockShown)) << "the rom did not draw";
+        int erased = 0;
+        for (int shot = 0; shot < 30; ++shot) {
+            erased += desktop.screenshot().count(textRed, displayTop + 128, displayTop + 192) == 0;
+        }
+        if (reduce) {
+            EXPECT_EQ(erased, 0) << "the sprite blinked";
+        } else {
+            EXPECT_GT(erased, 0) << "the sprite never blinked: the rom does not test anything";
+        }
+        desktop.key("Escape");
+        waitForMenu(0);
+        desktop.key("Escape");
+        EXPECT_EQ(tavik->waitForExit(), 0);
+    }
+}
+
 // A rom accepted from the command line and one dropped on the window are both in the desktop's
 // recently used files, as the rom started, by their absolute paths.
 TEST_F(E2eTest, AcceptedRomsAreInTheDesktopsRecentFiles) {
