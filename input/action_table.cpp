@@ -72,9 +72,10 @@ const InputAction actionTable[actionCount] = {
     {45, keyboardSemantic(0xC9), 0, "Debugger page up", emulator,
      "In the debugger, moves the cursor a page up"}, // Page Up
     {46, keyboardSemantic(0xD1), 0, "Debugger page down", emulator,
-     "In the debugger, moves the cursor a page down"},                                // Page Down
-    {47, keyboardSemantic(0x30), 0, "Breakpoint", emulator, breakpoint},              // B
-    {47, keyboardSemantic(0x39), 0, "Breakpoint 2", emulator, breakpoint},            // Space
+     "In the debugger, moves the cursor a page down"},                     // Page Down
+    {47, keyboardSemantic(0x30), 0, "Breakpoint", emulator, breakpoint},   // B
+    {47, keyboardSemantic(0x39), 0, "Breakpoint 2", emulator, breakpoint}, // Space
+    // The modifiers of the chords Alt+Return (Select) and Ctrl+R (keypad key D).
     {49, keyboardSemantic(0x38), 0, "Alt modifier 1", emulator, altModifier},         // Left Alt
     {49, keyboardSemantic(0xB8), 0, "Alt modifier 2", emulator, altModifier},         // Right Alt
     {50, keyboardSemantic(0x1D), 0, "Control modifier 1", emulator, controlModifier}, // Left Ctrl

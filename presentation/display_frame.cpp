@@ -58,10 +58,6 @@ void forEachRun(const std::uint8_t* display, bool largeGrid, Wanted wanted, Emit
     }
 }
 
-} // namespace
-
-namespace {
-
 std::uint32_t buildCellRects(const std::uint8_t* display, bool largeGrid) {
     GraphicsRect* out = cellRects;
     forEachRun(

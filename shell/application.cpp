@@ -13,6 +13,7 @@
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/program_host.h"
+#include "shell/recent_rom.h"
 #include "shell/rom_play.h"
 #include "shell/settings_store.h"
 #include "shell/window_place.h"
@@ -63,6 +64,7 @@ void shutdownApplication() {
     releaseRenderer();
     watchMenuPresses(false);
     JV_Destroy();
+    addPendingRecentRoms();
     saveWindowPlace();
     destroyMainWindow();
 }

@@ -126,6 +126,7 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
         serveScreenshotKey();
         break;
     case RunState::menu:
+        addPendingRecentRoms();
         runMenuPass();
         break;
     case RunState::paused:
@@ -135,7 +136,6 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
     if (takeWindowTogglePress()) {
         toggleMainWindowMode();
     }
-    addPendingRecentRom();
     // A frame opened in this pass and not presented (a clear with nothing after it) ends here:
     // a critical message raised in a later pass must find the device free.
     graphicsEndFrame(device);

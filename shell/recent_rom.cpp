@@ -3,20 +3,24 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
-std::string pending;
+std::vector<std::string> pending;
 
 } // namespace
 
 void noteRecentRom(const char* path) {
-    pending = path;
+    // A restart notes the same rom again, which needs no second entry.
+    if (pending.empty() || pending.back() != path) {
+        pending.emplace_back(path);
+    }
 }
 
-void addPendingRecentRom() {
-    if (!pending.empty()) {
-        addRecentRom(pending.c_str());
-        pending.clear();
+void addPendingRecentRoms() {
+    for (const std::string& path : pending) {
+        addRecentRom(path.c_str());
     }
+    pending.clear();
 }

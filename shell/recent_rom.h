@@ -1,11 +1,12 @@
 #pragma once
 
 // The desktop's recently used files hear of each rom that started (addRecentRom). The first
-// addition loads GTK, which takes a moment: it is made after the loop's pass that started the
-// rom, which has already shown the rom's display, rather than between the menu and the rom.
+// addition loads GTK, which holds the loop for a moment, long enough for a key pressed and let
+// go meanwhile to be lost to a rom that waits for it: the roms are added once the menu is back,
+// where a late key is still a press, or as the program ends.
 
-// Keeps `path`, a rom just accepted, for the next addPendingRecentRom.
+// Keeps `path`, a rom just accepted, for the next addPendingRecentRoms.
 void noteRecentRom(const char* path);
 
-// Adds the rom noted since the last call, if any.
-void addPendingRecentRom();
+// Adds the roms noted since the last call, oldest first.
+void addPendingRecentRoms();

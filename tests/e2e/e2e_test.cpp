@@ -315,7 +315,7 @@ TEST_F(E2eTest, ReduceFlickerKeepsASpriteDrawnEveryOtherFrameOnTheScreen) {
 }
 
 // A rom accepted from the command line and one dropped on the window are both in the desktop's
-// recently used files, as the rom started, by their absolute paths.
+// recently used files, by their absolute paths, once the menu is back.
 TEST_F(E2eTest, AcceptedRomsAreInTheDesktopsRecentFiles) {
     const char rom[] = "\xF0\x29\xD1\x15\x12\x04"; // draws 0 and stays
     const fs::path recent = home / "data" / "recently-used.xbel";
@@ -330,17 +330,15 @@ TEST_F(E2eTest, AcceptedRomsAreInTheDesktopsRecentFiles) {
         std::ofstream(file, std::ios::binary).write(rom, sizeof rom - 1);
     }
     auto tavik = startTavik({started}, "Tavik - started.ch8");
-    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot&) { return listed(started); }))
-        << "the rom of the command line is not in " << recent;
-    EXPECT_FALSE(listed(dropped));
     const unsigned long window = std::stoul(desktop.findWindow("Tavik - started.ch8"));
     ASSERT_TRUE(dropUri(desktop.display(), window, "file://" + dropped.string()));
     ASSERT_TRUE(desktop.waitForWindow("Tavik - dropped.ch8")) << "the dropped rom did not start";
-    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot&) { return listed(dropped); }))
-        << "the dropped rom is not in " << recent;
-    EXPECT_TRUE(listed(started));
     desktop.key("Escape");
     waitForMenu(0);
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot&) {
+        return listed(started) && listed(dropped);
+    })) << "the roms are not in "
+        << recent;
     desktop.key("Escape");
     EXPECT_EQ(tavik->waitForExit(), 0);
 }

@@ -367,8 +367,10 @@ TEST_P(WindowModeToggle, GoesToAWindowAndBackWithTheSamePicture) {
     // The menu is drawn again in the window, scaled to it.
     EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
         int green = 0;
-        for (int y = std::max(windowed.y, 0); y < windowed.y + windowed.height; ++y) {
-            for (int x = std::max(windowed.x, 0); x < windowed.x + windowed.width; ++x) {
+        const int bottom = std::min(windowed.y + windowed.height, shot.height);
+        const int right = std::min(windowed.x + windowed.width, shot.width);
+        for (int y = std::max(windowed.y, 0); y < bottom; ++y) {
+            for (int x = std::max(windowed.x, 0); x < right; ++x) {
                 green += shot.at(x, y) == menuGreen;
             }
         }

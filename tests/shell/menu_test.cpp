@@ -254,9 +254,9 @@ TEST_F(LoadRomTest, NextDialogOpensWhereTheLastLoadedRomWas) {
     EXPECT_EQ(dialogScript.fileDialogCalls[2].startFolder, (folder / "games").string());
 }
 
-// Each rom accepted goes to the desktop's recent files at the end of the loop's pass, picked or
-// given by the program; a refused one does not.
-TEST_F(LoadRomTest, AcceptedRomsAloneGoToTheRecentFiles) {
+// Each rom accepted goes to the desktop's recent files once the loop is back in the menu,
+// picked or given by the program, and a rom restarted goes once; a refused one does not go.
+TEST_F(LoadRomTest, AcceptedRomsAloneGoToTheRecentFilesOnceTheMenuIsBack) {
     std::vector<std::string> recent;
     setRecentRomHandler([&recent](const char* path) { recent.emplace_back(path); });
     const std::string picked = writeRom(idleRom, "picked.ch8");
@@ -267,13 +267,14 @@ TEST_F(LoadRomTest, AcceptedRomsAloneGoToTheRecentFiles) {
     EXPECT_TRUE(recent.empty()) << "the refused rom was added";
     selectLoadRom();
     ASSERT_TRUE(emulating());
-    EXPECT_TRUE(recent.empty()) << "added before the pass ended";
-    runPasses(1);
-    EXPECT_EQ(recent, std::vector<std::string>{picked});
     EXPECT_TRUE(startRom(given.c_str()));
+    EXPECT_TRUE(startRom(given.c_str()));
+    runPasses(3);
+    EXPECT_TRUE(recent.empty()) << "added while the rom runs";
+    program.runState = RunState::menu;
     runPasses(2);
     setRecentRomHandler(nullptr);
-    EXPECT_EQ(recent, (std::vector<std::string>{picked, given})) << "each added once";
+    EXPECT_EQ(recent, (std::vector<std::string>{picked, given}));
 }
 
 // With a rom stopped by the escape action, "Load rom" then Cancel or a refused file keeps the
