@@ -15,6 +15,8 @@ constexpr const char* pause =
 constexpr const char* breakpoint =
     "In the debugger, sets or clears a breakpoint on the cursor's line";
 constexpr const char* saveModifier = "Held with a state slot's key, saves the slot";
+constexpr const char* altModifier = "Held with Select, switches between full screen and a window";
+constexpr const char* controlModifier = "Held with keypad key D, restarts the running rom";
 constexpr const char* stateSlot = "Loads the rom's state from this slot; with Shift, saves it";
 
 } // namespace
@@ -75,4 +77,9 @@ const InputAction actionTable[actionCount] = {
     {47, keyboardSemantic(0x39), 0, "Breakpoint 2", emulator, breakpoint}, // Space
     {48, keyboardSemantic(0x0E), 0, "Rewind", emulator,
      "Held, runs the last minute of play backwards; released, plays on from there"}, // Backspace
+    // The modifiers of the chords Alt+Return (Select) and Ctrl+R (keypad key D).
+    {49, keyboardSemantic(0x38), 0, "Alt modifier 1", emulator, altModifier},         // Left Alt
+    {49, keyboardSemantic(0xB8), 0, "Alt modifier 2", emulator, altModifier},         // Right Alt
+    {50, keyboardSemantic(0x1D), 0, "Control modifier 1", emulator, controlModifier}, // Left Ctrl
+    {50, keyboardSemantic(0x9D), 0, "Control modifier 2", emulator, controlModifier}, // Right Ctrl
 };

@@ -2,6 +2,7 @@
 
 #include "platform/input_library/joyvex.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -18,6 +19,11 @@ constexpr int firstStateSlot = 26;
 constexpr int stateSlots = 9;
 constexpr int fastForwardSlot = 36;
 constexpr int rewindSlot = 45;
+// The Alt modifier (code 49) and the Control modifier (50), each fed by both of its keys.
+constexpr int altSlot = 46;
+constexpr int controlSlot = 47;
+// The chords: Alt with Select switches the window, Control with keypad key D restarts the rom.
+constexpr int restartKey = 0xD;
 
 // A shift key is held; kept from the edges every read sees.
 bool shiftHeld = false;
@@ -48,6 +54,8 @@ constexpr DebuggerSlot debuggerSlots[] = {
 std::vector<DebuggerKey> debuggerPresses;
 constexpr std::size_t maxDebuggerPresses = 64;
 bool romActionPressed[std::size(romActionSlots)] = {};
+// Alt with Select went down; the menu's reads come from SDL's event watch as well.
+std::atomic<bool> windowTogglePressed{false};
 
 // After the keypad keys, the slots pollAction tests, in order, and the codes they give.
 struct SlotAction {
@@ -88,6 +96,38 @@ void followHeld(const BufferedInput& input, int slot, bool& held) {
     }
 }
 
+// The modifiers held, kept from the edges every read sees.
+struct Modifiers {
+    bool alt = false;
+    bool control = false;
+};
+Modifiers heldModifiers;
+
+// The modifiers held with the keys of this read: as the shift key for a slot key, one that went
+// down in the same read counts as held with them, and so does one that went up in it.
+Modifiers readModifiers(const BufferedInput& input) {
+    const Modifiers during{heldModifiers.alt || wentDown(input, altSlot),
+                           heldModifiers.control || wentDown(input, controlSlot)};
+    heldModifiers = {during.alt && !wentUp(input, altSlot),
+                     during.control && !wentUp(input, controlSlot)};
+    return during;
+}
+
+// Notes the chords of this read, which stand for their own actions and not their keys' plain
+// ones: Alt with Select switches the window, Control with keypad key D restarts the rom (noted
+// with `restart`, null in the menu, which has no rom to restart). True when keypad key D went
+// down as a chord's key, which then reaches neither the rom nor the menu.
+bool takeChords(const BufferedInput& input, const Modifiers& modifiers, bool* restart) {
+    if (modifiers.alt && wentDown(input, selectSlot)) {
+        windowTogglePressed = true;
+    }
+    const bool restartChord = modifiers.control && wentDown(input, keypadSlot + restartKey);
+    if (restartChord && restart != nullptr) {
+        *restart = true;
+    }
+    return restartChord;
+}
+
 // The keys of a running rom beyond the keypad: the slot keys and the debugger's with the shift
 // keys, fast forward and rewind. A shift key that went down in the same read as a slot key
 // counts as held with it, and so does one that went up in that read. With `takeSlots` false (the
@@ -125,13 +165,15 @@ int pollAction() {
     BufferedInput input{};
     JV_GetBufferedData(&input, 0, 0);
     noteEmulatorKeys(input, false);
+    const Modifiers modifiers = readModifiers(input);
+    const bool restartChord = takeChords(input, modifiers, nullptr);
     for (int k = 0; k < 16; ++k) {
-        if (wentDown(input, keypadSlot + k)) {
+        if (wentDown(input, keypadSlot + k) && !(restartChord && k == restartKey)) {
             return k;
         }
     }
     for (const SlotAction& action : menuActions) {
-        if (wentDown(input, action.slot)) {
+        if (wentDown(input, action.slot) && !(modifiers.alt && action.slot == selectSlot)) {
             return action.code;
         }
     }
@@ -160,10 +202,13 @@ bool updateKeyStates(std::uint8_t* keys, TapRead taps) {
     if (reportsNothing(input)) {
         return false;
     }
+    const bool restartChord =
+        takeChords(input, readModifiers(input),
+                   &romActionPressed[static_cast<std::size_t>(RomAction::restart)]);
     for (int k = 0; k < 16; ++k) {
         // Down before up: a key pressed and released between two reads ends released, unless
         // the read holds it for a frame.
-        const bool down = wentDown(input, keypadSlot + k);
+        const bool down = wentDown(input, keypadSlot + k) && !(restartChord && k == restartKey);
         if (down) {
             keys[k] = 1;
         }
@@ -207,6 +252,10 @@ std::vector<DebuggerKey> takeDebuggerPresses() {
     std::vector<DebuggerKey> presses;
     presses.swap(debuggerPresses);
     return presses;
+}
+
+bool takeWindowTogglePress() {
+    return windowTogglePressed.exchange(false);
 }
 
 bool fastForwardHeld() {

@@ -75,6 +75,12 @@ enum class DebuggerKey : std::uint8_t {
 // forgets them.
 std::vector<DebuggerKey> takeDebuggerPresses();
 
+// Whether the window toggle (Alt with Select) went down since the previous call, in the menu,
+// while a rom ran or in the debugger. Alt with Select never runs the menu's entry, and Control
+// with keypad key D is the running rom's restart (takeRomActionPress), which neither the rom's
+// keypad nor the menu sees.
+bool takeWindowTogglePress();
+
 // The fast-forward key is held, as the reads so far saw it.
 bool fastForwardHeld();
 

@@ -26,11 +26,10 @@ Mode modeOf(bool hiRes) {
     return (displayQuarterTurns & 1) != 0 ? Mode{mode.rows, mode.columns} : mode;
 }
 
-// The machine's display as the screen shows it, turned where the rom asks.
-CellGrid shownGrid(const Machine& machine) {
+// A display laid out as a machine's, as the screen shows it: turned where the rom asks.
+CellGrid shownGrid(const std::uint8_t* display, bool largeGrid) {
     static std::uint8_t turned[Machine::displayCells];
-    const bool large = machine.onLargeGrid();
-    return turnGrid({machine.display, large ? 128u : 64u, large ? 64u : 32u}, displayQuarterTurns,
+    return turnGrid({display, largeGrid ? 128u : 64u, largeGrid ? 64u : 32u}, displayQuarterTurns,
                     turned);
 }
 
@@ -47,10 +46,11 @@ void updateDisplayGeometry(bool hiRes) {
 namespace {
 
 // Calls `emit(value, rect)` for every run of adjacent cells of one value that `wanted(value)`
-// accepts, cell row by cell row and left to right.
+// accepts in `display`, laid out as a machine's display in the mode `largeGrid` or not, cell row
+// by cell row and left to right.
 template <typename Wanted, typename Emit>
-void forEachRun(const Machine& machine, Wanted wanted, Emit emit) {
-    const CellGrid grid = shownGrid(machine);
+void forEachRun(const std::uint8_t* display, bool largeGrid, Wanted wanted, Emit emit) {
+    const CellGrid grid = shownGrid(display, largeGrid);
     const Mode mode{grid.columns, grid.rows};
     const int s = static_cast<int>(cellSize);
     // Both modes fill 512 of the 768 rows, or turned all 768 rows and 384 of the 1024 columns,
@@ -77,40 +77,51 @@ void forEachRun(const Machine& machine, Wanted wanted, Emit emit) {
     }
 }
 
-} // namespace
-
-std::uint32_t buildCellRects(const Machine& machine) {
+std::uint32_t buildCellRects(const std::uint8_t* display, bool largeGrid) {
     GraphicsRect* out = cellRects;
     forEachRun(
-        machine, [](std::uint8_t value) { return value == 1; },
+        display, largeGrid, [](std::uint8_t value) { return value == 1; },
         [&](std::uint8_t, const GraphicsRect& rect) { *out++ = rect; });
     return static_cast<std::uint32_t>(out - cellRects);
 }
 
-std::array<std::uint32_t, 3> buildColourRects(const Machine& machine) {
+std::array<std::uint32_t, 3> buildColourRects(const std::uint8_t* display, bool largeGrid) {
     std::array<std::uint32_t, 3> counts{};
     GraphicsRect* const lists[3] = {cellRects, planeRects[0], planeRects[1]};
     forEachRun(
-        machine, [](std::uint8_t value) { return value >= 1 && value <= 3; },
+        display, largeGrid, [](std::uint8_t value) { return value >= 1 && value <= 3; },
         [&](std::uint8_t value, const GraphicsRect& rect) {
             lists[value - 1][counts[value - 1]++] = rect;
         });
     return counts;
 }
 
+} // namespace
+
+std::uint32_t buildCellRects(const Machine& machine) {
+    return buildCellRects(machine.display, machine.onLargeGrid());
+}
+
+std::array<std::uint32_t, 3> buildColourRects(const Machine& machine) {
+    return buildColourRects(machine.display, machine.onLargeGrid());
+}
+
 namespace {
 
-// The display in the palette's colours, presented; an all-dark display only when
-// `presentWhenDark`. A machine with two planes (XO-CHIP) has its display area filled with the
-// background's colour, every other one is drawn on black.
-void drawDisplay(const Machine& machine, const Palette& palette, bool presentWhenDark) {
+// The cells of `display` (the machine's own or a picture laid out as it) in the machine's mode
+// and the palette's colours, presented; an all-dark display only when `presentWhenDark`. A
+// machine with two planes (XO-CHIP) has its display area filled with the background's colour,
+// every other one is drawn on black.
+void drawDisplay(const Machine& machine, const std::uint8_t* display, const Palette& palette,
+                 bool presentWhenDark) {
     if (renderFlags->stopRequested.load()) {
         return;
     }
     const bool twoPlanes = profileInfo(machine.profile).xoChip;
+    const bool largeGrid = machine.onLargeGrid();
     const std::array<std::uint32_t, 3> counts =
-        twoPlanes ? buildColourRects(machine)
-                  : std::array<std::uint32_t, 3>{buildCellRects(machine), 0, 0};
+        twoPlanes ? buildColourRects(display, largeGrid)
+                  : std::array<std::uint32_t, 3>{buildCellRects(display, largeGrid), 0, 0};
     if (!presentWhenDark && counts[0] + counts[1] + counts[2] == 0) {
         return;
     }
@@ -140,11 +151,15 @@ void drawDisplay(const Machine& machine, const Palette& palette, bool presentWhe
 void renderFrame(const Machine& machine, const Palette& palette) {
     // An all-dark display presents nothing: the last picture stays, as after 00E0 until the
     // next lit cell is drawn.
-    drawDisplay(machine, palette, false);
+    drawDisplay(machine, machine.display, palette, false);
+}
+
+void renderPicture(const Machine& machine, const std::uint8_t* picture, const Palette& palette) {
+    drawDisplay(machine, picture, palette, false);
 }
 
 void showDisplay(const Machine& machine, const Palette& palette) {
-    drawDisplay(machine, palette, true);
+    drawDisplay(machine, machine.display, palette, true);
 }
 
 void renderFrame(const Machine& machine, std::uint32_t color) {

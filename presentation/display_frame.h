@@ -35,6 +35,10 @@ extern GraphicsRect planeRects[2][Machine::displayCells / 2];
 // palette's colour of its index, the display area filled with palette[0].
 void renderFrame(const Machine& machine, const Palette& palette);
 
+// As renderFrame, with the cells of `picture` (Machine::displayCells, laid out as the machine's
+// display) in place of the machine's display, in its mode and colours.
+void renderPicture(const Machine& machine, const std::uint8_t* picture, const Palette& palette);
+
 // The same with lit cells in `color` (0xAARRGGBB), the other colours the default palette's.
 void renderFrame(const Machine& machine, std::uint32_t color);
 

@@ -13,8 +13,10 @@
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/program_host.h"
+#include "shell/recent_rom.h"
 #include "shell/rom_play.h"
 #include "shell/settings_store.h"
+#include "shell/window_place.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -50,6 +52,7 @@ bool initApplication() {
     program.machine.host = &programHost;
     program.machine.resetMachine(Machine::clockSeed());
     loadSettings();
+    loadWindowPlace();
     return true;
 }
 
@@ -61,6 +64,8 @@ void shutdownApplication() {
     releaseRenderer();
     watchMenuPresses(false);
     JV_Destroy();
+    addPendingRecentRoms();
+    saveWindowPlace();
     destroyMainWindow();
 }
 

@@ -127,7 +127,7 @@ std::string usageText(const char* programName) {
             "  --timing NAME   classic, realtime, or auto (the default): real time for a rom\n"
             "                  the rom database knows, classic for any other\n"
             "  --ipf N         instructions per frame in real time, 1 to 10000, or auto\n"
-            "  --windowed      run in a 1024 x 768 window instead of the whole screen\n"
+            "  --windowed      run in a window (where it last was, else 1024 x 768)\n"
             "  --help          show this text and exit\n"
             "  --version       show the version and exit\n"
             "\n"

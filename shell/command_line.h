@@ -9,7 +9,7 @@
 // starts in the menu, full screen, with the stored settings.
 
 struct CommandLine {
-    bool windowed = false; // a 1024 x 768 window instead of the whole screen
+    bool windowed = false; // a window (its stored place, else 1024 x 768), not the whole screen
     std::string romPath;   // started as "Load rom" would start it; empty for none
     // The timing, instructions per frame and profile for this run, never stored.
     PlayOverrides overrides;

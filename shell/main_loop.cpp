@@ -4,7 +4,9 @@
 #include "core/frame.h"
 #include "input/key_state.h"
 #include "platform/window/window.h"
+#include "platform/window/window_mode.h"
 #include "presentation/renderer.h"
+#include "presentation/steady_frames.h"
 #include "shell/debugger_screen.h"
 #include "shell/fast_forward.h"
 #include "shell/fault_return.h"
@@ -13,6 +15,8 @@
 #include "shell/menu.h"
 #include "shell/mute.h"
 #include "shell/program.h"
+#include "shell/program_host.h"
+#include "shell/recent_rom.h"
 #include "shell/restart.h"
 #include "shell/rewind.h"
 #include "shell/rom_drop.h"
@@ -48,6 +52,9 @@ void emulationPass(std::uint32_t maxInstructions) {
     } else if (program.machine.timing == Timing::realTime) {
         // A halted machine runs no frame; the pacer still sleeps to each frame's time.
         executed = static_cast<std::uint32_t>(runFrame(program.machine, instructionsPerFrame));
+        if (programHost.presentsAtFrameEnd()) {
+            presentSteadyFrame(program.machine, shownPalette(), programHost.takeDisplayChange());
+        }
     } else {
         executed = runEmulationPasses(program.machine, maxInstructions);
         if (executed == 0) {
@@ -128,11 +135,15 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
         serveScreenshotKey();
         break;
     case RunState::menu:
+        addPendingRecentRoms();
         runMenuPass();
         break;
     case RunState::paused:
         runDebuggerPass();
         break;
+    }
+    if (takeWindowTogglePress()) {
+        toggleMainWindowMode();
     }
     // A frame opened in this pass and not presented (a clear with nothing after it) ends here:
     // a critical message raised in a later pass must find the device free.

@@ -12,6 +12,7 @@
 #include "shell/main_loop.h"
 #include "shell/options_dialog.h"
 #include "shell/program.h"
+#include "shell/recent_rom.h"
 #include "shell/rom_folder.h"
 #include "shell/rom_play.h"
 
@@ -274,6 +275,7 @@ bool startRom(const char* path) {
         return false;
     }
     program.machine.registerDelay = program.settings.registerDelay;
+    noteRecentRom(path);
     playAcceptedRom(path);
     program.romLoaded = true;
     listening = false;

@@ -23,8 +23,9 @@ void watchMenuPresses(bool watch);
 
 // Checks the rom at `path` and, only when it is accepted, loads it into a reset machine, shows
 // its display (black) and hands the loop over to emulation; a refused rom leaves the machine
-// and `romLoaded` as they were. True when the rom was accepted. "Load rom" does this with the
-// picked file, start-up with a rom from the command line.
+// and `romLoaded` as they were. True when the rom was accepted; an accepted rom goes to the
+// desktop's recently used files once the menu is back (recent_rom.h). "Load rom" does this with
+// the picked file, start-up with a rom from the command line.
 bool startRom(const char* path);
 
 // How the menu holds still for a feedback text and for the farewell before it quits: the

@@ -3,6 +3,7 @@
 #include "platform/graphics/scaling.h"
 #include "platform/sound/volume.h"
 #include "presentation/critical_message.h"
+#include "presentation/steady_frames.h"
 #include "shell/color_ref.h"
 #include "shell/options_template.h"
 #include "shell/play_settings.h"
@@ -128,6 +129,7 @@ bool onCommand(DialogWindow& dialog, int control) {
             sliderMoved ? dialog.sliderPosition(idDelaySlider) : program.settings.registerDelay;
         setSoundVolume(dialog.sliderPosition(idVolumeSlider));
         graphicsSetWholeNumberScaling(dialog.isChecked(idWholeNumberScaling));
+        setReduceFlicker(dialog.isChecked(idReduceFlicker));
         setCriticalMessageEnd(dialog.isChecked(idFaultToMenu) ? MessageEnd::message
                                                               : MessageEnd::program);
         confirmPlaySettings(chosenPlaySettings(dialog));
@@ -159,6 +161,7 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         showVolume(dialog, soundVolume());
         dialog.setChecked(idWholeNumberScaling, graphicsWholeNumberScaling());
         dialog.setChecked(idFaultToMenu, criticalMessageEnd() == MessageEnd::message);
+        dialog.setChecked(idReduceFlicker, reduceFlicker());
         fillLists(dialog);
         showPlaySettings(dialog);
         dialog.setChecked(idUseRomColors, program.settings.useRomColors);

@@ -29,8 +29,9 @@ constexpr DialogControl optionsControls[] = {
     {idWholeNumberScaling, ControlKind::CheckBox, "Whole-number scaling", 6, 182, 162, 12},
     {idKeepFlags, ControlKind::CheckBox, "Keep each rom's flag registers", 6, 194, 162, 12},
     {idFaultToMenu, ControlKind::CheckBox, "After a fault: return to the menu", 6, 206, 162, 12},
-    {idOk, ControlKind::PushButton, "OK", 6, 220, 60, 18},
-    {idCancel, ControlKind::PushButton, "Cancel", 72, 220, 60, 18},
+    {idReduceFlicker, ControlKind::CheckBox, "Reduce flicker (real time)", 6, 218, 162, 12},
+    {idOk, ControlKind::PushButton, "OK", 6, 232, 60, 18},
+    {idCancel, ControlKind::PushButton, "Cancel", 72, 232, 60, 18},
     {0, ControlKind::Label, "Current register delay:", 6, 48, 84, 8},
     {idDelayValue, ControlKind::Label, "", 84, 48, 84, 8},
     {idColorPreview, ControlKind::Label, "Testing color", 84, 60, 84, 8},
@@ -38,5 +39,5 @@ constexpr DialogControl optionsControls[] = {
 
 } // namespace
 
-const DialogTemplate optionsDialogTemplate = {"Options", 172, 242, optionsControls,
+const DialogTemplate optionsDialogTemplate = {"Options", 172, 254, optionsControls,
                                               std::size(optionsControls)};

@@ -26,6 +26,7 @@ enum OptionsControl : int {
     idChangeBothPlanes = 1046,
     idUseRomColors = 1047,
     idFaultToMenu = 1048,
+    idReduceFlicker = 1049,
 };
 
 extern const DialogTemplate optionsDialogTemplate;

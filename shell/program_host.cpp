@@ -7,6 +7,7 @@
 #include "presentation/critical_message.h"
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
+#include "presentation/steady_frames.h"
 #include "shell/debugger_screen.h"
 #include "shell/fast_forward.h"
 #include "shell/rom_play.h"
@@ -38,9 +39,24 @@ void ProgramHost::showMessage(const char* text, MessageKind kind) {
     }
 }
 
+bool ProgramHost::presentsAtFrameEnd() const {
+    return reduceFlicker() && program.machine.timing == Timing::realTime &&
+           program.runState == RunState::running && !fastForwarding();
+}
+
+bool ProgramHost::takeDisplayChange() {
+    const bool changed = displayChangedInFrame;
+    displayChangedInFrame = false;
+    return changed;
+}
+
 void ProgramHost::renderFrame(const Machine& machine) {
     // While the rom is held the debugger's screen shows the display, drawn with its panels.
     if (program.runState == RunState::paused || skipPresent()) {
+        return;
+    }
+    if (presentsAtFrameEnd()) {
+        displayChangedInFrame = true;
         return;
     }
     ::renderFrame(machine, shownPalette());

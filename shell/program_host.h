@@ -20,8 +20,15 @@ class ProgramHost final : public Host {
     void frameSound(Machine& machine, bool sounding) override;
     void refreshKeys(Machine& machine) override;
 
+    // Under Reduce flicker a running rom's real-time frame is presented at its end, blended
+    // with the frame before (presentSteadyFrame): renderFrame then only notes that the display
+    // changed, and takeDisplayChange tells it once, to the frame's end.
+    bool presentsAtFrameEnd() const;
+    bool takeDisplayChange();
+
   private:
     Program& program;
+    bool displayChangedInFrame = false;
 };
 
 extern ProgramHost programHost;

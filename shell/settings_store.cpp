@@ -5,6 +5,7 @@
 #include "platform/registry/registry.h"
 #include "platform/sound/volume.h"
 #include "presentation/critical_message.h"
+#include "presentation/steady_frames.h"
 #include "shell/play_settings.h"
 #include "shell/program.h"
 
@@ -30,6 +31,7 @@ constexpr const char* backgroundValue = "Background color";
 constexpr const char* plane2Value = "Plane 2 color";
 constexpr const char* bothPlanesValue = "Both planes color";
 constexpr const char* romColorsValue = "Use rom colors";
+constexpr const char* flickerValue = "Reduce flicker";
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
 constexpr const char* busyFailure =
@@ -78,7 +80,8 @@ ValueTexts valueTexts(std::int32_t delay) {
             {backgroundValue, std::to_string(program.settings.backgroundColor)},
             {plane2Value, std::to_string(program.settings.plane2Color)},
             {bothPlanesValue, std::to_string(program.settings.bothPlanesColor)},
-            {romColorsValue, onText(program.settings.useRomColors)}};
+            {romColorsValue, onText(program.settings.useRomColors)},
+            {flickerValue, onText(reduceFlicker())}};
 }
 
 // The palette's other colours and the rom's colours: each stands on its own, a value missing
@@ -167,6 +170,7 @@ void loadSettings() {
                        : defaultVolume);
     graphicsSetWholeNumberScaling(storedOn(key, scalingValue));
     setCriticalMessageEnd(storedOn(key, faultValue) ? MessageEnd::message : MessageEnd::program);
+    setReduceFlicker(storedOn(key, flickerValue));
     loadColorSettings(key);
     regCloseKey(key);
     known.texts = valueTexts(program.settings.registerDelay);

@@ -15,6 +15,11 @@ ColorDialogHandler& colorHandler() {
     return installed;
 }
 
+RecentRomHandler& recentHandler() {
+    static RecentRomHandler installed;
+    return installed;
+}
+
 } // namespace
 
 void setFileDialogHandler(FileDialogHandler handler) {
@@ -25,10 +30,20 @@ void setColorDialogHandler(ColorDialogHandler handler) {
     colorHandler() = std::move(handler);
 }
 
+void setRecentRomHandler(RecentRomHandler handler) {
+    recentHandler() = std::move(handler);
+}
+
 bool openFileDialog(char* path, std::size_t capacity, const char* startFolder) {
     return fileHandler() && fileHandler()(path, capacity, startFolder);
 }
 
 bool chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]) {
     return colorHandler() && colorHandler()(rgb, custom);
+}
+
+void addRecentRom(const char* path) {
+    if (recentHandler()) {
+        recentHandler()(path);
+    }
 }

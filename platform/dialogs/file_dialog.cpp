@@ -1,5 +1,6 @@
 #include "platform/dialogs/after_dialog.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/recent_roms.h"
 #include "platform/gtk/modal.h"
 
 #include <cstring>
@@ -91,6 +92,7 @@ bool openFileDialog(char* path, std::size_t capacity, const char* startFolder) {
                                     GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
     gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(chooser), TRUE);
     addFilters(chooser);
+    addRecentRomFolders(chooser);
     // A folder of its own, or else the current one: never "Recent", where no rom sits.
     gchar* here = g_get_current_dir();
     const bool startsThere = startFolder != nullptr && startFolder[0] != '\0' &&

@@ -30,7 +30,7 @@ struct ControlMap {
 // The slots of the application's actions begin here: slot 6 + the index of the action's code
 // in the configuration's list of codes.
 inline constexpr int firstApplicationSlot = 6;
-inline constexpr int slotCount = 46;
+inline constexpr int slotCount = 48;
 
 // A set of slots, bit N for slot N.
 using SlotMask = std::uint64_t;

@@ -30,8 +30,9 @@ constexpr std::uint32_t keyboardSemantic(std::uint8_t dik) {
 // two stepping actions (26, 27), the save modifier on the two shift keys (both 28), the nine
 // save-state slots (29-37), the screenshot (38), fast forward (39), the running rom's restart
 // (40), mute (41), speed indicator (42) and keys view (43), pause (44), the debugger's page up
-// (45), page down (46) and breakpoint toggle (47), and rewind (48).
-inline constexpr std::uint32_t actionCount = 43;
+// (45), page down (46) and breakpoint toggle (47), rewind (48), and the Alt (49) and Control (50)
+// modifiers, each on both of its keys.
+inline constexpr std::uint32_t actionCount = 47;
 extern const InputAction actionTable[actionCount];
 
 struct ActionMap {
@@ -56,9 +57,9 @@ struct InputConfig {
 
 // One byte per slot: bufferedWentDown when the slot's control went down since the previous
 // read, bufferedWentUp when it went up since then. Slots 0-5 are the library's own actions
-// (2 up, 3 down, 5 escape); slots 6-45 are the codes 9-48 of the action map in order.
+// (2 up, 3 down, 5 escape); slots 6-47 are the codes 9-50 of the action map in order.
 struct BufferedInput {
-    static constexpr int slotCount = 46;
+    static constexpr int slotCount = 48;
     std::uint8_t slots[slotCount];
 };
 inline constexpr std::uint8_t bufferedWentDown = 0x80;

@@ -1,11 +1,9 @@
 #include "platform/window/window.h"
 
 #include "platform/window/dropped_files.h"
+#include "platform/window/window_mode.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -34,10 +32,6 @@ Uint32 raisePumpDue(Uint32 interval, void*) {
     timerPumpDue.store(true, std::memory_order_relaxed);
     return interval;
 }
-
-// The size of the picture, which a window that does not take the screen shows unscaled.
-constexpr int windowedWidth = 1024;
-constexpr int windowedHeight = 768;
 
 WindowProcedure windowProcedure = nullptr;
 PumpHook pumpHook = nullptr;
@@ -141,56 +135,6 @@ std::string noDisplayReason() {
     return reason;
 }
 
-// Whether the main window is full screen by the state it carries on X11 (createFullScreen).
-bool fullScreenByState = false;
-
-// The window is made in its final mode and size while still hidden, so that it is mapped once,
-// already covering the screen. A window sized later is first shown at its first size (and
-// framed by the window manager), and a server without a window manager never resizes it at
-// all. The first display is the one taken, as SDL's own full-screen mode does.
-//
-// On X11 the window covers the screen without SDL's full-screen mode: it is borderless at the
-// screen's bounds and carries the full-screen state written before it is mapped (see
-// announceFullScreenState). Shown in SDL's mode, it would be asked for full screen again once
-// mapped, and SDL then waits 100 ms for the window manager to change a window that is already
-// full screen, or for a manager that is not there, before the first frame can appear.
-SDL_Window* createFullScreen() {
-    SDL_Rect bounds{0, 0, windowedWidth, windowedHeight};
-    SDL_GetDisplayBounds(0, &bounds);
-    fullScreenByState = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
-    return SDL_CreateWindow(
-        "Tavik", bounds.x, bounds.y, bounds.w, bounds.h,
-        SDL_WINDOW_HIDDEN |
-            (fullScreenByState ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_FULLSCREEN_DESKTOP));
-}
-
-SDL_Window* createWindowed() {
-    fullScreenByState = false;
-    return SDL_CreateWindow("Tavik", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                            windowedWidth, windowedHeight,
-                            SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-}
-
-// SDL asks an X11 window manager for full screen only once the window is mapped, so the
-// manager first maps it framed, as an ordinary window, and takes it to full screen a moment
-// later. The state written on the window before it is mapped is the one the manager maps it
-// with. The window must be SDL's final one: creating an OpenGL renderer replaces the window.
-void announceFullScreenState() {
-    if (!fullScreenByState) {
-        return;
-    }
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(mainWindow, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-        return;
-    }
-    Display* display = info.info.x11.display;
-    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-    Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    XChangeProperty(display, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&fullScreen), 1);
-}
-
 } // namespace
 
 bool createMainWindow(WindowProcedure procedure, bool keepWindowed) {
@@ -208,7 +152,7 @@ bool createMainWindow(WindowProcedure procedure, bool keepWindowed) {
     }
     // Dialogs open over the full-screen picture; losing the focus to one must not minimise it.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    mainWindow = keepWindowed ? createWindowed() : createFullScreen();
+    mainWindow = createWindowInMode(keepWindowed);
     if (mainWindow == nullptr) {
         windowError = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -233,7 +177,7 @@ const char* lastWindowError() {
 void showMainWindow() {
     if (mainWindow != nullptr) {
         if ((SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_HIDDEN) != 0) {
-            announceFullScreenState();
+            announceModeBeforeMapping();
         }
         SDL_ShowWindow(mainWindow);
         SDL_RaiseWindow(mainWindow);

@@ -108,20 +108,20 @@ class E2eTest : public testing::Test {
         const std::string options = desktop.findWindow("Options");
         ASSERT_TRUE(desktop.waitForFocus(options)) << "Options does not have the keyboard";
         const std::vector<int> box = desktop.geometry(options);
-        // Points of the dialog's 172 x 184 layout, scaled to its size on the screen: the top
+        // Points of the dialog's 172 x 196 layout, scaled to its size on the screen: the top
         // row and the foot, where GTK's rows of other heights cannot move them away.
         const auto at = [&](int x, int y) {
-            desktop.click(options, box[2] * x / 172, box[3] * y / 184);
+            desktop.click(options, box[2] * x / 172, box[3] * y / 196);
         };
         desktop.key("Tab Tab"); // the slider: then its far end and three steps back
         desktop.key("End Left Left Left");
-        at(87, 15); // "Change pixel color"
+        at(87, 12); // "Change pixel color"
         ASSERT_TRUE(desktop.waitForWindow("Color"));
         ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Color")))
             << "the colour chooser does not have the keyboard";
         desktop.key("Right Right space Return"); // two swatches on from the current red
         ASSERT_TRUE(desktop.waitForNoWindow("Color"));
-        at(150, 172); // "OK", at the right of the foot, after Cancel
+        at(150, 184); // "OK", at the right of the foot, after Cancel
         ASSERT_TRUE(desktop.waitForNoWindow("Options"));
 
         const std::string stored = storedSettings();
@@ -213,7 +213,7 @@ TEST_F(E2eTest, DefaultsNameAnUnknownRomAndAStoredProfileKeepsThePlainTitle) {
     EXPECT_EQ(storedSettings(), stored);
 }
 
-// Home starts the rom again from its file: the picture of its first frame comes back.
+// Home, and Ctrl+R, start the rom again from its file: the picture of its first frame comes back.
 TEST_F(E2eTest, RestartBringsBackTheRomsFirstFrame) {
     // Draws 0, waits for a key, then draws 1 in its place and stays.
     const char rom[] = "\x00\xE0\xF0\x29\xD1\x15\xF2\x0A\x00\xE0\x70\x01\xF0\x29\xD1\x15"
@@ -226,13 +226,16 @@ TEST_F(E2eTest, RestartBringsBackTheRomsFirstFrame) {
         first = shot;
         return shot.count(textRed, displayTop, displayBottom) > 1000 && shot.count(menuGreen) == 0;
     })) << "the rom's first frame did not appear";
-    desktop.key("x");
-    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
-        return shot.count(textRed, displayTop, displayBottom) > 1000 && !(shot == first);
-    })) << "the rom did not draw its second picture";
-    desktop.key("Home");
-    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == first; }))
-        << "the restart did not bring back the first frame";
+    for (const char* restart : {"Home", "ctrl+r"}) {
+        SCOPED_TRACE(restart);
+        desktop.key("x");
+        ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+            return shot.count(textRed, displayTop, displayBottom) > 1000 && !(shot == first);
+        })) << "the rom did not draw its second picture";
+        desktop.key(restart);
+        EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == first; }))
+            << "the restart did not bring back the first frame";
+    }
     desktop.key("Escape");
     waitForMenu(0);
     desktop.key("Escape");
@@ -268,6 +271,74 @@ TEST_F(E2eTest, DroppedRomsStartAtTheMenuAndWhileARomRuns) {
     })) << "the second rom's picture did not come";
     desktop.key("Escape");
     waitForMenu(0);
+    desktop.key("Escape");
+    EXPECT_EQ(tavik->waitForExit(), 0);
+}
+
+// With Reduce flicker stored, a sprite that the rom draws in one real-time frame and erases in
+// the next is on every screenshot; without it, some screenshots catch it erased. A block that
+// stays lit makes every frame one that is presented.
+TEST_F(E2eTest, ReduceFlickerKeepsASpriteDrawnEveryOtherFrameOnTheScreen) {
+    const char rom[] = "\xA2\x1C\x60\x00\x61\x00\xD0\x14" // the block at (0, 0)
+                       "\x60\x10\x61\x08\xD0\x14"         // the sprite at (16, 8), drawn or erased
+                       "\x62\x01\xF2\x15"                 // DT = 1
+                       "\xF3\x07\x33\x00\x12\x12"         // until DT is 0: the next frame
+                       "\x12\x0C\x00\x00"                 // again
+                       "\xFF\xFF\xFF\xFF";                // 8 x 4 cells
+    const fs::path path = home / "blink.ch8";
+    std::ofstream(path, std::ios::binary).write(rom, sizeof rom - 1);
+    const fs::path settings = home / "config" / "Brannick" / "Tavik.conf";
+    fs::create_directories(settings.parent_path());
+    // The block covers rows 128-191 of the picture, the sprite rows 256-319.
+    const auto blockShown = [](const Screenshot& shot) {
+        return shot.count(textRed, displayTop, displayTop + 64) == 128 * 64;
+    };
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "Reduce flicker" : "plain");
+        std::ofstream(settings) << (reduce ? "[Values]\nReduce flicker=1\n" : "");
+        auto tavik = startTavik({"--realtime", path}, "Tavik - blink.ch8");
+        ASSERT_TRUE(desktop.waitForScreen(blockShown)) << "the rom did not draw";
+        int erased = 0;
+        for (int shot = 0; shot < 30; ++shot) {
+            erased += desktop.screenshot().count(textRed, displayTop + 128, displayTop + 192) == 0;
+        }
+        if (reduce) {
+            EXPECT_EQ(erased, 0) << "the sprite blinked";
+        } else {
+            EXPECT_GT(erased, 0) << "the sprite never blinked: the rom does not test anything";
+        }
+        desktop.key("Escape");
+        waitForMenu(0);
+        desktop.key("Escape");
+        EXPECT_EQ(tavik->waitForExit(), 0);
+    }
+}
+
+// A rom accepted from the command line and one dropped on the window are both in the desktop's
+// recently used files, by their absolute paths, once the menu is back.
+TEST_F(E2eTest, AcceptedRomsAreInTheDesktopsRecentFiles) {
+    const char rom[] = "\xF0\x29\xD1\x15\x12\x04"; // draws 0 and stays
+    const fs::path recent = home / "data" / "recently-used.xbel";
+    const auto listed = [&recent](const fs::path& file) {
+        std::ifstream in(recent);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        return text.find("href=\"file://" + file.string() + "\"") != std::string::npos;
+    };
+    const fs::path started = home / "started.ch8";
+    const fs::path dropped = home / "dropped.ch8";
+    for (const fs::path& file : {started, dropped}) {
+        std::ofstream(file, std::ios::binary).write(rom, sizeof rom - 1);
+    }
+    auto tavik = startTavik({started}, "Tavik - started.ch8");
+    const unsigned long window = std::stoul(desktop.findWindow("Tavik - started.ch8"));
+    ASSERT_TRUE(dropUri(desktop.display(), window, "file://" + dropped.string()));
+    ASSERT_TRUE(desktop.waitForWindow("Tavik - dropped.ch8")) << "the dropped rom did not start";
+    desktop.key("Escape");
+    waitForMenu(0);
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot&) {
+        return listed(started) && listed(dropped);
+    })) << "the roms are not in "
+        << recent;
     desktop.key("Escape");
     EXPECT_EQ(tavik->waitForExit(), 0);
 }

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -326,6 +328,82 @@ TEST_F(WholeNumberCells, AreEqualSquaresInTheCentredPicture) {
     desktop.key("Escape");
     EXPECT_NE(tavik->waitForExit(), -1);
 }
+
+class WindowModeToggle : public WindowOnScreen, public testing::TestWithParam<Screen> {
+  protected:
+    WindowModeToggle() : WindowOnScreen(GetParam().manager, GetParam().size) {}
+
+    WindowShape tavikShape() const {
+        const std::vector<int> g = desktop.geometry(desktop.findWindow("Tavik"));
+        return g.size() == 4 ? WindowShape{g[0], g[1], g[2], g[3]} : WindowShape{};
+    }
+
+    // Waits until the window has `done` shape; false after the usual limit.
+    bool waitForShape(const std::function<bool(const WindowShape&)>& done) const {
+        return desktop.waitForScreen([&](const Screenshot&) { return done(tavikShape()); });
+    }
+};
+
+// Alt+Return takes the menu from the whole screen into a window on the desktop and back, where
+// it shows the same picture as before; the Return of the chord runs no menu entry. The window's
+// place is kept in the settings, and the next run started in a window takes it.
+TEST_P(WindowModeToggle, GoesToAWindowAndBackWithTheSamePicture) {
+    ASSERT_TRUE(desktop.ready()) << "no X display could be started";
+    auto tavik = startTavik();
+    Screenshot fullScreen;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        fullScreen = shot;
+        return highlightedEntry(shot) == 0;
+    })) << "the menu did not appear";
+    ASSERT_EQ(tavikShape(), wholeScreen());
+
+    desktop.key("alt+Return");
+    ASSERT_TRUE(waitForShape([&](const WindowShape& shape) {
+        return shape.width > 0 && shape.width < size.width && shape.height < size.height;
+    })) << "no window: "
+        << testing::PrintToString(tavikShape());
+    const WindowShape windowed = tavikShape();
+    EXPECT_NEAR(static_cast<double>(windowed.width) / windowed.height, 4.0 / 3.0, 0.02);
+    // The menu is drawn again in the window, scaled to it.
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        int green = 0;
+        const int bottom = std::min(windowed.y + windowed.height, shot.height);
+        const int right = std::min(windowed.x + windowed.width, shot.width);
+        for (int y = std::max(windowed.y, 0); y < bottom; ++y) {
+            for (int x = std::max(windowed.x, 0); x < right; ++x) {
+                green += shot.at(x, y) == menuGreen;
+            }
+        }
+        return green > 0 && green == shot.count(menuGreen);
+    })) << "the menu is not shown in the window";
+
+    desktop.key("alt+Return");
+    ASSERT_TRUE(waitForShape([&](const WindowShape& shape) { return shape == wholeScreen(); }))
+        << "not full screen again: " << testing::PrintToString(tavikShape());
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return shot == fullScreen; }))
+        << "full screen again, the picture is not the one before";
+    EXPECT_EQ(desktop.countWindows("Open"), 0) << "Return ran the menu's Load rom";
+
+    desktop.key("Escape");
+    ASSERT_NE(tavik->waitForExit(), -1);
+    std::ifstream settings(home / "config" / "Brannick" / "Tavik.conf");
+    const std::string stored{std::istreambuf_iterator<char>(settings), {}};
+    EXPECT_NE(stored.find("Window width=" + std::to_string(windowed.width) + "\n"),
+              std::string::npos)
+        << stored;
+
+    tavik = startTavik({"--windowed"});
+    ASSERT_TRUE(desktop.waitForWindow("Tavik"));
+    EXPECT_TRUE(waitForShape([&](const WindowShape& shape) {
+        return shape.width == windowed.width && shape.height == windowed.height;
+    })) << testing::PrintToString(tavikShape())
+        << " instead of " << testing::PrintToString(windowed);
+    desktop.key("Escape");
+    EXPECT_NE(tavik->waitForExit(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowModeToggle, testing::Values(screens[0], screens[2]),
+                         screenName);
 
 class ExposedWindow : public WindowOnScreen, public testing::Test {
   protected:

@@ -182,4 +182,74 @@ TEST_F(KeyStateTest, AKeyHeldIntoTheMenuStaysHeldUntilItIsPressedAgainDuringEmul
     EXPECT_EQ(keyed.machine.keys[8], 0);
 }
 
+// Alt with Return and Control with R are chords of their own: the window toggle and the rom's
+// restart. Their plain keys act neither in the menu nor in the rom, whichever of the two keys
+// of a modifier is held, and a modifier pressed in the same read as the key counts as held.
+TEST_F(KeyStateTest, AChordActsAsItselfAndNeverAsItsPlainKey) {
+    enum class Reader { menu, rom };
+    for (const Reader reader : {Reader::menu, Reader::rom}) {
+        for (const SDL_Scancode alt : {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}) {
+            SCOPED_TRACE(alt);
+            pressKey(alt);
+            tapKey(SDL_SCANCODE_RETURN);
+            if (reader == Reader::menu) {
+                EXPECT_EQ(pollAction(), actionNone) << "Select ran the highlighted entry";
+            } else {
+                refreshKeys();
+            }
+            EXPECT_TRUE(takeWindowTogglePress());
+            EXPECT_FALSE(takeWindowTogglePress()) << "the toggle was reported twice";
+            releaseKey(alt);
+        }
+        for (const SDL_Scancode control : {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}) {
+            SCOPED_TRACE(control);
+            pressKey(control);
+            pressKey(SDL_SCANCODE_R);
+            if (reader == Reader::menu) {
+                EXPECT_EQ(pollAction(), actionNone) << "the menu saw keypad key D";
+                EXPECT_FALSE(takeRomActionPress(RomAction::restart)) << "no rom to restart";
+            } else {
+                refreshKeys();
+                EXPECT_EQ(keyed.machine.keys[0xD], 0) << "the rom saw keypad key D";
+                EXPECT_TRUE(takeRomActionPress(RomAction::restart));
+            }
+            releaseKey(SDL_SCANCODE_R);
+            releaseKey(control);
+            refreshKeys();
+        }
+    }
+    // Released, the modifiers leave the keys their plain actions.
+    tapKey(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(pollAction(), actionSelect);
+    pressKey(SDL_SCANCODE_R);
+    refreshKeys();
+    EXPECT_EQ(keyed.machine.keys[0xD], 1);
+    releaseKey(SDL_SCANCODE_R);
+    refreshKeys();
+    EXPECT_FALSE(takeWindowTogglePress());
+    EXPECT_FALSE(takeRomActionPress(RomAction::restart));
+}
+
+// A modifier held changes only its chord's key: the rom still sees every other keypad key, and
+// a keypad key D held before Control went down is held on.
+TEST_F(KeyStateTest, AModifierLeavesTheOtherKeysAlone) {
+    pressKey(SDL_SCANCODE_R);
+    refreshKeys();
+    pressKey(SDL_SCANCODE_LCTRL);
+    pressKey(SDL_SCANCODE_LALT);
+    pressKey(SDL_SCANCODE_W);
+    refreshKeys();
+    std::array<std::uint8_t, 16> expected{};
+    expected[0xD] = 1;
+    expected[5] = 1;
+    EXPECT_EQ(keypadState(), expected);
+    EXPECT_FALSE(takeRomActionPress(RomAction::restart));
+    for (const SDL_Scancode key :
+         {SDL_SCANCODE_R, SDL_SCANCODE_W, SDL_SCANCODE_LCTRL, SDL_SCANCODE_LALT}) {
+        releaseKey(key);
+    }
+    refreshKeys();
+    EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{}));
+}
+
 } // namespace

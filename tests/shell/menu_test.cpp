@@ -1,3 +1,4 @@
+#include "platform/dialogs/dialogs_none.h"
 #include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
@@ -251,6 +252,29 @@ TEST_F(LoadRomTest, NextDialogOpensWhereTheLastLoadedRomWas) {
     EXPECT_EQ(dialogScript.fileDialogCalls[0].startFolder, demoRomFolder());
     EXPECT_EQ(dialogScript.fileDialogCalls[1].startFolder, (folder / "games").string());
     EXPECT_EQ(dialogScript.fileDialogCalls[2].startFolder, (folder / "games").string());
+}
+
+// Each rom accepted goes to the desktop's recent files once the loop is back in the menu,
+// picked or given by the program, and a rom restarted goes once; a refused one does not go.
+TEST_F(LoadRomTest, AcceptedRomsAloneGoToTheRecentFilesOnceTheMenuIsBack) {
+    std::vector<std::string> recent;
+    setRecentRomHandler([&recent](const char* path) { recent.emplace_back(path); });
+    const std::string picked = writeRom(idleRom, "picked.ch8");
+    const std::string given = writeRom(idleRom, "given.ch8");
+    dialogScript.fileAnswers = {writeRom({0x2A, 0x2A, 0x12, 0x00}, "refused.ch8"), picked};
+    selectLoadRom();
+    runPasses(1);
+    EXPECT_TRUE(recent.empty()) << "the refused rom was added";
+    selectLoadRom();
+    ASSERT_TRUE(emulating());
+    EXPECT_TRUE(startRom(given.c_str()));
+    EXPECT_TRUE(startRom(given.c_str()));
+    runPasses(3);
+    EXPECT_TRUE(recent.empty()) << "added while the rom runs";
+    program.runState = RunState::menu;
+    runPasses(2);
+    setRecentRomHandler(nullptr);
+    EXPECT_EQ(recent, (std::vector<std::string>{picked, given}));
 }
 
 // With a rom stopped by the escape action, "Load rom" then Cancel or a refused file keeps the

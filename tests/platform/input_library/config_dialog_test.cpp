@@ -328,6 +328,10 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
              "  Breakpoint 2: In the debugger, sets or clears a breakpoint on the cursor's line",
              "  Rewind: Held, runs the last minute of play backwards; released, plays on from "
              "there",
+             "  Alt modifier 1: Held with Select, switches between full screen and a window",
+             "  Alt modifier 2: Held with Select, switches between full screen and a window",
+             "  Control modifier 1: Held with keypad key D, restarts the running rom",
+             "  Control modifier 2: Held with keypad key D, restarts the running rom",
          }) {
         expected.push_back(row);
     }

@@ -447,7 +447,7 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
     }
     EXPECT_EQ(kindOf(idInstructionsValue), ControlKind::SpinBox);
     for (int box : {idInstructionsAutomatic, idWholeNumberScaling, idKeepFlags, idUseRomColors,
-                    idFaultToMenu}) {
+                    idFaultToMenu, idReduceFlicker}) {
         EXPECT_EQ(kindOf(box), ControlKind::CheckBox);
     }
     for (int slider : {idDelaySlider, idVolumeSlider}) {
@@ -461,11 +461,11 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
         EXPECT_LE(c.x + c.width, layout.width) << "control " << i;
         EXPECT_LE(c.y + c.height, layout.height) << "control " << i;
     }
-    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 393 pixels: two lines
-    // for the palette above the lists, the volume and three check boxes below them.
+    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 413 pixels: two lines
+    // for the palette above the lists, the volume and four check boxes below them.
     constexpr DialogBaseUnits shellDlg8{6, 13};
     EXPECT_EQ(dialogUnitsToPixelsX(layout.width, shellDlg8), 258);
-    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 393);
+    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 413);
 }
 
 } // namespace

@@ -312,6 +312,11 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
             EXPECT_EQ(fault.x, 12);
             EXPECT_GE(fault.y, lowest);
             lowest = fault.y + fault.height;
+            // Reduce flicker: on a line of its own under the return after a fault.
+            const GdkRectangle flicker = placeIn(dialog, control(dialog, idReduceFlicker));
+            EXPECT_EQ(flicker.x, 12);
+            EXPECT_GE(flicker.y, lowest);
+            lowest = flicker.y + flicker.height;
             // The check box stands 6 pixels right of the number, on its line, 12 from the edge.
             const GdkRectangle number = placeIn(dialog, control(dialog, idInstructionsValue));
             const GdkRectangle automatic =
@@ -347,13 +352,23 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
 // Tab walks the controls in the template's order, OK before Cancel though Cancel is shown
 // first; Shift+Tab walks back.
 TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
-    static const std::vector<int> order = {
-        idChangeColor,     idDelaySlider,           idChangeBackground,
-        idChangePlane2,    idChangeBothPlanes,      idUseRomColors,
-        idTiming,          idInstructionsAutomatic, idProfile,
-        idFallbackProfile, idVolumeSlider,          idWholeNumberScaling,
-        idKeepFlags,       idFaultToMenu,           idOk,
-        idCancel};
+    static const std::vector<int> order = {idChangeColor,
+                                           idDelaySlider,
+                                           idChangeBackground,
+                                           idChangePlane2,
+                                           idChangeBothPlanes,
+                                           idUseRomColors,
+                                           idTiming,
+                                           idInstructionsAutomatic,
+                                           idProfile,
+                                           idFallbackProfile,
+                                           idVolumeSlider,
+                                           idWholeNumberScaling,
+                                           idKeepFlags,
+                                           idFaultToMenu,
+                                           idReduceFlicker,
+                                           idOk,
+                                           idCancel};
     Script script({
         [](GtkWidget* dialog) {
             for (std::size_t step = 0; step < order.size() + 1; ++step) {

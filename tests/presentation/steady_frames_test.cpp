@@ -1,0 +1,101 @@
+// Reduce flicker's step from the rom's display to the picture shown, and the frames it presents,
+// read back from the device's back buffer.
+#include "presentation/display_frame.h"
+#include "presentation/palette.h"
+#include "presentation/steady_frames.h"
+#include "tests/presentation/screen_fixture.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+TEST(BlendWithLastFrame, KeepsTheLastFramesLitCellsWhereThisOneIsDark) {
+    struct Case {
+        std::array<std::uint8_t, 4> now;
+        std::array<std::uint8_t, 4> last;
+        std::array<std::uint8_t, 4> shown;
+        bool fromLast;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, false},
+        {{1, 0, 1, 0}, {1, 0, 1, 0}, {1, 0, 1, 0}, false}, // nothing changed
+        {{0, 0, 0, 0}, {1, 1, 0, 0}, {1, 1, 0, 0}, true},  // erased: shown one more frame
+        {{0, 1, 1, 0}, {1, 1, 0, 0}, {1, 1, 1, 0}, true},  // moved right: both places shown
+        {{1, 1, 0, 0}, {0, 0, 0, 0}, {1, 1, 0, 0}, false}, // drawn: shown at once
+        // Two planes: a lit cell keeps its own colour, a dark one the last frame's.
+        {{2, 0, 3, 0}, {3, 2, 1, 0}, {2, 2, 3, 0}, true},
+    };
+    for (const Case& c : cases) {
+        std::array<std::uint8_t, 4> shown{};
+        EXPECT_EQ(blendWithLastFrame(c.now.data(), c.last.data(), shown.data(), shown.size()),
+                  c.fromLast);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+class SteadyFramesTest : public ScreenTest {
+  protected:
+    static constexpr int columns = 64;
+
+    void setCell(int column, int row, bool lit) {
+        onScreen.machine.display[row * columns + column] = lit ? 1 : 0;
+    }
+    // Whether the low-resolution cell shows red in the back buffer now.
+    bool shownLit(int column, int row) {
+        const std::vector<std::uint32_t> pixels = backBuffer();
+        return at(pixels, column * 16 + 8, 128 + row * 16 + 8) == red;
+    }
+    void endFrame(bool changed) {
+        presentSteadyFrame(onScreen.machine, defaultPalette(red), changed);
+    }
+};
+
+// A rom that erases its sprite in one frame and draws it in the next shows it steadily; the
+// cell that it leaves goes one frame later, and the rom's display is never touched.
+TEST_F(SteadyFramesTest, AnErasedCellStaysOneFrameAndGoesTheNext) {
+    setCell(0, 0, true); // a cell that stays lit, so that every frame has something to present
+    setCell(5, 3, true);
+    endFrame(true);
+    EXPECT_TRUE(shownLit(5, 3));
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        setCell(5, 3, false); // erased ...
+        endFrame(true);
+        EXPECT_TRUE(shownLit(5, 3)) << "the erased sprite blinked";
+        EXPECT_EQ(onScreen.machine.display[3 * columns + 5], 0) << "the rom's display changed";
+        setCell(5, 3, true); // ... and drawn again
+        endFrame(true);
+        EXPECT_TRUE(shownLit(5, 3));
+    }
+    // The sprite moves one cell right: both cells for one frame, then the new one alone, even
+    // in a frame in which the display did not change.
+    setCell(5, 3, false);
+    setCell(6, 3, true);
+    endFrame(true);
+    EXPECT_TRUE(shownLit(5, 3));
+    EXPECT_TRUE(shownLit(6, 3));
+    endFrame(false);
+    EXPECT_FALSE(shownLit(5, 3)) << "the left cell stayed for more than a frame";
+    EXPECT_TRUE(shownLit(6, 3));
+    EXPECT_TRUE(shownLit(0, 0));
+}
+
+// A switch of mode leaves nothing of the last frame, whose cells lay elsewhere.
+TEST_F(SteadyFramesTest, AChangeOfModeForgetsTheLastFrame) {
+    setCell(0, 0, true);
+    setCell(5, 3, true);
+    endFrame(true);
+    onScreen.machine.hiRes = true;
+    updateDisplayGeometry(true);
+    std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
+              std::uint8_t{0});
+    onScreen.machine.display[0] = 1;
+    endFrame(true);
+    const std::vector<std::uint32_t> pixels = backBuffer();
+    // The old cell (5, 3) of 64 x 32 lies where the cell (69, 1) of 128 x 64 is kept.
+    EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), black) << "a cell of the other mode";
+    EXPECT_EQ(at(pixels, 4, 128 + 4), red);
+}
+
+} // namespace
