@@ -89,12 +89,14 @@ bool PrivateDisplay::start(WindowManager manager, ScreenSize size) {
     if (pipe2(numberPipe, O_CLOEXEC) != 0) {
         return false;
     }
-    // "3" is numberFd, where launch() puts the pipe.
+    // "3" is numberFd, where launch() puts the pipe. Without a window manager the server has no
+    // client between two runs of the program; by default it would then reset, and a program or
+    // xdotool connecting during the reset would find no display.
     const std::string screen =
         std::to_string(size.width) + "x" + std::to_string(size.height) + "x24";
-    server = launch(
-        {"Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr},
-        numberPipe[1]);
+    server = launch({"Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                     "-noreset", nullptr},
+                    numberPipe[1]);
     close(numberPipe[1]);
     const std::string number = server > 0 ? readDisplayNumber(numberPipe[0]) : std::string();
     close(numberPipe[0]);
