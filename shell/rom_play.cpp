@@ -162,17 +162,10 @@ RomPlay resolveRomPlay(const PlaySettings& play, const std::optional<RomInfo>& k
     count =
         std::clamp(play.instructionsPerFrame.value_or(count), std::int32_t{minInstructionsPerFrame},
                    std::int32_t{maxInstructionsPerFrame});
-    RomPlay resolved{profile, timing, count};
-    // A rom's own quirks are for a platform, which the fallback may be as well.
-    if (play.profile.automatic && known) {
-        resolved.quirks = romQuirks(*known, profile);
-    }
-    if (play.profile.automatic && listed) {
-        resolved.fonts = known->fonts.value_or(resolved.fonts);
-        resolved.romAddress = known->startAddress.value_or(resolved.romAddress);
-        resolved.quarterTurns = known->quarterTurns;
-    }
-    return resolved;
+    // The fallback profile may be of a platform whose quirks a rom changes.
+    const RomRunSettings own =
+        romRunSettings(play.profile.automatic && known ? &*known : nullptr, profile);
+    return RomPlay{profile, timing, count, own.fonts, own.quirks, own.romAddress, own.quarterTurns};
 }
 
 std::string romWindowTitle(const std::optional<RomInfo>& known, const std::string& path) {

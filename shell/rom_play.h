@@ -20,16 +20,12 @@ struct RomPlay {
     Profile profile;
     Timing timing;
     std::int32_t instructionsPerFrame; // in real time
-    // The profile's digit fonts, or under Automatic the ones the database names for the rom.
+    // The profile's fonts, quirks, start address and unturned picture, or under Automatic what
+    // the database gives the rom (romRunSettings).
     FontSet fonts = profileInfo(profile).fonts;
-    // The profile's quirks, or under Automatic the rom's own where the database changes some
-    // for the profile's platform.
     Quirks quirks = quirksOf(profile);
-    // Where the rom is loaded and starts: under Automatic where the database says, else 0x200.
     std::uint32_t romAddress = Machine::romStart;
-    // How far the picture is turned clockwise, in quarter turns: under Automatic as the
-    // database asks for the rom, else not at all.
-    int quarterTurns = 0;
+    int quarterTurns = 0; // clockwise
 };
 
 // The rom database's record of a rom, or nothing for a rom it does not list.

@@ -7,6 +7,7 @@
 #include "core/machine.h"
 #include "core/rom.h"
 #include "platform/rom_database/rom_database.h"
+#include "presentation/cell_grid.h"
 #include "web/web_host.h"
 
 #include <algorithm>
@@ -31,6 +32,9 @@ struct WebMachine {
     std::vector<std::uint8_t> state;
     std::string stateError;
     std::optional<RomInfo> info;
+    // How far the picture is turned clockwise, in quarter turns.
+    int quarterTurns = 0;
+    std::uint8_t turnedCells[Machine::displayCells] = {};
 };
 
 bool knownProfile(int profile) {
@@ -51,13 +55,31 @@ TAVIK_EXPORT(tavik_rom_buffer_size) std::uint32_t tavikRomBufferSize() {
     return Machine::maxRomSize + 1;
 }
 
-// Runs the machine as profile `profile` (Profile's value) from the next load on.
-TAVIK_EXPORT(tavik_set_profile) int tavikSetProfile(WebMachine* web, int profile) {
+// Runs the machine as profile `profile` (Profile's value) from the next load on; with
+// `automatic`, as the database has the looked-up rom run as that profile (its quirks, fonts,
+// start address and turned picture).
+TAVIK_EXPORT(tavik_set_profile) int tavikSetProfile(WebMachine* web, int profile, int automatic) {
     if (!knownProfile(profile)) {
         return 0;
     }
-    web->machine.setProfile(static_cast<Profile>(profile));
+    const Profile chosen = static_cast<Profile>(profile);
+    const RomRunSettings own =
+        romRunSettings(automatic != 0 && web->info ? &*web->info : nullptr, chosen);
+    web->machine.setProfile(chosen, own.quirks);
+    web->machine.useFonts(own.fonts);
+    web->machine.romAddress = own.romAddress;
+    web->quarterTurns = own.quarterTurns;
     return 1;
+}
+
+// After a state was loaded, with `automatic`: the quirks that the database gives the looked-up
+// rom for the state's profile (a state keeps its profile, not the rom's quirks), and its turn.
+TAVIK_EXPORT(tavik_restore_rom_settings)
+void tavikRestoreRomSettings(WebMachine* web, int automatic) {
+    const RomRunSettings own =
+        romRunSettings(automatic != 0 && web->info ? &*web->info : nullptr, web->machine.profile);
+    web->machine.quirks = own.quirks;
+    web->quarterTurns = own.quarterTurns;
 }
 
 TAVIK_EXPORT(tavik_set_real_time) void tavikSetRealTime(WebMachine* web, int realTime) {
@@ -152,19 +174,24 @@ TAVIK_EXPORT(tavik_message) const char* tavikMessage(WebMachine* web) {
 }
 
 // The grid the cells lie on: the legacy SUPER-CHIP profiles hold their low mode on the large
-// grid, as the calculator drew it.
+// grid, as the calculator drew it; a quarter turn puts it on its side.
 TAVIK_EXPORT(tavik_width) int tavikWidth(WebMachine* web) {
-    return web->machine.onLargeGrid() ? 128 : 64;
+    const bool large = web->machine.onLargeGrid();
+    return (web->quarterTurns & 1) != 0 ? (large ? 64 : 32) : (large ? 128 : 64);
 }
 
 TAVIK_EXPORT(tavik_height) int tavikHeight(WebMachine* web) {
-    return web->machine.onLargeGrid() ? 64 : 32;
+    const bool large = web->machine.onLargeGrid();
+    return (web->quarterTurns & 1) != 0 ? (large ? 128 : 64) : (large ? 64 : 32);
 }
 
 // The cells of the view, row by row, each its colour index: bit 0 lit in plane 1, bit 1 in
-// plane 2, so 0 .. 3 (machines of one plane give 0 and 1 only).
+// plane 2, so 0 .. 3 (machines of one plane give 0 and 1 only); turned as the rom asks.
 TAVIK_EXPORT(tavik_cells) const std::uint8_t* tavikCells(WebMachine* web) {
-    return web->machine.display;
+    const bool large = web->machine.onLargeGrid();
+    return turnGrid({web->machine.display, large ? 128u : 64u, large ? 64u : 32u},
+                    web->quarterTurns, web->turnedCells)
+        .cells;
 }
 
 // The last frame's sound: tavik_audio_length mono samples from -1 to 1.

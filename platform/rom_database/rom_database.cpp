@@ -94,6 +94,21 @@ Quirks romQuirks(const RomInfo& rom, Profile profile) {
     return quirks;
 }
 
+RomRunSettings romRunSettings(const RomInfo* rom, Profile profile) {
+    RomRunSettings settings{profileInfo(profile).fonts, quirksOf(profile)};
+    if (rom == nullptr) {
+        return settings;
+    }
+    // A rom's own quirks are for a platform, which a profile the user chose may be as well.
+    settings.quirks = romQuirks(*rom, profile);
+    if (rom->profile) {
+        settings.fonts = rom->fonts.value_or(settings.fonts);
+        settings.romAddress = rom->startAddress.value_or(settings.romAddress);
+        settings.quarterTurns = rom->quarterTurns;
+    }
+    return settings;
+}
+
 std::optional<RomInfo> lookupSha1In(const RomTable& table, const Sha1Digest& sha1) {
     const auto found = std::lower_bound(
         table.roms.begin(), table.roms.end(), sha1,

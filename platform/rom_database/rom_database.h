@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/machine_state.h"
 #include "core/profile.h"
 #include "platform/rom_database/rom_table.h"
 
@@ -37,6 +38,17 @@ struct RomInfo {
 
 // The quirks of `profile` with the changes that `rom` makes when it runs as its platform.
 Quirks romQuirks(const RomInfo& rom, Profile profile);
+
+// How a rom runs as `profile` when the database has the say: the rom's quirks for the profile's
+// platform and, for a rom that lists a platform Tavik runs, the fonts, the start address and the
+// turn of the picture that the database gives it. Without a rom, the profile's own.
+struct RomRunSettings {
+    FontSet fonts;
+    Quirks quirks;
+    std::uint32_t romAddress = MachineState::romStart;
+    int quarterTurns = 0; // clockwise
+};
+RomRunSettings romRunSettings(const RomInfo* rom, Profile profile);
 
 // The rom's SHA-1.
 Sha1Digest romSha1(const std::uint8_t* bytes, std::size_t size);

@@ -107,7 +107,9 @@ class Core {
              profile: this.x.tavik_info_profile(m), tickrate: this.x.tavik_info_tickrate(m) };
   }
   load(size, seed) { return this.text(this.x.tavik_load_rom(this.machine, size, seed >>> 0)); }
-  setProfile(profile) { this.x.tavik_set_profile(this.machine, profile); }
+  // With `automatic`, the rom also gets what the database says of it for that profile.
+  setProfile(profile, automatic) { this.x.tavik_set_profile(this.machine, profile, automatic ? 1 : 0); }
+  restoreRomSettings(automatic) { this.x.tavik_restore_rom_settings(this.machine, automatic ? 1 : 0); }
   setRealTime(on) { this.x.tavik_set_real_time(this.machine, on ? 1 : 0); }
   setInstructionsPerFrame(count) { this.x.tavik_set_instructions_per_frame(this.machine, count); }
   setKeypad(mask) { this.x.tavik_set_keypad(this.machine, mask); }
@@ -315,7 +317,7 @@ class Page {
     if (!this.rom) return;
     const picked = this.pick();
     const size = this.core.putRom(this.rom.bytes);
-    this.core.setProfile(picked.profile);
+    this.core.setProfile(picked.profile, this.settings.profile === "auto");
     this.core.setInstructionsPerFrame(picked.ipf);
     this.rom.profile = picked.profile;
     const refusal = this.core.load(size, Math.floor(Date.now() / 1000));
@@ -375,6 +377,7 @@ class Page {
     const bytes = slot.rom;
     const size = this.core.putRom(bytes);
     const info = this.core.lookup(size);
+    this.core.restoreRomSettings(this.settings.profile === "auto");
     this.rom = { bytes, name: slot.name, info, profile: this.pick().profile };
     $("rom-name").textContent = this.rom.name;
     $("rom-title").textContent = info ? info.title : "";

@@ -107,4 +107,45 @@ TEST(PerRomSettings, StartAddressAndRotationComeAsTheDatabaseGivesThem) {
     }
 }
 
+// What a rom runs with under Automatic: its quirks whenever it has some for the profile's
+// platform, and its fonts, start address and turn only when it lists a platform Tavik runs.
+TEST(PerRomSettings, ARomRunsWithItsSettingsOnlyWhereItListsAPlatformTavikRuns) {
+    const RomInfo placed = lookUp("4444444444444444444444444444444444444444");
+    const RomInfo quirky = lookUp("3333333333333333333333333333333333333333");
+    const RomInfo unrunnable = lookUp("6666666666666666666666666666666666666666");
+    ASSERT_FALSE(unrunnable.profile);
+    const struct {
+        const char* what;
+        const RomInfo* rom;
+        Profile profile;
+        RomRunSettings expected;
+    } cases[] = {
+        {"no rom",
+         nullptr,
+         Profile::xoChip,
+         {FontSet::modern, quirksOf(Profile::xoChip), 0x200, 0}},
+        {"placed and turned",
+         &placed,
+         Profile::chip48,
+         {FontSet::superChip, quirksOf(Profile::chip48), 0x600, 3}},
+        {"quirky",
+         &quirky,
+         Profile::xoChip,
+         {FontSet::modern, romQuirks(quirky, Profile::xoChip), 0x200, 0}},
+        {"on no platform Tavik runs",
+         &unrunnable,
+         Profile::tavik,
+         {FontSet::tavik, quirksOf(Profile::tavik), 0x200, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RomRunSettings settings = romRunSettings(c.rom, c.profile);
+        EXPECT_EQ(settings.fonts, c.expected.fonts);
+        EXPECT_EQ(settings.quirks, c.expected.quirks);
+        EXPECT_EQ(settings.romAddress, c.expected.romAddress);
+        EXPECT_EQ(settings.quarterTurns, c.expected.quarterTurns);
+    }
+    EXPECT_NE(romQuirks(quirky, Profile::xoChip), quirksOf(Profile::xoChip));
+}
+
 } // namespace
