@@ -20,11 +20,6 @@ constexpr SignatureColumn signatureColumns[] = {
     {{0x22, 0xFC, 0x6B, 0x0C, 0x6C, 0x3F, 0x6D, 0x0C}, 0, 63},
 };
 
-// The cells of a row and of a column of the grid that `display` holds.
-std::uint32_t rowWidth(const Machine& m) {
-    return m.onLargeGrid() ? 128 : 64;
-}
-
 // The horizontal scrolls: the selected planes' lit cells move `shift` columns within their own
 // row, cells that would leave the row are dropped.
 void scrollRows(Machine& m, int shift) {
@@ -33,7 +28,7 @@ void scrollRows(Machine& m, int shift) {
     for (std::uint32_t cell = 0; cell < Machine::displayCells; ++cell) {
         moved[cell] = m.display[cell] & static_cast<std::uint8_t>(~selected);
     }
-    const auto width = static_cast<int>(rowWidth(m));
+    const auto width = static_cast<int>(m.gridColumns());
     for (int row = 0; row < static_cast<int>(Machine::displayCells) / width; ++row) {
         const int base = row * width;
         for (int column = 0; column < width; ++column) {
@@ -89,10 +84,6 @@ void clearSignatureColumn(Machine& m, std::uint32_t x) {
 
 namespace {
 
-std::uint32_t screenHeight(const Machine& m) {
-    return m.onLargeGrid() ? 64 : 32;
-}
-
 // Row `i` of the sprite at I + `offset`, its leftmost pixel in bit `columns - 1`.
 std::uint32_t spriteRow(const Machine& m, bool wide, std::uint32_t i, std::uint32_t offset = 0) {
     const std::uint32_t mask = m.addressMask();
@@ -108,9 +99,9 @@ std::uint32_t spriteRow(const Machine& m, bool wide, std::uint32_t i, std::uint3
 // was lit in the plane (after a scroll by half a pixel they straddle two pixels).
 void drawWithinScreen(Machine& m, bool wide, bool wrap) {
     const std::uint32_t scale = m.onLargeGrid() && !m.hiRes ? 2 : 1;
-    const std::uint32_t gridWidth = rowWidth(m);
+    const std::uint32_t gridWidth = m.gridColumns();
     const std::uint32_t width = gridWidth / scale;
-    const std::uint32_t height = screenHeight(m) / scale;
+    const std::uint32_t height = m.gridRows() / scale;
     const std::uint32_t x = m.V[(m.opcode >> 8) & 0xF] % width;
     const std::uint32_t y = m.V[(m.opcode >> 4) & 0xF] % height;
     const std::uint32_t rows = wide ? 16 : m.opcode & 0xF;
@@ -192,7 +183,7 @@ void drawSpillingIntoNextRow(Machine& m, bool wide) {
     }
     const std::uint32_t rows = wide ? 16 : m.opcode & 0xF;
     const std::uint32_t columns = wide ? 16 : 8;
-    const std::uint32_t width = rowWidth(m);
+    const std::uint32_t width = m.gridColumns();
 
     clearSignatureColumn(m, x);
     m.V[0xF] = 0;
@@ -256,11 +247,11 @@ void drawSprite(Machine& m, bool wide) {
 }
 
 void scrollDown(Machine& m) {
-    scrollCells(m, static_cast<int>((m.opcode & 0xF) * rowWidth(m)));
+    scrollCells(m, static_cast<int>((m.opcode & 0xF) * m.gridColumns()));
 }
 
 void scrollUp(Machine& m) {
-    scrollCells(m, -static_cast<int>((m.opcode & 0xF) * rowWidth(m)));
+    scrollCells(m, -static_cast<int>((m.opcode & 0xF) * m.gridColumns()));
 }
 
 void scrollRight(Machine& m) {

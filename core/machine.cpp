@@ -12,12 +12,6 @@ void Machine::raiseMessage(const char* text, MessageKind kind) {
     host->showMessage(text, kind);
 }
 
-void Machine::setProfile(Profile newProfile, SpriteEdges edges) {
-    Quirks newQuirks = quirksOf(newProfile);
-    newQuirks.spriteEdges = edges;
-    setProfile(newProfile, newQuirks);
-}
-
 void Machine::setProfile(Profile newProfile, const Quirks& newQuirks) {
     const bool wasOnLargeGrid = onLargeGrid();
     profile = newProfile;

@@ -57,10 +57,6 @@ struct Machine : MachineState {
     // set, and a machine given other quirks runs a slower cycle that reads them.
     void setProfile(Profile newProfile) { setProfile(newProfile, quirksOf(newProfile)); }
 
-    // The same with sprites that meet the screen's edges as `edges` says: that quirk is read
-    // by the drawing alone, so any profile may run with any of them.
-    void setProfile(Profile newProfile, SpriteEdges edges);
-
     // The same with quirks of the rom's own in place of the profile's (the rom database names
     // a few roms that ask for them). A picture of the 64 x 32 mode is carried over to the other
     // grid when the new quirks draw that mode on another.

@@ -104,6 +104,9 @@ struct MachineState {
     // The grid that `display` holds: 128 x 64 cells in the 128 x 64 mode, and in the 64 x 32
     // mode of a profile that draws it as 2 x 2 cells; 64 x 32 otherwise.
     bool onLargeGrid() const { return hiRes || quirks.lowResOnLargeGrid; }
+    // The cells of a row and of a column of that grid.
+    std::uint32_t gridColumns() const { return onLargeGrid() ? 128 : 64; }
+    std::uint32_t gridRows() const { return onLargeGrid() ? 64 : 32; }
 
     friend bool operator==(const MachineState&, const MachineState&) = default;
 };

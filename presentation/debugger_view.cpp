@@ -76,9 +76,8 @@ int lineHeight() {
 
 void drawSmallDisplay(const Machine& machine, const DisplayColors& colors, int left, int top,
                       int cell) {
-    const bool large = machine.onLargeGrid();
-    const int columns = large ? 128 : 64;
-    const int rows = large ? 64 : 32;
+    const int columns = static_cast<int>(machine.gridColumns());
+    const int rows = static_cast<int>(machine.gridRows());
     const GraphicsRect whole{left, top, columns * cell, rows * cell};
     graphicsFillRects(device, &whole, 1, colors.cells[0]);
     // One rectangle per run of cells of the same value in a row, gathered by colour.
@@ -113,7 +112,7 @@ void drawDebuggerScreen(const Machine& machine, const DisplayColors& colors,
     const int line = lineHeight();
     graphicsBeginScene(device);
     graphicsClear(device);
-    const int cell = smallDisplayWidth / (machine.onLargeGrid() ? 128 : 64);
+    const int cell = smallDisplayWidth / static_cast<int>(machine.gridColumns());
     drawSmallDisplay(machine, colors, margin, margin, cell);
 
     int y = margin + smallDisplayWidth / 2 + line;

@@ -30,26 +30,17 @@ void appendChunk(std::vector<std::uint8_t>& out, const char* type,
     appendU32(out, static_cast<std::uint32_t>(crc));
 }
 
-int viewWidth(const MachineState& state) {
-    return state.hiRes ? 128 : 64;
-}
-
-int viewHeight(const MachineState& state) {
-    return state.hiRes ? 64 : 32;
-}
-
 } // namespace
 
 int screenshotCellSize(const MachineState& state) {
-    return 1024 / viewWidth(state);
+    return static_cast<int>(1024 / state.gridColumns());
 }
 
 std::vector<std::uint8_t> screenshotPng(const MachineState& state, int cellSize,
                                         std::uint32_t litColor, int quarterTurns) {
     static std::uint8_t turned[MachineState::displayCells];
-    const CellGrid grid = turnGrid({state.display, static_cast<std::uint32_t>(viewWidth(state)),
-                                    static_cast<std::uint32_t>(viewHeight(state))},
-                                   quarterTurns, turned);
+    const CellGrid grid =
+        turnGrid({state.display, state.gridColumns(), state.gridRows()}, quarterTurns, turned);
     const int cellsWide = static_cast<int>(grid.columns);
     const int width = cellsWide * cellSize;
     const int height = static_cast<int>(grid.rows) * cellSize;

@@ -176,21 +176,20 @@ TAVIK_EXPORT(tavik_message) const char* tavikMessage(WebMachine* web) {
 // The grid the cells lie on: the legacy SUPER-CHIP profiles hold their low mode on the large
 // grid, as the calculator drew it; a quarter turn puts it on its side.
 TAVIK_EXPORT(tavik_width) int tavikWidth(WebMachine* web) {
-    const bool large = web->machine.onLargeGrid();
-    return (web->quarterTurns & 1) != 0 ? (large ? 64 : 32) : (large ? 128 : 64);
+    const Machine& m = web->machine;
+    return static_cast<int>((web->quarterTurns & 1) != 0 ? m.gridRows() : m.gridColumns());
 }
 
 TAVIK_EXPORT(tavik_height) int tavikHeight(WebMachine* web) {
-    const bool large = web->machine.onLargeGrid();
-    return (web->quarterTurns & 1) != 0 ? (large ? 128 : 64) : (large ? 64 : 32);
+    const Machine& m = web->machine;
+    return static_cast<int>((web->quarterTurns & 1) != 0 ? m.gridColumns() : m.gridRows());
 }
 
 // The cells of the view, row by row, each its colour index: bit 0 lit in plane 1, bit 1 in
 // plane 2, so 0 .. 3 (machines of one plane give 0 and 1 only); turned as the rom asks.
 TAVIK_EXPORT(tavik_cells) const std::uint8_t* tavikCells(WebMachine* web) {
-    const bool large = web->machine.onLargeGrid();
-    return turnGrid({web->machine.display, large ? 128u : 64u, large ? 64u : 32u},
-                    web->quarterTurns, web->turnedCells)
+    const Machine& m = web->machine;
+    return turnGrid({m.display, m.gridColumns(), m.gridRows()}, web->quarterTurns, web->turnedCells)
         .cells;
 }
 

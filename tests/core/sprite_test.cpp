@@ -174,7 +174,9 @@ TEST_F(SpriteTest, AWholeSixteenBySixteenSpriteIsClippedOrWrappedAtTheEdges) {
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        machine.setProfile(Profile::superChip11, c.edges);
+        Quirks quirks = quirksOf(Profile::superChip11);
+        quirks.spriteEdges = c.edges;
+        machine.setProfile(Profile::superChip11, quirks);
         machine.hiRes = true;
         std::vector<std::uint32_t> expected;
         for (int row = 0; row < 16; ++row) {

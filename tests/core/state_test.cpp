@@ -17,7 +17,9 @@ using StateTest = CoreTest;
 // A machine that has run a little of everything: calls, sprites, the random generator, the
 // timers and the extended mode, so that most fields are away from their start values.
 void runAWhile(Machine& machine) {
-    machine.setProfile(Profile::superChip11, SpriteEdges::wrap);
+    Quirks quirks = quirksOf(Profile::superChip11);
+    quirks.spriteEdges = SpriteEdges::wrap;
+    machine.setProfile(Profile::superChip11, quirks);
     machine.timing = Timing::realTime;
     machine.keys[5] = 1;
     machine.keyWaitHeld = 3;

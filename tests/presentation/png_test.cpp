@@ -39,22 +39,28 @@ std::vector<Chunk> readChunks(const std::vector<std::uint8_t>& png) {
 
 TEST(ScreenshotPng, HoldsTheDisplayInViewInTheLitColourAndBlack) {
     struct Case {
+        const char* name;
         bool hiRes;
+        bool lowResOnLargeGrid; // the 64 x 32 mode drawn as 2 x 2 cells of the large grid
         int cellSize;
         int width, height;
     };
     for (const Case c :
-         {Case{false, 16, 1024, 512}, Case{true, 8, 1024, 512}, Case{false, 3, 192, 96}}) {
-        SCOPED_TRACE(c.hiRes ? "128 x 64" : "64 x 32");
+         {Case{"64 x 32", false, false, 16, 1024, 512}, Case{"128 x 64", true, false, 8, 1024, 512},
+          Case{"64 x 32 on the large grid", false, true, 8, 1024, 512},
+          Case{"64 x 32, small cells", false, false, 3, 192, 96}}) {
+        SCOPED_TRACE(c.name);
         MachineState state;
         state.hiRes = c.hiRes;
-        const int columns = c.hiRes ? 128 : 64;
+        state.quirks.lowResOnLargeGrid = c.lowResOnLargeGrid;
+        const int columns = c.hiRes || c.lowResOnLargeGrid ? 128 : 64;
+        const int cellRows = columns / 2;
         // A diagonal of lit cells and the last cell of the view.
         for (int k = 0; k < 32; ++k) {
             state.display[k * columns + k] = 1;
         }
-        state.display[(c.hiRes ? 64 : 32) * columns - 1] = 1;
-        if (c.cellSize == 16 || c.cellSize == 8) {
+        state.display[cellRows * columns - 1] = 1;
+        if (c.cellSize != 3) {
             EXPECT_EQ(screenshotCellSize(state), c.cellSize);
         }
         const std::vector<std::uint8_t> png = screenshotPng(state, c.cellSize, 0xFF12A0C3);

@@ -10,15 +10,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace {
+
 int viewWidth(const Machine& machine) {
-    return machine.onLargeGrid() ? 128 : 64;
+    return static_cast<int>(machine.gridColumns());
 }
 
 int viewHeight(const Machine& machine) {
-    return machine.onLargeGrid() ? 64 : 32;
+    return static_cast<int>(machine.gridRows());
 }
-
-namespace {
 
 std::uint8_t cellAt(const Machine& machine, int x, int y) {
     return machine.display[y * viewWidth(machine) + x];

@@ -6,10 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 
-// The display in view: 64 x 32 cells, or 128 x 64 in the extended mode.
-int viewWidth(const Machine& machine);
-int viewHeight(const Machine& machine);
-
 // Writes the display in view as rows of '#' (lit) and '.' (dark); on a machine with two planes
 // as rows of digits, each cell's value 0-3.
 void printScreen(std::FILE* out, const Machine& machine);
