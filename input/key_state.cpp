@@ -25,8 +25,6 @@ constexpr int controlSlot = 47;
 // The chords: Alt with Select switches the window, Control with keypad key D restarts the rom.
 constexpr int restartKey = 0xD;
 
-// A shift key is held; kept from the edges every read sees.
-bool shiftHeld = false;
 SlotPress slotPress;
 bool fastForward = false;
 bool rewindDown = false;
@@ -86,31 +84,29 @@ bool reportsNothing(const BufferedInput& input) {
     return any == 0;
 }
 
-// Whether the key of `slot` is held: `held` as the edges of this read leave it.
-void followHeld(const BufferedInput& input, int slot, bool& held) {
-    if (wentDown(input, slot)) {
-        held = true;
-    }
-    if (wentUp(input, slot)) {
-        held = false;
-    }
-}
-
-// The modifiers held, kept from the edges every read sees.
+// The modifiers held (the save modifier Shift, Alt, Control), kept from the edges every read
+// sees.
 struct Modifiers {
+    bool shift = false;
     bool alt = false;
     bool control = false;
 };
 Modifiers heldModifiers;
 
-// The modifiers held with the keys of this read: as the shift key for a slot key, one that went
-// down in the same read counts as held with them, and so does one that went up in it.
-Modifiers readModifiers(const BufferedInput& input) {
-    const Modifiers during{heldModifiers.alt || wentDown(input, altSlot),
-                           heldModifiers.control || wentDown(input, controlSlot)};
-    heldModifiers = {during.alt && !wentUp(input, altSlot),
-                     during.control && !wentUp(input, controlSlot)};
+// Follows whether the key of `slot` is held: `held` as it was before this read becomes what the
+// read's edges leave. Returns whether it counts as held with the other keys of the read: a key
+// that went down in the read does, and so does one that went up in it.
+bool followHeld(const BufferedInput& input, int slot, bool& held) {
+    const bool during = held || wentDown(input, slot);
+    held = during && !wentUp(input, slot);
     return during;
+}
+
+// The modifiers held with the keys of this read.
+Modifiers readModifiers(const BufferedInput& input) {
+    return {followHeld(input, shiftSlot, heldModifiers.shift),
+            followHeld(input, altSlot, heldModifiers.alt),
+            followHeld(input, controlSlot, heldModifiers.control)};
 }
 
 // Notes the chords of this read, which stand for their own actions and not their keys' plain
@@ -129,26 +125,19 @@ bool takeChords(const BufferedInput& input, const Modifiers& modifiers, bool* re
 }
 
 // The keys of a running rom beyond the keypad: the slot keys and the debugger's with the shift
-// keys, fast forward and rewind. A shift key that went down in the same read as a slot key
-// counts as held with it, and so does one that went up in that read. With `takeSlots` false (the
-// menu) only the keys that are held (shift, fast forward, rewind) are followed.
-void noteEmulatorKeys(const BufferedInput& input, bool takeSlots) {
-    if (wentDown(input, shiftSlot)) {
-        shiftHeld = true;
-    }
+// keys as `modifiers` hold them, fast forward and rewind. With `takeSlots` false (the menu) only
+// the keys that are held (fast forward, rewind) are followed.
+void noteEmulatorKeys(const BufferedInput& input, const Modifiers& modifiers, bool takeSlots) {
     for (int k = 0; takeSlots && k < stateSlots; ++k) {
         if (wentDown(input, firstStateSlot + k)) {
-            slotPress = {k + 1, shiftHeld};
+            slotPress = {k + 1, modifiers.shift};
         }
     }
     for (const DebuggerSlot& key : debuggerSlots) {
         // Only the debugger takes them: a running rom's presses are kept up to a bound.
         if (takeSlots && wentDown(input, key.slot) && debuggerPresses.size() < maxDebuggerPresses) {
-            debuggerPresses.push_back(shiftHeld ? key.shifted : key.key);
+            debuggerPresses.push_back(modifiers.shift ? key.shifted : key.key);
         }
-    }
-    if (wentUp(input, shiftSlot)) {
-        shiftHeld = false;
     }
     // Held or not is followed in the menu too, so that a release there is never missed.
     followHeld(input, fastForwardSlot, fastForward);
@@ -164,8 +153,8 @@ std::uint16_t tapsToRelease = 0;
 int pollAction() {
     BufferedInput input{};
     JV_GetBufferedData(&input, 0, 0);
-    noteEmulatorKeys(input, false);
     const Modifiers modifiers = readModifiers(input);
+    noteEmulatorKeys(input, modifiers, false);
     const bool restartChord = takeChords(input, modifiers, nullptr);
     for (int k = 0; k < 16; ++k) {
         if (wentDown(input, keypadSlot + k) && !(restartChord && k == restartKey)) {
@@ -202,9 +191,9 @@ bool updateKeyStates(std::uint8_t* keys, TapRead taps) {
     if (reportsNothing(input)) {
         return false;
     }
-    const bool restartChord =
-        takeChords(input, readModifiers(input),
-                   &romActionPressed[static_cast<std::size_t>(RomAction::restart)]);
+    const Modifiers modifiers = readModifiers(input);
+    const bool restartChord = takeChords(
+        input, modifiers, &romActionPressed[static_cast<std::size_t>(RomAction::restart)]);
     for (int k = 0; k < 16; ++k) {
         // Down before up: a key pressed and released between two reads ends released, unless
         // the read holds it for a frame.
@@ -220,7 +209,7 @@ bool updateKeyStates(std::uint8_t* keys, TapRead taps) {
             }
         }
     }
-    noteEmulatorKeys(input, true);
+    noteEmulatorKeys(input, modifiers, true);
     const bool escape = wentDown(input, escapeSlot);
     for (std::size_t action = 0; action < std::size(romActionSlots); ++action) {
         if (wentDown(input, romActionSlots[action])) {
