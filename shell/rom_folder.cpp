@@ -78,10 +78,7 @@ void rememberRomFolder(const char* romPath) {
         return;
     }
     const std::string folder = rom.lexically_normal().parent_path().string();
-    RegistryKey* key = regOpenKey(settingsKey);
-    if (key == nullptr && !fs::exists(regKeyFilePath(settingsKey), failed) && !failed) {
-        key = regCreateKey(settingsKey);
-    }
+    RegistryKey* key = openSettingsKeyForWriting();
     if (key == nullptr) {
         return;
     }

@@ -9,7 +9,9 @@
 #include "shell/play_settings.h"
 #include "shell/program.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -191,4 +193,14 @@ void saveSettings(std::int32_t delay, DialogWindow& owner) {
         return;
     }
     known = {regKeyFilePath(settingsKey), texts};
+}
+
+RegistryKey* openSettingsKeyForWriting() {
+    RegistryKey* key = regOpenKey(settingsKey);
+    std::error_code failed;
+    if (key == nullptr && !std::filesystem::exists(regKeyFilePath(settingsKey), failed) &&
+        !failed) {
+        key = regCreateKey(settingsKey);
+    }
+    return key;
 }

@@ -3,9 +3,14 @@
 #include <cstdint>
 
 class DialogWindow;
+struct RegistryKey;
 
 // The key that holds the settings; the input library keeps its key map under it as well.
 inline constexpr const char* settingsKey = "Software\\Brannick\\Tavik";
+
+// The settings key, created when its file does not exist yet; null when it cannot be opened or
+// created, and for a file that exists but cannot be read, which is left as it is.
+RegistryKey* openSettingsKeyForWriting();
 
 // Fills `settings` from the key, once at start-up. A key that cannot be opened (none yet, or a
 // file that cannot be parsed) or a "Register delay" that cannot be read, or is below 0, leaves

@@ -5,9 +5,7 @@
 #include "shell/settings_store.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -50,12 +48,7 @@ void saveWindowPlace() {
     if (!windowedPlace(&place) || place == stored) {
         return;
     }
-    std::error_code failed;
-    RegistryKey* key = regOpenKey(settingsKey);
-    if (key == nullptr && !std::filesystem::exists(regKeyFilePath(settingsKey), failed) &&
-        !failed) {
-        key = regCreateKey(settingsKey);
-    }
+    RegistryKey* key = openSettingsKeyForWriting();
     if (key == nullptr) {
         return;
     }
