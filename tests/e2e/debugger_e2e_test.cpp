@@ -81,7 +81,7 @@ class DebuggerE2eTest : public testing::Test {
 
 TEST_F(DebuggerE2eTest, PauseFreezesTheScreenAndTheTimersUntilPressedAgain) {
     Program tavik({TAVIK_PROGRAM, writeRom(movingRom, sizeof movingRom - 1).string()});
-    ASSERT_TRUE(desktop.waitForWindow("Tavik"));
+    ASSERT_TRUE(desktop.waitForWindow("Tavik - rom.ch8"));
     ASSERT_TRUE(desktop.waitForScreen([](const Screenshot& shot) {
         return shot.count(textRed) > 0;
     })) << "the rom did not start";
@@ -105,7 +105,7 @@ TEST_F(DebuggerE2eTest, PauseFreezesTheScreenAndTheTimersUntilPressedAgain) {
 
 TEST_F(DebuggerE2eTest, F11StepsPcOnAndTheRegistersShowIt) {
     Program tavik({TAVIK_PROGRAM, writeRom(circleRom, sizeof circleRom - 1).string()});
-    ASSERT_TRUE(desktop.waitForWindow("Tavik"));
+    ASSERT_TRUE(desktop.waitForWindow("Tavik - rom.ch8"));
     usleep(300'000);
     desktop.key("Pause");
     Screenshot start;

@@ -63,7 +63,7 @@ class EmulatorKeysE2eTest : public testing::Test {
 
 TEST_F(EmulatorKeysE2eTest, ShiftF1SavesAndF1AfterPlayBringsTheSameScreenBack) {
     Program tavik({TAVIK_PROGRAM, rom.string()});
-    ASSERT_TRUE(desktop.waitForWindow("Tavik"));
+    ASSERT_TRUE(desktop.waitForWindow("Tavik - count.ch8"));
     Screenshot shown;
     ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
         shown = shot;
@@ -105,7 +105,7 @@ TEST_F(EmulatorKeysE2eTest, BackspaceHeldShowsAnEarlierScreenAndPlayGoesOnAfterI
     const fs::path ticking = home / "tick.ch8";
     std::ofstream(ticking, std::ios::binary).write(tickingRom, sizeof tickingRom - 1);
     Program tavik({TAVIK_PROGRAM, "--realtime", ticking.string()});
-    ASSERT_TRUE(desktop.waitForWindow("Tavik"));
+    ASSERT_TRUE(desktop.waitForWindow("Tavik - tick.ch8"));
     std::vector<Screenshot> seen;
     ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
         if (digitShown(shot) && (seen.empty() || !(shot == seen.back()))) {
@@ -128,7 +128,7 @@ TEST_F(EmulatorKeysE2eTest, BackspaceHeldShowsAnEarlierScreenAndPlayGoesOnAfterI
 // where, and the rom goes on.
 TEST_F(EmulatorKeysE2eTest, F12WritesThePngOfTheDisplayAndSaysWhere) {
     Program tavik({TAVIK_PROGRAM, rom.string()});
-    ASSERT_TRUE(desktop.waitForWindow("Tavik"));
+    ASSERT_TRUE(desktop.waitForWindow("Tavik - count.ch8"));
     Screenshot zero;
     ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
         zero = shot;
