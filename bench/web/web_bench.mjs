@@ -3,12 +3,11 @@
 // Chromium against the native core (tavik-headless) on the same rom.
 //   node web_bench.mjs WEB_FOLDER TAVIK_HEADLESS ROM
 import { spawnSync } from "node:child_process";
-import { readFileSync, statSync } from "node:fs";
-import { readFile } from "node:fs/promises";
-import { createServer } from "node:http";
+import { statSync } from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { serveFolder } from "../../tests/web/serve_folder.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 // The test driver's node modules (scripts/test installs them with npm ci).
@@ -17,23 +16,8 @@ const [webFolder, headless, romPath] = process.argv.slice(2);
 const frames = 5000;
 const instructionsPerFrame = 1000;
 
-const rom = readFileSync(romPath);
-const server = createServer(async (request, response) => {
-  const url = new URL(request.url, "http://localhost");
-  try {
-    const body = url.pathname === "/bench.ch8" ? rom
-      : await readFile(path.join(webFolder, url.pathname === "/" ? "index.html" : path.normalize(url.pathname)));
-    const type = url.pathname.endsWith(".js") ? "text/javascript" : url.pathname.endsWith(".wasm")
-      ? "application/wasm" : url.pathname.endsWith(".css") ? "text/css" : "text/html";
-    response.writeHead(200, { "content-type": type });
-    response.end(body);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const { server, origin } = await serveFolder(webFolder, (pathname) =>
+  pathname === "/bench.ch8" ? romPath : undefined);
 
 const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
                                          headless: true, args: ["--no-sandbox", "--mute-audio"] });

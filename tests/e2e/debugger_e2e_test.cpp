@@ -49,10 +49,7 @@ class DebuggerE2eTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(desktop.ready()) << "no Xvfb display could be started";
-        home = fs::temp_directory_path() /
-               ("tavik-debugger-e2e-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        useFreshUser(home);
+        home = useFreshUser("debugger-e2e");
     }
 
     void TearDown() override { fs::remove_all(home); }

@@ -1,8 +1,10 @@
 #include "tests/e2e/desktop.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -73,7 +75,13 @@ std::string withoutTrailingSpace(std::string text) {
 
 } // namespace
 
-void useFreshUser(const std::filesystem::path& home) {
+std::filesystem::path useFreshUser(const std::string& kind) {
+    std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    // Parameterised tests carry a '/' in their names, which a folder's name cannot.
+    std::replace(test.begin(), test.end(), '/', '-');
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() /
+        ("tavik-" + kind + "-" + std::to_string(getpid()) + "-" + test);
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
@@ -88,6 +96,7 @@ void useFreshUser(const std::filesystem::path& home) {
     if (options.find("detect_leaks=0") == std::string::npos) {
         setenv("ASAN_OPTIONS", (options + ":detect_leaks=0").c_str(), 1);
     }
+    return home;
 }
 
 std::string runCommand(const std::string& command) {

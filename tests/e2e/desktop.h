@@ -105,12 +105,13 @@ class Program {
     pid_t pid = -1;
 };
 
-// Gives the programs started from here a user of their own, with no settings yet, under
-// `home`: settings, data and cache folders, GTK's settings in memory, no sound device, and
-// LeakSanitizer off (SDL unloads the X11 libraries it opened when its video shuts down, after
-// which LeakSanitizer can no longer name the library that kept an allocation and no
-// suppression matches it; leaks of Tavik's own code are checked by the headless tests).
-void useFreshUser(const std::filesystem::path& home);
+// Gives the programs started from here a user of their own, with no settings yet, in a new
+// temporary folder named after `kind`, this process and the running test, which it returns:
+// settings, data and cache folders, GTK's settings in memory, no sound device, and LeakSanitizer
+// off (SDL unloads the X11 libraries it opened when its video shuts down, after which LeakSanitizer
+// can no longer name the library that kept an allocation and no suppression matches it; leaks of
+// Tavik's own code are checked by the headless tests).
+std::filesystem::path useFreshUser(const std::string& kind);
 
 // Runs a shell command; its standard output.
 std::string runCommand(const std::string& command);

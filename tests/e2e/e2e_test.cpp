@@ -39,10 +39,7 @@ class E2eTest : public testing::Test {
 
     void SetUp() override {
         ASSERT_TRUE(desktop.ready()) << "no Xvfb display could be started";
-        home = fs::temp_directory_path() /
-               ("tavik-e2e-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        useFreshUser(home);
+        home = useFreshUser("e2e");
     }
 
     void TearDown() override { fs::remove_all(home); }

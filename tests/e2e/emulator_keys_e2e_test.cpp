@@ -35,10 +35,7 @@ class EmulatorKeysE2eTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(desktop.ready()) << "no Xvfb display could be started";
-        home = fs::temp_directory_path() /
-               ("tavik-keys-e2e-" + std::to_string(getpid()) + "-" +
-                testing::UnitTest::GetInstance()->current_test_info()->name());
-        useFreshUser(home);
+        home = useFreshUser("keys-e2e");
         rom = home / "count.ch8";
         std::ofstream(rom, std::ios::binary).write(countingRom, sizeof countingRom - 1);
     }

@@ -94,12 +94,7 @@ bool whiteIn(const Screenshot& shot, const WindowShape& area) {
 class WindowOnScreen {
   protected:
     WindowOnScreen(WindowManager manager, ScreenSize size) : size(size), desktop(manager, size) {
-        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        // Parameterised tests carry a '/' in their names, which a folder's name cannot.
-        std::replace(name.begin(), name.end(), '/', '-');
-        home = fs::temp_directory_path() /
-               ("tavik-window-e2e-" + std::to_string(getpid()) + "-" + name);
-        useFreshUser(home);
+        home = useFreshUser("window-e2e");
     }
     ~WindowOnScreen() { fs::remove_all(home); }
 

@@ -19,6 +19,15 @@ class KeptFlagsTest : public ShellTest {
         program.playSettings.profile = {.profile = Profile::superChipModern};
     }
 
+    // Runs the storing rom into its loop and a pass further, by when its flags are written.
+    static bool runPastTheStore() {
+        if (!runPassesUntil([] { return program.machine.pc == 0x206; })) {
+            return false;
+        }
+        runPasses(1);
+        return true;
+    }
+
     std::string flagsFile() const {
         for (const auto& entry :
              std::filesystem::directory_iterator(folder / "Brannick/Tavik/flags")) {
@@ -37,8 +46,7 @@ class KeptFlagsTest : public ShellTest {
 TEST_F(KeptFlagsTest, TheFlagsARomStoredAreThereAtItsNextStart) {
     const std::string rom = writeRom(storingRom);
     ASSERT_TRUE(startRom(rom.c_str()));
-    ASSERT_TRUE(runPassesUntil([] { return program.machine.pc == 0x206; }));
-    runPasses(1);
+    ASSERT_TRUE(runPastTheStore());
     const std::string file = flagsFile();
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(readText(file), "42 07 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n");
@@ -59,8 +67,7 @@ TEST_F(KeptFlagsTest, NothingIsKeptWhenTheUserSaysNoOrUnderTavik) {
             program.playSettings.profile = {.profile = Profile::tavik};
         }
         ASSERT_TRUE(startRom(writeRom(storingRom).c_str()));
-        ASSERT_TRUE(runPassesUntil([] { return program.machine.pc == 0x206; }));
-        runPasses(1);
+        ASSERT_TRUE(runPastTheStore());
         EXPECT_FALSE(std::filesystem::exists(folder / "Brannick/Tavik/flags"));
     }
 }
@@ -68,8 +75,7 @@ TEST_F(KeptFlagsTest, NothingIsKeptWhenTheUserSaysNoOrUnderTavik) {
 TEST_F(KeptFlagsTest, ADamagedFileIsIgnoredAndReplaced) {
     const std::string rom = writeRom(storingRom);
     ASSERT_TRUE(startRom(rom.c_str()));
-    ASSERT_TRUE(runPassesUntil([] { return program.machine.pc == 0x206; }));
-    runPasses(1);
+    ASSERT_TRUE(runPastTheStore());
     const std::string file = flagsFile();
     ASSERT_FALSE(file.empty());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "not flags";
@@ -78,8 +84,7 @@ TEST_F(KeptFlagsTest, ADamagedFileIsIgnoredAndReplaced) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("could not be read"), std::string::npos) << said;
     EXPECT_EQ(program.machine.flagRegisters[0], 0);
-    ASSERT_TRUE(runPassesUntil([] { return program.machine.pc == 0x206; }));
-    runPasses(1);
+    ASSERT_TRUE(runPastTheStore());
     EXPECT_EQ(readText(file), "42 07 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n");
 }
 

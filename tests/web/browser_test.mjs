@@ -3,11 +3,10 @@
 //   node browser_test.mjs WEB_FOLDER TAVIK_HEADLESS
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, writeFileSync } from "node:fs";
-import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
+import { serveFolder } from "./serve_folder.mjs";
 
 const [webFolder, headless] = process.argv.slice(2);
 const scratch = mkdtempSync(path.join(tmpdir(), "tavik-browser-"));
@@ -38,25 +37,9 @@ function headlessCells(rom, profile, ipf, frames, keys = []) {
   return rows.map((row) => row.replaceAll("#", "1").replaceAll(".", "0"));
 }
 
-// A static server of the web folder and of the test's roms under /roms/.
-const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css",
-                ".wasm": "application/wasm" };
-const server = createServer(async (request, response) => {
-  const url = new URL(request.url, "http://localhost");
-  const file = url.pathname.startsWith("/roms/")
-    ? path.join(scratch, decodeURIComponent(path.basename(url.pathname)))
-    : path.join(webFolder, url.pathname === "/" ? "index.html" : path.normalize(url.pathname));
-  try {
-    const body = await readFile(file);
-    response.writeHead(200, { "content-type": types[path.extname(file)] ?? "application/octet-stream" });
-    response.end(body);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
+// The web folder, and the test's roms under /roms/.
+const { server, origin } = await serveFolder(webFolder, (pathname) => pathname.startsWith("/roms/")
+  ? path.join(scratch, decodeURIComponent(path.basename(pathname))) : undefined);
 
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",

@@ -8,20 +8,38 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
+// Sends the sound of the next device SDL opens to a new empty file, named after `name`; its
+// path, or empty when no file could be made.
+std::string recordToNewFile(const std::string& name) {
+    std::string path = "/tmp/tavik-" + name + "-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0) {
+        return {};
+    }
+    close(fd);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    return path;
+}
+
+// How many silent samples come before the first sound.
+std::size_t leadingSilence(const std::vector<std::int16_t>& samples) {
+    const auto sound = std::find_if(samples.begin(), samples.end(),
+                                    [](std::int16_t sample) { return sample != 0; });
+    return static_cast<std::size_t>(sound - samples.begin());
+}
+
 // Frames queued one after another come out as one run of samples, in order, without a gap at
 // their edges, after the lead of silence.
 TEST(QueuedSamples, FramesPlayInOrderWithoutGaps) {
-    char pattern[] = "/tmp/tavik-queue-XXXXXX";
-    int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", pattern, 1);
+    const std::string recording = recordToNewFile("queue");
+    ASSERT_FALSE(recording.empty());
 
     std::vector<std::int16_t> sent;
     for (int frame = 0; frame < 3; ++frame) {
@@ -36,24 +54,17 @@ TEST(QueuedSamples, FramesPlayInOrderWithoutGaps) {
     SDL_Delay(200); // the disk driver plays at the device's pace
     SDL_Quit();
 
-    std::vector<std::int16_t> samples = readSamples(pattern);
-    unlink(pattern);
-    std::size_t first = 0;
-    while (first < samples.size() && samples[first] == 0) {
-        ++first;
-    }
+    std::vector<std::int16_t> samples = readSamples(recording);
+    unlink(recording.c_str());
+    const std::size_t first = leadingSilence(samples);
     ASSERT_GE(samples.size(), first + sent.size());
     EXPECT_GE(first, queuedSampleRate / 60) << "the lead of silence";
     EXPECT_TRUE(std::equal(sent.begin(), sent.end(), samples.begin() + first));
 }
 
 TEST(Beep, OneToneOfTheAskedPitchAndLengthAndTheCallWaitsForIt) {
-    char pattern[] = "/tmp/tavik-beep-XXXXXX";
-    int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", pattern, 1);
+    const std::string recording = recordToNewFile("beep");
+    ASSERT_FALSE(recording.empty());
 
     auto start = std::chrono::steady_clock::now();
     beep(150, 40);
@@ -62,12 +73,9 @@ TEST(Beep, OneToneOfTheAskedPitchAndLengthAndTheCallWaitsForIt) {
     EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
     SDL_Quit(); // closes the device, so that everything it wrote is in the file
 
-    std::vector<std::int16_t> samples = readSamples(pattern);
-    unlink(pattern);
-    std::size_t first = 0;
-    while (first < samples.size() && samples[first] == 0) {
-        ++first;
-    }
+    std::vector<std::int16_t> samples = readSamples(recording);
+    unlink(recording.c_str());
+    const std::size_t first = leadingSilence(samples);
     ASSERT_LT(first, samples.size()) << "no tone was captured";
     std::size_t last = samples.size() - 1;
     while (samples[last] == 0) {
@@ -110,12 +118,8 @@ std::size_t loudSamples(const std::vector<std::int16_t>& samples, std::size_t fr
 // The tone sounds after startTone has returned and until stopTone, as long as the caller keeps
 // it going; a second start sounds again. Both calls come back while the device plays on.
 TEST(Tone, SoundsFromStartToStopWhileTheCallerRunsOn) {
-    char pattern[] = "/tmp/tavik-tone-XXXXXX";
-    int fd = mkstemp(pattern);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", pattern, 1);
+    const std::string recording = recordToNewFile("tone");
+    ASSERT_FALSE(recording.empty());
     constexpr std::size_t tenthOfASecond = 4410;
 
     std::size_t recorded = 0;
@@ -123,18 +127,18 @@ TEST(Tone, SoundsFromStartToStopWhileTheCallerRunsOn) {
     for (int sound = 0; sound < 2; ++sound) {
         startTone(150);
         // The device thread records the tone while this thread waits for it: startTone did not.
-        std::vector<std::int16_t> samples = samplesOnceThereAre(pattern, recorded);
+        std::vector<std::int16_t> samples = samplesOnceThereAre(recording, recorded);
         const std::size_t from = samples.size();
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (loudSamples(samples, from) < 2 * tenthOfASecond &&
                std::chrono::steady_clock::now() < giveUp) {
             SDL_Delay(5);
-            samples = readSamples(pattern);
+            samples = readSamples(recording);
         }
         loudWhileOn.push_back(loudSamples(samples, from));
         stopTone();
         recorded = samples.size() + 2 * tenthOfASecond;
-        samples = samplesOnceThereAre(pattern, recorded);
+        samples = samplesOnceThereAre(recording, recorded);
         // Once stopped, the tone has ended within one device buffer and a file write.
         const std::size_t settled = samples.size() - tenthOfASecond;
         ASSERT_EQ(
@@ -147,8 +151,8 @@ TEST(Tone, SoundsFromStartToStopWhileTheCallerRunsOn) {
     EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
     SDL_Quit();
 
-    const std::vector<Tone> runs = findTones(readSamples(pattern), 1);
-    unlink(pattern);
+    const std::vector<Tone> runs = findTones(readSamples(recording), 1);
+    unlink(recording.c_str());
     ASSERT_EQ(runs.size(), 2u) << "each sound is one unbroken tone";
     for (std::size_t sound = 0; sound < runs.size(); ++sound) {
         EXPECT_GE(runs[sound].length, loudWhileOn[sound]);

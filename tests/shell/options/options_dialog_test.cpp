@@ -69,7 +69,7 @@ TEST_F(OptionsDialogTest, OpeningShowsTheTrueDelayBesideASliderClampedToItsRange
         EXPECT_FALSE(fresh.open()) << "the dialog must leave the focus to the system";
         EXPECT_EQ(fresh.sliders[idDelaySlider].low, 0);
         EXPECT_EQ(fresh.sliders[idDelaySlider].high, 40);
-        EXPECT_EQ(fresh.sliders[idDelaySlider].at, c.slider) << c.delay;
+        EXPECT_EQ(fresh.sliders[idDelaySlider].value, c.slider) << c.delay;
         EXPECT_EQ(fresh.texts[idDelayValue], c.text);
         EXPECT_FALSE(fresh.endResult);
     }
@@ -343,7 +343,7 @@ TEST_F(OptionsDialogTest, TheVolumeSliderShowsAndStoresTheVolume) {
     dialog.open();
     EXPECT_EQ(dialog.sliders[idVolumeSlider].low, 0);
     EXPECT_EQ(dialog.sliders[idVolumeSlider].high, 100);
-    EXPECT_EQ(dialog.sliders[idVolumeSlider].at, 35);
+    EXPECT_EQ(dialog.sliders[idVolumeSlider].value, 35);
     EXPECT_EQ(dialog.texts[idVolumeValue], "35 %");
     dialog.moveSlider(idVolumeSlider, 120);
     EXPECT_EQ(dialog.texts[idVolumeValue], "100 %");

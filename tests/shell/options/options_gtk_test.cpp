@@ -302,21 +302,14 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
             EXPECT_EQ(scaling.x, 12);
             EXPECT_GE(scaling.y, lowest + 6);
             lowest = scaling.y + scaling.height;
-            // The flag registers' check box: on a line of its own under the lists.
-            const GdkRectangle keep = placeIn(dialog, control(dialog, idKeepFlags));
-            EXPECT_EQ(keep.x, 12);
-            EXPECT_GE(keep.y, lowest);
-            lowest = keep.y + keep.height;
-            // The return after a fault: on a line of its own under the flag registers' box.
-            const GdkRectangle fault = placeIn(dialog, control(dialog, idFaultToMenu));
-            EXPECT_EQ(fault.x, 12);
-            EXPECT_GE(fault.y, lowest);
-            lowest = fault.y + fault.height;
-            // Reduce flicker: on a line of its own under the return after a fault.
-            const GdkRectangle flicker = placeIn(dialog, control(dialog, idReduceFlicker));
-            EXPECT_EQ(flicker.x, 12);
-            EXPECT_GE(flicker.y, lowest);
-            lowest = flicker.y + flicker.height;
+            // The flag registers' check box, the return after a fault and Reduce flicker: each on
+            // a line of its own under the one before.
+            for (const int id : {idKeepFlags, idFaultToMenu, idReduceFlicker}) {
+                const GdkRectangle box = placeIn(dialog, control(dialog, id));
+                EXPECT_EQ(box.x, 12) << id;
+                EXPECT_GE(box.y, lowest) << id;
+                lowest = box.y + box.height;
+            }
             // The check box stands 6 pixels right of the number, on its line, 12 from the edge.
             const GdkRectangle number = placeIn(dialog, control(dialog, idInstructionsValue));
             const GdkRectangle automatic =

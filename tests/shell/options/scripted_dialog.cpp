@@ -16,8 +16,7 @@ bool ScriptedDialog::click(int control) {
 }
 
 void ScriptedDialog::moveSlider(int control, int position) {
-    Slider& slider = sliders[control];
-    slider.at = std::clamp(position, slider.low, slider.high);
+    sliders[control].set(position);
     send(DialogEvent::SliderMoved, control);
 }
 
@@ -38,19 +37,15 @@ void ScriptedDialog::setControlText(int control, const char* text) {
 }
 
 void ScriptedDialog::setSliderRange(int control, int low, int high) {
-    Slider& slider = sliders[control];
-    slider.low = low;
-    slider.high = high;
-    slider.at = std::clamp(slider.at, low, high);
+    sliders[control].setRange(low, high);
 }
 
 void ScriptedDialog::setSliderPosition(int control, int position) {
-    Slider& slider = sliders[control];
-    slider.at = std::clamp(position, slider.low, slider.high);
+    sliders[control].set(position);
 }
 
 int ScriptedDialog::sliderPosition(int control) {
-    return sliders[control].at;
+    return sliders[control].value;
 }
 
 void ScriptedDialog::endDialog(int result) {
@@ -76,8 +71,7 @@ bool ScriptedDialog::chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]) {
 }
 
 void ScriptedDialog::typeNumber(int control, int value) {
-    Spin& spin = spins[control];
-    spin.value = std::clamp(value, spin.low, spin.high);
+    spins[control].set(value);
 }
 
 bool ScriptedDialog::clickCheckBox(int control) {
@@ -95,15 +89,11 @@ void ScriptedDialog::setComboSelection(int control, int index) {
 }
 
 void ScriptedDialog::setSpinRange(int control, int low, int high) {
-    Spin& spin = spins[control];
-    spin.low = low;
-    spin.high = high;
-    spin.value = std::clamp(spin.value, low, high);
+    spins[control].setRange(low, high);
 }
 
 void ScriptedDialog::setSpinValue(int control, int value) {
-    Spin& spin = spins[control];
-    spin.value = std::clamp(value, spin.low, spin.high);
+    spins[control].set(value);
 }
 
 bool ScriptedDialog::isEnabled(int control) const {

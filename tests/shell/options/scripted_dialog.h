@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/template_dialog.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -45,23 +46,25 @@ class ScriptedDialog final : public DialogWindow {
         std::vector<std::string> items;
         int selection = -1;
     };
-    struct Spin {
+    // A spin box's or a slider's range and value, which the control keeps within the range.
+    struct Range {
         int low = 0;
-        int high = 100;
+        int high = 100; // a control's range before it is set
         int value = 0;
+        void set(int to) { value = std::clamp(to, low, high); }
+        void setRange(int newLow, int newHigh) {
+            low = newLow;
+            high = newHigh;
+            set(value);
+        }
     };
 
     std::map<int, std::string> texts;
     std::map<int, Combo> combos;
-    std::map<int, Spin> spins;
+    std::map<int, Range> spins;
     std::map<int, bool> checks;
     std::map<int, bool> enabled; // every control is enabled until it is disabled
-    struct Slider {
-        int low = 0;
-        int high = 100; // a trackbar's range before it is set
-        int at = 0;
-    };
-    std::map<int, Slider> sliders;
+    std::map<int, Range> sliders;
     std::optional<int> endResult;
     int redraws = 0;
     std::vector<Box> boxes;
