@@ -1,5 +1,7 @@
 #include "platform/rom_database/rom_database.h"
 
+#include "platform/rom_database/database_quirk.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -17,25 +19,6 @@ std::optional<FontSet> fontsOfStyle(std::string_view style) {
         return FontSet::modern;
     }
     return std::nullopt;
-}
-
-// `quirks` with the database's quirk `id` set to `value`.
-void changeQuirk(Quirks& quirks, std::string_view id, bool value) {
-    if (id == "shift") {
-        quirks.shift = value;
-    } else if (id == "memoryIncrementByX") {
-        quirks.memoryIncrementByX = value;
-    } else if (id == "memoryLeaveIUnchanged") {
-        quirks.memoryLeaveIUnchanged = value;
-    } else if (id == "wrap") {
-        quirks.spriteEdges = value ? SpriteEdges::wrap : SpriteEdges::clip;
-    } else if (id == "jump") {
-        quirks.jump = value;
-    } else if (id == "vblank") {
-        quirks.vblank = value;
-    } else if (id == "logic") {
-        quirks.logic = value;
-    }
 }
 
 RomInfo describe(const RomTable& table, const RomRecord& rom) {
@@ -88,7 +71,7 @@ Quirks romQuirks(const RomInfo& rom, Profile profile) {
     Quirks quirks = quirksOf(profile);
     for (const RomQuirkChange& change : rom.quirkChanges) {
         if (profileInfo(profile).platformId == change.platform) {
-            changeQuirk(quirks, change.quirk, change.value);
+            setDatabaseQuirk(quirks, change.quirk, change.value);
         }
     }
     return quirks;

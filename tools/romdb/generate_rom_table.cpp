@@ -8,6 +8,8 @@
 //
 // Usage: tavik_romdb_generate DATABASE_FOLDER OUTPUT_FILE TABLE_NAME
 
+#include "platform/rom_database/database_quirk.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -168,17 +170,6 @@ std::uint32_t readScreenRotation(const json& rom) {
     return found->get<std::uint32_t>();
 }
 
-// The quirks of the database that Tavik's profiles have, by the database's ids.
-bool isKnownQuirk(const std::string& id) {
-    for (const char* known : {"shift", "memoryIncrementByX", "memoryLeaveIUnchanged", "wrap",
-                              "jump", "vblank", "logic"}) {
-        if (id == known) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The rom's "quirkyPlatforms": per platform of the database, the quirks it sets otherwise than
 // the platform does when it runs as that platform.
 void readQuirkyPlatforms(const json& rom, const std::vector<std::string>& platformIds, Rom& entry) {
@@ -195,7 +186,8 @@ void readQuirkyPlatforms(const json& rom, const std::vector<std::string>& platfo
             fail("quirkyPlatforms." + platform + " is not an object");
         }
         for (const auto& [quirk, value] : quirks.items()) {
-            if (!isKnownQuirk(quirk) || !value.is_boolean()) {
+            Quirks known;
+            if (!setDatabaseQuirk(known, quirk, true) || !value.is_boolean()) {
                 fail("quirkyPlatforms." + platform + "." + quirk + " is not a known quirk set " +
                      "to true or false");
             }
