@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <tuple>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -37,25 +38,27 @@ int screenshotCellSize(const MachineState& state) {
 }
 
 std::vector<std::uint8_t> screenshotPng(const MachineState& state, int cellSize,
-                                        std::uint32_t litColor, int quarterTurns) {
+                                        const Palette& palette, int quarterTurns) {
     static std::uint8_t turned[MachineState::displayCells];
     const CellGrid grid =
         turnGrid({state.display, state.gridColumns(), state.gridRows()}, quarterTurns, turned);
     const int cellsWide = static_cast<int>(grid.columns);
     const int width = cellsWide * cellSize;
     const int height = static_cast<int>(grid.rows) * cellSize;
-    const std::uint8_t lit[3] = {static_cast<std::uint8_t>(litColor >> 16),
-                                 static_cast<std::uint8_t>(litColor >> 8),
-                                 static_cast<std::uint8_t>(litColor)};
+    std::uint8_t colors[std::tuple_size_v<Palette>][3];
+    for (std::size_t value = 0; value < palette.size(); ++value) {
+        colors[value][0] = static_cast<std::uint8_t>(palette[value] >> 16);
+        colors[value][1] = static_cast<std::uint8_t>(palette[value] >> 8);
+        colors[value][2] = static_cast<std::uint8_t>(palette[value]);
+    }
     // Each row: the filter byte (0, none), then three bytes a pixel.
     const std::size_t rowBytes = 1 + 3 * static_cast<std::size_t>(width);
     std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(height), 0);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* pixel = rows.data() + rowBytes * static_cast<std::size_t>(y) + 1;
         for (int x = 0; x < width; ++x, pixel += 3) {
-            if (grid.cells[(y / cellSize) * cellsWide + x / cellSize] != 0) {
-                std::memcpy(pixel, lit, 3);
-            }
+            const std::uint8_t cell = grid.cells[(y / cellSize) * cellsWide + x / cellSize];
+            std::memcpy(pixel, colors[cell & 3], 3);
         }
     }
     uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
@@ -77,7 +80,7 @@ std::vector<std::uint8_t> screenshotPng(const MachineState& state, int cellSize,
     return png;
 }
 
-std::string writeScreenshot(const MachineState& state, std::uint32_t litColor,
+std::string writeScreenshot(const MachineState& state, const Palette& palette,
                             const std::string& folder, std::string& error, int quarterTurns) {
     std::error_code made;
     std::filesystem::create_directories(folder, made);
@@ -87,7 +90,7 @@ std::string writeScreenshot(const MachineState& state, std::uint32_t litColor,
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::vector<std::uint8_t> png =
-        screenshotPng(state, screenshotCellSize(state), litColor, quarterTurns);
+        screenshotPng(state, screenshotCellSize(state), palette, quarterTurns);
     for (int copy = 1; copy < 100; ++copy) {
         const std::string path =
             folder + "/tavik-" + stamp + (copy == 1 ? "" : "-" + std::to_string(copy)) + ".png";

@@ -9,6 +9,7 @@
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
+#include "shell/kept_flags.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/program.h"
@@ -65,6 +66,7 @@ void shutdownApplication() {
     watchMenuPresses(false);
     JV_Destroy();
     addPendingRecentRoms();
+    keepChangedFlags(); // the rom may have stored them under the debugger's steps
     saveWindowPlace();
     destroyMainWindow();
 }

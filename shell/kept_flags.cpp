@@ -45,7 +45,9 @@ void takeUpKeptFlags(const std::uint8_t* rom, std::size_t size) {
 
 void keepChangedFlags() {
     const std::uint8_t* const flags = program.machine.flagRegisters;
-    if (keptPath.empty() || std::memcmp(flags, keptFlags, sizeof keptFlags) == 0) {
+    // The user may stop keeping them while the rom runs; from then on nothing is written.
+    if (keptPath.empty() || !program.playSettings.keepFlagRegisters ||
+        std::memcmp(flags, keptFlags, sizeof keptFlags) == 0) {
         return;
     }
     std::memcpy(keptFlags, flags, sizeof keptFlags);
@@ -55,6 +57,9 @@ void keepChangedFlags() {
 }
 
 void forgetKeptFlags() {
+    // What the rom stored since the last pass that ran it (a restart in that pass, steps of the
+    // debugger) is still its own.
+    keepChangedFlags();
     keptPath.clear();
     std::memset(keptFlags, 0, sizeof keptFlags);
 }

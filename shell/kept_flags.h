@@ -11,8 +11,9 @@
 // standard error and replaced by the next write.
 void takeUpKeptFlags(const std::uint8_t* rom, std::size_t size);
 
-// Writes the flag registers when the rom changed them since they were read or last written.
+// Writes the flag registers when the rom changed them since they were read or last written,
+// while the user keeps them.
 void keepChangedFlags();
 
-// The rom was closed: nothing more is written for it.
+// The rom was closed: what it changed is written, and nothing more after that.
 void forgetKeptFlags();

@@ -93,8 +93,9 @@ void ProgramHost::setTone(bool on) {
 
 // The frame's part of the pattern, from where the last frame's ended, so that the wave runs on
 // across the frames' edges; rendered at the device's rate, so the device resamples nothing.
+// Fast forward is silent, as the beep and the tone are.
 void ProgramHost::frameSound(Machine& machine, bool sounding) {
-    if (!sounding || !profileInfo(machine.profile).xoChip) {
+    if (!sounding || !profileInfo(machine.profile).xoChip || fastForwarding()) {
         return;
     }
     std::int16_t samples[queuedSampleRate / 60];

@@ -5,8 +5,8 @@
 
 // The host of the program's own machine (`Program::machine`): messages go to the text overlay,
 // the display to the renderer in the colours shown, the beep, the tone and XO-CHIP's pattern to
-// the sound layer, and the keypad comes from the input library. A halting message and the escape action set the
-// program's flags, so this host serves no other machine.
+// the sound layer, and the keypad comes from the input library. A halting message and the escape
+// action set the program's flags, so this host serves no other machine.
 class ProgramHost final : public Host {
   public:
     explicit ProgramHost(Program& program) : program(program) {}

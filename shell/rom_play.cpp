@@ -1,7 +1,7 @@
 #include "shell/rom_play.h"
 
 #include "core/rom.h"
-#include "input/keypad_names.h"
+#include "input/key_state.h"
 #include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"

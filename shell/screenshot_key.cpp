@@ -6,6 +6,7 @@
 #include "shell/data_folder.h"
 #include "shell/menu.h"
 #include "shell/program.h"
+#include "shell/rom_play.h"
 
 #include <chrono>
 #include <filesystem>
@@ -34,8 +35,8 @@ void serveScreenshotKey() {
     }
     Machine& machine = program.machine;
     std::string error;
-    const std::string path = writeScreenshot(machine.state(), program.settings.pixelColor,
-                                             screenshotFolder(), error, displayQuarterTurns);
+    const std::string path = writeScreenshot(machine.state(), shownPalette(), screenshotFolder(),
+                                             error, displayQuarterTurns);
     const std::string text = path.empty() ? "The screenshot could not be written: " + error + "."
                                           : "Screenshot written to\n" + path;
     showFeedback(text.c_str(), feedbackPause);

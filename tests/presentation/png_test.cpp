@@ -37,7 +37,8 @@ std::vector<Chunk> readChunks(const std::vector<std::uint8_t>& png) {
     return chunks;
 }
 
-TEST(ScreenshotPng, HoldsTheDisplayInViewInTheLitColourAndBlack) {
+TEST(ScreenshotPng, HoldsTheDisplayInViewInThePalettesColours) {
+    const Palette palette = {0xFF102030, 0xFF12A0C3, 0xFF405060, 0xFF708090};
     struct Case {
         const char* name;
         bool hiRes;
@@ -55,15 +56,15 @@ TEST(ScreenshotPng, HoldsTheDisplayInViewInTheLitColourAndBlack) {
         state.quirks.lowResOnLargeGrid = c.lowResOnLargeGrid;
         const int columns = c.hiRes || c.lowResOnLargeGrid ? 128 : 64;
         const int cellRows = columns / 2;
-        // A diagonal of lit cells and the last cell of the view.
+        // A diagonal of lit cells, of either plane and of both, and the last cell of the view.
         for (int k = 0; k < 32; ++k) {
-            state.display[k * columns + k] = 1;
+            state.display[k * columns + k] = static_cast<std::uint8_t>(1 + k % 3);
         }
         state.display[cellRows * columns - 1] = 1;
         if (c.cellSize != 3) {
             EXPECT_EQ(screenshotCellSize(state), c.cellSize);
         }
-        const std::vector<std::uint8_t> png = screenshotPng(state, c.cellSize, 0xFF12A0C3);
+        const std::vector<std::uint8_t> png = screenshotPng(state, c.cellSize, palette);
         const std::vector<Chunk> chunks = readChunks(png);
         ASSERT_EQ(chunks.size(), 3u);
         EXPECT_EQ(chunks[0].type, "IHDR");
@@ -87,10 +88,11 @@ TEST(ScreenshotPng, HoldsTheDisplayInViewInTheLitColourAndBlack) {
             EXPECT_EQ(rows[rowBytes * y], 0) << "row " << y << " is filtered";
             for (int x = 0; x < c.width; ++x) {
                 const std::uint8_t* pixel = &rows[rowBytes * y + 1 + 3 * x];
-                const bool lit = state.display[(y / c.cellSize) * columns + x / c.cellSize] != 0;
-                const std::uint8_t expected[3] = {static_cast<std::uint8_t>(lit ? 0x12 : 0),
-                                                  static_cast<std::uint8_t>(lit ? 0xA0 : 0),
-                                                  static_cast<std::uint8_t>(lit ? 0xC3 : 0)};
+                const std::uint32_t color =
+                    palette[state.display[(y / c.cellSize) * columns + x / c.cellSize]];
+                const std::uint8_t expected[3] = {static_cast<std::uint8_t>(color >> 16),
+                                                  static_cast<std::uint8_t>(color >> 8),
+                                                  static_cast<std::uint8_t>(color)};
                 wrong += std::memcmp(pixel, expected, 3) != 0;
             }
         }

@@ -72,6 +72,27 @@ TEST_F(KeptFlagsTest, NothingIsKeptWhenTheUserSaysNoOrUnderTavik) {
     }
 }
 
+// Flags the rom changes outside a pass that runs it (steps of the debugger) are written when it
+// is closed; flags changed after the user stopped keeping them are not.
+TEST_F(KeptFlagsTest, TheFlagsChangedBeforeTheRomClosesAreKeptWhileTheUserKeepsThem) {
+    const std::string rom = writeRom(storingRom);
+    ASSERT_TRUE(startRom(rom.c_str()));
+    ASSERT_TRUE(runPastTheStore());
+    const std::string file = flagsFile();
+    ASSERT_FALSE(file.empty());
+
+    program.machine.flagRegisters[2] = 0x55;
+    ASSERT_TRUE(startRom(writeRom({0x12, 0x00}, "other.ch8").c_str()));
+    EXPECT_EQ(readText(file), "42 07 55 00 00 00 00 00 00 00 00 00 00 00 00 00\n");
+
+    ASSERT_TRUE(startRom(rom.c_str()));
+    program.playSettings.keepFlagRegisters = false;
+    program.machine.flagRegisters[2] = 0x66;
+    runPasses(1);
+    ASSERT_TRUE(startRom(writeRom({0x12, 0x00}, "other.ch8").c_str()));
+    EXPECT_EQ(readText(file), "42 07 55 00 00 00 00 00 00 00 00 00 00 00 00 00\n");
+}
+
 TEST_F(KeptFlagsTest, ADamagedFileIsIgnoredAndReplaced) {
     const std::string rom = writeRom(storingRom);
     ASSERT_TRUE(startRom(rom.c_str()));
