@@ -20,16 +20,26 @@ constexpr SignatureColumn signatureColumns[] = {
     {{0x22, 0xFC, 0x6B, 0x0C, 0x6C, 0x3F, 0x6D, 0x0C}, 0, 63},
 };
 
+// The cells the scrolls move. The older machines' buffer keeps what goes below the 64 x 32 view,
+// which the 128 x 64 mode then shows. XO-CHIP clears the buffer at each mode switch, so its
+// screen is the grid in view alone: what a scroll pushes off it is gone, and a scroll back
+// uncovers dark cells.
+int scrolledCells(const Machine& m) {
+    return profileInfo(m.profile).xoChip ? static_cast<int>(m.gridColumns() * m.gridRows())
+                                         : static_cast<int>(Machine::displayCells);
+}
+
 // The horizontal scrolls: the selected planes' lit cells move `shift` columns within their own
 // row, cells that would leave the row are dropped.
 void scrollRows(Machine& m, int shift) {
     const std::uint8_t selected = m.planes;
+    const int cells = scrolledCells(m);
     std::uint8_t moved[Machine::displayCells];
-    for (std::uint32_t cell = 0; cell < Machine::displayCells; ++cell) {
+    for (int cell = 0; cell < cells; ++cell) {
         moved[cell] = m.display[cell] & static_cast<std::uint8_t>(~selected);
     }
     const auto width = static_cast<int>(m.gridColumns());
-    for (int row = 0; row < static_cast<int>(Machine::displayCells) / width; ++row) {
+    for (int row = 0; row < cells / width; ++row) {
         const int base = row * width;
         for (int column = 0; column < width; ++column) {
             const int target = column + shift;
@@ -38,24 +48,24 @@ void scrollRows(Machine& m, int shift) {
             }
         }
     }
-    std::memcpy(m.display, moved, sizeof moved);
+    std::memcpy(m.display, moved, static_cast<std::size_t>(cells));
     m.presentDisplay();
 }
 
-// The vertical scrolls: the selected planes move `shift` cells through the buffer (a multiple
-// of the row width, down when positive); what leaves the buffer is dropped.
+// The vertical scrolls: the selected planes move `shift` cells through the grid (a multiple of
+// the row width, down when positive); what leaves the grid is dropped.
 void scrollCells(Machine& m, int shift) {
     const std::uint8_t selected = m.planes;
     const auto kept = static_cast<std::uint8_t>(~selected);
     std::uint8_t moved[Machine::displayCells];
-    constexpr auto cells = static_cast<int>(Machine::displayCells);
+    const int cells = scrolledCells(m);
     for (int cell = 0; cell < cells; ++cell) {
         const int source = cell - shift;
         const std::uint8_t arriving =
             source >= 0 && source < cells ? m.display[source] & selected : 0;
         moved[cell] = static_cast<std::uint8_t>((m.display[cell] & kept) | arriving);
     }
-    std::memcpy(m.display, moved, sizeof moved);
+    std::memcpy(m.display, moved, static_cast<std::size_t>(cells));
     m.presentDisplay();
 }
 

@@ -472,6 +472,15 @@ TEST_F(XoChipTest, ScrollUpDropsTheTopRows) {
     EXPECT_EQ(cellsHolding(3), std::vector<std::string>{"30,0"});
 }
 
+// In the low mode what 00C2 pushes past the bottom is gone: the scroll back uncovers dark cells.
+TEST_F(XoChipTest, AScrollBackUncoversNothingOfWhatLeftTheLowScreen) {
+    machine.planes = 1;
+    machine.display[31 * 64 + 5] = 1;
+    place({0x00C2, 0x00D2});
+    step(2);
+    EXPECT_EQ(cellsHolding(1), std::vector<std::string>{});
+}
+
 TEST_F(XoChipTest, ModeSwitchesClearBothPlanesOnXoChipOnly) {
     for (const Profile profile : {Profile::xoChip, Profile::superChip11}) {
         for (const std::uint16_t opcode : {0x00FE, 0x00FF}) {
