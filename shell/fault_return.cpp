@@ -12,13 +12,10 @@ bool returnToMenuAfterFault() {
     joinCriticalMessageThread();
     // The key that answered the message is not the menu's.
     pollAction();
-    // The machine is put back to its start; a reset keeps the halt, which is lifted here so
-    // that the machine runs the next rom.
-    program.machine.resetMachine(Machine::clockSeed());
+    // A reset keeps the halt, which is lifted here so that the machine runs the next rom.
+    closeRom();
     program.machine.halted = false;
     program.flags.haltShown = false;
-    program.romLoaded = false;
-    forgetPlayedRom();
     program.runState = RunState::menu;
     return true;
 }

@@ -15,19 +15,9 @@ std::uint8_t keptFlags[keptFlagCount] = {};
 
 static_assert(keptFlagCount == Machine::flagRegisterCapacity);
 
-std::string sha1Hex(const Sha1Digest& digest) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string text;
-    for (const std::uint8_t byte : digest) {
-        text += digits[byte >> 4];
-        text += digits[byte & 0xF];
-    }
-    return text;
-}
-
 } // namespace
 
-void takeUpKeptFlags(const std::uint8_t* rom, std::size_t size) {
+void takeUpKeptFlags(const Sha1Digest& rom) {
     Machine& machine = program.machine;
     forgetKeptFlags();
     std::memset(machine.flagRegisters, 0, sizeof machine.flagRegisters);
@@ -35,7 +25,7 @@ void takeUpKeptFlags(const std::uint8_t* rom, std::size_t size) {
         profileInfo(machine.profile).flagRegisters == 0) {
         return;
     }
-    keptPath = romFlagsPath(sha1Hex(romSha1(rom, size)));
+    keptPath = romFlagsPath(sha1Hex(rom));
     if (readRomFlags(keptPath, keptFlags) == FlagsRead::damaged) {
         std::fprintf(stderr, "The flag registers in %s could not be read; the rom starts with 0.\n",
                      keptPath.c_str());

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include "platform/rom_database/rom_table.h"
 
 // The flag registers of the loaded rom, kept between runs (platform/rom_flags) while the user's
 // setting keeps them and the profile has registers of its own.
 
-// The rom in memory was just accepted and given its profile: the machine gets its kept flag
-// registers, or all 0 for a rom without a file. A damaged file is ignored with a line on
-// standard error and replaced by the next write.
-void takeUpKeptFlags(const std::uint8_t* rom, std::size_t size);
+// The rom in memory, whose SHA-1 is `rom`, was just accepted and given its profile: the machine
+// gets its kept flag registers, or all 0 for a rom without a file. A damaged file is ignored with a
+// line on standard error and replaced by the next write.
+void takeUpKeptFlags(const Sha1Digest& rom);
 
 // Writes the flag registers when the rom changed them since they were read or last written,
 // while the user keeps them.

@@ -152,9 +152,7 @@ void loadRomEntry() {
 
 void closeRomEntry() {
     if (program.romLoaded) {
-        program.machine.resetMachine(Machine::clockSeed());
-        program.romLoaded = false;
-        forgetPlayedRom();
+        closeRom();
         showFeedback("Your wish is my law! Done!", longPause);
     } else {
         showFeedback("No rom loaded!", longPause);

@@ -5,15 +5,14 @@
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
+#include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/rom_play.h"
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
-constexpr int largeFont = 1;
 // Long enough to be read, short enough not to hold the game up for long.
 constexpr std::chrono::milliseconds feedbackPause{600};
 
@@ -21,8 +20,7 @@ constexpr std::chrono::milliseconds feedbackPause{600};
 
 void toggleMute() {
     setSoundMuted(!soundMuted());
-    showMessage(soundMuted() ? "Sound off" : "Sound on", MessageKind::feedback, largeFont);
-    std::this_thread::sleep_for(feedbackPause);
+    showFeedback(soundMuted() ? "Sound off" : "Sound on", feedbackPause);
     // The rom's picture comes back at once, dark or not, not only when the rom next draws.
     showDisplay(program.machine, shownPalette());
 }

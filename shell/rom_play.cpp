@@ -30,6 +30,8 @@ RomLookup romLookup = lookupRom;
 std::optional<RomInfo> loadedRom;
 std::string loadedPath;
 Sha1Digest loadedSha1{};
+// How the loaded rom runs, as the settings last gave it.
+std::optional<RomPlay> appliedPlay;
 // The loaded rom's colours while the profile setting is Automatic.
 std::optional<RomColors> automaticRomColors;
 
@@ -265,14 +267,20 @@ void playAcceptedRom(const char* path) {
     loadedSha1 = romSha1(rom, size);
     loadedPath = path;
     forgetDebuggerRun();
+    appliedPlay.reset(); // another rom's states are never this one's
     applyPlaySettings();
-    takeUpKeptFlags(rom, size);
+    takeUpKeptFlags(loadedSha1);
 }
 
 void applyPlaySettings() {
-    forgetPlayedStates();
     const PlaySettings chosen = effectivePlaySettings();
     const RomPlay play = resolveRomPlay(chosen, loadedRom);
+    // The states kept for rewinding and stepping back were played as the rom ran before: a
+    // change of how it runs leaves them behind, Options left unchanged keeps them.
+    if (!appliedPlay || !(*appliedPlay == play)) {
+        forgetPlayedStates();
+        appliedPlay = play;
+    }
     applyToMachine(play);
     std::string title = playedRomTitle(chosen, play);
     // Where the title names the rom, it also tells which keys play it, in the user's key map.
@@ -308,8 +316,10 @@ const Sha1Digest& loadedRomSha1() {
     return loadedSha1;
 }
 
-void forgetPlayedRom() {
+void closeRom() {
     forgetKeptFlags();
+    program.machine.resetMachine(Machine::clockSeed());
+    program.romLoaded = false;
     loadedRom.reset();
     loadedPath.clear();
     automaticRomColors.reset();

@@ -26,6 +26,7 @@ struct RomPlay {
     Quirks quirks = quirksOf(profile);
     std::uint32_t romAddress = Machine::romStart;
     int quarterTurns = 0; // clockwise
+    friend bool operator==(const RomPlay&, const RomPlay&) = default;
 };
 
 // The rom database's record of a rom, or nothing for a rom it does not list.
@@ -86,8 +87,9 @@ const Sha1Digest& loadedRomSha1();
 // "Use the rom's colours" on, the colours the database gives the loaded rom in their place.
 Palette shownPalette();
 
-// The rom was closed: the window's title is "Tavik" again.
-void forgetPlayedRom();
+// Closes the loaded rom: the machine goes back to its start with nothing loaded, and the
+// window's title is "Tavik" again.
+void closeRom();
 
 // What the rom database knows of the rom being played; nothing when it does not list it or none
 // is played.

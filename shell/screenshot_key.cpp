@@ -1,9 +1,9 @@
 #include "shell/screenshot_key.h"
 
 #include "input/key_state.h"
+#include "platform/registry/user_folders.h"
 #include "presentation/display_frame.h"
 #include "presentation/screenshot.h"
-#include "shell/data_folder.h"
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/rom_play.h"

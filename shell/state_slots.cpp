@@ -2,7 +2,8 @@
 
 #include "input/key_state.h"
 #include "platform/registry/settings_file.h"
-#include "shell/data_folder.h"
+#include "platform/registry/user_folders.h"
+#include "platform/rom_database/rom_database.h"
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/rom_play.h"
@@ -23,13 +24,7 @@ std::string slotName(int slot) {
 } // namespace
 
 std::string stateSlotPath(const RomDigest& rom, int slot) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string name;
-    for (const std::uint8_t byte : rom) {
-        name += hex[byte >> 4];
-        name += hex[byte & 0xF];
-    }
-    return tavikDataFolder() + "/states/" + name + "-" + std::to_string(slot) + ".tvs";
+    return tavikDataFolder() + "/states/" + sha1Hex(rom) + "-" + std::to_string(slot) + ".tvs";
 }
 
 std::string saveStateSlot(const Machine& machine, const RomDigest& rom, int slot) {

@@ -1,6 +1,7 @@
 #include "platform/registry/registry.h"
 
 #include "platform/registry/settings_file.h"
+#include "platform/registry/user_folders.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,17 +18,6 @@ constexpr const char* valuesGroup = "Values";
 constexpr const char* keyRoot = "Software\\";
 constexpr GKeyFileFlags loadFlags =
     static_cast<GKeyFileFlags>(G_KEY_FILE_KEEP_COMMENTS | G_KEY_FILE_KEEP_TRANSLATIONS);
-
-// XDG_CONFIG_HOME is read on every call rather than through GLib, which caches it for the
-// process: the tests move it between cases.
-std::string configHome() {
-    const char* home = std::getenv("XDG_CONFIG_HOME");
-    if (home != nullptr && home[0] == '/') {
-        return home;
-    }
-    const char* user = std::getenv("HOME");
-    return std::string(user != nullptr && user[0] != '\0' ? user : g_get_home_dir()) + "/.config";
-}
 
 enum class LoadFailure { None, Missing, Unparsable, Unreadable };
 
@@ -141,7 +131,7 @@ std::string regKeyFilePath(const char* path) {
             c = '/';
         }
     }
-    return configHome() + "/" + relative + ".conf";
+    return userConfigFolder() + "/" + relative + ".conf";
 }
 
 RegistryKey* regOpenKey(const char* path) {

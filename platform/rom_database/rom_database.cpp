@@ -112,3 +112,13 @@ std::optional<RomInfo> lookupSha1(const Sha1Digest& sha1) {
 std::optional<RomInfo> lookupRom(const std::uint8_t* bytes, std::size_t size) {
     return lookupSha1(romSha1(bytes, size));
 }
+
+std::string sha1Hex(const Sha1Digest& sha1) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t byte : sha1) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0xF];
+    }
+    return text;
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 // What the bundled CHIP-8 database knows of a rom.
@@ -52,6 +53,9 @@ RomRunSettings romRunSettings(const RomInfo* rom, Profile profile);
 
 // The rom's SHA-1.
 Sha1Digest romSha1(const std::uint8_t* bytes, std::size_t size);
+
+// `sha1` as 40 lower-case hexadecimal digits, as the files kept for a rom are named.
+std::string sha1Hex(const Sha1Digest& sha1);
 
 // Looks the rom up by its SHA-1 in the database, then among Tavik's own roms; nothing when
 // neither lists it.

@@ -1,23 +1,9 @@
 #include "platform/rom_flags/rom_flags.h"
 
 #include "platform/registry/settings_file.h"
-
-#include <cstdlib>
-#include <glib.h>
+#include "platform/registry/user_folders.h"
 
 namespace {
-
-// XDG_DATA_HOME is read on every call rather than through GLib, which caches it for the
-// process: the tests move it between cases.
-std::string dataHome() {
-    const char* home = std::getenv("XDG_DATA_HOME");
-    if (home != nullptr && home[0] == '/') {
-        return home;
-    }
-    const char* user = std::getenv("HOME");
-    return std::string(user != nullptr && user[0] != '\0' ? user : g_get_home_dir()) +
-           "/.local/share";
-}
 
 constexpr char hexDigits[] = "0123456789abcdef";
 
@@ -56,7 +42,7 @@ bool parseFlags(const std::string& text, std::uint8_t (&flags)[keptFlagCount]) {
 } // namespace
 
 std::string romFlagsPath(std::string_view sha1Hex) {
-    return dataHome() + "/Brannick/Tavik/flags/" + std::string(sha1Hex) + ".flags";
+    return tavikDataFolder() + "/flags/" + std::string(sha1Hex) + ".flags";
 }
 
 FlagsRead readRomFlags(const std::string& path, std::uint8_t (&flags)[keptFlagCount]) {

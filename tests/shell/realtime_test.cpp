@@ -313,6 +313,29 @@ TEST_F(RealTimeTest, RewindTakesPlayBackFrameByFrameAndPlayGoesOnFromThere) {
     }
 }
 
+// Settings applied unchanged (Options left with Cancel) keep the states to rewind to; a change
+// of how the rom runs forgets them, so that rewind then goes back no further than the change.
+TEST_F(RealTimeTest, OnlyAChangeOfHowTheRomRunsForgetsTheStatesToRewindTo) {
+    for (const std::int32_t speed : {10, 20}) {
+        SCOPED_TRACE(speed);
+        program.playSettings.instructionsPerFrame = 10;
+        start(countingRom);
+        runPasses(20);
+        const std::uint8_t counted = program.machine.V[0];
+        program.playSettings.instructionsPerFrame = speed;
+        applyPlaySettings();
+        pushKey(SDL_SCANCODE_BACKSPACE, SDL_KEYDOWN);
+        runPasses(4);
+        if (speed == 10) {
+            EXPECT_LT(program.machine.V[0], counted) << "the states were forgotten";
+        } else {
+            EXPECT_GE(program.machine.V[0], counted) << "rewind went back past the change";
+        }
+        pushKey(SDL_SCANCODE_BACKSPACE, SDL_KEYUP);
+        runPasses(1);
+    }
+}
+
 // Classic timing stays as it was: every change of the display is presented at once and the
 // loop never sleeps.
 TEST_F(RealTimeTest, ClassicTimingPresentsEveryChangeAndNeverSleeps) {
