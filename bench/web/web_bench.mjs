@@ -10,7 +10,7 @@ import { fileURLToPath } from "node:url";
 import { serveFolder } from "../../tests/web/serve_folder.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-// The test driver's node modules (scripts/test installs them with npm ci).
+// The test driver's node modules (scripts/install-deps --test installs them).
 const puppeteer = createRequire(path.join(here, "../../tests/web/package.json"))("puppeteer-core");
 const [webFolder, headless, romPath] = process.argv.slice(2);
 const frames = 5000;
