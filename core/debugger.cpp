@@ -62,6 +62,6 @@ bool Debugger::stepBack(Machine& machine) {
     if (!history_.takeBack(machine.state())) {
         return false;
     }
-    machine.displayChanged = true;
+    machine.stateRestored();
     return true;
 }

@@ -53,6 +53,7 @@ class Debugger {
 
     void toggleBreakpoint(std::uint32_t address) { breakpoints_.flip(address & 0xFFFF); }
     bool breakpointAt(std::uint32_t address) const { return breakpoints_.test(address & 0xFFFF); }
+    bool anyBreakpoint() const { return breakpoints_.any(); }
 
     std::size_t historySize() const { return history_.size(); }
     // The machine was given another state from outside (a loaded state, another rom): its

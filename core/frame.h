@@ -20,10 +20,7 @@ inline constexpr int maxInstructionsPerFrame = 10'000;
 // The frame's start and end, around its instructions.
 inline bool beginFrame(Machine& machine) {
     if (machine.halted) {
-        if (machine.toneOn) {
-            machine.toneOn = false;
-            machine.host->setTone(false);
-        }
+        machine.silenceTone();
         return false;
     }
     machine.host->refreshKeys(machine);

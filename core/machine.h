@@ -159,6 +159,22 @@ struct Machine : MachineState {
         }
     }
 
+    // The state was given back as a whole (taken back from a history, loaded from a save): its
+    // display may be of the other mode, which the host fits the picture to, and it is to be shown.
+    void stateRestored() {
+        displayChanged = true;
+        host->updateDisplayGeometry(*this);
+    }
+
+    // Switches off the tone the host sounds (the menu, the debugger, a halt, rewind and fast
+    // forward are silent); the next frame switches it on again while the sound timer runs.
+    void silenceTone() {
+        if (toneOn) {
+            toneOn = false;
+            host->setTone(false);
+        }
+    }
+
     void seedRandom(std::uint32_t seed) { randomState = seed; }
     // The seed that the program takes from the clock: the current second.
     static std::uint32_t clockSeed();

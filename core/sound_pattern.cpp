@@ -19,3 +19,12 @@ void renderPattern(MachineState& state, std::int16_t* out, std::size_t count,
     }
     state.patternPosition = position;
 }
+
+void SquareWave::render(std::int16_t* out, std::size_t count, std::uint32_t outputRate,
+                        std::int16_t amplitude, std::uint32_t frequency) {
+    // The place in the period in 1/outputRate of a period, exact at any rate and pitch.
+    for (std::size_t k = 0; k < count; ++k, ++position_) {
+        const std::uint64_t phase = position_ * frequency % outputRate;
+        out[k] = phase * 2 < outputRate ? amplitude : static_cast<std::int16_t>(-amplitude);
+    }
+}

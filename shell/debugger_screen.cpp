@@ -7,6 +7,8 @@
 #include "platform/window/window.h"
 #include "presentation/debugger_view.h"
 #include "presentation/display_frame.h"
+#include "presentation/frame_keeper.h"
+#include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/mute.h"
 #include "shell/program.h"
@@ -64,14 +66,9 @@ struct Session {
 };
 Session session;
 
-bool anyBreakpoint() {
-    for (std::uint32_t address = 0; address < program.machine.memoryLimit; ++address) {
-        if (debugger.breakpointAt(address)) {
-            return true;
-        }
-    }
-    return false;
-}
+// The screen is drawn after every change and whenever something else was presented over it (a
+// repaint of the window draws the rom's display alone).
+FrameKeeper screenFrame;
 
 void drawScreen() {
     const Machine& machine = program.machine;
@@ -83,7 +80,9 @@ void drawScreen() {
     const bool twoPlanes = profileInfo(machine.profile).xoChip;
     const DisplayColors colors{
         {twoPlanes ? palette[0] : 0xFF000000, palette[1], palette[2], palette[3]}};
+    screenFrame.framePresenting(device);
     drawDebuggerScreen(machine, colors, {composeDebuggerPanels(input), session.message, keyList});
+    screenFrame.framePresented(device, false);
 }
 
 // The rom stopped in the debugger: its registers are marked against the previous stop, and the
@@ -144,7 +143,7 @@ void leaveDebugger() {
 }
 
 void resume() {
-    session.armed = anyBreakpoint();
+    session.armed = debugger.anyBreakpoint();
     if (!session.armed) {
         leaveDebugger();
     }
@@ -202,10 +201,7 @@ bool serveKey(DebuggerKey key) {
 
 void openDebugger(const std::string& reason) {
     Machine& machine = program.machine;
-    if (machine.toneOn) {
-        machine.toneOn = false;
-        machine.host->setTone(false);
-    }
+    machine.silenceTone();
     if (!session.opened) {
         // The first stop of the rom's run is marked against itself: nothing changed yet.
         session.thisStop = machine.state();
@@ -265,9 +261,10 @@ void runDebuggerPass() {
         program.runState = RunState::menu;
         return;
     }
-    if (changed) {
+    if (changed || screenFrame.needsDrawing(device)) {
         drawScreen();
-    } else {
+    }
+    if (!changed) {
         waitForEvents(idleTick);
     }
 }

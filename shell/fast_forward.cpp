@@ -1,12 +1,13 @@
 #include "shell/fast_forward.h"
 
 #include "input/key_state.h"
+#include "shell/held_mode.h"
 #include "shell/program.h"
 
 namespace {
 
 FrameClock* presentClock = &systemFrameClock();
-bool fastForwardOn = false;
+HeldMode fastForward;
 bool presented = false;
 FrameClock::TimePoint lastPresent{};
 
@@ -17,32 +18,26 @@ void setFastForwardClock(FrameClock& frameClock) {
 }
 
 bool fastForwardPass(FramePacer& pacer) {
-    const bool held = fastForwardHeld();
     Machine& machine = program.machine;
-    if (held && !fastForwardOn) {
-        if (machine.toneOn) {
-            machine.host->setTone(false);
-        }
+    switch (fastForward.follow(fastForwardHeld(), machine, pacer)) {
+    case HeldMode::Change::started:
         presented = false;
-    }
-    if (!held && fastForwardOn) {
-        pacer.restart();
-        // Silenced meanwhile: the next frame switches the tone on again if the timer runs.
-        if (machine.toneOn) {
-            machine.toneOn = false;
-        }
+        break;
+    case HeldMode::Change::ended:
         // The display as fast forward left it, in case its last change was not presented; a
         // halted machine's screen is its message's.
         if (!machine.halted) {
             machine.host->renderFrame(machine);
         }
+        break;
+    case HeldMode::Change::none:
+        break;
     }
-    fastForwardOn = held;
-    return held;
+    return fastForward.on();
 }
 
 bool skipPresent() {
-    if (!fastForwardOn) {
+    if (!fastForward.on()) {
         return false;
     }
     const FrameClock::TimePoint now = presentClock->now();
@@ -55,5 +50,5 @@ bool skipPresent() {
 }
 
 bool fastForwarding() {
-    return fastForwardOn;
+    return fastForward.on();
 }

@@ -35,14 +35,6 @@ bool runsFrames() {
     return program.runState == RunState::running && program.machine.timing == Timing::realTime;
 }
 
-// The tone sounds while a rom runs; the menu and whatever follows it are silent.
-void silenceTone() {
-    if (program.machine.toneOn) {
-        program.machine.toneOn = false;
-        program.machine.host->setTone(false);
-    }
-}
-
 void emulationPass(std::uint32_t maxInstructions) {
     std::uint32_t executed = 0;
     if (rewindPassOn) {
@@ -69,7 +61,7 @@ void emulationPass(std::uint32_t maxInstructions) {
         countSpeed(executed);
     }
     if (returnToMenuAfterFault()) {
-        silenceTone();
+        program.machine.silenceTone();
         pacer.restart();
         return;
     }
@@ -83,7 +75,7 @@ void emulationPass(std::uint32_t maxInstructions) {
         toggleSpeedIndicator();
     }
     if (takeRomActionPress(RomAction::keysView)) {
-        silenceTone();
+        program.machine.silenceTone();
         showKeyView();
         pacer.restart();
     }
@@ -100,7 +92,7 @@ void emulationPass(std::uint32_t maxInstructions) {
         // must not bring up the menu under the message, which ends only with the program.
         if (!program.machine.halted) {
             program.runState = RunState::menu;
-            silenceTone();
+            program.machine.silenceTone();
             pacer.restart();
         }
     }
@@ -159,5 +151,5 @@ void runMainLoop() {
     while (!program.flags.stopRequested) {
         runMainLoopPass(instructionsPerLoopPass);
     }
-    silenceTone();
+    program.machine.silenceTone();
 }

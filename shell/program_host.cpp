@@ -18,8 +18,6 @@ ProgramHost programHost{program};
 
 namespace {
 
-constexpr int beepFrequency = 150; // Hz
-constexpr int beepLength = 40;     // milliseconds
 constexpr std::int16_t patternAmplitude = 6000;
 
 } // namespace
@@ -74,7 +72,7 @@ void ProgramHost::beep() {
     if (fastForwarding()) {
         return;
     }
-    ::beep(beepFrequency, beepLength);
+    ::beep(toneFrequency, beepMilliseconds);
 }
 
 // The same pitch as the beep, sounding for as long as the sound timer runs. XO-CHIP's sound is
@@ -85,7 +83,7 @@ void ProgramHost::setTone(bool on) {
         return;
     }
     if (on && !fastForwarding()) {
-        startTone(beepFrequency);
+        startTone(toneFrequency);
     } else {
         stopTone();
     }

@@ -2,12 +2,13 @@
 
 #include "core/history.h"
 #include "input/key_state.h"
+#include "shell/held_keys.h"
+#include "shell/held_mode.h"
 #include "shell/program.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <cstring>
 
 namespace {
 
@@ -30,7 +31,7 @@ FrameClock::TimePoint keptAt{};
 bool keptOne = false;
 std::uint32_t instructionsSince = 0;
 
-bool rewindOn = false;
+HeldMode rewinding;
 // Where rewind started, in wall time and in play time.
 FrameClock::TimePoint rewindStart{};
 std::int64_t rewindFrom = 0;
@@ -43,26 +44,21 @@ void setRewindClock(FrameClock& frameClock) {
 
 bool rewindPass(FramePacer& pacer) {
     Machine& machine = program.machine;
-    const bool held = rewindHeld() && !machine.halted;
-    if (held && !rewindOn) {
-        if (machine.toneOn) {
-            machine.host->setTone(false);
-        }
+    switch (rewinding.follow(rewindHeld() && !machine.halted, machine, pacer)) {
+    case HeldMode::Change::started:
         // The first pass shows the frame before at once, the next ones each a frame later.
-        pacer.restart();
         rewindStart = playClock->now() - framePeriod;
         rewindFrom = playTime;
-    }
-    if (!held && rewindOn) {
-        pacer.restart();
-        // Silenced meanwhile: the next frame switches the tone on again if the timer runs.
-        machine.toneOn = false;
+        break;
+    case HeldMode::Change::ended:
         // The time held was no play; the classic count starts again from the state reached.
         keptAt = playClock->now();
         instructionsSince = 0;
+        break;
+    case HeldMode::Change::none:
+        break;
     }
-    rewindOn = held;
-    return held;
+    return rewinding.on();
 }
 
 void rewindStep() {
@@ -70,26 +66,21 @@ void rewindStep() {
     const auto held = std::chrono::duration_cast<Microseconds>(playClock->now() - rewindStart);
     const std::int64_t target = rewindFrom - held.count();
     bool restored = false;
-    std::uint8_t heldKeys[sizeof machine.keys];
-    std::memcpy(heldKeys, machine.keys, sizeof heldKeys);
+    const HeldKeys heldKeys(machine);
     while (played.size() != 0 && played.newestTime() >= target) {
         playTime = played.newestTime();
         played.takeBack(machine.state());
         restored = true;
     }
     if (restored) {
-        // The keypad keys are the ones held now, not the ones held when the state was kept.
-        std::memcpy(machine.keys, heldKeys, sizeof heldKeys);
-        machine.host->updateDisplayGeometry(machine);
-        machine.displayChanged = false;
-        machine.host->renderFrame(machine);
+        heldKeys.showRestored(machine);
     }
     machine.host->refreshKeys(machine);
 }
 
 void keepPlayedState(std::uint32_t executed) {
     Machine& machine = program.machine;
-    if (rewindOn || machine.halted) {
+    if (rewinding.on() || machine.halted) {
         return;
     }
     if (machine.timing == Timing::classic) {

@@ -4,12 +4,12 @@
 #include "platform/registry/settings_file.h"
 #include "platform/registry/user_folders.h"
 #include "platform/rom_database/rom_database.h"
+#include "shell/held_keys.h"
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/rom_play.h"
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -66,9 +66,7 @@ void serveStateSlotKeys() {
         return;
     }
     Machine& machine = program.machine;
-    // The keypad keys are the ones held now, not the ones held when the state was saved.
-    std::uint8_t heldKeys[sizeof machine.keys];
-    std::memcpy(heldKeys, machine.keys, sizeof heldKeys);
+    const HeldKeys heldKeys(machine);
     bool loaded = false;
     const std::string text = press.save
                                  ? saveStateSlot(machine, loadedRomSha1(), press.slot)
@@ -76,9 +74,8 @@ void serveStateSlotKeys() {
     showFeedback(text.c_str(), feedbackPause);
     if (loaded) {
         restoreRomQuirks();
-        std::memcpy(machine.keys, heldKeys, sizeof heldKeys);
-        machine.host->updateDisplayGeometry(machine);
-        machine.displayChanged = false;
+        heldKeys.showRestored(machine);
+    } else {
+        machine.host->renderFrame(machine);
     }
-    machine.host->renderFrame(machine);
 }

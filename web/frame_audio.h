@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/machine_state.h"
+#include "core/sound_pattern.h"
 
 #include <cstdint>
 
@@ -27,6 +28,6 @@ class FrameAudio {
 
   private:
     float samples_[capacity] = {};
-    double phase_ = 0; // in periods of the tone, 0 .. 1
+    SquareWave tone_;
     int beepSamplesLeft_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/sound/sound.h"
 
+#include "core/sound_pattern.h"
 #include "platform/sound/volume.h"
 
 #include <SDL.h>
@@ -60,13 +61,11 @@ SDL_AudioDeviceID openOutput(SDL_AudioCallback callback = nullptr, void* userdat
 void queueTone(SDL_AudioDeviceID id, unsigned frequency, std::uint64_t frames) {
     const std::int16_t peak = scaledAmplitude(amplitude);
     std::int16_t piece[1024];
+    SquareWave wave;
     std::uint64_t done = 0;
     while (done < frames) {
         std::uint64_t count = frames - done < 1024 ? frames - done : 1024;
-        for (std::uint64_t i = 0; i < count; ++i) {
-            std::uint64_t phase = ((done + i) * frequency) % sampleRate;
-            piece[i] = phase * 2 < sampleRate ? peak : static_cast<std::int16_t>(-peak);
-        }
+        wave.render(piece, count, sampleRate, peak, frequency);
         SDL_QueueAudio(id, piece, static_cast<Uint32>(count * sizeof(std::int16_t)));
         done += count;
     }
@@ -79,7 +78,7 @@ struct ContinuousTone {
     SDL_AudioDeviceID id = 0;
     bool tried = false;
     std::atomic<unsigned> frequency{0};
-    std::uint64_t frame = 0; // the device thread's alone
+    SquareWave wave; // the device thread's alone
 };
 
 void fillTone(void* userdata, Uint8* stream, int length) {
@@ -87,13 +86,13 @@ void fillTone(void* userdata, Uint8* stream, int length) {
     auto* samples = reinterpret_cast<std::int16_t*>(stream);
     const int count = length / static_cast<int>(sizeof(std::int16_t));
     const unsigned frequency = tone->frequency.load(std::memory_order_relaxed);
-    const std::int16_t peak = scaledAmplitude(amplitude);
-    for (int i = 0; i < count; ++i, ++tone->frame) {
-        const std::uint64_t phase = (tone->frame * frequency) % sampleRate;
-        samples[i] = frequency == 0           ? std::int16_t{0}
-                     : phase * 2 < sampleRate ? peak
-                                              : static_cast<std::int16_t>(-peak);
+    const auto samplesAsked = static_cast<std::size_t>(count);
+    if (frequency == 0) {
+        std::fill(samples, samples + samplesAsked, std::int16_t{0});
+        tone->wave.skip(samplesAsked);
+        return;
     }
+    tone->wave.render(samples, samplesAsked, sampleRate, scaledAmplitude(amplitude), frequency);
 }
 
 ContinuousTone continuousTone;

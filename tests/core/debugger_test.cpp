@@ -79,8 +79,10 @@ TEST_F(DebuggerTest, AStepOutRunsUntilTheCurrentCallReturns) {
 TEST_F(DebuggerTest, BreakpointsStopRunsAndStepsOverAfterAtLeastOneInstruction) {
     // 0x200 add v0, 1; 0x202 call 0x208; 0x204 jp 0x200; 0x208 add v1, 1; 0x20A ret
     place({0x7001, 0x2208, 0x1200, 0x0000, 0x7101, 0x00EE});
+    EXPECT_FALSE(debugger.anyBreakpoint());
     debugger.toggleBreakpoint(0x200);
     EXPECT_TRUE(debugger.breakpointAt(0x200));
+    EXPECT_TRUE(debugger.anyBreakpoint());
     // Started on a breakpoint, a run leaves it and comes round to it again.
     debugger.startRun();
     EXPECT_EQ(debugger.advance(machine, plenty), DebugStop::breakpoint);
@@ -98,6 +100,7 @@ TEST_F(DebuggerTest, BreakpointsStopRunsAndStepsOverAfterAtLeastOneInstruction) 
     debugger.toggleBreakpoint(0x208);
     debugger.toggleBreakpoint(0x200);
     EXPECT_FALSE(debugger.breakpointAt(0x208));
+    EXPECT_FALSE(debugger.anyBreakpoint());
     debugger.startRun();
     EXPECT_EQ(debugger.advance(machine, 1000), DebugStop::unfinished);
     EXPECT_EQ(debugger.historySize(), 1007u);
@@ -141,6 +144,31 @@ TEST_F(DebuggerTest, StepsBackRestoreEveryEarlierStateExactly) {
     const MachineState first = machine.state();
     EXPECT_FALSE(debugger.stepBack(machine));
     EXPECT_TRUE(machine.state() == first);
+}
+
+// A step back over a mode switch gives the host the mode taken back to, so the display is
+// fitted to it before it is shown again.
+TEST_F(DebuggerTest, AStepBackOverAModeSwitchFitsTheDisplayToTheModeTakenBackTo) {
+    struct ModeHost : NoneHost {
+        void updateDisplayGeometry(const Machine& m) override { fitted.push_back(m.hiRes); }
+        std::vector<bool> fitted;
+    } modes;
+    machine.host = &modes;
+    // 00FF high resolution; 00FE low resolution.
+    place({0x00FF, 0x00FE});
+    for (int k = 0; k < 2; ++k) {
+        debugger.startStepIn();
+        ASSERT_EQ(debugger.advance(machine, 1), DebugStop::done);
+    }
+    ASSERT_EQ(modes.fitted, std::vector<bool>({true, false}));
+    machine.displayChanged = false;
+    ASSERT_TRUE(debugger.stepBack(machine));
+    EXPECT_TRUE(machine.hiRes);
+    EXPECT_EQ(modes.fitted, std::vector<bool>({true, false, true}));
+    EXPECT_TRUE(machine.displayChanged) << "the display taken back is to be shown";
+    ASSERT_TRUE(debugger.stepBack(machine));
+    EXPECT_FALSE(machine.hiRes);
+    EXPECT_EQ(modes.fitted, std::vector<bool>({true, false, true, false}));
 }
 
 TEST_F(DebuggerTest, TheHistoryKeepsTheLastTenThousandInstructions) {

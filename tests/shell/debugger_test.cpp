@@ -2,7 +2,11 @@
 // stepping keys run it exactly an instruction at a time or take one back, a breakpoint set on
 // the cursor's line stops the rom there, and a fault after the debugger was opened stops in
 // it before the critical message comes up.
+#include "platform/graphics/graphics.h"
+#include "platform/window/window.h"
 #include "presentation/overlay.h"
+#include "presentation/renderer.h"
+#include "shell/application.h"
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/rom_play.h"
@@ -75,6 +79,31 @@ TEST_F(DebuggerKeysTest, PauseFreezesTheRomAndItsTimersUntilPressedAgain) {
     runPasses(200);
     EXPECT_NE(program.machine.pc + program.machine.stepCounter, held.pc + held.stepCounter);
     EXPECT_LT(program.machine.delayTimer, 40);
+}
+
+// A repaint of the window while the rom is held (an expose, a resize, Alt+Return) shows the
+// rom's display alone; the next pass draws the debugger's screen over it again, as it was.
+TEST_F(DebuggerKeysTest, ARepaintWhileHeldDrawsTheDebuggersScreenAgain) {
+    startPaused(countingRom);
+    // A lit cell, so that the repaint presents (an all-dark display leaves the last picture).
+    program.machine.display[0] = 1;
+    mainWindowProc(WindowMessage::Paint);
+    std::uint64_t presented = 0;
+    ASSERT_TRUE(runUntilTheScreenRests(&presented));
+    const auto screen = [] {
+        std::vector<std::uint32_t> pixels(backBufferWidth * backBufferHeight);
+        graphicsReadBackBuffer(device, pixels.data());
+        return pixels;
+    };
+    const std::vector<std::uint32_t> debuggerScreen = screen();
+
+    mainWindowProc(WindowMessage::Paint);
+    ASSERT_EQ(graphicsFramesPresented(device), presented + 1);
+    ASSERT_NE(screen(), debuggerScreen) << "the repaint shows the display alone";
+    runPasses(1);
+    EXPECT_EQ(graphicsFramesPresented(device), presented + 2);
+    EXPECT_EQ(screen(), debuggerScreen);
+    EXPECT_TRUE(paused());
 }
 
 TEST_F(DebuggerKeysTest, StepKeysRunOneInstructionAndShiftF10TakesItBack) {

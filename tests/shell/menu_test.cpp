@@ -28,21 +28,6 @@ const std::vector<std::uint8_t> idleRom = {0x12, 0x00};
 // V0 counts up forever: ADD V0, 1; JP 0x200.
 const std::vector<std::uint8_t> countingRom = {0x70, 0x01, 0x12, 0x00};
 
-// Runs passes until 20 in a row presented nothing: the menu is on screen and the window has
-// settled. `presented` gets the count of frames presented by then.
-bool runUntilTheMenuRests(std::uint64_t* presented) {
-    *presented = graphicsFramesPresented(device);
-    int quietPasses = 0;
-    return runPassesUntil(
-        [&] {
-            const std::uint64_t now = graphicsFramesPresented(device);
-            quietPasses = now == *presented ? quietPasses + 1 : 0;
-            *presented = now;
-            return quietPasses == 20;
-        },
-        std::chrono::seconds(30));
-}
-
 // Whether the last frame drawn is black from edge to edge: a dark display, and no text.
 bool screenIsBlack() {
     std::vector<std::uint32_t> pixels(backBufferWidth * backBufferHeight);
@@ -336,7 +321,7 @@ TEST_F(LoadRomTest, RefusedRomStaysInTheMenu) {
 TEST_F(LoadRomTest, StartedOrResumedRomShowsItsDisplayAtOnce) {
     dialogScript.fileAnswers = {writeRom({0xF0, 0x0A, 0x00, 0xFD})}; // LD V0, K; EXIT
     std::uint64_t menuPresented = 0;
-    ASSERT_TRUE(runUntilTheMenuRests(&menuPresented));
+    ASSERT_TRUE(runUntilTheScreenRests(&menuPresented));
     selectLoadRom();
     ASSERT_TRUE(emulating());
     EXPECT_GT(graphicsFramesPresented(device), menuPresented) << "the menu is still shown";
@@ -379,7 +364,7 @@ TEST_F(ShellTest, PressesInABurstAreEachHandledInOrder) {
 // passes draw nothing. A press draws it anew at once, and so does anything else presented.
 TEST_F(ShellTest, MenuDrawsOnlyWhatChanged) {
     std::uint64_t presented = 0;
-    ASSERT_TRUE(runUntilTheMenuRests(&presented));
+    ASSERT_TRUE(runUntilTheScreenRests(&presented));
     runPasses(50);
     EXPECT_EQ(graphicsFramesPresented(device), presented);
 

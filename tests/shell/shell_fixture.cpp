@@ -1,6 +1,8 @@
 #include "tests/shell/shell_fixture.h"
 
+#include "platform/graphics/graphics.h"
 #include "platform/window/window.h"
+#include "presentation/renderer.h"
 #include "shell/application.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
@@ -96,6 +98,19 @@ bool runPassesUntil(const std::function<bool()>& done, std::chrono::milliseconds
         runMainLoopPass();
     }
     return true;
+}
+
+bool runUntilTheScreenRests(std::uint64_t* presented) {
+    *presented = graphicsFramesPresented(device);
+    int quietPasses = 0;
+    return runPassesUntil(
+        [&] {
+            const std::uint64_t now = graphicsFramesPresented(device);
+            quietPasses = now == *presented ? quietPasses + 1 : 0;
+            *presented = now;
+            return quietPasses == 20;
+        },
+        std::chrono::seconds(30));
 }
 
 void runPasses(int count) {

@@ -51,6 +51,10 @@ bool runPassesUntil(const std::function<bool()>& done,
 
 void runPasses(int count);
 
+// Runs passes until 20 in a row presented nothing: the screen (the menu, the debugger's) is
+// drawn and the window has settled. `presented` gets the count of frames presented by then.
+bool runUntilTheScreenRests(std::uint64_t* presented);
+
 // The program runs a rom (not the menu).
 inline bool emulating() {
     return program.runState == RunState::running;

@@ -49,4 +49,34 @@ TEST(FrameAudio, XoChipsFrameIsThePatternAtItsPitch) {
     }
 }
 
+// The tone is the core's square wave scaled to the page's samples, running on through the
+// frames and the silences between them; a beep sounds the wave for 40 ms and then is silent.
+TEST(FrameAudio, TheToneAndTheBeepAreTheCoresSquareWave) {
+    constexpr int rate = 44100;
+    constexpr int frame = rate / FrameAudio::framesPerSecond;
+    const struct {
+        bool toneOn;
+        std::uint32_t newBeeps;
+        int soundingSamples;
+    } frames[] = {
+        // 1764 samples of beep: two whole frames of 735 and 294 of the third.
+        {true, 0, frame},  {true, 0, frame},  {false, 0, 0},
+        {false, 1, frame}, {false, 0, frame}, {false, 0, 1764 - 2 * frame},
+        {false, 0, 0},     {true, 1, frame},
+    };
+    FrameAudio audio;
+    SquareWave wave;
+    int index = 0;
+    for (const auto& f : frames) {
+        SCOPED_TRACE(index++);
+        ASSERT_EQ(audio.render(rate, f.toneOn, f.newBeeps), frame);
+        std::vector<std::int16_t> expected(frame);
+        wave.render(expected.data(), expected.size(), rate, 8192);
+        for (int i = 0; i < frame; ++i) {
+            const float sample = i < f.soundingSamples ? expected[i] / 32768.0f : 0.0f;
+            ASSERT_EQ(audio.data()[i], sample) << "sample " << i;
+        }
+    }
+}
+
 } // namespace

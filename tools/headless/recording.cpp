@@ -1,6 +1,5 @@
 #include "tools/headless/recording.h"
 
-#include "core/sound_pattern.h"
 #include "tools/headless/output.h"
 
 #include <cstdio>
@@ -8,8 +7,6 @@
 namespace {
 
 constexpr std::int16_t amplitude = 8000;
-constexpr std::uint32_t toneFrequency = 150;                         // Hz, as the program's beep
-constexpr std::size_t beepSamples = SoundRecording::sampleRate / 25; // 40 ms
 
 void putU16(std::FILE* file, std::uint32_t value) {
     std::fputc(static_cast<int>(value & 0xFF), file);
@@ -24,17 +21,15 @@ void putU32(std::FILE* file, std::uint32_t value) {
 } // namespace
 
 void SoundRecording::appendTone(std::size_t count) {
-    constexpr std::uint32_t period = sampleRate / toneFrequency;
-    for (std::size_t k = 0; k < count; ++k) {
-        samples_.push_back(tonePhase_ < period / 2 ? amplitude : -amplitude);
-        tonePhase_ = (tonePhase_ + 1) % period;
-    }
+    const std::size_t start = samples_.size();
+    samples_.resize(start + count);
+    tone_.render(samples_.data() + start, count, sampleRate, amplitude);
 }
 
 void SoundRecording::recordFrame(Machine& machine, bool sounding) {
     if (!sounding) {
         samples_.resize(samples_.size() + frameSamples, 0);
-        tonePhase_ = 0;
+        tone_.restart();
         return;
     }
     if (!profileInfo(machine.profile).xoChip) {
@@ -48,8 +43,8 @@ void SoundRecording::recordFrame(Machine& machine, bool sounding) {
 
 void SoundRecording::recordBeep(std::uint64_t atSample) {
     extendTo(atSample);
-    tonePhase_ = 0;
-    appendTone(beepSamples);
+    tone_.restart();
+    appendTone(beepSamples(sampleRate));
 }
 
 void SoundRecording::extendTo(std::uint64_t atSample) {

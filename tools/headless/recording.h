@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/machine.h"
+#include "core/sound_pattern.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,9 +31,9 @@ class SoundRecording {
     const std::vector<std::int16_t>& samples() const { return samples_; }
 
   private:
-    // The tone of the machines without a pattern, and their beep: a square wave of 150 Hz.
+    // The tone of the machines without a pattern, and their beep.
     void appendTone(std::size_t count);
 
     std::vector<std::int16_t> samples_;
-    std::uint32_t tonePhase_ = 0;
+    SquareWave tone_;
 };
