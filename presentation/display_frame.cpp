@@ -15,7 +15,8 @@ GraphicsRect planeRects[2][Machine::displayCells / 2];
 
 namespace {
 
-// What a machine with one plane shows behind its cells, and the colour of the cleared screen.
+// What a machine with one plane shows behind its cells; the cleared screen looks the same, so
+// the display area is filled only for another colour.
 constexpr std::uint32_t black = 0xFF000000;
 
 struct Mode {

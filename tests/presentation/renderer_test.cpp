@@ -250,6 +250,28 @@ TEST_F(RendererTest, TwoPlanesShowEachCellInItsPaletteColour) {
     EXPECT_EQ(at(pixels, 500, 700), black);
 }
 
+// The run builder places a grid where it is told, as the debugger's small display has it: each
+// run from the given corner in cells of the given size; with one plane the cells holding 1 alone.
+TEST_F(RendererTest, RunsArePlacedByTheGivenCornerAndCellSize) {
+    const std::uint8_t cells[] = {1, 1, 2, 3, //
+                                  0, 3, 3, 1};
+    const CellGrid grid{cells, 4, 2};
+    const CellPlacement at{16, 20, 3};
+    EXPECT_EQ(buildCellRuns(grid, at, true), (std::array<std::uint32_t, 3>{2, 1, 2}));
+    const auto same = [](const GraphicsRect& r, RectCase e) {
+        return std::tie(r.x, r.y, r.width, r.height) == std::tie(e.x, e.y, e.width, e.height);
+    };
+    EXPECT_TRUE(same(cellRects[0], {16, 20, 6, 3}));
+    EXPECT_TRUE(same(cellRects[1], {25, 23, 3, 3}));
+    EXPECT_TRUE(same(planeRects[0][0], {22, 20, 3, 3}));
+    EXPECT_TRUE(same(planeRects[1][0], {25, 20, 3, 3}));
+    EXPECT_TRUE(same(planeRects[1][1], {19, 23, 6, 3}));
+
+    EXPECT_EQ(buildCellRuns(grid, at, false), (std::array<std::uint32_t, 3>{2, 0, 0}));
+    EXPECT_TRUE(same(cellRects[0], {16, 20, 6, 3}));
+    EXPECT_TRUE(same(cellRects[1], {25, 23, 3, 3}));
+}
+
 TEST_F(RendererTest, AllDarkDisplayLeavesTheLastPictureOnScreen) {
     lightCell(10, 10);
     renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
