@@ -10,6 +10,8 @@ namespace {
 
 constexpr int smallFont = 0;
 constexpr std::uint32_t cornerColor = 0xFFFF0000; // opaque red, as the overlay's texts
+// How far the text stands in from the screen's top and left edges, in pixels.
+constexpr int cornerMargin = 8;
 
 char text[128] = {};
 
@@ -33,6 +35,5 @@ void drawCornerText() {
     record.color = cornerColor;
     record.text = text;
     record.font = fonts[smallFont];
-    record.flags = glyphelCornerText;
-    Glyphel_DrawText(&record);
+    Glyphel_DrawTextAt(&record, cornerMargin, cornerMargin);
 }

@@ -1,6 +1,7 @@
 #include "presentation/debugger_view.h"
 
 #include "platform/font_library/glyphel.h"
+#include "presentation/display_frame.h"
 #include "presentation/renderer.h"
 
 #include <vector>
@@ -74,36 +75,17 @@ int lineHeight() {
 
 } // namespace
 
-void drawSmallDisplay(const Machine& machine, const DisplayColors& colors, int left, int top,
-                      int cell) {
-    const int columns = static_cast<int>(machine.gridColumns());
-    const int rows = static_cast<int>(machine.gridRows());
-    const GraphicsRect whole{left, top, columns * cell, rows * cell};
-    graphicsFillRects(device, &whole, 1, colors.cells[0]);
-    // One rectangle per run of cells of the same value in a row, gathered by colour.
-    std::vector<GraphicsRect> runs[std::size(colors.cells)];
-    for (int r = 0; r < rows; ++r) {
-        const std::uint8_t* row = machine.display + r * columns;
-        int k = 0;
-        while (k < columns) {
-            const std::uint8_t value = row[k];
-            const int start = k;
-            while (k < columns && row[k] == value) {
-                ++k;
-            }
-            if (value != 0 && value < std::size(colors.cells)) {
-                runs[value].push_back(
-                    {left + start * cell, top + r * cell, (k - start) * cell, cell});
-            }
-        }
-    }
-    for (std::size_t value = 1; value < std::size(colors.cells); ++value) {
-        graphicsFillRects(device, runs[value].data(), static_cast<int>(runs[value].size()),
-                          colors.cells[value]);
-    }
+void drawSmallDisplay(const Machine& machine, const Palette& palette, int left, int top, int cell) {
+    const Palette shown = cellPalette(machine, palette);
+    const CellGrid grid{machine.display, machine.gridColumns(), machine.gridRows()};
+    const GraphicsRect whole{left, top, static_cast<int>(grid.columns) * cell,
+                             static_cast<int>(grid.rows) * cell};
+    graphicsFillRects(device, &whole, 1, shown[0]);
+    fillCellRuns(buildCellRuns(grid, {left, top, cell}, profileInfo(machine.profile).xoChip),
+                 shown);
 }
 
-void drawDebuggerScreen(const Machine& machine, const DisplayColors& colors,
+void drawDebuggerScreen(const Machine& machine, const Palette& palette,
                         const DebuggerScreen& screen) {
     if (renderFlags->stopRequested.load()) {
         return;
@@ -113,7 +95,7 @@ void drawDebuggerScreen(const Machine& machine, const DisplayColors& colors,
     graphicsBeginScene(device);
     graphicsClear(device);
     const int cell = smallDisplayWidth / static_cast<int>(machine.gridColumns());
-    drawSmallDisplay(machine, colors, margin, margin, cell);
+    drawSmallDisplay(machine, palette, margin, margin, cell);
 
     int y = margin + smallDisplayWidth / 2 + line;
     drawPanel("Registers (* changed since the last stop)", panels.registers, margin, y);

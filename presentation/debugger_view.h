@@ -2,6 +2,7 @@
 
 #include "core/machine.h"
 #include "presentation/debugger_panels.h"
+#include "presentation/palette.h"
 
 #include <cstdint>
 #include <string>
@@ -10,16 +11,10 @@
 // the panels, in the monospace face; drawn and presented as one frame, so that it never mixes
 // with a display drawn halfway.
 
-// The colours the small display draws a cell's value in (0xAARRGGBB): index 0 the dark cell,
-// 1 a lit one, and with two planes 2 plane 2 and 3 both.
-struct DisplayColors {
-    std::uint32_t cells[4];
-};
-
-// Draws `machine`'s display whole, `cell` screen pixels a cell, its top left corner at
-// (left, top); called inside a scene.
-void drawSmallDisplay(const Machine& machine, const DisplayColors& colors, int left, int top,
-                      int cell);
+// Draws `machine`'s display whole and unturned in the colours of `palette` (as the full
+// display shows it: a machine with one plane on black), `cell` screen pixels a cell, its top
+// left corner at (left, top); called inside a scene.
+void drawSmallDisplay(const Machine& machine, const Palette& palette, int left, int top, int cell);
 
 // What the screen shows besides the machine's display.
 struct DebuggerScreen {
@@ -32,5 +27,5 @@ struct DebuggerScreen {
 
 // Draws the whole screen and presents it; nothing once the renderer's flags ask the program
 // to stop.
-void drawDebuggerScreen(const Machine& machine, const DisplayColors& colors,
+void drawDebuggerScreen(const Machine& machine, const Palette& palette,
                         const DebuggerScreen& screen);

@@ -15,6 +15,10 @@ GraphicsRect planeRects[2][Machine::displayCells / 2];
 
 namespace {
 
+// What a machine with one plane shows behind its cells; the cleared screen looks the same, so
+// the display area is filled only for another colour.
+constexpr std::uint32_t black = 0xFF000000;
+
 struct Mode {
     std::uint32_t columns;
     std::uint32_t rows;
@@ -26,10 +30,10 @@ Mode modeOf(bool hiRes) {
     return (displayQuarterTurns & 1) != 0 ? Mode{mode.rows, mode.columns} : mode;
 }
 
-// A display laid out as a machine's, as the screen shows it: turned where the rom asks.
-CellGrid shownGrid(const std::uint8_t* display, bool largeGrid) {
+// A display laid out as `machine`'s, as the screen shows it: turned where the rom asks.
+CellGrid shownGrid(const Machine& machine, const std::uint8_t* display) {
     static std::uint8_t turned[Machine::displayCells];
-    return turnGrid({display, largeGrid ? 128u : 64u, largeGrid ? 64u : 32u}, displayQuarterTurns,
+    return turnGrid({display, machine.gridColumns(), machine.gridRows()}, displayQuarterTurns,
                     turned);
 }
 
@@ -46,64 +50,72 @@ void updateDisplayGeometry(bool hiRes) {
 namespace {
 
 // Calls `emit(value, rect)` for every run of adjacent cells of one value that `wanted(value)`
-// accepts in `display`, laid out as a machine's display in the mode `largeGrid` or not, cell row
-// by cell row and left to right.
+// accepts in `grid`, placed by `at`, cell row by cell row and left to right.
 template <typename Wanted, typename Emit>
-void forEachRun(const std::uint8_t* display, bool largeGrid, Wanted wanted, Emit emit) {
-    const CellGrid grid = shownGrid(display, largeGrid);
-    const Mode mode{grid.columns, grid.rows};
-    const int s = static_cast<int>(cellSize);
-    // Both modes fill 512 of the 768 rows, or turned all 768 rows and 384 of the 1024 columns,
-    // so the top and the left lie on whole pixels.
-    const int top = static_cast<int>(displayTop);
-    const int left = static_cast<int>(displayLeft);
-    for (std::uint32_t r = 0; r < mode.rows; ++r) {
-        const std::uint8_t* row = grid.cells + r * mode.columns;
-        const int y = static_cast<int>(r) * s + top;
+void forEachRun(const CellGrid& grid, const CellPlacement& at, Wanted wanted, Emit emit) {
+    const int s = at.cell;
+    for (std::uint32_t r = 0; r < grid.rows; ++r) {
+        const std::uint8_t* row = grid.cells + r * grid.columns;
+        const int y = static_cast<int>(r) * s + at.top;
         std::uint32_t k = 0;
-        while (k < mode.columns) {
+        while (k < grid.columns) {
             const std::uint8_t value = row[k];
             if (!wanted(value)) {
                 ++k;
                 continue;
             }
             const std::uint32_t start = k;
-            while (k < mode.columns && row[k] == value) {
+            while (k < grid.columns && row[k] == value) {
                 ++k;
             }
-            emit(value, GraphicsRect{static_cast<int>(start) * s + left, y,
+            emit(value, GraphicsRect{static_cast<int>(start) * s + at.left, y,
                                      static_cast<int>(k - start) * s, s});
         }
     }
 }
 
-std::uint32_t buildCellRects(const std::uint8_t* display, bool largeGrid) {
-    GraphicsRect* out = cellRects;
-    forEachRun(
-        display, largeGrid, [](std::uint8_t value) { return value == 1; },
-        [&](std::uint8_t, const GraphicsRect& rect) { *out++ = rect; });
-    return static_cast<std::uint32_t>(out - cellRects);
+bool hasTwoPlanes(const Machine& machine) {
+    return profileInfo(machine.profile).xoChip;
 }
 
-std::array<std::uint32_t, 3> buildColourRects(const std::uint8_t* display, bool largeGrid) {
+} // namespace
+
+std::array<std::uint32_t, 3> buildCellRuns(const CellGrid& grid, const CellPlacement& at,
+                                           bool twoPlanes) {
     std::array<std::uint32_t, 3> counts{};
     GraphicsRect* const lists[3] = {cellRects, planeRects[0], planeRects[1]};
+    const std::uint8_t highest = twoPlanes ? 3 : 1;
     forEachRun(
-        display, largeGrid, [](std::uint8_t value) { return value >= 1 && value <= 3; },
+        grid, at, [highest](std::uint8_t value) { return value >= 1 && value <= highest; },
         [&](std::uint8_t value, const GraphicsRect& rect) {
             lists[value - 1][counts[value - 1]++] = rect;
         });
     return counts;
 }
 
-} // namespace
-
-std::uint32_t buildCellRects(const Machine& machine) {
-    return buildCellRects(machine.display, machine.onLargeGrid());
+void fillCellRuns(const std::array<std::uint32_t, 3>& counts, const Palette& palette) {
+    const GraphicsRect* const lists[3] = {cellRects, planeRects[0], planeRects[1]};
+    for (std::size_t index = 0; index < 3; ++index) {
+        if (counts[index] != 0) {
+            graphicsFillRects(device, lists[index], static_cast<int>(counts[index]),
+                              palette[index + 1]);
+        }
+    }
 }
 
-std::array<std::uint32_t, 3> buildColourRects(const Machine& machine) {
-    return buildColourRects(machine.display, machine.onLargeGrid());
+Palette cellPalette(const Machine& machine, const Palette& palette) {
+    if (hasTwoPlanes(machine)) {
+        return palette;
+    }
+    return {black, palette[1], palette[2], palette[3]};
+}
+
+std::array<std::uint32_t, 3> buildDisplayRuns(const Machine& machine, const std::uint8_t* cells) {
+    // Both modes fill 512 of the 768 rows, or turned all 768 rows and 384 of the 1024 columns,
+    // so the top and the left lie on whole pixels.
+    const CellPlacement at{static_cast<int>(displayLeft), static_cast<int>(displayTop),
+                           static_cast<int>(cellSize)};
+    return buildCellRuns(shownGrid(machine, cells), at, hasTwoPlanes(machine));
 }
 
 namespace {
@@ -117,30 +129,21 @@ void drawDisplay(const Machine& machine, const std::uint8_t* display, const Pale
     if (renderFlags->stopRequested.load()) {
         return;
     }
-    const bool twoPlanes = profileInfo(machine.profile).xoChip;
-    const bool largeGrid = machine.onLargeGrid();
-    const std::array<std::uint32_t, 3> counts =
-        twoPlanes ? buildColourRects(display, largeGrid)
-                  : std::array<std::uint32_t, 3>{buildCellRects(display, largeGrid), 0, 0};
+    const std::array<std::uint32_t, 3> counts = buildDisplayRuns(machine, display);
     if (!presentWhenDark && counts[0] + counts[1] + counts[2] == 0) {
         return;
     }
     graphicsBeginScene(device);
     graphicsClear(device);
-    if (twoPlanes && palette[0] != 0xFF000000) {
+    const Palette shown = cellPalette(machine, palette);
+    if (shown[0] != black) {
         const Mode mode = modeOf(machine.onLargeGrid());
         const GraphicsRect area{static_cast<int>(displayLeft), static_cast<int>(displayTop),
                                 static_cast<int>(cellSize * mode.columns),
                                 static_cast<int>(cellSize * mode.rows)};
-        graphicsFillRects(device, &area, 1, palette[0]);
+        graphicsFillRects(device, &area, 1, shown[0]);
     }
-    const GraphicsRect* const lists[3] = {cellRects, planeRects[0], planeRects[1]};
-    for (std::size_t index = 0; index < 3; ++index) {
-        if (counts[index] != 0) {
-            graphicsFillRects(device, lists[index], static_cast<int>(counts[index]),
-                              palette[index + 1]);
-        }
-    }
+    fillCellRuns(counts, shown);
     drawCornerText();
     graphicsEndScene(device);
     graphicsPresent(device);
@@ -160,8 +163,4 @@ void renderPicture(const Machine& machine, const std::uint8_t* picture, const Pa
 
 void showDisplay(const Machine& machine, const Palette& palette) {
     drawDisplay(machine, machine.display, palette, true);
-}
-
-void renderFrame(const Machine& machine, std::uint32_t color) {
-    renderFrame(machine, defaultPalette(color));
 }

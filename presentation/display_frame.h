@@ -2,6 +2,7 @@
 
 #include "core/machine.h"
 #include "platform/graphics/graphics.h"
+#include "presentation/cell_grid.h"
 #include "presentation/palette.h"
 
 #include <array>
@@ -20,9 +21,9 @@ extern float displayLeft;
 // whose picture is meant to be seen so; updateDisplayGeometry fits the turned picture.
 extern int displayQuarterTurns;
 
-// One rectangle per run of adjacent lit cells in a cell row, rebuilt from the display by every
-// renderFrame. Runs are separated by at least one cell that is not lit, so a row of 128 cells
-// holds at most 64 of them.
+// One rectangle per run of adjacent lit cells in a cell row, rebuilt by every frame that draws a
+// display (buildCellRuns). Runs are separated by at least one cell that is not lit, so a row of 128
+// cells holds at most 64 of them.
 extern GraphicsRect cellRects[Machine::displayCells / 2];
 
 // The rectangles of the runs of cells of colour index 2 and 3 (plane 2, both planes), as
@@ -39,9 +40,6 @@ void renderFrame(const Machine& machine, const Palette& palette);
 // display) in place of the machine's display, in its mode and colours.
 void renderPicture(const Machine& machine, const std::uint8_t* picture, const Palette& palette);
 
-// The same with lit cells in `color` (0xAARRGGBB), the other colours the default palette's.
-void renderFrame(const Machine& machine, std::uint32_t color);
-
 // As renderFrame, but presents also when all of the display is dark: a rom that starts or
 // resumes shows its own display at once (dark before it draws), not what was on the screen.
 void showDisplay(const Machine& machine, const Palette& palette);
@@ -50,11 +48,30 @@ void showDisplay(const Machine& machine, const Palette& palette);
 // displayQuarterTurns: square cells as large as fit, the picture centred.
 void updateDisplayGeometry(bool hiRes);
 
-// Writes the screen rectangle of every run of adjacent cells of `machine`'s display, turned by
-// displayQuarterTurns, that hold exactly 1, cell row by cell row and left to right, into
-// cellRects and returns their number.
-std::uint32_t buildCellRects(const Machine& machine);
+// Where a grid's cells stand on the screen: the left and top edges of its first cell and the
+// side of a cell, in pixels.
+struct CellPlacement {
+    int left;
+    int top;
+    int cell;
+};
 
-// The runs of cells of each colour index 1-3 into cellRects (index 1) and planeRects (2, 3), in
-// one pass over the display; their numbers by index less one.
-std::array<std::uint32_t, 3> buildColourRects(const Machine& machine);
+// Writes the screen rectangle of every run of adjacent cells of one colour index in `grid`,
+// placed by `at`, cell row by cell row and left to right: those of index 1 into cellRects, of 2
+// and 3 into planeRects, for a machine with `twoPlanes`; with one plane the cells that hold
+// exactly 1 alone. Returns their numbers by index less one.
+std::array<std::uint32_t, 3> buildCellRuns(const CellGrid& grid, const CellPlacement& at,
+                                           bool twoPlanes);
+
+// Fills the runs that buildCellRuns built, `counts` as it returned them, each in the palette's
+// colour of its index. Called inside a scene.
+void fillCellRuns(const std::array<std::uint32_t, 3>& counts, const Palette& palette);
+
+// The colours `machine`'s cells are drawn in: `palette`, but a machine with one plane is drawn
+// on black.
+Palette cellPalette(const Machine& machine, const Palette& palette);
+
+// buildCellRuns for `cells` (the display of `machine` or a picture laid out as it) as the
+// screen shows it: turned by displayQuarterTurns, placed by displayLeft, displayTop and
+// cellSize, in the machine's planes.
+std::array<std::uint32_t, 3> buildDisplayRuns(const Machine& machine, const std::uint8_t* cells);

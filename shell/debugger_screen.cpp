@@ -75,13 +75,9 @@ void drawScreen() {
     const DebuggerPanelInput input{machine.state(), session.previousStop,
                                    [](std::uint32_t a) { return debugger.breakpointAt(a); },
                                    session.cursor};
-    // As the full display: a machine of one plane is drawn on black.
-    const Palette palette = shownPalette();
-    const bool twoPlanes = profileInfo(machine.profile).xoChip;
-    const DisplayColors colors{
-        {twoPlanes ? palette[0] : 0xFF000000, palette[1], palette[2], palette[3]}};
     screenFrame.framePresenting(device);
-    drawDebuggerScreen(machine, colors, {composeDebuggerPanels(input), session.message, keyList});
+    drawDebuggerScreen(machine, shownPalette(),
+                       {composeDebuggerPanels(input), session.message, keyList});
     screenFrame.framePresented(device, false);
 }
 

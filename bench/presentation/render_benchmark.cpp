@@ -37,7 +37,7 @@ Machine machine;
 constexpr std::uint32_t cellColor = 0xFFFF0000;
 
 void drawDisplay() {
-    renderFrame(machine, cellColor);
+    renderFrame(machine, defaultPalette(cellColor));
 }
 
 void litCells(bool hiRes, int count) {

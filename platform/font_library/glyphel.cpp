@@ -36,9 +36,6 @@ namespace {
 
 std::atomic<GraphicsDevice*> targetDevice{nullptr};
 
-// How far a corner text stands in from the screen's edges, in pixels.
-constexpr int cornerMargin = 8;
-
 // The fonts are used by the main thread and by the critical-message thread; FreeType and the
 // rendered lines are kept to one of them at a time.
 std::mutex fontMutex;
@@ -134,8 +131,7 @@ void drawLines(const TextDrawRecord* record, int top, LeftOf&& leftOf) {
     }
     const int lineSkip = TTF_FontLineSkip(font->font);
     const int lineCount = static_cast<int>(font->rendered.size());
-    const bool corner = (record->flags & glyphelCornerText) != 0;
-    int y = corner ? cornerMargin : top >= 0 ? top : (backBufferHeight - lineCount * lineSkip) / 2;
+    int y = top >= 0 ? top : (backBufferHeight - lineCount * lineSkip) / 2;
     for (int i = 0; i < lineCount; ++i, y += lineSkip) {
         std::uint32_t color = record->color;
         if ((record->flags & glyphelMenuText) != 0 && record->lineColorCallback != nullptr) {
@@ -146,7 +142,7 @@ void drawLines(const TextDrawRecord* record, int top, LeftOf&& leftOf) {
             renderLine(font, line, color);
         }
         if (line.image != nullptr) {
-            const int x = corner ? cornerMargin : leftOf(line.image->w);
+            const int x = leftOf(line.image->w);
             graphicsDrawImage(device, line.image, x, y);
         }
     }

@@ -13,8 +13,7 @@ struct GlyphelFont;
 using LineColorCallback = void (*)(std::uint32_t* color, std::int32_t line);
 
 // Flag bits of TextDrawRecord::flags that the library honours.
-inline constexpr std::uint8_t glyphelMenuText = 0x08;   // consult lineColorCallback per line
-inline constexpr std::uint8_t glyphelCornerText = 0x10; // from the top-left corner, not centred
+inline constexpr std::uint8_t glyphelMenuText = 0x08; // consult lineColorCallback per line
 
 // What Glyphel_DrawText draws. The unnamed fields are always 0.
 struct TextDrawRecord {
@@ -37,9 +36,8 @@ void Glyphel_SetDevice(GraphicsDevice* device);
 // glyphs anti-aliased, 0 without. Null on failure, with the thread's last error saying why.
 GlyphelFont* Glyphel_InitFont(const char* face, int size, int smooth);
 
-// Draws the record's text into the back buffer, centred on the screen (or, with
-// glyphelCornerText, from its top-left corner, a small margin in), lines spaced by the font's
-// line skip. Called inside a scene.
+// Draws the record's text into the back buffer, centred on the screen, lines spaced by the
+// font's line skip. Called inside a scene.
 void Glyphel_DrawText(const TextDrawRecord* record);
 
 // The same text left-aligned, its first line's top left corner at (left, top) of the back

@@ -104,7 +104,12 @@ bool gtkReady() {
 
 int runModalDialog(GtkWidget* dialog) {
     placeOverOwner(dialog);
-    g_signal_connect(dialog, "map-event", G_CALLBACK(takeKeyboard), nullptr);
+    // A dialog run again (a chooser that answered with a file that is gone) keeps the handler
+    // it got the first time.
+    if (g_signal_handler_find(dialog, G_SIGNAL_MATCH_FUNC, 0, 0, nullptr,
+                              reinterpret_cast<gpointer>(takeKeyboard), nullptr) == 0) {
+        g_signal_connect(dialog, "map-event", G_CALLBACK(takeKeyboard), nullptr);
+    }
     runningDialogs.push_back(dialog);
     guint repaint = g_timeout_add(repaintIntervalMs, repaintMainWindow, dialog);
     int response = gtk_dialog_run(GTK_DIALOG(dialog));

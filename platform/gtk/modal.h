@@ -10,8 +10,9 @@ bool gtkReady();
 
 // Makes `dialog` transient for the innermost dialog still running (a box over Options stands
 // over Options), or else for the main window, keeps it above the full-screen picture, then
-// runs it until it answers. Meanwhile the main window is repainted about every 16 ms.
-// Returns the response id; GTK_RESPONSE_DELETE_EVENT when the main window was closed meanwhile.
+// runs it until it answers, and gives it the keyboard as it appears. Meanwhile the main window
+// is repainted about every 16 ms. The same dialog may be run again. Returns the response id;
+// GTK_RESPONSE_DELETE_EVENT when the main window was closed meanwhile.
 int runModalDialog(GtkWidget* dialog);
 
 // Destroys `dialog`, lets GTK take it off the screen and hands the keyboard focus back to

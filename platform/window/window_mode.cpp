@@ -178,10 +178,6 @@ void announceModeBeforeMapping() {
                     reinterpret_cast<unsigned char*>(&fullScreenState), 1);
 }
 
-bool mainWindowFullScreen() {
-    return mainWindow != nullptr && fullScreen;
-}
-
 void toggleMainWindowMode() {
     if (mainWindow == nullptr) {
         return;

@@ -23,9 +23,6 @@ SDL_Window* createWindowInMode(bool windowed);
 // mapped with (X11's full-screen state); nothing for a window.
 void announceModeBeforeMapping();
 
-// Whether the main window covers the screen now.
-bool mainWindowFullScreen();
-
 // Switches the main window between full screen, on the display it lies on, and a window at
 // the windowed place. A window that goes full screen keeps its place as the windowed place
 // first. Nothing before the window exists.

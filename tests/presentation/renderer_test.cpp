@@ -21,6 +21,19 @@ void setMode(bool hiRes) {
     updateDisplayGeometry(onScreen.machine.hiRes);
 }
 
+// The runs of the fixture's machine's display that a frame draws, their numbers by colour index
+// less one.
+std::array<std::uint32_t, 3> displayRuns() {
+    return buildDisplayRuns(onScreen.machine, onScreen.machine.display);
+}
+
+// The number of runs of lit cells (index 1) of a machine with one plane; it has no others.
+std::uint32_t litRuns() {
+    const std::array<std::uint32_t, 3> counts = displayRuns();
+    EXPECT_EQ(counts[1] + counts[2], 0u);
+    return counts[0];
+}
+
 void lightCell(int column, int row, std::uint8_t value = 1) {
     int width = onScreen.machine.hiRes ? 128 : 64;
     onScreen.machine.display[row * width + column] = value;
@@ -50,7 +63,7 @@ TEST_P(CellGeometryTest, LitCellCoversItsSquareAndNothingElse) {
     setMode(c.hiRes);
     onScreen.pixelColor = 0xFF12AB34;
     lightCell(c.column, c.row);
-    renderFrame(onScreen.machine, onScreen.pixelColor);
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
 
     auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, c.x0, c.y0, c.x1, c.y1),
@@ -109,7 +122,7 @@ TEST_F(RendererTest, ATurnedPictureFitsTheScreenCentredInSquareCells) {
                   std::uint8_t{0});
         // The top left cell of the machine's display.
         lightCell(0, 0);
-        ASSERT_EQ(buildCellRects(onScreen.machine), 1u);
+        ASSERT_EQ(litRuns(), 1u);
         const int s = static_cast<int>(c.cell);
         const int rows = (c.hiRes ? 128 * 64 : 64 * 32) / c.columns;
         // Clockwise a quarter turn takes it to the top right, three quarters to the bottom left,
@@ -124,7 +137,7 @@ TEST_F(RendererTest, ATurnedPictureFitsTheScreenCentredInSquareCells) {
     // Drawn, the cell stands inside the turned area and nothing lies in the bands.
     displayQuarterTurns = 1;
     setMode(false);
-    renderFrame(onScreen.machine, onScreen.pixelColor);
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
     const auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 692, 0, 704, 12), std::vector<std::uint32_t>{red});
     EXPECT_EQ(colorsIn(pixels, 0, 0, 320, 768), std::vector<std::uint32_t>{black});
@@ -137,8 +150,8 @@ TEST_F(RendererTest, AllCellsOfTheLargeModeFillTheAreaBetweenBlackBands) {
     setMode(true);
     std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
               std::uint8_t{1});
-    EXPECT_EQ(buildCellRects(onScreen.machine), 64u);
-    renderFrame(onScreen.machine, onScreen.pixelColor);
+    EXPECT_EQ(litRuns(), 64u);
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
 
     auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 128, 1024, 640), std::vector<std::uint32_t>{red});
@@ -150,7 +163,7 @@ TEST_F(RendererTest, SmallModeReadsOnlyItsOwnCells) {
     setMode(false);
     std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
               std::uint8_t{1});
-    ASSERT_EQ(buildCellRects(onScreen.machine), 32u);
+    ASSERT_EQ(litRuns(), 32u);
     EXPECT_EQ(cellRects[31].x, 0);
     EXPECT_EQ(cellRects[31].y, 624);
     EXPECT_EQ(cellRects[31].width, 1024);
@@ -179,11 +192,11 @@ TEST_F(RendererTest, EachRunOfLitCellsInARowIsOneRectangle) {
     }
     lightCell(6, 2, 2); // not lit: the run above does not continue into it
     lightCell(63, 31);
-    expectRects(buildCellRects(onScreen.machine), {{0, 144, 16, 16},
-                                                   {32, 144, 16, 16},
-                                                   {64, 144, 48, 16},
-                                                   {1008, 144, 16, 16},
-                                                   {1008, 624, 16, 16}});
+    expectRects(litRuns(), {{0, 144, 16, 16},
+                            {32, 144, 16, 16},
+                            {64, 144, 48, 16},
+                            {1008, 144, 16, 16},
+                            {1008, 624, 16, 16}});
 
     setMode(true);
     std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
@@ -193,7 +206,7 @@ TEST_F(RendererTest, EachRunOfLitCellsInARowIsOneRectangle) {
     }
     lightCell(0, 0);
     lightCell(1, 0);
-    expectRects(buildCellRects(onScreen.machine), {{0, 128, 16, 8}, {960, 632, 64, 8}});
+    expectRects(litRuns(), {{0, 128, 16, 8}, {960, 632, 64, 8}});
 }
 
 TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
@@ -202,8 +215,8 @@ TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
     for (int i = 0; i < 5; ++i) {
         lightCell(i, 0, values[i]);
     }
-    EXPECT_EQ(buildCellRects(onScreen.machine), 2u);
-    renderFrame(onScreen.machine, onScreen.pixelColor);
+    EXPECT_EQ(litRuns(), 2u);
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
     auto pixels = backBuffer();
     EXPECT_EQ(at(pixels, 8, 136), red);
     for (int i = 1; i < 4; ++i) {
@@ -223,7 +236,7 @@ TEST_F(RendererTest, TwoPlanesShowEachCellInItsPaletteColour) {
         lightCell(i, 0, values[i]);
     }
     lightCell(63, 31, 3);
-    const std::array<std::uint32_t, 3> counts = buildColourRects(onScreen.machine);
+    const std::array<std::uint32_t, 3> counts = displayRuns();
     EXPECT_EQ(counts, (std::array<std::uint32_t, 3>{1, 2, 2}));
     renderFrame(onScreen.machine, palette);
     auto pixels = backBuffer();
@@ -237,14 +250,36 @@ TEST_F(RendererTest, TwoPlanesShowEachCellInItsPaletteColour) {
     EXPECT_EQ(at(pixels, 500, 700), black);
 }
 
+// The run builder places a grid where it is told, as the debugger's small display has it: each
+// run from the given corner in cells of the given size; with one plane the cells holding 1 alone.
+TEST_F(RendererTest, RunsArePlacedByTheGivenCornerAndCellSize) {
+    const std::uint8_t cells[] = {1, 1, 2, 3, //
+                                  0, 3, 3, 1};
+    const CellGrid grid{cells, 4, 2};
+    const CellPlacement at{16, 20, 3};
+    EXPECT_EQ(buildCellRuns(grid, at, true), (std::array<std::uint32_t, 3>{2, 1, 2}));
+    const auto same = [](const GraphicsRect& r, RectCase e) {
+        return std::tie(r.x, r.y, r.width, r.height) == std::tie(e.x, e.y, e.width, e.height);
+    };
+    EXPECT_TRUE(same(cellRects[0], {16, 20, 6, 3}));
+    EXPECT_TRUE(same(cellRects[1], {25, 23, 3, 3}));
+    EXPECT_TRUE(same(planeRects[0][0], {22, 20, 3, 3}));
+    EXPECT_TRUE(same(planeRects[1][0], {25, 20, 3, 3}));
+    EXPECT_TRUE(same(planeRects[1][1], {19, 23, 6, 3}));
+
+    EXPECT_EQ(buildCellRuns(grid, at, false), (std::array<std::uint32_t, 3>{2, 0, 0}));
+    EXPECT_TRUE(same(cellRects[0], {16, 20, 6, 3}));
+    EXPECT_TRUE(same(cellRects[1], {25, 23, 3, 3}));
+}
+
 TEST_F(RendererTest, AllDarkDisplayLeavesTheLastPictureOnScreen) {
     lightCell(10, 10);
-    renderFrame(onScreen.machine, onScreen.pixelColor);
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
     const std::uint64_t shown = graphicsFramesShown(device);
     const auto before = backBuffer();
 
     lightCell(10, 10, 0);
-    renderFrame(onScreen.machine, onScreen.pixelColor);
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
     EXPECT_EQ(graphicsFramesShown(device), shown);
     EXPECT_EQ(backBuffer(), before);
     EXPECT_EQ(at(before, 10 * 16, 128 + 10 * 16), red);
@@ -254,12 +289,12 @@ TEST_F(RendererTest, NothingIsDrawnWhileStopIsRequested) {
     lightCell(0, 0);
     onScreen.flags.stopRequested = true;
     const std::uint64_t shown = graphicsFramesShown(device);
-    renderFrame(onScreen.machine, onScreen.pixelColor);
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
     EXPECT_EQ(graphicsFramesShown(device), shown);
     EXPECT_EQ(colorsIn(backBuffer(), 0, 0, 1024, 768), std::vector<std::uint32_t>{black});
 
     onScreen.flags.stopRequested = false;
-    renderFrame(onScreen.machine, onScreen.pixelColor);
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
     EXPECT_EQ(graphicsFramesShown(device), shown + 1);
     EXPECT_EQ(at(backBuffer(), 0, 128), red);
 }
@@ -267,17 +302,17 @@ TEST_F(RendererTest, NothingIsDrawnWhileStopIsRequested) {
 TEST_F(RendererTest, ColourAndModeChangesShowAtTheNextFrame) {
     lightCell(0, 0);
     lightCell(1, 0);
-    renderFrame(onScreen.machine, onScreen.pixelColor);
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
     onScreen.pixelColor = 0xFF0000FF;
     EXPECT_EQ(at(backBuffer(), 0, 128), red);
-    renderFrame(onScreen.machine, onScreen.pixelColor);
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
     auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 128, 32, 144), std::vector<std::uint32_t>{0xFF0000FF});
 
     // The geometry alone changes nothing on screen; the buffer is not converted.
     setMode(true);
     EXPECT_EQ(backBuffer(), pixels);
-    renderFrame(onScreen.machine, onScreen.pixelColor);
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
     pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 128, 16, 136), std::vector<std::uint32_t>{0xFF0000FF});
     EXPECT_EQ(colorsIn(pixels, 16, 128, 32, 144), std::vector<std::uint32_t>{black});
@@ -395,7 +430,7 @@ TEST_P(PictureTest, BackBufferHoldsExactlyTheLitCellsOnBlack) {
 
     display.fill(hiRes ? 128 : 64, hiRes ? 64 : 32);
     onScreen.pixelColor = display.colour;
-    renderFrame(onScreen.machine, onScreen.pixelColor);
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
 
     const auto got = backBuffer();
     const auto want = expectedPicture(hiRes, display.colour);

@@ -375,8 +375,8 @@ TEST_F(ShellTest, MenuDrawsOnlyWhatChanged) {
 
     presented = graphicsFramesPresented(device);
     program.machine.display[0] = 1;
-    renderFrame(program.machine, program.settings.pixelColor); // the window's repaint, which shows
-                                                               // the display instead of the menu
+    // The window's repaint, which shows the display instead of the menu.
+    renderFrame(program.machine, defaultPalette(program.settings.pixelColor));
     runPasses(1);
     EXPECT_EQ(graphicsFramesPresented(device), presented + 2);
     EXPECT_STREQ(messageText, menuText);

@@ -241,6 +241,39 @@ std::vector<std::uint32_t> paletteShown(std::uint32_t start, std::uint32_t custo
     return colors;
 }
 
+// The handlers connected to `widget`'s "map-event", counted by blocking each one found.
+int mapEventHandlers(GtkWidget* widget) {
+    const guint signal = g_signal_lookup("map-event", GTK_TYPE_WIDGET);
+    const auto match = static_cast<GSignalMatchType>(G_SIGNAL_MATCH_ID | G_SIGNAL_MATCH_UNBLOCKED);
+    std::vector<gulong> found;
+    while (gulong id = g_signal_handler_find(widget, match, signal, 0, nullptr, nullptr, nullptr)) {
+        g_signal_handler_block(widget, id);
+        found.push_back(id);
+    }
+    for (gulong id : found) {
+        g_signal_handler_unblock(widget, id);
+    }
+    return static_cast<int>(found.size());
+}
+
+// A dialog run again, as the file chooser is when the file it answered with is gone, is given
+// the keyboard by the handler it got at its first run, not by one more for every run.
+TEST_F(ChooserTest, ADialogRunAgainKeepsItsOneKeyboardHandler) {
+    GtkWidget* dialog = gtk_dialog_new();
+    int handlers[3] = {};
+    for (int& count : handlers) {
+        whenShown(
+            [] { return shownWindowOfType(GTK_TYPE_DIALOG); },
+            [](GtkWidget* shown) { gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_OK); });
+        EXPECT_EQ(runModalDialog(dialog), GTK_RESPONSE_OK);
+        count = mapEventHandlers(dialog);
+    }
+    EXPECT_GE(handlers[0], 1);
+    EXPECT_EQ(handlers[1], handlers[0]);
+    EXPECT_EQ(handlers[2], handlers[0]);
+    closeModalDialog(dialog);
+}
+
 TEST_F(ChooserTest, ColourChooserShowsOnlyTheCustomColoursThatWereMade) {
     std::uint32_t custom[16];
     std::fill(std::begin(custom), std::end(custom), noCustomColor);
