@@ -169,17 +169,6 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
         error = "no ROM given";
         return ParseResult::invalid;
     }
-    // A poke reaches the memory of the profile that runs, 4 KiB or XO-CHIP's 64 KiB.
-    for (const Poke& poke : options.pokes) {
-        if (poke.address >= profileInfo(options.profile).memorySize) {
-            char text[96];
-            std::snprintf(text, sizeof text, "--poke address 0x%X lies outside the memory of %s",
-                          static_cast<unsigned>(poke.address),
-                          std::string(profileInfo(options.profile).name).c_str());
-            error = text;
-            return ParseResult::invalid;
-        }
-    }
     // Each timing has its own way of ticking the timers: one that does not apply is a mistake.
     if (options.instructionsPerFrame != 0 && !options.realTime) {
         error = "--ipf needs --realtime";
