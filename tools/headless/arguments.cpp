@@ -2,7 +2,6 @@
 
 #include "core/frame.h"
 
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string_view>
