@@ -2,6 +2,7 @@
 
 #include "core/frame.h"
 
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -70,6 +71,20 @@ bool readPoke(std::string_view text, Poke& poke) {
 }
 
 } // namespace
+
+std::string pokeOutsideMemory(const std::vector<Poke>& pokes, Profile profile) {
+    // A poke reaches the memory of the profile that runs, 4 KiB or XO-CHIP's 64 KiB.
+    for (const Poke& poke : pokes) {
+        if (poke.address >= profileInfo(profile).memorySize) {
+            char text[96];
+            std::snprintf(text, sizeof text, "--poke address 0x%X lies outside the memory of %s",
+                          static_cast<unsigned>(poke.address),
+                          std::string(profileInfo(profile).name).c_str());
+            return text;
+        }
+    }
+    return {};
+}
 
 ParseResult parseArguments(int argc, const char* const* argv, Options& options,
                            std::string& error) {
@@ -167,6 +182,12 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
     if (options.romPath.empty()) {
         error = "no ROM given";
         return ParseResult::invalid;
+    }
+    if (options.loadStatePath.empty()) {
+        error = pokeOutsideMemory(options.pokes, options.profile);
+        if (!error.empty()) {
+            return ParseResult::invalid;
+        }
     }
     // Each timing has its own way of ticking the timers: one that does not apply is a mistake.
     if (options.instructionsPerFrame != 0 && !options.realTime) {

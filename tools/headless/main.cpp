@@ -99,15 +99,12 @@ int main(int argc, char** argv) {
             return exitFailure;
         }
     }
-    // A poke reaches the memory of the profile that runs, 4 KiB or XO-CHIP's 64 KiB.
+    if (const std::string outside = pokeOutsideMemory(options.pokes, machine.profile);
+        !outside.empty()) {
+        std::fprintf(stderr, "tavik-headless: %s\n", outside.c_str());
+        return exitFailure;
+    }
     for (const Poke& poke : options.pokes) {
-        if (poke.address >= machine.memoryLimit) {
-            std::fprintf(stderr,
-                         "tavik-headless: --poke address 0x%X lies outside the memory of %s\n",
-                         static_cast<unsigned>(poke.address),
-                         std::string(profileInfo(machine.profile).name).c_str());
-            return exitFailure;
-        }
         machine.memory[poke.address] = poke.value;
     }
 
