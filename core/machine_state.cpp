@@ -1,5 +1,7 @@
 #include "core/machine_state.h"
 
+#include "core/little_endian.h"
+
 #include <cstring>
 #include <iterator>
 
@@ -29,14 +31,8 @@ class Writer {
     explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
 
     void byte(std::uint8_t value) { out_.push_back(value); }
-    void u16(std::uint16_t value) {
-        byte(static_cast<std::uint8_t>(value));
-        byte(static_cast<std::uint8_t>(value >> 8));
-    }
-    void u32(std::uint32_t value) {
-        u16(static_cast<std::uint16_t>(value));
-        u16(static_cast<std::uint16_t>(value >> 16));
-    }
+    void u16(std::uint16_t value) { appendLittleU16(out_, value); }
+    void u32(std::uint32_t value) { appendLittleU32(out_, value); }
     void bytes(const std::uint8_t* from, std::size_t size) {
         out_.insert(out_.end(), from, from + size);
     }
@@ -51,12 +47,14 @@ class Reader {
 
     std::uint8_t byte() { return *at_++; }
     std::uint16_t u16() {
-        const std::uint16_t low = byte();
-        return static_cast<std::uint16_t>(low | byte() << 8);
+        const std::uint16_t value = readLittleU16(at_);
+        at_ += 2;
+        return value;
     }
     std::uint32_t u32() {
-        const std::uint32_t low = u16();
-        return low | static_cast<std::uint32_t>(u16()) << 16;
+        const std::uint32_t value = readLittleU32(at_);
+        at_ += 4;
+        return value;
     }
     void bytes(std::uint8_t* to, std::size_t size) {
         std::memcpy(to, at_, size);

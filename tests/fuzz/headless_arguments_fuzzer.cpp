@@ -1,6 +1,6 @@
 // Feeds a fuzzed command line to tavik-headless's parser, and checks what its main relies on
-// when the parser says run: a rom to load, pokes inside memory and holds of one of the 16 keys
-// over a real range of steps.
+// when the parser says run: a rom to load, pokes inside the profile's memory and holds of one of
+// the 16 keys over a real range of steps.
 #include "tests/fuzz/argument_list.h"
 #include "tools/headless/arguments.h"
 
@@ -32,8 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options.registerDelay < 0) {
         failCheck("takes a negative delay");
     }
+    // A loaded state brings its own profile, whose memory the runner checks the pokes against.
     for (const Poke& poke : options.pokes) {
-        if (poke.address >= 4096) {
+        if (options.loadStatePath.empty() &&
+            poke.address >= profileInfo(options.profile).memorySize) {
             failCheck("pokes outside memory");
         }
     }

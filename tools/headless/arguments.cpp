@@ -72,6 +72,20 @@ bool readPoke(std::string_view text, Poke& poke) {
 
 } // namespace
 
+std::string pokeOutsideMemory(const std::vector<Poke>& pokes, Profile profile) {
+    // A poke reaches the memory of the profile that runs, 4 KiB or XO-CHIP's 64 KiB.
+    for (const Poke& poke : pokes) {
+        if (poke.address >= profileInfo(profile).memorySize) {
+            char text[96];
+            std::snprintf(text, sizeof text, "--poke address 0x%X lies outside the memory of %s",
+                          static_cast<unsigned>(poke.address),
+                          std::string(profileInfo(profile).name).c_str());
+            return text;
+        }
+    }
+    return {};
+}
+
 ParseResult parseArguments(int argc, const char* const* argv, Options& options,
                            std::string& error) {
     bool optionsEnded = false;
@@ -169,14 +183,9 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
         error = "no ROM given";
         return ParseResult::invalid;
     }
-    // A poke reaches the memory of the profile that runs, 4 KiB or XO-CHIP's 64 KiB.
-    for (const Poke& poke : options.pokes) {
-        if (poke.address >= profileInfo(options.profile).memorySize) {
-            char text[96];
-            std::snprintf(text, sizeof text, "--poke address 0x%X lies outside the memory of %s",
-                          static_cast<unsigned>(poke.address),
-                          std::string(profileInfo(options.profile).name).c_str());
-            error = text;
+    if (options.loadStatePath.empty()) {
+        error = pokeOutsideMemory(options.pokes, options.profile);
+        if (!error.empty()) {
             return ParseResult::invalid;
         }
     }

@@ -54,5 +54,10 @@ enum class ParseResult { run, help, version, invalid };
 // Reads the command line into `options`. On `invalid`, `error` says what is wrong.
 ParseResult parseArguments(int argc, const char* const* argv, Options& options, std::string& error);
 
+// The refusal of the first of `pokes` outside the memory of `profile`; empty when all fall inside.
+// Without --load-state the parser checks them against the command line's profile; with one, the
+// state's profile rules and the runner checks them once it is loaded.
+std::string pokeOutsideMemory(const std::vector<Poke>& pokes, Profile profile);
+
 // The text that --help prints: the usage, the profile names among it.
 std::string usageText();

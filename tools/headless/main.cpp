@@ -7,6 +7,7 @@
 #include "tools/headless/arguments.h"
 #include "tools/headless/host.h"
 #include "tools/headless/output.h"
+#include "tools/headless/output_file.h"
 #include "tools/headless/runner.h"
 #include "tools/headless/state_file.h"
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -44,22 +46,20 @@ int main(int argc, char** argv) {
         break;
     }
 
-    // Opened before the run, so that a file that cannot be written is refused at once rather
-    // than after millions of steps, and never hides the outcome of the run.
+    // The output files are opened before the run (see output_file.h); each is closed as it is
+    // written, or by the exit.
     std::FILE* screenFile = nullptr;
-    if (!options.screenPath.empty()) {
-        screenFile = openScreenFile(options.screenPath.c_str());
-        if (screenFile == nullptr) {
-            reportFailure("cannot write ", options.screenPath.c_str(), errno);
-            return exitFailure;
-        }
-    }
     std::FILE* stateFile = nullptr;
-    if (!options.saveStatePath.empty()) {
-        stateFile = openScreenFile(options.saveStatePath.c_str());
-        if (stateFile == nullptr) {
-            reportFailure("cannot write ", options.saveStatePath.c_str(), errno);
-            return exitFailure;
+    std::FILE* audioFile = nullptr;
+    for (auto [file, path] : {std::pair{&screenFile, &options.screenPath},
+                              std::pair{&stateFile, &options.saveStatePath},
+                              std::pair{&audioFile, &options.audioPath}}) {
+        if (!path->empty()) {
+            *file = openOutputFile(path->c_str());
+            if (*file == nullptr) {
+                reportFailure("cannot write ", path->c_str(), errno);
+                return exitFailure;
+            }
         }
     }
 
@@ -82,20 +82,15 @@ int main(int argc, char** argv) {
     if (options.realTime) {
         machine.timing = Timing::realTime;
     }
-    // Read once more for its SHA-1, which a state carries; only when a state is read or written.
-    const bool statesUsed = !options.loadStatePath.empty() || stateFile != nullptr;
-    RomImage rom;
-    if ((statesUsed && !readRom(options.romPath.c_str(), rom, host, machine.memoryLimit)) ||
-        !replaceRomFile(machine, options.romPath.c_str(),
+    if (!replaceRomFile(machine, options.romPath.c_str(),
                         options.seed.value_or(Machine::clockSeed()))) {
-        for (std::FILE* file : {screenFile, stateFile}) {
-            if (file != nullptr) {
-                std::fclose(file);
-            }
-        }
         return exitFailure; // the reason is already on stderr
     }
-    const RomDigest romDigest = romSha1(rom.bytes, rom.size);
+    // The SHA-1 that a state carries, of the rom as loaded.
+    const RomDigest romDigest =
+        romSha1(machine.memory + machine.romAddress, machine.romEnd - machine.romAddress);
+    // The state runs as it was saved: its profile, timing and register delay replace those of
+    // the command line, and the run takes them from the machine.
     if (!options.loadStatePath.empty()) {
         std::string reason;
         if (!loadStateFile(options.loadStatePath.c_str(), romDigest, machine, reason)) {
@@ -103,9 +98,11 @@ int main(int argc, char** argv) {
                          options.loadStatePath.c_str(), reason.c_str());
             return exitFailure;
         }
-        // The state runs as it was saved.
-        options.profile = machine.profile;
-        options.realTime = machine.timing == Timing::realTime;
+    }
+    if (const std::string outside = pokeOutsideMemory(options.pokes, machine.profile);
+        !outside.empty()) {
+        std::fprintf(stderr, "tavik-headless: %s\n", outside.c_str());
+        return exitFailure;
     }
     for (const Poke& poke : options.pokes) {
         machine.memory[poke.address] = poke.value;
@@ -113,8 +110,8 @@ int main(int argc, char** argv) {
 
     SoundRecording recording;
     const RunResult result =
-        runMachine(machine, host, options, options.audioPath.empty() ? nullptr : &recording);
-    if (!options.audioPath.empty() && !recording.write(options.audioPath.c_str())) {
+        runMachine(machine, host, options, audioFile == nullptr ? nullptr : &recording);
+    if (audioFile != nullptr && !recording.write(audioFile)) {
         reportFailure("cannot write ", options.audioPath.c_str(), errno);
         return exitFailure;
     }

@@ -5,10 +5,7 @@
 #include "core/machine.h"
 #include "presentation/palette.h"
 #include "shell/settings.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include "tools/headless/output_file.h"
 
 namespace {
 
@@ -81,22 +78,6 @@ void printScreen(std::FILE* out, const Machine& machine) {
     }
 }
 
-std::FILE* openScreenFile(const char* path) {
-    // O_NONBLOCK: a FIFO without a reader is refused at once instead of holding the run.
-    const int descriptor =
-        ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
-        return nullptr;
-    }
-    std::FILE* file = ::fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        ::close(descriptor);
-        errno = error;
-    }
-    return file;
-}
-
 bool writeScreenImage(std::FILE* file, const Machine& machine) {
     if (hasPlanes(machine)) {
         writeColourImage(file, machine);
@@ -104,16 +85,6 @@ bool writeScreenImage(std::FILE* file, const Machine& machine) {
         writeBitImage(file, machine);
     }
     return closeWrittenFile(file);
-}
-
-bool closeWrittenFile(std::FILE* file) {
-    const bool written = std::ferror(file) == 0;
-    const int error = errno;
-    if (std::fclose(file) != 0 || !written) {
-        errno = written ? errno : error;
-        return false;
-    }
-    return true;
 }
 
 void traceInstruction(std::FILE* out, const Machine& machine, std::uint32_t address) {
@@ -138,8 +109,10 @@ void printDisassembly(std::FILE* out, const RomImage& rom, bool xoChip) {
         }
         const auto word =
             static_cast<std::uint16_t>(rom.bytes[offset] << 8 | rom.bytes[offset + 1]);
-        // XO-CHIP's long load takes the word after it into its line.
-        if (xoChip && offset + 3 < rom.size && instructionLength(word, true) == 4) {
+        // XO-CHIP's long load takes the word after it into its line. One cut short by the
+        // rom's end has no operand: its word alone is data, as it is without XO-CHIP.
+        const bool longLoad = xoChip && instructionLength(word, true) == 4;
+        if (longLoad && offset + 3 < rom.size) {
             const auto next =
                 static_cast<std::uint16_t>(rom.bytes[offset + 2] << 8 | rom.bytes[offset + 3]);
             std::fprintf(out, "%03X  %02X %02X %02X %02X  %s\n", address, rom.bytes[offset],
@@ -149,6 +122,6 @@ void printDisassembly(std::FILE* out, const RomImage& rom, bool xoChip) {
             continue;
         }
         std::fprintf(out, "%03X  %02X %02X  %s\n", address, rom.bytes[offset],
-                     rom.bytes[offset + 1], disassemble(word, xoChip, 0).c_str());
+                     rom.bytes[offset + 1], disassemble(word, xoChip && !longLoad, 0).c_str());
     }
 }

@@ -10,18 +10,10 @@
 // as rows of digits, each cell's value 0-3.
 void printScreen(std::FILE* out, const Machine& machine);
 
-// Opens the --screen file for writing without blocking, whatever it is; null with errno set
-// when it cannot be opened.
-std::FILE* openScreenFile(const char* path);
-
 // Writes the display in view into `file` as a binary PBM image, lit cells black, or on a machine
 // with two planes as a binary PPM in the default palette's colours, and closes it.
 // Returns false, with errno set, when the image could not be written.
 bool writeScreenImage(std::FILE* file, const Machine& machine);
-
-// Closes `file`, written to; false when a write or the close failed, with errno the first
-// failure's.
-bool closeWrittenFile(std::FILE* file);
 
 // One line for the instruction just executed at `address`: the address, the opcode, V0-VF,
 // I, sp and both timers as the instruction left them, before the timer tick of its pass, all

@@ -1,22 +1,13 @@
 #include "tools/headless/recording.h"
 
-#include "tools/headless/output.h"
+#include "core/little_endian.h"
+#include "tools/headless/output_file.h"
 
 #include <cstdio>
 
 namespace {
 
 constexpr std::int16_t amplitude = 8000;
-
-void putU16(std::FILE* file, std::uint32_t value) {
-    std::fputc(static_cast<int>(value & 0xFF), file);
-    std::fputc(static_cast<int>((value >> 8) & 0xFF), file);
-}
-
-void putU32(std::FILE* file, std::uint32_t value) {
-    putU16(file, value & 0xFFFF);
-    putU16(file, value >> 16);
-}
 
 } // namespace
 
@@ -53,26 +44,24 @@ void SoundRecording::extendTo(std::uint64_t atSample) {
     }
 }
 
-bool SoundRecording::write(const char* path) const {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) {
-        return false;
-    }
+bool SoundRecording::write(std::FILE* file) const {
     const auto dataBytes = static_cast<std::uint32_t>(samples_.size() * 2);
-    std::fputs("RIFF", file);
-    putU32(file, 36 + dataBytes);
-    std::fputs("WAVEfmt ", file);
-    putU32(file, 16);
-    putU16(file, 1); // PCM
-    putU16(file, 1); // mono
-    putU32(file, sampleRate);
-    putU32(file, sampleRate * 2);
-    putU16(file, 2);
-    putU16(file, 16);
-    std::fputs("data", file);
-    putU32(file, dataBytes);
+    std::vector<std::uint8_t> bytes = {'R', 'I', 'F', 'F'};
+    bytes.reserve(44 + dataBytes);
+    appendLittleU32(bytes, 36 + dataBytes);
+    bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    appendLittleU32(bytes, 16);
+    appendLittleU16(bytes, 1); // PCM
+    appendLittleU16(bytes, 1); // mono
+    appendLittleU32(bytes, sampleRate);
+    appendLittleU32(bytes, sampleRate * 2);
+    appendLittleU16(bytes, 2);
+    appendLittleU16(bytes, 16);
+    bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
+    appendLittleU32(bytes, dataBytes);
     for (const std::int16_t sample : samples_) {
-        putU16(file, static_cast<std::uint16_t>(sample));
+        appendLittleU16(bytes, static_cast<std::uint16_t>(sample));
     }
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
     return closeWrittenFile(file);
 }

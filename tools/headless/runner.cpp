@@ -36,8 +36,9 @@ void runClassicBatches(Machine& machine, HeadlessHost& host, const Options& opti
 
 // The sample of the recording at which classic timing reaches `steps`: a timer tick lasts one
 // frame of the recording.
-std::uint64_t classicSampleAt(const Options& options, std::uint64_t steps) {
-    const std::uint64_t perTick = options.registerDelay > 0 ? options.registerDelay : 1;
+std::uint64_t classicSampleAt(const Machine& machine, std::uint64_t steps) {
+    const std::uint64_t perTick =
+        machine.registerDelay > 0 ? static_cast<std::uint64_t>(machine.registerDelay) : 1;
     return steps * SoundRecording::frameSamples / perTick;
 }
 
@@ -61,18 +62,18 @@ void runClassic(Machine& machine, HeadlessHost& host, const Options& options,
             break;
         }
         if (recording != nullptr && host.beeps != beeps) {
-            recording->recordBeep(classicSampleAt(options, host.stepsRun));
+            recording->recordBeep(classicSampleAt(machine, host.stepsRun));
         }
     }
     if (recording != nullptr) {
-        recording->extendTo(classicSampleAt(options, host.stepsRun));
+        recording->extendTo(classicSampleAt(machine, host.stepsRun));
     }
 }
 
 void runRealTime(Machine& machine, HeadlessHost& host, const Options& options) {
     const int instructionsPerFrame = options.instructionsPerFrame != 0
                                          ? options.instructionsPerFrame
-                                         : profileInfo(options.profile).defaultTickrate;
+                                         : profileInfo(machine.profile).defaultTickrate;
     std::uint64_t frames = 0;
     const auto framesLeft = [&] { return options.frames == 0 || frames++ < options.frames; };
     if (!options.trace) {
@@ -99,7 +100,7 @@ void runRealTime(Machine& machine, HeadlessHost& host, const Options& options) {
 RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& options,
                      SoundRecording* recording) {
     RunResult result;
-    if (options.realTime) {
+    if (machine.timing == Timing::realTime) {
         host.recording = recording;
         runRealTime(machine, host, options);
         result.beeps =

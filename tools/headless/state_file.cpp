@@ -1,5 +1,7 @@
 #include "tools/headless/state_file.h"
 
+#include "tools/headless/output_file.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -44,11 +46,6 @@ bool loadStateFile(const char* path, const RomDigest& rom, Machine& machine, std
 
 bool writeStateFile(std::FILE* file, const Machine& machine, const RomDigest& rom) {
     const std::vector<std::uint8_t> bytes = writeSaveState(machine.state(), rom);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int error = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!written) {
-        errno = error;
-    }
-    return written && closed;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    return closeWrittenFile(file);
 }

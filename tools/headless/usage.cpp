@@ -31,9 +31,9 @@ end of a sound is counted, not played), and the keypad keys of --key.
   --key K:FROM-TO    hold keypad key K (one hexadecimal digit) from step FROM to
                      step TO, both inclusive; steps are counted from 1; may repeat
   --poke ADDR=BYTE   write BYTE at memory address ADDR (0x000-0xFFF, with
-                     --profile xochip 0x0000-0xFFFF) after the
-                     load, before the first step; decimal or 0x-hexadecimal; may
-                     repeat
+                     --profile xochip 0x0000-0xFFFF: the memory of the profile
+                     that runs, a loaded state's) after the load, before the
+                     first step; decimal or 0x-hexadecimal; may repeat
   --print            at the end, write the display in view (64 x 32, or 128 x 64
                      in the extended mode) as rows of '#' (lit) and '.' (dark),
                      or with two planes (xochip) a digit 0-3 per cell, then the line "Steps: N, beeps: B": the steps run and
@@ -78,8 +78,9 @@ Example: the demo rom after 200000 steps, with keypad key 6 held for the first
 Exit status:
   0  the step limit was reached
   2  invalid arguments, a rom that was refused or cannot be read, a state that
-     was refused, a screen or state file that cannot be written (found before
-     the run), or output lost on stdout; the reason is on stderr
+     was refused, a poke outside memory, a screen, state or audio file that
+     cannot be written (found before the run), or output lost on stdout; the
+     reason is on stderr
   3  the rom raised a critical message (an unknown opcode, a fault of a call or
      a return, the 00FD exit); its whole text, exit line included, is written
      to stdout

@@ -97,16 +97,23 @@ std::uint8_t platformIndex(const std::vector<std::string>& ids, const std::strin
     fail("unknown platform \"" + id + "\"");
 }
 
-std::uint32_t readTickrate(const json& rom) {
-    const auto found = rom.find("tickrate");
+// The rom's unsigned number `field`, `min` to `max` and a multiple of `step`; 0 when it names
+// none. One outside them fails, the message saying that it is not `what`.
+std::uint32_t readUnsigned(const json& rom, const char* field, std::uint64_t min, std::uint64_t max,
+                           const char* what, std::uint64_t step = 1) {
+    const auto found = rom.find(field);
     if (found == rom.end()) {
         return 0;
     }
-    if (!found->is_number_unsigned() || found->get<std::uint64_t>() == 0 ||
-        found->get<std::uint64_t>() > UINT32_MAX) {
-        fail("tickrate " + found->dump() + " is not a positive 32-bit number");
+    if (!found->is_number_unsigned() || found->get<std::uint64_t>() < min ||
+        found->get<std::uint64_t>() > max || found->get<std::uint64_t>() % step != 0) {
+        fail(std::string(field) + " " + found->dump() + " is not " + what);
     }
     return found->get<std::uint32_t>();
+}
+
+std::uint32_t readTickrate(const json& rom) {
+    return readUnsigned(rom, "tickrate", 1, UINT32_MAX, "a positive 32-bit number");
 }
 
 std::string readText(const json& rom, const char* field) {
@@ -146,28 +153,12 @@ std::vector<std::pair<std::uint8_t, std::string>> readKeys(const json& rom) {
 
 // The rom's "startAddress": where it is loaded and starts, 1 to 0xFFFF; 0 when it names none.
 std::uint32_t readStartAddress(const json& rom) {
-    const auto found = rom.find("startAddress");
-    if (found == rom.end()) {
-        return 0;
-    }
-    if (!found->is_number_unsigned() || found->get<std::uint64_t>() == 0 ||
-        found->get<std::uint64_t>() > 0xFFFF) {
-        fail("startAddress " + found->dump() + " is not an address 1-65535");
-    }
-    return found->get<std::uint32_t>();
+    return readUnsigned(rom, "startAddress", 1, 0xFFFF, "an address 1-65535");
 }
 
 // The rom's "screenRotation": 0, 90, 180 or 270 degrees clockwise.
 std::uint32_t readScreenRotation(const json& rom) {
-    const auto found = rom.find("screenRotation");
-    if (found == rom.end()) {
-        return 0;
-    }
-    if (!found->is_number_unsigned() || found->get<std::uint64_t>() % 90 != 0 ||
-        found->get<std::uint64_t>() > 270) {
-        fail("screenRotation " + found->dump() + " is not 0, 90, 180 or 270");
-    }
-    return found->get<std::uint32_t>();
+    return readUnsigned(rom, "screenRotation", 0, 270, "0, 90, 180 or 270", 90);
 }
 
 // The rom's "quirkyPlatforms": per platform of the database, the quirks it sets otherwise than

@@ -137,18 +137,22 @@ TEST(HeadlessRefusedRomFile, EmptyFilesAndFilesThatAreNotRegularAreRefused) {
     }
 }
 
-// The screen file is opened before the run: one that cannot be written is refused at once, and
-// never hides the outcome of a run that already happened. A FIFO without a reader is refused
-// rather than waited on.
-TEST(HeadlessCommandLine, ScreenFileThatCannotBeWrittenExitsWith2BeforeTheRun) {
+// The output files are opened before the run: one that cannot be written is refused at once,
+// before a single trace line, and never hides the outcome of a run that already happened. A
+// FIFO without a reader is refused rather than waited on.
+TEST(HeadlessCommandLine, OutputFileThatCannotBeWrittenExitsWith2BeforeTheRun) {
     const std::string rom = writeRom("exit", {0x00, 0xFD});
     const std::string fifo = temporaryPath("screen-fifo.pbm");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& screen : {temporaryPath("no/such/folder.pbm"), fifo}) {
-        const HeadlessRun run = runHeadless({"--print", "--screen", screen, rom});
-        EXPECT_EQ(run.exitCode, 2) << screen;
-        EXPECT_EQ(run.out, "") << "nothing ran";
-        EXPECT_EQ(run.err.rfind("tavik-headless: cannot write " + screen + ": ", 0), 0u) << run.err;
+    for (const char* option : {"--screen", "--save-state", "--audio"}) {
+        for (const std::string& path : {temporaryPath("no/such/folder.out"), fifo}) {
+            SCOPED_TRACE(std::string(option) + " " + path);
+            const HeadlessRun run = runHeadless({"--print", "--trace", option, path, rom});
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_EQ(run.out, "") << "nothing ran";
+            EXPECT_EQ(run.err.rfind("tavik-headless: cannot write " + path + ": ", 0), 0u)
+                << run.err;
+        }
     }
 }
 

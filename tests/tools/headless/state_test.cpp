@@ -3,6 +3,7 @@
 
 #include "tests/tools/headless/run_headless.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -148,6 +149,65 @@ TEST(HeadlessStates, AStateThatDoesNotFitIsRefusedInOneLine) {
         runHeadless({"--steps", "1", "--trace", "--load-state", state, rom});
     EXPECT_EQ(resumed.exitCode, 0) << resumed.err;
     EXPECT_EQ(resumed.out.rfind("202 1200 V 04 ", 0), 0u) << resumed.out;
+}
+
+// A classic state keeps its register delay: the resumed run's sound is the tail of the whole
+// run's, its end-of-sound beep where the state's delay puts it rather than the default one.
+TEST(HeadlessStates, AResumedClassicRunRecordsItsSoundAtTheStatesDelay) {
+    // The sound timer set to 5 at step 2, then a loop; with a delay of 10 it ends at step 50.
+    const std::string rom = writeRom("beep", {0x63, 0x05, 0xF3, 0x18, 0x12, 0x04});
+    const std::string state = temporaryPath("beep.tvs");
+    const std::string whole = temporaryPath("whole.wav");
+    const std::string resumed = temporaryPath("resumed.wav");
+    ASSERT_EQ(runHeadless({"--delay", "10", "--steps", "2", "--save-state", state, rom}).exitCode,
+              0);
+    ASSERT_EQ(runHeadless({"--delay", "10", "--steps", "100", "--audio", whole, rom}).exitCode, 0);
+    const HeadlessRun run =
+        runHeadless({"--steps", "98", "--load-state", state, "--audio", resumed, rom});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // 44 bytes of WAV header; the 2 steps before the state last 2 x 80 samples of 2 bytes.
+    const Bytes a = readFile(whole);
+    const Bytes b = readFile(resumed);
+    ASSERT_EQ(a.size(), 44u + 100 * 80 * 2);
+    ASSERT_GT(b.size(), 44u);
+    EXPECT_EQ(Bytes(b.begin() + 44, b.end()), Bytes(a.begin() + 44 + 2 * 80 * 2, a.end()));
+    EXPECT_NE(std::count(b.begin() + 44, b.end(), 0), static_cast<std::ptrdiff_t>(b.size() - 44))
+        << "the beep sounds";
+}
+
+// A poke is checked against the memory of the machine that runs, the loaded state's.
+TEST(HeadlessStates, APokeReachesTheMemoryOfTheLoadedStatesProfile) {
+    const std::string rom = writeRom("loop-for-pokes", {0x12, 0x00});
+    const std::string xoChip = temporaryPath("xochip.tvs");
+    const std::string chip8 = temporaryPath("chip8.tvs");
+    ASSERT_EQ(
+        runHeadless({"--profile", "xochip", "--steps", "1", "--save-state", xoChip, rom}).exitCode,
+        0);
+    ASSERT_EQ(
+        runHeadless({"--profile", "chip8", "--steps", "1", "--save-state", chip8, rom}).exitCode,
+        0);
+    struct Case {
+        std::vector<std::string> profile;
+        std::string state;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{}, xoChip, 0},
+        {{"--profile", "xochip"}, chip8, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        std::vector<std::string> arguments = c.profile;
+        arguments.insert(arguments.end(),
+                         {"--steps", "1", "--poke", "0x2000=1", "--load-state", c.state, rom});
+        const HeadlessRun run = runHeadless(arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.err.empty(), c.exitCode == 0) << run.err;
+        if (c.exitCode != 0) {
+            EXPECT_EQ(run.err, "tavik-headless: --poke address 0x2000 lies outside the memory "
+                               "of chip8\n");
+        }
+    }
 }
 
 } // namespace

@@ -230,4 +230,26 @@ TEST(HeadlessXoChip, TheDemoShowsFourColoursAndNeverFallsSilent) {
     EXPECT_EQ(lines[1].substr(0, 3), "204");
 }
 
+// A long load whose second word lies beyond the rom has no operand: its word alone is data, so
+// that the listing assembles back into the rom's bytes.
+TEST(HeadlessXoChip, ALongLoadCutShortByTheRomsEndIsData) {
+    struct Case {
+        const char* name;
+        Bytes rom;
+        const char* listing;
+    };
+    const Case cases[] = {
+        {"last word", {0x00, 0xE0, 0xF0, 0x00}, "200  00 E0  cls\n202  F0 00  dw 0xF000\n"},
+        {"before an odd byte", {0xF0, 0x00, 0x12}, "200  F0 00  dw 0xF000\n202  12     db 0x12\n"},
+        {"whole", {0xF0, 0x00, 0x12, 0x34}, "200  F0 00 12 34  ld i, long 0x1234\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HeadlessRun run =
+            runHeadless({"--profile", "xochip", "--disassemble", writeRom(c.name, c.rom)});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, c.listing);
+    }
+}
+
 } // namespace
