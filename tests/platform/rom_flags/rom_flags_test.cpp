@@ -29,8 +29,11 @@ TEST_F(RomFlagsTest, TheFileIsNamedByTheRomUnderTheDataHome) {
     const char* home = std::getenv("HOME");
     const std::string homeBefore = home != nullptr ? home : "";
     setenv("HOME", "/home/someone", 1);
-    EXPECT_EQ(romFlagsPath(sha1),
-              std::string("/home/someone/.local/share/Brannick/Tavik/flags/") + sha1 + ".flags");
+    // Built in steps: GCC 12 with LTO reports a false overflow in a chain of + from a literal.
+    std::string expected = "/home/someone/.local/share/Brannick/Tavik/flags/";
+    expected += sha1;
+    expected += ".flags";
+    EXPECT_EQ(romFlagsPath(sha1), expected);
     setenv("HOME", homeBefore.c_str(), 1);
 }
 
