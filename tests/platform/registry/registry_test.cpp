@@ -1,4 +1,5 @@
 #include "platform/registry/registry.h"
+#include "platform/registry/user_folders.h"
 #include "tests/support/config_home.h"
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <pwd.h>
 #include <random>
 #include <set>
 #include <sys/inotify.h>
@@ -30,6 +32,23 @@ TEST_F(RegistryTest, KeyPathMapsToAFileUnderTheConfigHome) {
     EXPECT_EQ(regKeyFilePath(keyPath), "/home/someone/.config/Brannick/Tavik.conf");
     setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
     EXPECT_EQ(regKeyFilePath(keyPath), "/home/someone/.config/Brannick/Tavik.conf");
+    setenv("HOME", home.c_str(), 1);
+}
+
+// Without HOME the settings and the files Tavik makes alike go under the home folder that the
+// password database gives, never under the root folder.
+TEST_F(RegistryTest, WithoutHomeTheUsersFoldersAreInThePasswordDatabasesHome) {
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    const passwd* user = getpwuid(getuid());
+    if (user == nullptr) {
+        GTEST_SKIP() << "this user has no entry in the password database";
+    }
+    const std::string own = user->pw_dir;
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(userConfigFolder(), own + "/.config");
+    EXPECT_EQ(tavikDataFolder(), own + "/.local/share/Brannick/Tavik");
     setenv("HOME", home.c_str(), 1);
 }
 
