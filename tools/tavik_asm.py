@@ -16,6 +16,10 @@ The listing syntax, one statement per line:
                                 (ld i, long NNNN: 4 bytes)
   xochip                        the rom is for XO-CHIP: it may fill 64 KiB of memory
 
+The listing that `tavik-headless --disassemble` prints reads as source too: a line that starts
+with an address and the instruction's bytes ("20C  DA 5F  drw va, v5, 15") is the statement after
+those two columns, which the assembler recomputes, so an edited listing assembles as edited.
+
 Expressions are numbers (42, 0x2A, 0b101010), labels and constants joined by + and -.
 The rom starts at 0x200, where the emulator loads it.
 """
@@ -98,6 +102,9 @@ XO_CHIP_INSTRUCTIONS = {
 }
 
 VALUE_LIMITS = {"nnn": 0xFFF, "nn": 0xFF, "n": 0xF, "p": 0xF}
+
+# A line of the disassembler's listing: the address, one to four bytes, then the statement.
+LISTING_LINE = re.compile(r"[0-9A-Fa-f]{3,4}  (?:[0-9A-Fa-f]{2} ){0,3}[0-9A-Fa-f]{2} {2,}(\S.*)")
 
 
 def long_operand(text):
@@ -186,6 +193,9 @@ class Assembler:
         """Yields (line number, label or None, statement text) with comments removed."""
         for number, line in enumerate(source.splitlines(), 1):
             text = line.split(";", 1)[0].strip()
+            listed = LISTING_LINE.fullmatch(text)
+            if listed:
+                text = listed.group(1)
             label = None
             match = re.match(r"([A-Za-z_][A-Za-z0-9_]*):\s*(.*)", text)
             if match:

@@ -100,6 +100,10 @@ void traceInstruction(std::FILE* out, const Machine& machine, std::uint32_t addr
 }
 
 void printDisassembly(std::FILE* out, const RomImage& rom, bool xoChip) {
+    // The assembler's directive that lets the listing fill XO-CHIP's memory when assembled back.
+    if (xoChip) {
+        std::fputs("xochip\n", out);
+    }
     for (std::uint32_t offset = 0; offset < rom.size; offset += 2) {
         const unsigned address = Machine::romStart + offset;
         if (offset + 1 == rom.size) {

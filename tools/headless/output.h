@@ -21,6 +21,7 @@ bool writeScreenImage(std::FILE* file, const Machine& machine);
 void traceInstruction(std::FILE* out, const Machine& machine, std::uint32_t address);
 
 // The rom as instructions, one line for every 2 bytes from 0x200: the address, the bytes and the
-// instruction in the assembler's syntax; a last odd byte as "db". With `xoChip`, XO-CHIP's
-// instructions, its long load one line of 4 bytes.
+// instruction in the assembler's syntax; a last odd byte as "db". With `xoChip`, a first line
+// "xochip" and XO-CHIP's instructions, its long load one line of 4 bytes. The assembler reads
+// the listing back into the rom's bytes.
 void printDisassembly(std::FILE* out, const RomImage& rom, bool xoChip);

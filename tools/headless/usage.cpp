@@ -60,8 +60,9 @@ end of a sound is counted, not played), and the keypad keys of --key.
                      line for every 2 bytes from 0x200, its address, its bytes
                      and its instruction in the assembler's syntax (words that
                      are no instruction as "dw"); with --profile xochip
-                     XO-CHIP's instructions too, "ld i, long NNNN" on one line
-                     of 4 bytes
+                     a first line "xochip" and XO-CHIP's instructions too,
+                     "ld i, long NNNN" on one line of 4 bytes; tools/tavik_asm.py
+                     assembles the listing back into the same bytes
   --help             show this help and exit
   --version          show the version and exit
 

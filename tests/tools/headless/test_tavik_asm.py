@@ -79,6 +79,30 @@ class Names(unittest.TestCase):
         self.assertEqual(rom, bytes([0x01, 0xE0, 0x00, 0x07, 0x12, 0x04]))
 
 
+class ListingLines(unittest.TestCase):
+    # The disassembler's address and byte columns are skipped: the statement after them is what
+    # assembles, so an instruction edited in a listing is written as edited.
+    def test_the_address_and_byte_columns_are_skipped(self):
+        cases = [
+            ("200  00 E0  cls", "00e0"),
+            ("20E  FF     db 0xFF", "ff"),
+            ("202  F0 00  dw 0xF000", "f000"),
+            ("1FFE  F0 00 12 34  ld i, long 0x1234", "f0001234"),
+            ("20C  DA 5F  drw va, v5, 15", "da5f"),
+            ("20C  DA 5F  drw va, v5, 14 ; edited", "da5e"),
+            ("20C  DA 5F  add va, 0x2F", "7a2f"),
+        ]
+        for line, expected in cases:
+            with self.subTest(line=line):
+                self.assertEqual(assemble(line).hex(), expected)
+
+    # Source lines that begin like a listing's columns are still source.
+    def test_source_that_looks_like_columns_stays_source(self):
+        self.assertEqual(assemble("add  v1, v2").hex(), "8124")
+        self.assertEqual(assemble("ADD VA, 0xDB").hex(), "7adb")
+        self.assertEqual(assemble("bad: db 0xAB").hex(), "ab")
+
+
 class Errors(unittest.TestCase):
     def test_faults_name_their_line(self):
         cases = [
@@ -94,6 +118,7 @@ class Errors(unittest.TestCase):
             ("xochip\ndb " + ", ".join(["0"] * 65025), "at most 65024 fit in memory"),
             ("ld i, long 0x10000", "is not a word"),
             ("ld i, long", "unknown name 'long'"),
+            ("200  00 E0", "unknown instruction '200'"),
         ]
         for source, message in cases:
             with self.subTest(source=source[:20]):

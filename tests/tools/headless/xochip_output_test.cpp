@@ -223,11 +223,12 @@ TEST(HeadlessXoChip, TheDemoShowsFourColoursAndNeverFallsSilent) {
         runHeadless({"--profile", "xochip", "--disassemble", TAVIK_XO_DEMO_ROM});
     ASSERT_EQ(listing.exitCode, 0) << listing.err;
     const std::vector<std::string> lines = splitLines(listing.out);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0].substr(0, 17), "200  F0 00 02 71 ");
-    EXPECT_NE(lines[0].find("ld i, long 0x0271"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("audio"), std::string::npos) << lines[1];
-    EXPECT_EQ(lines[1].substr(0, 3), "204");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "xochip");
+    EXPECT_EQ(lines[1].substr(0, 17), "200  F0 00 02 71 ");
+    EXPECT_NE(lines[1].find("ld i, long 0x0271"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("audio"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[2].substr(0, 3), "204");
 }
 
 // A long load whose second word lies beyond the rom has no operand: its word alone is data, so
@@ -239,9 +240,11 @@ TEST(HeadlessXoChip, ALongLoadCutShortByTheRomsEndIsData) {
         const char* listing;
     };
     const Case cases[] = {
-        {"last word", {0x00, 0xE0, 0xF0, 0x00}, "200  00 E0  cls\n202  F0 00  dw 0xF000\n"},
-        {"before an odd byte", {0xF0, 0x00, 0x12}, "200  F0 00  dw 0xF000\n202  12     db 0x12\n"},
-        {"whole", {0xF0, 0x00, 0x12, 0x34}, "200  F0 00 12 34  ld i, long 0x1234\n"},
+        {"last word", {0x00, 0xE0, 0xF0, 0x00},
+         "xochip\n200  00 E0  cls\n202  F0 00  dw 0xF000\n"},
+        {"before an odd byte", {0xF0, 0x00, 0x12},
+         "xochip\n200  F0 00  dw 0xF000\n202  12     db 0x12\n"},
+        {"whole", {0xF0, 0x00, 0x12, 0x34}, "xochip\n200  F0 00 12 34  ld i, long 0x1234\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
