@@ -103,7 +103,8 @@ TEST_F(DebuggerE2eTest, PauseFreezesTheScreenAndTheTimersUntilPressedAgain) {
 TEST_F(DebuggerE2eTest, F11StepsPcOnAndTheRegistersShowIt) {
     Program tavik({TAVIK_PROGRAM, writeRom(circleRom, sizeof circleRom - 1).string()});
     ASSERT_TRUE(desktop.waitForWindow("Tavik - rom.ch8"));
-    usleep(300'000);
+    ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Tavik - rom.ch8")))
+        << "the window does not have the keyboard";
     desktop.key("Pause");
     Screenshot start;
     ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {

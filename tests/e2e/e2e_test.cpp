@@ -404,8 +404,12 @@ std::vector<Tone> E2eTest::tonesWithMutes(int mutes) {
     const fs::path recording = home / ("sound" + std::to_string(mutes) + ".raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
-    // Waits for a key, then sounds for six ticks: LD V0, 6; LD V1, K; LD ST, V0; JP self
-    const char rom[] = "\x60\x06\xF1\x0A\xF0\x18\x12\x06";
+    // Waits for a key, then sounds for six ticks and draws the digit 6 once they are over:
+    // LD V0, 6; LD V1, K; LD ST, V0; LD DT, V0; loop: LD V2, DT; SE V2, 0; JP loop;
+    // LD F, V0; DRW V3, V3, 5; JP self. The beep sounds on the emulation's thread as the sound
+    // timer runs out, so once the digit shows the beep is in the recording.
+    const char rom[] = "\x60\x06\xF1\x0A\xF0\x18\xF0\x15\xF2\x07\x32\x00\x12\x08"
+                       "\xF0\x29\xD3\x35\x12\x12";
     const fs::path path = home / "beep.ch8";
     std::ofstream(path, std::ios::binary).write(rom, sizeof rom - 1);
     auto tavik = startTavik({path}, "Tavik - beep.ch8");
@@ -418,7 +422,9 @@ std::vector<Tone> E2eTest::tonesWithMutes(int mutes) {
         })) << "the text for M stays";
     }
     desktop.key("x");
-    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_TRUE(desktop.waitForScreen([](const Screenshot& shot) {
+        return romShown(shot, textRed);
+    })) << "the sound did not end";
     desktop.key("Escape");
     waitForMenu(0);
     desktop.key("Escape");
