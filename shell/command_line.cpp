@@ -116,9 +116,9 @@ std::string usageText(const char* programName) {
     std::string text =
         std::string("Usage: ") + programName +
         " [--profile NAME] [--realtime | --classic | --timing NAME] [--ipf N] [--windowed] [ROM]\n";
-    text += "A CHIP-8 and SUPER-CHIP emulator. Without a ROM it starts in its menu; a ROM given\n"
-            "here starts at once, as the menu's \"Load rom\" would start it. A profile, timing or\n"
-            "instructions per frame given here holds for this run and is not stored.\n"
+    text += "A CHIP-8, SUPER-CHIP and XO-CHIP emulator. Without a ROM it starts in its menu; a\n"
+            "ROM given here starts at once, as the menu's \"Load rom\" would start it. A profile,\n"
+            "timing or instructions per frame given here holds for this run and is not stored.\n"
             "\n"
             "  --profile NAME  run roms as this CHIP-8 variant (the names are below; auto is the\n"
             "                  default)\n"

@@ -179,6 +179,11 @@ TEST(UsageText, NamesEveryOptionAndEveryProfile) {
         EXPECT_NE(usage.find("  " + std::string(info.name) + " "), std::string::npos) << info.name;
     }
     EXPECT_NE(usage.find("  auto "), std::string::npos);
+    // The description before the profile table names every machine that Tavik runs.
+    const std::string description = usage.substr(0, usage.find("\nProfiles:"));
+    for (const char* machine : {"CHIP-8", "SUPER-CHIP", "XO-CHIP"}) {
+        EXPECT_NE(description.find(machine), std::string::npos) << machine;
+    }
 }
 
 } // namespace
