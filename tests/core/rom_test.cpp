@@ -109,6 +109,51 @@ TEST_F(RomTest, LengthEdgeCases) {
     }
 }
 
+// Hostile files under every profile: each memory's limit is its own (XO-CHIP's 64 KiB, the
+// others' 4 KiB), and a file larger than any memory is cut off at the read, not taken whole.
+TEST_F(RomTest, EveryProfileTakesTheRomsThatFitItsMemoryAndRefusesTheRest) {
+    struct HostileCase {
+        const char* name;
+        std::size_t length; // the file's bytes, or with `fromLimit` the bytes beyond what the
+        bool fromLimit;     // profile's memory takes
+        std::uint8_t first; // the rom's first byte, twice
+        bool accepted;
+    };
+    const HostileCase cases[] = {
+        {"one byte", 1, false, 0x12, true},
+        {"exactly fills memory", 0, true, 0x12, true},
+        {"one byte too large", 1, true, 0x12, false},
+        {"larger than any memory", Machine::maxRomSize + 100, false, 0x12, false},
+        {"two stars", 64, false, '*', false},
+        {"two stars filling memory", 0, true, '*', false},
+    };
+    for (const ProfileInfo& profile : profiles) {
+        const std::size_t limit = profile.memorySize - Machine::romStart;
+        for (const HostileCase& c : cases) {
+            SCOPED_TRACE(std::string(profile.name) + ": " + c.name);
+            SetUp();
+            machine.setProfile(profile.profile);
+            const std::size_t length = c.fromLimit ? limit + c.length : c.length;
+            std::vector<std::uint8_t> bytes(length);
+            for (std::size_t k = 0; k < bytes.size(); ++k) {
+                bytes[k] = k < 2 ? c.first : static_cast<std::uint8_t>(k % 251 + 1);
+            }
+            EXPECT_EQ(replaceRomFile(machine, writeRom(bytes).c_str(), 1), c.accepted);
+            if (c.accepted) {
+                EXPECT_TRUE(host.errorBoxes.empty());
+                EXPECT_EQ(machine.romEnd, Machine::romStart + length);
+                EXPECT_EQ(memoryAt(Machine::romStart, length), bytes);
+            } else {
+                ASSERT_EQ(host.errorBoxes.size(), 1u);
+                EXPECT_EQ(host.errorBoxes[0], c.first == '*' && length <= limit
+                                                  ? "Corrupt rom or not a chip8 rom."
+                                                  : romTooLarge(profile.memorySize).refusal);
+                EXPECT_EQ(machine.romEnd, 0u);
+            }
+        }
+    }
+}
+
 TEST_F(RomTest, FileThatBeginsWithTwoStarsIsRefusedButStaysInMemory) {
     EXPECT_FALSE(loadRomFile(machine, writeRom({'*', '*', 0x60, 0x01}).c_str()));
     EXPECT_EQ(host.errorBoxes, std::vector<std::string>{"Corrupt rom or not a chip8 rom."});

@@ -1,9 +1,11 @@
-// Runs a fuzzed rom on the core as the program's main loop does, with a fuzzed schedule of held
-// keys and one of several register delays.
+// Runs a fuzzed rom on the core as the program's main loop does, under one of the profiles, with
+// a fuzzed schedule of held keys and one of several register delays.
 //
-// Input: byte 0 picks the register delay, byte 1 the number of key holds (0-8), then three bytes
-// per hold (key in the low nibble, first pass / 80, length / 8); the rest is the rom, written to
-// a file and loaded through the file path that "Load rom" takes.
+// Input: byte 0 picks the register delay, byte 1 the profile, byte 2 the number of key holds
+// (0-8), then three bytes per hold (key in the low nibble, first pass / 80, length / 8); the rest
+// is the rom, written to a file and loaded through the file path that "Load rom" takes. Whether
+// the loader takes the rom is checked against the profile's memory: every file that fits and
+// is not marked as no rom is taken, every other one refused.
 #include "core/emulation_pass.h"
 #include "core/machine.h"
 #include "platform/rom_file/rom_file.h"
@@ -11,8 +13,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -56,15 +61,22 @@ class ScheduleHost : public Host {
     int pass = 0;
 };
 
+// Whether the loader must take a rom of these bytes on a machine of `profile`.
+bool takenBy(Profile profile, const std::uint8_t* rom, std::size_t size) {
+    const bool marked = size >= 2 && rom[0] == '*' && rom[1] == '*';
+    return size > 0 && size <= profileInfo(profile).memorySize - Machine::romStart && !marked;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) {
+    if (size < 3) {
         return 0;
     }
     const std::int32_t delay = registerDelays[data[0] % std::size(registerDelays)];
-    const std::size_t holdCount = data[1] % (maxHolds + 1);
-    std::size_t offset = 2;
+    const Profile profile = profiles[data[1] % std::size(profiles)].profile;
+    const std::size_t holdCount = data[2] % (maxHolds + 1);
+    std::size_t offset = 3;
     std::vector<Hold> holds;
     for (std::size_t i = 0; i < holdCount && offset + 3 <= size; ++i, offset += 3) {
         const int from = data[offset + 1] * 80 + 1;
@@ -77,7 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScheduleHost host(holds);
     Machine machine(host);
     machine.registerDelay = delay;
-    if (replaceRomFile(machine, romPath.c_str(), 1)) {
+    machine.setProfile(profile);
+    const bool taken = replaceRomFile(machine, romPath.c_str(), 1);
+    if (taken != takenBy(profile, data + offset, size - offset)) {
+        const std::string_view name = profileInfo(profile).name;
+        std::fprintf(stderr, "the loader %s a rom of %zu bytes under %.*s\n",
+                     taken ? "took" : "refused", size - offset, static_cast<int>(name.size()),
+                     name.data());
+        std::abort();
+    }
+    if (taken) {
         for (int pass = 1; pass <= passLimit && runEmulationPass(machine); ++pass) {
         }
     }

@@ -67,6 +67,15 @@ TEST_F(RomFlagsTest, ADamagedFileReadsAsZeroAndTheNextWriteReplacesIt) {
         "00,01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n", // another separator
         "00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n\n",
         "\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f",
+        "00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\r\n", // a CRLF line end
+        "\xEF\xBB\xBF"
+        "00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n",    // a byte order mark
+        " 0 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n",    // a space for a digit
+        "00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10\n", // seventeen numbers
+        "00  01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0\n",    // the count of characters alone
+        "-1 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n",    // a sign
+        "00\t01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n",   // a tab
+        "00 01 02 03 04 05 06 07\n08 09 0a 0b 0c 0d 0e 0f\n",   // two lines
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
@@ -82,6 +91,26 @@ TEST_F(RomFlagsTest, ADamagedFileReadsAsZeroAndTheNextWriteReplacesIt) {
     std::uint8_t flags[keptFlagCount];
     EXPECT_EQ(readRomFlags(path(), flags), FlagsRead::read);
     EXPECT_EQ(flags[0], 9);
+}
+
+// A zero byte amid a line of the right length: the reader takes the file's bytes, not a C string.
+TEST_F(RomFlagsTest, AZeroByteInsideTheLineIsDamaged) {
+    std::string text = "00 01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f\n";
+    text[4] = '\0';
+    writeFile(path(), text);
+    std::uint8_t flags[keptFlagCount] = {};
+    EXPECT_EQ(readRomFlags(path(), flags), FlagsRead::damaged);
+}
+
+// Upper-case digits, as a hand edit writes them, read as their values.
+TEST_F(RomFlagsTest, UpperCaseDigitsReadAsTheirValues) {
+    writeFile(path(), "AB cd Ef 00 00 00 00 00 00 00 00 00 00 00 00 FF\n");
+    std::uint8_t flags[keptFlagCount] = {};
+    ASSERT_EQ(readRomFlags(path(), flags), FlagsRead::read);
+    EXPECT_EQ(flags[0], 0xAB);
+    EXPECT_EQ(flags[1], 0xCD);
+    EXPECT_EQ(flags[2], 0xEF);
+    EXPECT_EQ(flags[15], 0xFF);
 }
 
 TEST_F(RomFlagsTest, SomethingElseAtTheFilesPlaceIsDamagedAndNeverWaitedFor) {

@@ -240,9 +240,9 @@ TEST(HeadlessXoChip, ALongLoadCutShortByTheRomsEndIsData) {
         const char* listing;
     };
     const Case cases[] = {
-        {"last word", {0x00, 0xE0, 0xF0, 0x00},
-         "xochip\n200  00 E0  cls\n202  F0 00  dw 0xF000\n"},
-        {"before an odd byte", {0xF0, 0x00, 0x12},
+        {"last word", {0x00, 0xE0, 0xF0, 0x00}, "xochip\n200  00 E0  cls\n202  F0 00  dw 0xF000\n"},
+        {"before an odd byte",
+         {0xF0, 0x00, 0x12},
          "xochip\n200  F0 00  dw 0xF000\n202  12     db 0x12\n"},
         {"whole", {0xF0, 0x00, 0x12, 0x34}, "xochip\n200  F0 00 12 34  ld i, long 0x1234\n"},
     };
