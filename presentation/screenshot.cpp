@@ -1,6 +1,7 @@
 #include "presentation/screenshot.h"
 
 #include "presentation/cell_grid.h"
+#include "presentation/png_chunks.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,30 +9,10 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <iterator>
 #include <tuple>
 #include <unistd.h>
 #include <zlib.h>
-
-namespace {
-
-void appendU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
-// A chunk: its length, its type, its data and the CRC of type and data, numbers big-endian.
-void appendChunk(std::vector<std::uint8_t>& out, const char* type,
-                 const std::vector<std::uint8_t>& data) {
-    appendU32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t typeAt = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    const uLong crc = ::crc32(0L, out.data() + typeAt, static_cast<uInt>(4 + data.size()));
-    appendU32(out, static_cast<std::uint32_t>(crc));
-}
-
-} // namespace
 
 int screenshotCellSize(const MachineState& state) {
     return static_cast<int>(1024 / state.gridColumns());
@@ -73,7 +54,7 @@ std::vector<std::uint8_t> screenshotPng(const MachineState& state, int cellSize,
     // 8 bits a sample, colour type 2 (RGB), deflate, the adaptive filters, no interlace.
     header.insert(header.end(), {8, 2, 0, 0, 0});
 
-    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> png(std::begin(pngSignature), std::end(pngSignature));
     appendChunk(png, "IHDR", header);
     appendChunk(png, "IDAT", packed);
     appendChunk(png, "IEND", {});

@@ -1,6 +1,7 @@
 #include "tools/headless/arguments.h"
 
 #include "core/frame.h"
+#include "tools/headless/run_recording.h"
 
 #include <cstdio>
 #include <limits>
@@ -123,7 +124,7 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
                    argument == "--poke" || argument == "--screen" || argument == "--profile" ||
                    argument == "--ipf" || argument == "--seed" || argument == "--frames" ||
                    argument == "--load-state" || argument == "--save-state" ||
-                   argument == "--audio") {
+                   argument == "--audio" || argument == "--record") {
             if (i + 1 == argc) {
                 error = std::string(argument) + " needs a value";
                 return ParseResult::invalid;
@@ -163,6 +164,11 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
             } else if (argument == "--audio") {
                 valid = !value.empty();
                 options.audioPath = value;
+            } else if (argument == "--record") {
+                // The sound goes beside the picture, under the name with ".wav": a picture's
+                // name that is already that would be written over.
+                valid = !value.empty() && recordingSoundPath(std::string(value)) != value;
+                options.recordPath = value;
             } else {
                 valid = !value.empty();
                 std::string& path = argument == "--screen"       ? options.screenPath

@@ -46,6 +46,8 @@ struct Options {
     std::string saveStatePath;
     // The run's sound as a WAV file.
     std::string audioPath;
+    // The run's display as an animated PNG, its sound as a WAV file beside it.
+    std::string recordPath;
     std::string romPath;
 };
 

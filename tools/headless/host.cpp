@@ -18,6 +18,9 @@ void HeadlessHost::frameSound(Machine& machine, bool sounding) {
     if (recording != nullptr) {
         recording->recordFrame(machine, sounding);
     }
+    if (display != nullptr) {
+        recordFramesUpTo(*display, machine, display->frames() + 1);
+    }
 }
 
 std::string HeadlessHost::shownMessage() const {

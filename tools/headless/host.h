@@ -3,6 +3,7 @@
 #include "core/none_host.h"
 #include "tools/headless/key_schedule.h"
 #include "tools/headless/recording.h"
+#include "tools/headless/run_recording.h"
 
 #include <string>
 
@@ -25,12 +26,15 @@ class HeadlessHost final : public NoneHost {
     // The steps that may run on the keys of the last refresh before they change.
     std::uint64_t stepsOnTheseKeys() const { return keySchedule_.nextChange() - (stepsRun + 1); }
 
-    // Real time: each frame's sound goes into `recording` when there is one.
+    // Real time: each frame's sound goes into `recording` when there is one, its display into
+    // `display`.
     void frameSound(Machine& machine, bool sounding) override;
 
     // The steps run so far; the runner counts them.
     std::uint64_t stepsRun = 0;
     SoundRecording* recording = nullptr;
+    // Real time: each frame's display goes into `display` when there is one.
+    DisplayRecording* display = nullptr;
 
   private:
     KeySchedule keySchedule_;

@@ -8,6 +8,7 @@
 #include "tools/headless/host.h"
 #include "tools/headless/output.h"
 #include "tools/headless/output_file.h"
+#include "tools/headless/run_recording.h"
 #include "tools/headless/runner.h"
 #include "tools/headless/state_file.h"
 
@@ -108,12 +109,30 @@ int main(int argc, char** argv) {
         machine.memory[poke.address] = poke.value;
     }
 
+    DisplayRecording display;
+    if (!options.recordPath.empty()) {
+        std::string reason;
+        if (!recordingFolderWritable(options.recordPath) ||
+            !display.start(options.recordPath, 0, reason)) {
+            reportFailure("cannot write ", options.recordPath.c_str(), errno);
+            return exitFailure;
+        }
+        host.display = &display;
+    }
     SoundRecording recording;
+    const bool soundRecorded = audioFile != nullptr || display.recording();
     const RunResult result =
-        runMachine(machine, host, options, audioFile == nullptr ? nullptr : &recording);
+        runMachine(machine, host, options, soundRecorded ? &recording : nullptr);
     if (audioFile != nullptr && !recording.write(audioFile)) {
         reportFailure("cannot write ", options.audioPath.c_str(), errno);
         return exitFailure;
+    }
+    if (display.recording()) {
+        std::string reason;
+        if (!finishRecording(display, recording, machine, reason)) {
+            std::fprintf(stderr, "tavik-headless: cannot write %s\n", reason.c_str());
+            return exitFailure;
+        }
     }
     if (options.print) {
         printScreen(stdout, machine);

@@ -1,6 +1,6 @@
 #include "tools/headless/recording.h"
 
-#include "core/little_endian.h"
+#include "presentation/wav_file.h"
 #include "tools/headless/output_file.h"
 
 #include <cstdio>
@@ -45,23 +45,7 @@ void SoundRecording::extendTo(std::uint64_t atSample) {
 }
 
 bool SoundRecording::write(std::FILE* file) const {
-    const auto dataBytes = static_cast<std::uint32_t>(samples_.size() * 2);
-    std::vector<std::uint8_t> bytes = {'R', 'I', 'F', 'F'};
-    bytes.reserve(44 + dataBytes);
-    appendLittleU32(bytes, 36 + dataBytes);
-    bytes.insert(bytes.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    appendLittleU32(bytes, 16);
-    appendLittleU16(bytes, 1); // PCM
-    appendLittleU16(bytes, 1); // mono
-    appendLittleU32(bytes, sampleRate);
-    appendLittleU32(bytes, sampleRate * 2);
-    appendLittleU16(bytes, 2);
-    appendLittleU16(bytes, 16);
-    bytes.insert(bytes.end(), {'d', 'a', 't', 'a'});
-    appendLittleU32(bytes, dataBytes);
-    for (const std::int16_t sample : samples_) {
-        appendLittleU16(bytes, static_cast<std::uint16_t>(sample));
-    }
+    const std::vector<std::uint8_t> bytes = wavFile(samples_, sampleRate);
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     return closeWrittenFile(file);
 }

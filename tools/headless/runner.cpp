@@ -64,6 +64,11 @@ void runClassic(Machine& machine, HeadlessHost& host, const Options& options,
         if (recording != nullptr && host.beeps != beeps) {
             recording->recordBeep(classicSampleAt(machine, host.stepsRun));
         }
+        if (host.display != nullptr) {
+            recordFramesUpTo(*host.display, machine,
+                             classicSampleAt(machine, host.stepsRun) /
+                                 SoundRecording::frameSamples);
+        }
     }
     if (recording != nullptr) {
         recording->extendTo(classicSampleAt(machine, host.stepsRun));

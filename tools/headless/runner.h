@@ -20,6 +20,7 @@ struct RunResult {
 // The machine's profile, timing and register delay rule the run, whether the command line or a
 // loaded state set them.
 // `host` must be the machine's host; it holds the keypad schedule and counts the beeps. The
-// run's sound goes into `recording` when one is given.
+// run's sound goes into `recording` when one is given, its display into the host's `display`
+// when it has one (which needs `recording` too).
 RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& options,
                      SoundRecording* recording = nullptr);

@@ -46,6 +46,12 @@ end of a sound is counted, not played), and the keypad keys of --key.
                      sound timer runs (the 150 Hz tone, or XO-CHIP's pattern at
                      its pitch); in classic timing a timer tick lasts a frame and
                      each end-of-sound beep is 40 ms of the tone
+  --record FILE.png  record the run: its display as an animated PNG (512 x 256,
+                     in the default palette's colours, a frame for every frame
+                     of real time or every timer tick of classic timing, equal
+                     frames merged into one of a longer delay) and its sound as
+                     FILE.wav beside it, as many frames long, as --audio records
+                     it
   --trace            after each instruction, write one line of hexadecimal
                      fields: its address, its opcode, V0-VF, I, SP, the delay
                      timer and the sound timer as the instruction left them; at
@@ -79,9 +85,9 @@ Example: the demo rom after 200000 steps, with keypad key 6 held for the first
 Exit status:
   0  the step limit was reached
   2  invalid arguments, a rom that was refused or cannot be read, a state that
-     was refused, a poke outside memory, a screen, state or audio file that
-     cannot be written (found before the run), or output lost on stdout; the
-     reason is on stderr
+     was refused, a poke outside memory, a screen, state, audio or recording
+     file that cannot be written (found before the run), or output lost on
+     stdout; the reason is on stderr
   3  the rom raised a critical message (an unknown opcode, a fault of a call or
      a return, the 00FD exit); its whole text, exit line included, is written
      to stdout

@@ -1,0 +1,50 @@
+#include "tools/headless/run_recording.h"
+
+#include "presentation/palette.h"
+#include "presentation/published_file.h"
+#include "presentation/wav_file.h"
+#include "shell/settings.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+constexpr Palette recordedPalette = defaultPalette(Settings::defaultPixelColor);
+
+} // namespace
+
+std::string recordingSoundPath(const std::string& path) {
+    return std::filesystem::path(path).replace_extension(".wav").string();
+}
+
+bool recordingFolderWritable(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+void recordFramesUpTo(DisplayRecording& display, const Machine& machine, std::uint64_t frames) {
+    while (display.frames() < frames) {
+        display.addFrame(machine, recordedPalette);
+    }
+}
+
+bool finishRecording(DisplayRecording& display, SoundRecording& sound, const Machine& machine,
+                     std::string& error) {
+    const std::uint64_t frameSamples = SoundRecording::frameSamples;
+    recordFramesUpTo(display, machine, (sound.samples().size() + frameSamples - 1) / frameSamples);
+    sound.extendTo(display.frames() * frameSamples);
+    const std::string path = display.path();
+    if (!display.finish(error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    const std::string soundPath = recordingSoundPath(path);
+    if (!publishFile(soundPath, wavFile(sound.samples(), SoundRecording::sampleRate))) {
+        error = soundPath + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}

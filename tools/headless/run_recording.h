@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/machine.h"
+#include "presentation/display_recording.h"
+#include "tools/headless/recording.h"
+
+#include <cstdint>
+#include <string>
+
+// --record FILE: the run's display as an animated PNG at FILE, one frame for every real-time
+// frame (in classic timing for every timer tick, a sixtieth of a second as the sound's), in the
+// default palette, and its sound as a WAV file of exactly as many frames beside it.
+
+// The WAV file of a recording at `path`: its name with the extension ".wav" for its own.
+std::string recordingSoundPath(const std::string& path);
+
+// Whether the files of a recording at `path` can be made in its folder; errno set when not.
+bool recordingFolderWritable(const std::string& path);
+
+// Adds frames of the display as it is now until `display` holds `frames`.
+void recordFramesUpTo(DisplayRecording& display, const Machine& machine, std::uint64_t frames);
+
+// After the run: a last frame that is only partly over counts whole, the sound is extended to
+// the frames' length, and both files are written. False, with `error` set, when either could
+// not be written.
+bool finishRecording(DisplayRecording& display, SoundRecording& sound, const Machine& machine,
+                     std::string& error);
