@@ -16,7 +16,8 @@ constexpr const char* breakpoint =
     "In the debugger, sets or clears a breakpoint on the cursor's line";
 constexpr const char* saveModifier = "Held with a state slot's key, saves the slot";
 constexpr const char* altModifier = "Held with Select, switches between full screen and a window";
-constexpr const char* controlModifier = "Held with keypad key D, restarts the running rom";
+constexpr const char* controlModifier =
+    "Held with keypad key D, restarts the running rom; with Screenshot, records";
 constexpr const char* stateSlot = "Loads the rom's state from this slot; with Shift, saves it";
 
 } // namespace
@@ -57,7 +58,8 @@ const InputAction actionTable[actionCount] = {
     {36, keyboardSemantic(0x42), 0, "State slot 8", emulator, stateSlot},
     {37, keyboardSemantic(0x43), 0, "State slot 9", emulator, stateSlot},
     {38, keyboardSemantic(0x58), 0, "Screenshot", emulator,
-     "Writes the emulated display as a PNG image and says where"}, // F12
+     "Writes the emulated display as a PNG image and says where; with Control, starts or ends a "
+     "recording"}, // F12
     {39, keyboardSemantic(0x0F), 0, "Fast forward", emulator,
      "Held, runs the rom as fast as the machine can, silent"}, // Tab
     {40, keyboardSemantic(0xC7), 0, "Restart rom", emulator,

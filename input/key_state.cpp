@@ -29,8 +29,10 @@ SlotPress slotPress;
 bool fastForward = false;
 bool rewindDown = false;
 // The slots of the rom actions in the order of RomAction: the codes 40 to 44, then the
-// screenshot's 38.
-constexpr int romActionSlots[] = {37, 38, 39, 40, 41, 35};
+// screenshot's 38. The recording has no slot: it is the screenshot key with Control.
+constexpr int screenshotSlot = 35;
+constexpr int romActionSlots[] = {37, 38, 39, 40, 41, screenshotSlot};
+static_assert(std::size(romActionSlots) == static_cast<std::size_t>(RomAction::record));
 // The debugger's keys: step in or out and step over (codes 26, 27), the library's up and down,
 // page up, page down and the breakpoint toggle (codes 45-47).
 constexpr int stepInSlot = 23;
@@ -51,7 +53,7 @@ constexpr DebuggerSlot debuggerSlots[] = {
 };
 std::vector<DebuggerKey> debuggerPresses;
 constexpr std::size_t maxDebuggerPresses = 64;
-bool romActionPressed[std::size(romActionSlots)] = {};
+bool romActionPressed[static_cast<std::size_t>(RomAction::record) + 1] = {};
 // Alt with Select went down; the menu's reads come from SDL's event watch as well.
 std::atomic<bool> windowTogglePressed{false};
 
@@ -213,7 +215,9 @@ bool updateKeyStates(std::uint8_t* keys, TapRead taps) {
     const bool escape = wentDown(input, escapeSlot);
     for (std::size_t action = 0; action < std::size(romActionSlots); ++action) {
         if (wentDown(input, romActionSlots[action])) {
-            romActionPressed[action] = true;
+            const bool recordChord = romActionSlots[action] == screenshotSlot && modifiers.control;
+            romActionPressed[recordChord ? static_cast<std::size_t>(RomAction::record) : action] =
+                true;
         }
     }
     input = BufferedInput{};

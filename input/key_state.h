@@ -37,8 +37,9 @@ enum class TapRead { release, holdForFrame };
 bool updateKeyStates(std::uint8_t* keys, TapRead taps = TapRead::release);
 
 // The actions that act on the running rom from outside it, noted while it runs for the loop
-// to act on after its pass.
-enum class RomAction { restart, mute, speedIndicator, keysView, pause, screenshot };
+// to act on after its pass. `record` is the Control modifier's chord with the screenshot key
+// (Ctrl+F12), which then takes no screenshot.
+enum class RomAction { restart, mute, speedIndicator, keysView, pause, screenshot, record };
 
 // The key of the keyboard that keypad key `key` (0-15) lies on in the current key map, by what
 // it reads on the keyboard's layout; empty when no key drives it.

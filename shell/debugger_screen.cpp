@@ -214,10 +214,11 @@ void runDebuggerPass() {
     const bool escape = updateKeyStates(program.machine.keys);
     const std::vector<DebuggerKey> keys = takeDebuggerPresses();
     const bool pause = takeRomActionPress(RomAction::pause);
-    // The slot keys and the screenshot act on a running rom only: pressed here they would fire
-    // once it runs on.
+    // The slot keys, the screenshot and the recording key act on a running rom only: pressed
+    // here they would fire once it runs on.
     takeSlotPress();
     takeRomActionPress(RomAction::screenshot);
+    takeRomActionPress(RomAction::record);
     if (session.holdsFault && (escape || pause || !keys.empty() || pollAnyPress())) {
         releaseFault();
         return;

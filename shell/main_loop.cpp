@@ -17,6 +17,7 @@
 #include "shell/program.h"
 #include "shell/program_host.h"
 #include "shell/recent_rom.h"
+#include "shell/recording_key.h"
 #include "shell/restart.h"
 #include "shell/rewind.h"
 #include "shell/rom_drop.h"
@@ -125,6 +126,7 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
         emulationPass(maxInstructions);
         serveStateSlotKeys();
         serveScreenshotKey();
+        serveRecordingKey();
         break;
     case RunState::menu:
         addPendingRecentRoms();
@@ -133,6 +135,10 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
     case RunState::paused:
         runDebuggerPass();
         break;
+    }
+    // Leaving the rom for the menu ends its recording; the debugger only holds it.
+    if (program.runState == RunState::menu) {
+        finishRecording(true);
     }
     if (takeWindowTogglePress()) {
         toggleMainWindowMode();
@@ -151,5 +157,6 @@ void runMainLoop() {
     while (!program.flags.stopRequested) {
         runMainLoopPass(instructionsPerLoopPass);
     }
+    finishRecording(false);
     program.machine.silenceTone();
 }

@@ -7,9 +7,11 @@
 #include "presentation/critical_message.h"
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
+#include "presentation/sound_track.h"
 #include "presentation/steady_frames.h"
 #include "shell/debugger_screen.h"
 #include "shell/fast_forward.h"
+#include "shell/recording_key.h"
 #include "shell/rom_play.h"
 
 #include <iterator>
@@ -69,6 +71,7 @@ void ProgramHost::showErrorBox(const char* text) {
 }
 
 void ProgramHost::beep() {
+    recordBeep();
     if (fastForwarding()) {
         return;
     }
@@ -78,6 +81,7 @@ void ProgramHost::beep() {
 // The same pitch as the beep, sounding for as long as the sound timer runs. XO-CHIP's sound is
 // its pattern instead, queued frame by frame.
 void ProgramHost::setTone(bool on) {
+    recordTone(on && !profileInfo(program.machine.profile).xoChip);
     if (profileInfo(program.machine.profile).xoChip) {
         stopTone();
         return;
@@ -93,12 +97,17 @@ void ProgramHost::setTone(bool on) {
 // across the frames' edges; rendered at the device's rate, so the device resamples nothing.
 // Fast forward is silent, as the beep and the tone are.
 void ProgramHost::frameSound(Machine& machine, bool sounding) {
-    if (!sounding || !profileInfo(machine.profile).xoChip || fastForwarding()) {
+    const bool heard = !fastForwarding();
+    if (!sounding || !profileInfo(machine.profile).xoChip || (!heard && !recordingPlay())) {
         return;
     }
     std::int16_t samples[queuedSampleRate / 60];
+    static_assert(std::size(samples) == SoundTrack::frameSamples);
     renderPattern(machine, samples, std::size(samples), queuedSampleRate, patternAmplitude);
-    queueSamples(samples, std::size(samples));
+    recordPatternFrame(samples);
+    if (heard) {
+        queueSamples(samples, std::size(samples));
+    }
 }
 
 void ProgramHost::refreshKeys(Machine& machine) {

@@ -18,6 +18,8 @@ namespace {
 // Long enough to read the path.
 constexpr std::chrono::milliseconds feedbackPause{1500};
 
+} // namespace
+
 std::string screenshotFolder() {
     const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES);
     std::error_code ignored;
@@ -26,8 +28,6 @@ std::string screenshotFolder() {
     }
     return tavikDataFolder() + "/screenshots";
 }
-
-} // namespace
 
 void serveScreenshotKey() {
     if (!takeRomActionPress(RomAction::screenshot)) {

@@ -5,6 +5,7 @@
 #include "presentation/display_frame.h"
 #include "presentation/renderer.h"
 #include "shell/program.h"
+#include "shell/recording_key.h"
 #include "shell/rom_play.h"
 #include "shell/speed_meter.h"
 
@@ -23,7 +24,7 @@ std::uint64_t ownPresents = 0;
 // The picture of the rom with the line as it now reads, at once, not only with the rom's next
 // drawing.
 void showLine(const std::string& line) {
-    setCornerText(line.c_str());
+    setCornerText((recordingPlay() ? line + " - recording" : line).c_str());
     showDisplay(program.machine, shownPalette());
     ++ownPresents;
 }
@@ -38,7 +39,7 @@ void toggleSpeedIndicator() {
         ownPresents = 0;
         showLine(speedLineWaiting(program.machine));
     } else {
-        setCornerText(nullptr);
+        setCornerText(recordingPlay() ? recordingMark : nullptr);
         showDisplay(program.machine, shownPalette());
     }
 }

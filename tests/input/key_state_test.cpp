@@ -230,6 +230,24 @@ TEST_F(KeyStateTest, AChordActsAsItselfAndNeverAsItsPlainKey) {
     EXPECT_FALSE(takeRomActionPress(RomAction::restart));
 }
 
+// Control with F12 records (either Control key), and takes no screenshot; F12 alone still does.
+TEST_F(KeyStateTest, ControlWithTheScreenshotKeyRecordsInsteadOfAScreenshot) {
+    for (const SDL_Scancode control : {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}) {
+        SCOPED_TRACE(control);
+        pressKey(control);
+        tapKey(SDL_SCANCODE_F12);
+        refreshKeys();
+        EXPECT_TRUE(takeRomActionPress(RomAction::record));
+        EXPECT_FALSE(takeRomActionPress(RomAction::screenshot));
+        releaseKey(control);
+        refreshKeys();
+    }
+    tapKey(SDL_SCANCODE_F12);
+    refreshKeys();
+    EXPECT_TRUE(takeRomActionPress(RomAction::screenshot));
+    EXPECT_FALSE(takeRomActionPress(RomAction::record));
+}
+
 // A modifier held changes only its chord's key: the rom still sees every other keypad key, and
 // a keypad key D held before Control went down is held on.
 TEST_F(KeyStateTest, AModifierLeavesTheOtherKeysAlone) {

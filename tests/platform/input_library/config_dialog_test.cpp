@@ -311,7 +311,8 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
         expected.push_back(std::string("  State slot ") + slot +
                            ": Loads the rom's state from this slot; with Shift, saves it");
     }
-    expected.push_back("  Screenshot: Writes the emulated display as a PNG image and says where");
+    expected.push_back("  Screenshot: Writes the emulated display as a PNG image and says where; "
+                       "with Control, starts or ends a recording");
     expected.push_back("  Fast forward: Held, runs the rom as fast as the machine can, silent");
     expected.push_back("  Restart rom: Reloads the running rom from its file and starts it again");
     expected.push_back("  Mute: Silences the sound, or brings it back");
@@ -330,8 +331,10 @@ TEST_F(ConfigDialogTest, ActionsAreListedUnderHeadingsWithWhatTheyDo) {
              "there",
              "  Alt modifier 1: Held with Select, switches between full screen and a window",
              "  Alt modifier 2: Held with Select, switches between full screen and a window",
-             "  Control modifier 1: Held with keypad key D, restarts the running rom",
-             "  Control modifier 2: Held with keypad key D, restarts the running rom",
+             "  Control modifier 1: Held with keypad key D, restarts the running rom; with "
+             "Screenshot, records",
+             "  Control modifier 2: Held with keypad key D, restarts the running rom; with "
+             "Screenshot, records",
          }) {
         expected.push_back(row);
     }
