@@ -5,6 +5,7 @@
 #include "presentation/wav_file.h"
 #include "shell/settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -34,7 +35,9 @@ void recordFramesUpTo(DisplayRecording& display, const Machine& machine, std::ui
 bool finishRecording(DisplayRecording& display, SoundRecording& sound, const Machine& machine,
                      std::string& error) {
     const std::uint64_t frameSamples = SoundRecording::frameSamples;
-    recordFramesUpTo(display, machine, (sound.samples().size() + frameSamples - 1) / frameSamples);
+    // A run of no frame at all (no step, or a state saved halted) still shows its display.
+    const std::uint64_t frames = (sound.samples().size() + frameSamples - 1) / frameSamples;
+    recordFramesUpTo(display, machine, std::max<std::uint64_t>(frames, 1));
     sound.extendTo(display.frames() * frameSamples);
     const std::string path = display.path();
     if (!display.finish(error)) {

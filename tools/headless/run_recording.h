@@ -20,8 +20,9 @@ bool recordingFolderWritable(const std::string& path);
 // Adds frames of the display as it is now until `display` holds `frames`.
 void recordFramesUpTo(DisplayRecording& display, const Machine& machine, std::uint64_t frames);
 
-// After the run: a last frame that is only partly over counts whole, the sound is extended to
-// the frames' length, and both files are written. False, with `error` set, when either could
+// After the run: a last frame that is only partly over counts whole (a run without any frame
+// records one of its display), the sound is extended to the frames' length, and both files are
+// written. False, with `error` set, when either could
 // not be written.
 bool finishRecording(DisplayRecording& display, SoundRecording& sound, const Machine& machine,
                      std::string& error);

@@ -63,6 +63,12 @@ const RecordCase recordCases[] = {
      30,
      30,
      {{0, 0, 0, red}, {1, 0, 0, black}, {2, 0, 0, red}, {29, 0, 0, black}}},
+    {"no step at all: one frame of the display as the rom starts",
+     {"--steps", "0"},
+     {0xF0, 0x29, 0xD0, 0x05, 0x12, 0x04},
+     1,
+     1,
+     {{0, 0, 0, black}}},
     {"the 128 x 64 mode fills the same picture with smaller cells",
      {"--profile", "schip1.1", "--realtime", "--frames", "10"},
      {0x00, 0xFF, 0xF0, 0x29, 0xD0, 0x05, 0x12, 0x06}, // HIGH; LD F, V0; DRW; JP self
