@@ -1,9 +1,9 @@
 #include "tools/headless/arguments.h"
 
 #include "core/frame.h"
-#include "tools/headless/run_recording.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -209,4 +209,8 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
         return ParseResult::invalid;
     }
     return ParseResult::run;
+}
+
+std::string recordingSoundPath(const std::string& path) {
+    return std::filesystem::path(path).replace_extension(".wav").string();
 }

@@ -61,5 +61,9 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options, 
 // state's profile rules and the runner checks them once it is loaded.
 std::string pokeOutsideMemory(const std::vector<Poke>& pokes, Profile profile);
 
+// The WAV file beside a recording at `path` (--record): its name with the extension ".wav" for
+// its own.
+std::string recordingSoundPath(const std::string& path);
+
 // The text that --help prints: the usage, the profile names among it.
 std::string usageText();

@@ -4,6 +4,7 @@
 #include "presentation/published_file.h"
 #include "presentation/wav_file.h"
 #include "shell/settings.h"
+#include "tools/headless/arguments.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,10 +17,6 @@ namespace {
 constexpr Palette recordedPalette = defaultPalette(Settings::defaultPixelColor);
 
 } // namespace
-
-std::string recordingSoundPath(const std::string& path) {
-    return std::filesystem::path(path).replace_extension(".wav").string();
-}
 
 bool recordingFolderWritable(const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();

@@ -11,9 +11,6 @@
 // frame (in classic timing for every timer tick, a sixtieth of a second as the sound's), in the
 // default palette, and its sound as a WAV file of exactly as many frames beside it.
 
-// The WAV file of a recording at `path`: its name with the extension ".wav" for its own.
-std::string recordingSoundPath(const std::string& path);
-
 // Whether the files of a recording at `path` can be made in its folder; errno set when not.
 bool recordingFolderWritable(const std::string& path);
 
