@@ -77,7 +77,9 @@ void startRecording() {
     sound.setTone(program.machine.toneOn);
     nextClassicFrame = Clock::now();
     if (!speedIndicatorShown()) {
+        // At once, not only with the rom's next drawing.
         setCornerText(recordingMark);
+        showDisplay(program.machine, shownPalette());
     }
 }
 

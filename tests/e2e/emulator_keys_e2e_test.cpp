@@ -1,7 +1,8 @@
 // The keys of a running rom beyond the keypad in the real program on a desktop of its own: the
-// save-state slots, the screenshot and rewind, driven with the keyboard as a user drives them
-// and read back with screenshots.
+// save-state slots, the screenshot, the recording and rewind, driven with the keyboard as a user
+// drives them and read back with screenshots.
 #include "tests/e2e/desktop.h"
+#include "tests/support/apng_reader.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -155,6 +156,59 @@ TEST_F(EmulatorKeysE2eTest, F12WritesThePngOfTheDisplayAndSaysWhere) {
     EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
         return digitShown(shot) && !(shot == zero);
     })) << "the rom does not go on";
+}
+
+// Ctrl+F12 records: the corner says so while the rom plays on, and Ctrl+F12 again writes the
+// animated PNG and the WAV beside it, which hold what was shown: the digit 0, then 1.
+TEST_F(EmulatorKeysE2eTest, ControlF12RecordsThePlayUntilPressedAgain) {
+    Program tavik({TAVIK_PROGRAM, rom.string()});
+    ASSERT_TRUE(desktop.waitForWindow("Tavik - count.ch8"));
+    Screenshot zero;
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        zero = shot;
+        return digitShown(shot);
+    })) << "the rom did not start";
+    desktop.key("ctrl+F12");
+    // The corner's text lies above the display area.
+    const auto marked = [](const Screenshot& shot) {
+        return shot.count(textRed, 0, displayTop) > 0;
+    };
+    ASSERT_TRUE(desktop.waitForScreen(marked)) << "the corner does not say that it records";
+    desktop.press("1");
+    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        return marked(shot) && shot.count(cellRed, displayTop, displayBottom) !=
+                                   zero.count(cellRed, displayTop, displayBottom);
+    })) << "the rom does not go on while it records";
+    desktop.key("ctrl+F12");
+    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+        return digitShown(shot) && !marked(shot);
+    })) << "the corner still says that it records";
+
+    const fs::path folder = home / "data" / "Brannick" / "Tavik" / "screenshots";
+    fs::path picture;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        ++files;
+        if (entry.path().extension() == ".png") {
+            picture = entry.path();
+        }
+    }
+    ASSERT_EQ(files, 2) << "the picture and its sound";
+    ASSERT_FALSE(picture.empty());
+    const Apng apng = readApngFile(picture.string());
+    EXPECT_EQ(apng.width, 512);
+    EXPECT_EQ(apng.height, 256);
+    ASSERT_GE(apng.frames.size(), 2u) << "the digits 0 and 1";
+    // The digit 0 (14 cells) first, the digit 1 (8 cells) last, 8 x 8 pixels a cell.
+    const auto lit = [&](std::size_t frame) {
+        return std::count_if(apng.frames[frame].pixels.begin(), apng.frames[frame].pixels.end(),
+                             [&](std::uint8_t entry) { return apng.palette[entry] == 0xFF0000; });
+    };
+    EXPECT_EQ(lit(0), 14 * 64);
+    EXPECT_EQ(lit(apng.frames.size() - 1), 8 * 64);
+    const fs::path sound = fs::path(picture).replace_extension(".wav");
+    ASSERT_TRUE(fs::is_regular_file(sound));
+    EXPECT_EQ(fs::file_size(sound), 44 + apng.displayedFrames() * 800 * 2);
 }
 
 } // namespace
