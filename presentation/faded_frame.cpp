@@ -1,5 +1,6 @@
 #include "presentation/faded_frame.h"
 
+#include "presentation/backdrop.h"
 #include "presentation/cell_grid.h"
 #include "presentation/corner_text.h"
 #include "presentation/display_frame.h"
@@ -73,6 +74,7 @@ void renderFadedPicture(const Machine& machine, const PhosphorFade& fade, const 
     const Palette shown = cellPalette(machine, palette);
     graphicsBeginScene(device);
     graphicsClear(device);
+    fillBackdrop(machine);
     // The cleared screen is black: the display area is filled only for another colour.
     if (shown[0] != 0xFF000000) {
         const GraphicsRect area{static_cast<int>(displayLeft), static_cast<int>(displayTop),
