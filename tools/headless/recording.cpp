@@ -1,9 +1,8 @@
 #include "tools/headless/recording.h"
 
 #include "core/little_endian.h"
-#include "tools/headless/output_file.h"
 
-#include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -44,7 +43,7 @@ void SoundRecording::extendTo(std::uint64_t atSample) {
     }
 }
 
-bool SoundRecording::write(std::FILE* file) const {
+bool SoundRecording::write(PendingFile& file) const {
     const auto dataBytes = static_cast<std::uint32_t>(samples_.size() * 2);
     std::vector<std::uint8_t> bytes = {'R', 'I', 'F', 'F'};
     bytes.reserve(44 + dataBytes);
@@ -62,6 +61,5 @@ bool SoundRecording::write(std::FILE* file) const {
     for (const std::int16_t sample : samples_) {
         appendLittleU16(bytes, static_cast<std::uint16_t>(sample));
     }
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    return closeWrittenFile(file);
+    return file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
