@@ -115,6 +115,24 @@ ReadResult readWholeFile(const std::string& path, std::size_t largest, std::stri
     return result;
 }
 
+std::string readFileStart(const std::string& path, std::size_t count) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return {};
+    }
+    std::string start(count, '\0');
+    struct stat status;
+    ssize_t got = -1;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        do {
+            got = read(fd, start.data(), count);
+        } while (got < 0 && errno == EINTR);
+    }
+    close(fd);
+    start.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return start;
+}
+
 PendingFile::PendingFile(const std::string& path, mode_t mode) : path_(path) {
     fd_ = open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd_ >= 0) {

@@ -17,6 +17,10 @@ enum class ReadResult { Read, Missing, Unreadable, TooLarge };
 // when it holds more than `largest` bytes, found from its size before a byte is read.
 ReadResult readWholeFile(const std::string& path, std::size_t largest, std::string* contents);
 
+// The first `count` bytes of the regular file at `path`, fewer when it is shorter; empty when
+// it cannot be read. Never blocks, as readWholeFile.
+std::string readFileStart(const std::string& path, std::size_t count);
+
 // A complete file made beside the file it becomes before it takes that name, so that the name
 // never stands for a part of it. The bytes go to an unnamed temporary file where the file
 // system allows it, to a named one ("<file>.saving-XXXXXX") otherwise; the destructor removes
