@@ -360,6 +360,45 @@ TEST_F(ShellTest, PressesInABurstAreEachHandledInOrder) {
     EXPECT_FALSE(program.flags.stopRequested);
 }
 
+// A gamepad at the menu: the D-pad's up and down move the highlight and A selects, as the
+// arrows and Return do; the pad's other buttons (B here) leave the menu alone.
+TEST_F(ShellTest, TheGamepadsDirectionsAndAButtonDriveTheMenu) {
+    const auto tap = [](SDL_GameControllerButton button) {
+        for (const Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.cbutton.button = static_cast<Uint8>(button);
+            event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&event);
+        }
+    };
+    runPasses(3);
+    const struct {
+        int from;
+        SDL_GameControllerButton button;
+        int to;
+    } moves[] = {
+        {0, SDL_CONTROLLER_BUTTON_DPAD_UP, 5},   {5, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0},
+        {3, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 4}, {3, SDL_CONTROLLER_BUTTON_B, 3},
+        {3, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 3},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.button);
+        program.menuSelection = move.from;
+        tap(move.button);
+        runPasses(3);
+        EXPECT_EQ(program.menuSelection, move.to);
+        EXPECT_FALSE(emulating());
+    }
+    program.menuSelection = 1;
+    tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    tap(SDL_CONTROLLER_BUTTON_A); // "Resume emulation" with no rom loaded
+    ASSERT_TRUE(runPassesUntil([] { return std::string_view(messageText) == "No rom loaded!"; }));
+    EXPECT_EQ(program.menuSelection, 2);
+}
+
 // With nothing pressed the menu rests: once its frame is on screen and the window has settled,
 // passes draw nothing. A press draws it anew at once, and so does anything else presented.
 TEST_F(ShellTest, MenuDrawsOnlyWhatChanged) {
