@@ -16,7 +16,6 @@
 #include "shell/mute.h"
 #include "shell/program.h"
 #include "shell/program_host.h"
-#include "shell/recent_rom.h"
 #include "shell/restart.h"
 #include "shell/rewind.h"
 #include "shell/rom_drop.h"
@@ -127,7 +126,6 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
         serveScreenshotKey();
         break;
     case RunState::menu:
-        addPendingRecentRoms();
         runMenuPass();
         break;
     case RunState::paused:
