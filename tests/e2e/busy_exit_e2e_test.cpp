@@ -1,6 +1,6 @@
 // The end of the program after a critical message, on a machine whose every core is busy: the
 // key that answers the message ends the process at once, since nothing is left for the exit to
-// do (the recently used files heard of the rom when it started).
+// do: the recently used files heard of the rom when it started, without GTK.
 #include "tests/e2e/desktop.h"
 
 #include <algorithm>
@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -20,6 +22,11 @@ using Clock = std::chrono::steady_clock;
 
 bool plainTextShown(const Screenshot& shot) {
     return shot.count(textRed) > 300 && shot.count(menuGreen) == 0;
+}
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // A busy loop on every core, for as long as it lives.
@@ -58,6 +65,15 @@ TEST(BusyExit, AKeyEndsTheProgramAfterACriticalMessageAtOnceWithEveryCoreBusy) {
         Program tavik({TAVIK_PROGRAM, rom.string()});
         ASSERT_TRUE(desktop.waitForWindow("Tavik - faulty.ch8")) << "round " << round;
         ASSERT_TRUE(desktop.waitForScreen(plainTextShown)) << "round " << round;
+        if (round == 0) {
+            // Before any key: the rom is listed already, and GTK was never loaded for it.
+            EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot&) {
+                return contentsOf(home / "data" / "recently-used.xbel")
+                           .find("href=\"file://" + rom.string() + "\"") != std::string::npos;
+            })) << "the rom is not among the recently used files while it runs";
+            const std::string maps = contentsOf("/proc/" + std::to_string(tavik.id()) + "/maps");
+            EXPECT_EQ(maps.find("libgtk-3"), std::string::npos) << "GTK is loaded";
+        }
         const BusyCores busy;
         desktop.key("x");
         // From the moment the key is with the X server to the end of the process.
