@@ -262,9 +262,10 @@ FolderLock::FolderLock(const std::string& folder) {
             fd_ = candidate;
             return;
         }
-        if ((errno != EWOULDBLOCK && errno != EINTR) ||
-            std::chrono::steady_clock::now() >= deadline) {
-            timedOut_ = errno == EWOULDBLOCK;
+        const int failure = errno;
+        const bool waiting = failure == EWOULDBLOCK || failure == EINTR;
+        if (!waiting || std::chrono::steady_clock::now() >= deadline) {
+            timedOut_ = waiting;
             close(candidate);
             return;
         }
