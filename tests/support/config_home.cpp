@@ -76,6 +76,13 @@ std::set<std::string> ConfigHomeTest::namesLeftByKilledSaves(
             return left;
         }
         const pid_t child = fork();
+        if (child < 0) {
+            // Never a kill of -1, which would reach every process of this user.
+            ADD_FAILURE() << "no child could be started";
+            close(ready[0]);
+            close(ready[1]);
+            return left;
+        }
         if (child == 0) {
             close(ready[0]);
             for (int n = 0;; ++n) {

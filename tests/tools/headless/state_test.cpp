@@ -184,6 +184,7 @@ TEST(HeadlessStates, ARunKilledMidwayLeavesTheOldFilesWhole) {
     int output[2];
     ASSERT_EQ(pipe(output), 0);
     const pid_t child = fork();
+    ASSERT_GE(child, 0) << "no child could be started";
     if (child == 0) {
         dup2(output[1], STDOUT_FILENO);
         close(output[0]);
