@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -209,6 +210,48 @@ TEST(HeadlessStates, ARunKilledMidwayLeavesTheOldFilesWhole) {
         ++names;
     }
     EXPECT_EQ(names, files.size());
+}
+
+// A disk that fills up while the state is written (a file size limit stands for it here) fails
+// the run with its reason and leaves the old state whole, with nothing beside it.
+TEST(HeadlessStates, AStateThatCannotBeWrittenWholeLeavesTheOldOne) {
+    const std::string rom = writeRom("short", {0x70, 0x01, 0x12, 0x00});
+    const std::string folder = temporaryPath("full");
+    std::filesystem::create_directory(folder);
+    const std::string state = folder + "/state.tvs";
+    std::ofstream(state) << "old state";
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0) << "no child could be started";
+    if (child == 0) {
+        dup2(errors[1], STDERR_FILENO);
+        close(errors[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024}; // a state of 4 KiB of memory is larger
+        setrlimit(RLIMIT_FSIZE, &limit);
+        execl(TAVIK_HEADLESS, TAVIK_HEADLESS, "--steps", "10", "--save-state", state.c_str(),
+              rom.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(errors[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(errors[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_EQ(said, "tavik-headless: cannot write " + state + ": File too large\n");
+    const Bytes kept = readFile(state);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "old state");
+    std::size_t names = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++names;
+    }
+    EXPECT_EQ(names, 1u);
 }
 
 // A classic state keeps its register delay: the resumed run's sound is the tail of the whole

@@ -1,23 +1,13 @@
 #include "platform/files/files.h"
 
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <random>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
-
-// How long a save waits for another process's save: far longer than one takes, short enough
-// that a user who asked for it is not left waiting.
-constexpr auto lockWait = std::chrono::seconds(2);
 
 constexpr const char* temporaryInfix = ".saving-";
 constexpr char temporaryAlphabet[] =
@@ -63,75 +53,6 @@ bool linkUnnamed(int fd, const std::string& path) {
 }
 
 } // namespace
-
-ReadResult readWholeFile(const std::string& path, std::size_t largest, std::string* contents) {
-    contents->clear();
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) {
-        // ENOTDIR: a file stands where one of the folders must be, so this file cannot exist.
-        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return ReadResult::Unreadable;
-    }
-    // O_NONBLOCK: the file may have been swapped for a FIFO since the check; the descriptor's
-    // own type is what counts.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
-    }
-    ReadResult result = ReadResult::Read;
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        result = ReadResult::Unreadable;
-    } else if (static_cast<std::uintmax_t>(status.st_size) > largest) {
-        result = ReadResult::TooLarge;
-    } else {
-        // Reading stops as soon as more than `largest` bytes came: a file that grew since its
-        // size was read is still found too large, and is never read whole.
-        char buffer[8192];
-        for (;;) {
-            const ssize_t got = read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got < 0) {
-                result = ReadResult::Unreadable;
-                break;
-            }
-            if (got == 0) {
-                break;
-            }
-            if (static_cast<std::size_t>(got) > largest - contents->size()) {
-                result = ReadResult::TooLarge;
-                break;
-            }
-            contents->append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-    close(fd);
-    if (result != ReadResult::Read) {
-        contents->clear();
-    }
-    return result;
-}
-
-std::string readFileStart(const std::string& path, std::size_t count) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        return {};
-    }
-    std::string start(count, '\0');
-    struct stat status;
-    ssize_t got = -1;
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        do {
-            got = read(fd, start.data(), count);
-        } while (got < 0 && errno == EINTR);
-    }
-    close(fd);
-    start.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    return start;
-}
 
 PendingFile::PendingFile(const std::string& path, mode_t mode) : path_(path) {
     fd_ = open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
@@ -251,34 +172,6 @@ bool PendingFile::create(const std::string& path) {
     return true;
 }
 
-FolderLock::FolderLock(const std::string& folder) {
-    const int candidate = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (candidate < 0) {
-        return;
-    }
-    const auto deadline = std::chrono::steady_clock::now() + lockWait;
-    for (;;) {
-        if (flock(candidate, LOCK_EX | LOCK_NB) == 0) {
-            fd_ = candidate;
-            return;
-        }
-        const int failure = errno;
-        const bool waiting = failure == EWOULDBLOCK || failure == EINTR;
-        if (!waiting || std::chrono::steady_clock::now() >= deadline) {
-            timedOut_ = waiting;
-            close(candidate);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
-
-FolderLock::~FolderLock() {
-    if (fd_ >= 0) {
-        close(fd_); // closing the last descriptor of the folder lets the lock go
-    }
-}
-
 void removeStaleTemporaries(const std::string& path) {
     const std::string fileName = baseName(path);
     DIR* folder = opendir(folderOf(path).c_str());
@@ -297,43 +190,10 @@ void removeStaleTemporaries(const std::string& path) {
     closedir(folder);
 }
 
-std::string refusedDestination(const std::string& path) {
-    struct stat status;
-    if (lstat(path.c_str(), &status) != 0) {
-        return {};
-    }
-    if (S_ISLNK(status.st_mode)) {
-        return "it is a symbolic link";
-    }
-    return S_ISREG(status.st_mode) ? std::string() : "it is not a regular file";
-}
-
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string writeWholeFile(const std::string& path, std::string_view contents, mode_t mode) {
-    const std::string folder = folderOf(path);
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    const FolderLock lock(folder);
-    if (!lock.held()) {
-        return lock.busy() ? "another save held the folder" : "its folder cannot be opened";
-    }
-    if (std::string refused = refusedDestination(path); !refused.empty()) {
-        return refused;
-    }
-    removeStaleTemporaries(path);
-    PendingFile file(path, mode);
-    struct stat status;
-    const bool replacing = lstat(path.c_str(), &status) == 0;
-    if (file.ready() && file.write(contents) &&
-        (!replacing || file.setMode(status.st_mode & 07777)) && file.replace()) {
-        return {};
-    }
-    return std::strerror(file.error());
 }
