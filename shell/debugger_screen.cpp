@@ -24,7 +24,7 @@ constexpr const char* keyList =
     "F11 one instruction   Shift+F11 up to the return   F10 one, a call as a whole\n"
     "Shift+F10 one instruction back   Up/Down, Page Up/Page Down move the cursor\n"
     "B or Space breakpoint on the cursor's line   P or Pause run on to a breakpoint\n"
-    "Escape the menu";
+    "F1-F9 load a state, with Shift save it   F12 screenshot   Escape the menu";
 // The cursor's move for Page Up and Page Down, in instructions.
 constexpr int pageLines = 16;
 
