@@ -157,6 +157,9 @@ struct MachineState {
 // its range, and says which.
 inline constexpr std::uint16_t machineStateFormatVersion = 3;
 
+// The bytes that serialize writes for a machine with the largest memory: the most it writes.
+inline constexpr std::size_t largestMachineStateSize = 2246 + MachineState::memoryCapacity;
+
 std::vector<std::uint8_t> serialize(const MachineState& state);
 
 // Reads `size` bytes written by serialize into `state`; an empty string when they were

@@ -15,7 +15,75 @@ bool startsWithRefusedMark(const std::uint8_t* bytes) {
     return bytes[0] == refusedMark && bytes[1] == refusedMark;
 }
 
+// The endings of rom files, lower case: the usual ones, and the generic ones of rom collections.
+constexpr std::string_view romExtensions[] = {"ch8",   "c8",  "chip8", "sc8",
+                                              "schip", "xo8", "bin",   "rom"};
+constexpr std::size_t longestExtension = 5;
+
+struct FileSignature {
+    std::string_view bytes;
+    const char* kind;
+};
+
+constexpr FileSignature otherFormats[] = {
+    {"\x89PNG\r\n\x1a\n", "a PNG image"},
+    {"\xff\xd8\xff", "a JPEG image"},
+    {"GIF87a", "a GIF image"},
+    {"GIF89a", "a GIF image"},
+    {"PK\x03\x04", "a ZIP archive"},
+    {"PK\x05\x06", "a ZIP archive"},
+    {"%PDF-", "a PDF document"},
+    {"\x7f"
+     "ELF",
+     "a program (ELF)"},
+};
+
+char lowered(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The extension of `fileName`'s last part, lower case; empty when it has none.
+std::string extensionOf(std::string_view fileName) {
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::string_view name =
+        slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::size_t dot = name.find_last_of('.');
+    // A name that starts with its only dot (".hidden") has no extension.
+    if (dot == std::string_view::npos || dot == 0 || name.size() - dot - 1 > longestExtension) {
+        return {};
+    }
+    std::string extension;
+    bool letter = false;
+    for (const char c : name.substr(dot + 1)) {
+        const char low = lowered(c);
+        const bool isLetter = low >= 'a' && low <= 'z';
+        if (!isLetter && !(c >= '0' && c <= '9')) {
+            return {};
+        }
+        letter = letter || isLetter;
+        extension += low;
+    }
+    return letter ? extension : std::string();
+}
+
 } // namespace
+
+std::string plainlyNoRom(std::string_view fileName, const std::uint8_t* head, std::size_t size) {
+    const std::string_view start(reinterpret_cast<const char*>(head),
+                                 std::min(size, fileSignatureLength));
+    for (const FileSignature& format : otherFormats) {
+        if (start.substr(0, format.bytes.size()) == format.bytes) {
+            return std::string("Not a rom: the file is ") + format.kind + ".";
+        }
+    }
+    const std::string extension = extensionOf(fileName);
+    if (!extension.empty() && std::find(std::begin(romExtensions), std::end(romExtensions),
+                                        extension) == std::end(romExtensions)) {
+        return "Not a rom: a file ending in ." + extension +
+               " is none (roms end in .ch8, .c8, .sc8, .xo8 or nothing).";
+    }
+    return {};
+}
 
 RomVerdict romTooLarge(std::uint32_t memoryLimit) {
     static_assert(std::all_of(std::begin(profiles), std::end(profiles), [](const ProfileInfo& p) {

@@ -1,17 +1,16 @@
 #include "presentation/screenshot.h"
 
+#include "platform/files/files.h"
 #include "presentation/cell_grid.h"
 #include "presentation/png_chunks.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <iterator>
+#include <string_view>
 #include <tuple>
-#include <unistd.h>
 #include <zlib.h>
 
 int screenshotCellSize(const MachineState& state) {
@@ -72,27 +71,25 @@ std::string writeScreenshot(const MachineState& state, const Palette& palette,
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     const std::vector<std::uint8_t> png =
         screenshotPng(state, screenshotCellSize(state), palette, quarterTurns);
+    // The image is complete before it takes a name, and the name is only ever a new one: an
+    // earlier screenshot of the same second is never written over, and a failure midway (a full
+    // disk, a kill) leaves no part of an image.
+    PendingFile file(folder + "/tavik-" + stamp + ".png", 0644);
+    if (!file.ready() ||
+        !file.write(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()))) {
+        error = std::strerror(file.error());
+        return {};
+    }
     for (int copy = 1; copy < 100; ++copy) {
         const std::string path =
             folder + "/tavik-" + stamp + (copy == 1 ? "" : "-" + std::to_string(copy)) + ".png";
-        // O_EXCL: an earlier screenshot of the same second is never written over.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno == EEXIST) {
-            continue;
+        if (file.create(path)) {
+            return path;
         }
-        if (fd < 0) {
-            error = std::strerror(errno);
+        if (file.error() != 0) {
+            error = std::strerror(file.error());
             return {};
         }
-        const bool written =
-            ::write(fd, png.data(), png.size()) == static_cast<ssize_t>(png.size());
-        const int writeError = errno;
-        if (::close(fd) != 0 || !written) {
-            error = std::strerror(written ? errno : writeError);
-            ::unlink(path.c_str());
-            return {};
-        }
-        return path;
     }
     error = "too many screenshots in this second";
     return {};

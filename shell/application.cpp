@@ -65,7 +65,7 @@ void shutdownApplication() {
     releaseRenderer();
     watchMenuPresses(false);
     JV_Destroy();
-    addPendingRecentRoms();
+    stopRecentRoms();
     keepChangedFlags(); // the rom may have stored them under the debugger's steps
     saveWindowPlace();
     destroyMainWindow();

@@ -15,6 +15,8 @@
 #include "shell/program_host.h"
 #include "shell/restart.h"
 #include "shell/rom_play.h"
+#include "shell/screenshot_key.h"
+#include "shell/state_slots.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ constexpr const char* keyList =
     "F11 one instruction   Shift+F11 up to the return   F10 one, a call as a whole\n"
     "Shift+F10 one instruction back   Up/Down, Page Up/Page Down move the cursor\n"
     "B or Space breakpoint on the cursor's line   P or Pause run on to a breakpoint\n"
-    "Escape the menu";
+    "F1-F9 load a state, with Shift save it   F12 screenshot   Escape the menu";
 // The cursor's move for Page Up and Page Down, in instructions.
 constexpr int pageLines = 16;
 
@@ -193,6 +195,28 @@ bool serveKey(DebuggerKey key) {
     return true;
 }
 
+// A state saved here is the held machine; one loaded here is held in its turn, the panels
+// showing it as a new stop: its registers marked against the machine before it, the cursor on
+// its PC, and no way back across it for Shift+F10.
+void serveSlotKey(SlotPress press) {
+    Machine& machine = program.machine;
+    if (press.save) {
+        session.message = saveStateSlot(machine, loadedRomSha1(), press.slot);
+        return;
+    }
+    bool loaded = false;
+    const std::string text = loadStateSlot(machine, loadedRomSha1(), press.slot, loaded);
+    if (!loaded) {
+        session.message = text;
+        return;
+    }
+    restoreRomQuirks();
+    // A frame stepped into halfway belongs to the machine that was replaced.
+    frameInstructions = 0;
+    debugger.forgetHistory();
+    stopHere(text);
+}
+
 } // namespace
 
 void openDebugger(const std::string& reason) {
@@ -214,10 +238,9 @@ void runDebuggerPass() {
     const bool escape = updateKeyStates(program.machine.keys);
     const std::vector<DebuggerKey> keys = takeDebuggerPresses();
     const bool pause = takeRomActionPress(RomAction::pause);
-    // The slot keys, the screenshot and the recording key act on a running rom only: pressed
-    // here they would fire once it runs on.
-    takeSlotPress();
-    takeRomActionPress(RomAction::screenshot);
+    const SlotPress slot = takeSlotPress();
+    const bool screenshot = takeRomActionPress(RomAction::screenshot);
+    // The recording key acts on a running rom only: pressed here it would fire once it runs on.
     takeRomActionPress(RomAction::record);
     if (session.holdsFault && (escape || pause || !keys.empty() || pollAnyPress())) {
         releaseFault();
@@ -244,6 +267,17 @@ void runDebuggerPass() {
     }
     if (session.busy) {
         advanceGoal();
+        changed = true;
+    }
+    // The moment the rom is held at is what one keeps: the slot keys and the screenshot act on
+    // it here as on a running rom, their text in the message line. While a step runs long they
+    // wait for it, as the stepping keys do.
+    if (slot.slot != 0 && !session.busy && !program.machine.halted) {
+        serveSlotKey(slot);
+        changed = true;
+    }
+    if (screenshot && !session.busy) {
+        session.message = takeScreenshot();
         changed = true;
     }
     for (const DebuggerKey key : keys) {

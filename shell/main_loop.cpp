@@ -17,7 +17,6 @@
 #include "shell/mute.h"
 #include "shell/program.h"
 #include "shell/program_host.h"
-#include "shell/recent_rom.h"
 #include "shell/recording_key.h"
 #include "shell/restart.h"
 #include "shell/rewind.h"
@@ -132,7 +131,6 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
         serveRecordingKey();
         break;
     case RunState::menu:
-        addPendingRecentRoms();
         runMenuPass();
         break;
     case RunState::paused:

@@ -93,11 +93,33 @@ bool isInputEvent(Uint32 type) {
     }
 }
 
+// What a gamepad's own buttons do at the menu, as the arrows and Return do: the D-pad's up and
+// down move the highlight, the first face button (A) selects. They play the keypad while a rom
+// runs, so the menu reads them from the pad's event itself rather than from the key map.
+int padMenuAction(const SDL_Event& event) {
+    if (event.type != SDL_CONTROLLERBUTTONDOWN) {
+        return actionNone;
+    }
+    switch (event.cbutton.button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return actionUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return actionDown;
+    case SDL_CONTROLLER_BUTTON_A:
+        return actionSelect;
+    default:
+        return actionNone;
+    }
+}
+
 int SDLCALL readEachInputEvent(void*, SDL_Event* event) {
     if (listening.load() && isInputEvent(event->type)) {
+        // The library is read all the same, so that what it reports of this event (the keypad
+        // key the button plays) is taken now and not later.
         const int action = pollAction();
-        if (action != actionNone) {
-            presses.push(action);
+        const int padAction = padMenuAction(*event);
+        if (padAction != actionNone || action != actionNone) {
+            presses.push(padAction != actionNone ? padAction : action);
         }
     }
     return 0;

@@ -1,12 +1,12 @@
 #pragma once
 
-// The desktop's recently used files hear of each rom that started (addRecentRom). The first
-// addition loads GTK, which holds the loop for a moment, long enough for a key pressed and let
-// go meanwhile to be lost to a rom that waits for it: the roms are added once the menu is back,
-// where a late key is still a press, or as the program ends.
+// The desktop's recently used files hear of each rom as it starts (addRecentRom), from a thread
+// of their own: the file is read and written there, off the path that the user waits on, and
+// nothing is left to do when the program ends.
 
-// Keeps `path`, a rom just accepted, for the next addPendingRecentRoms.
+// Hands `path`, a rom just accepted, to the thread that adds it; returns at once.
 void noteRecentRom(const char* path);
 
-// Adds the roms noted since the last call, oldest first.
-void addPendingRecentRoms();
+// Ends that thread as the program ends: an addition under way is finished (a few milliseconds,
+// since no GTK is loaded for it), those not begun yet are dropped.
+void stopRecentRoms();

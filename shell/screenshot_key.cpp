@@ -29,16 +29,18 @@ std::string screenshotFolder() {
     return tavikDataFolder() + "/screenshots";
 }
 
+std::string takeScreenshot() {
+    std::string error;
+    const std::string path = writeScreenshot(program.machine.state(), shownPalette(),
+                                             screenshotFolder(), error, displayQuarterTurns);
+    return path.empty() ? "The screenshot could not be written: " + error + "."
+                        : "Screenshot written to\n" + path;
+}
+
 void serveScreenshotKey() {
     if (!takeRomActionPress(RomAction::screenshot)) {
         return;
     }
-    Machine& machine = program.machine;
-    std::string error;
-    const std::string path = writeScreenshot(machine.state(), shownPalette(), screenshotFolder(),
-                                             error, displayQuarterTurns);
-    const std::string text = path.empty() ? "The screenshot could not be written: " + error + "."
-                                          : "Screenshot written to\n" + path;
-    showFeedback(text.c_str(), feedbackPause);
-    machine.host->renderFrame(machine);
+    showFeedback(takeScreenshot().c_str(), feedbackPause);
+    program.machine.host->renderFrame(program.machine);
 }

@@ -2,9 +2,12 @@
 
 #include <string>
 
-// After each pass of a running rom: the screenshot key writes the emulated display as a PNG
-// image (presentation/screenshot.h), in the current colour of lit cells, into the desktop's
-// pictures folder (or Tavik's data folder's "screenshots" without one), and says where.
+// Writes the emulated display as a PNG image (presentation/screenshot.h), in the current colour
+// of lit cells, into the desktop's pictures folder (or Tavik's data folder's "screenshots"
+// without one); returns the text that says where, or why it could not be written.
+std::string takeScreenshot();
+
+// After each pass of a running rom: the screenshot key takes a screenshot and says where.
 void serveScreenshotKey();
 
 // Where screenshots and recordings go: the desktop's pictures folder, else Tavik's data

@@ -1,7 +1,7 @@
 #include "shell/state_slots.h"
 
 #include "input/key_state.h"
-#include "platform/registry/settings_file.h"
+#include "platform/files/files.h"
 #include "platform/registry/user_folders.h"
 #include "platform/rom_database/rom_database.h"
 #include "shell/held_keys.h"
@@ -10,7 +10,7 @@
 #include "shell/rom_play.h"
 
 #include <chrono>
-#include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -30,12 +30,10 @@ std::string stateSlotPath(const RomDigest& rom, int slot) {
 std::string saveStateSlot(const Machine& machine, const RomDigest& rom, int slot) {
     const std::string path = stateSlotPath(rom, slot);
     const std::vector<std::uint8_t> bytes = writeSaveState(machine.state(), rom);
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-    const SettingsFileLock lock(path);
-    if (!lock.held() ||
-        !replaceSettingsFile(path, std::string(bytes.begin(), bytes.end()), false)) {
-        return "The state could not be saved in " + slotName(slot) + ".";
+    const std::string refusal = writeWholeFile(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0600);
+    if (!refusal.empty()) {
+        return "The state could not be saved in " + slotName(slot) + ": " + refusal + ".";
     }
     return "State saved in " + slotName(slot) + ".";
 }
@@ -43,11 +41,15 @@ std::string saveStateSlot(const Machine& machine, const RomDigest& rom, int slot
 std::string loadStateSlot(Machine& machine, const RomDigest& rom, int slot, bool& loaded) {
     loaded = false;
     std::string contents;
-    switch (readSettingsFile(stateSlotPath(rom, slot), &contents)) {
+    switch (readWholeFile(stateSlotPath(rom, slot), largestSaveStateSize, &contents)) {
     case ReadResult::Missing:
         return "No state saved in " + slotName(slot) + " for this rom.";
     case ReadResult::Unreadable:
         return "The state of " + slotName(slot) + " cannot be read.";
+    case ReadResult::TooLarge:
+        return "The state of " + slotName(slot) +
+               " was refused: the file is too large to be a "
+               "save state.";
     case ReadResult::Read:
         break;
     }

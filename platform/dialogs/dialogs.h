@@ -22,10 +22,11 @@ void setAfterDialog(AfterDialog after);
 // another file): a box says so.
 bool openFileDialog(char* path, std::size_t capacity, const char* startFolder);
 
-// Adds the rom file at `path`, just accepted, to the desktop's recently used files (GTK's recent
-// manager), where the open-file dialogs of every program list it under "Recent"; the folders of
-// the last five are also the shortcuts of openFileDialog. Says nothing when GTK cannot be loaded
-// or finds no display: the list is a convenience.
+// Adds the rom file at `path`, just accepted, to the desktop's recently used files (the file that
+// GTK's recent manager keeps), where the open-file dialogs of every program list it under
+// "Recent"; the folders of the last five are also the shortcuts of openFileDialog. Loads no GTK
+// and may be called from any thread. Says nothing when the file cannot be written: the list is
+// a convenience.
 void addRecentRom(const char* path);
 
 // A slot of the custom colours that holds none yet; it is not a colour (its top byte is set).

@@ -46,13 +46,6 @@ void configureKeys() {
     }
 }
 
-void addRecentRom(const char* path) {
-    // Silent: a program without its GTK module just has no recent roms.
-    if (const GtkModule* gtk = gtkModule()) {
-        gtk->addRecentRom(path);
-    }
-}
-
 int runTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure) {
     const GtkModule* gtk = dialogModule((std::string("The ") + layout.caption + " dialog").c_str());
     return gtk != nullptr ? gtk->runTemplateDialog(layout, procedure) : -1;

@@ -1,5 +1,6 @@
 #include "platform/dialogs/dialogs_none.h"
 
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -20,6 +21,13 @@ RecentRomHandler& recentHandler() {
     return installed;
 }
 
+// The recent roms are added from a thread of the program's own, while the test sets its handler
+// on the main thread.
+std::mutex& recentHandlerLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace
 
 void setFileDialogHandler(FileDialogHandler handler) {
@@ -31,6 +39,7 @@ void setColorDialogHandler(ColorDialogHandler handler) {
 }
 
 void setRecentRomHandler(RecentRomHandler handler) {
+    const std::lock_guard guard(recentHandlerLock());
     recentHandler() = std::move(handler);
 }
 
@@ -43,7 +52,12 @@ bool chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]) {
 }
 
 void addRecentRom(const char* path) {
-    if (recentHandler()) {
-        recentHandler()(path);
+    RecentRomHandler handler;
+    {
+        const std::lock_guard guard(recentHandlerLock());
+        handler = recentHandler();
+    }
+    if (handler) {
+        handler(path);
     }
 }

@@ -6,5 +6,5 @@
 // What libtavik-gtk.so offers the program: the desktop's boxes and dialogs, over GTK.
 extern "C" const GtkModule tavik_gtk_module{
     gtkModuleVersion, messageBox,    setAfterDialog,    openFileDialog,
-    chooseColor,      configureKeys, runTemplateDialog, addRecentRom,
+    chooseColor,      configureKeys, runTemplateDialog,
 };

@@ -1,8 +1,5 @@
 #include "platform/dialogs/recent_roms.h"
 
-#include "platform/dialogs/dialogs.h"
-#include "platform/gtk/modal.h"
-
 #include <algorithm>
 #include <ctime>
 #include <gtk/gtk.h>
@@ -24,35 +21,6 @@ bool addedByTavik(GtkRecentInfo* info, std::time_t* when) {
 }
 
 } // namespace
-
-void addRecentRom(const char* path) {
-    if (!gtkReady()) {
-        return;
-    }
-    gchar* absolute = g_canonicalize_filename(path, nullptr);
-    gchar* uri = g_filename_to_uri(absolute, nullptr, nullptr);
-    g_free(absolute);
-    if (uri == nullptr) {
-        return;
-    }
-    gchar* contentType = g_content_type_guess(path, nullptr, 0, nullptr);
-    gchar* mimeType = g_content_type_get_mime_type(contentType);
-    GtkRecentData data{};
-    data.mime_type =
-        mimeType != nullptr ? mimeType : const_cast<gchar*>("application/octet-stream");
-    data.app_name = const_cast<gchar*>(applicationName);
-    data.app_exec = const_cast<gchar*>("tavik %f");
-    GtkRecentManager* manager = gtk_recent_manager_get_default();
-    if (gtk_recent_manager_add_full(manager, uri, &data)) {
-        // The manager writes its file from a timeout of GLib's main loop, which runs only while
-        // a dialog is open; its "changed" signal writes it at once, and the timeout then finds
-        // nothing left to write.
-        g_signal_emit_by_name(manager, "changed");
-    }
-    g_free(mimeType);
-    g_free(contentType);
-    g_free(uri);
-}
 
 void addRecentRomFolders(GtkWidget* chooser) {
     std::vector<std::pair<std::time_t, std::string>> roms;

@@ -19,7 +19,7 @@ struct DialogTemplate;
 
 // Raised whenever the table changes, so that a module left over from another build is refused
 // rather than called wrongly.
-inline constexpr std::uint32_t gtkModuleVersion = 2;
+inline constexpr std::uint32_t gtkModuleVersion = 3;
 
 struct GtkModule {
     std::uint32_t version;
@@ -30,7 +30,6 @@ struct GtkModule {
     void (*configureKeys)();
     int (*runTemplateDialog)(const DialogTemplate& layout,
                              bool (*procedure)(DialogWindow& dialog, DialogMessage& message));
-    void (*addRecentRom)(const char* path);
 };
 
 // Loads the module on the first call, from beside the program (TAVIK_GTK_MODULE, relative to

@@ -30,6 +30,7 @@ GKeyFile* loadKeyFile(const std::string& filePath, LoadFailure* failure = nullpt
         result = LoadFailure::Missing;
         break;
     case ReadResult::Unreadable:
+    case ReadResult::TooLarge:
         result = LoadFailure::Unreadable;
         break;
     case ReadResult::Read:

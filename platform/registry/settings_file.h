@@ -1,21 +1,21 @@
 #pragma once
 
+#include "platform/files/files.h"
+
+#include <memory>
 #include <string>
 
 // The settings file as bytes on disk: read without ever blocking, replaced in one atomic step,
 // one process at a time.
 
-enum class ReadResult { Read, Missing, Unreadable };
-
-// Reads the whole file at `path`. Unreadable when it exists but is not a regular file (a FIFO,
-// a device, a directory, checked before it is opened and again on the open descriptor) or
-// cannot be opened or read; Missing when there is no file at all.
+// Reads the whole file at `path` as readWholeFile does; a file of more than 16 MiB, far above
+// any that Tavik writes, is TooLarge.
 ReadResult readSettingsFile(const std::string& path, std::string* contents);
 
-// The lock that lets one process at a time read, change and replace the file at `path`: an
-// exclusive flock on "<file>.lock" beside the file a symbolic link names, removed again when
-// the lock is let go. Taking it waits for another holder two seconds at most, so that a
-// save never hangs; the directory is made when there is none.
+// The lock that lets one process at a time read, change and replace the file at `path`: the
+// FolderLock of the folder of the file a symbolic link names, which needs no lock file. Taking
+// it waits for another holder two seconds at most, so that a save never hangs; the directory
+// is made when there is none.
 class SettingsFileLock {
   public:
     explicit SettingsFileLock(const std::string& path);
@@ -23,14 +23,12 @@ class SettingsFileLock {
     SettingsFileLock(const SettingsFileLock&) = delete;
     SettingsFileLock& operator=(const SettingsFileLock&) = delete;
 
-    bool held() const { return fd >= 0; }
+    bool held() const;
     // Not held because another process kept the lock for the whole wait.
-    bool busy() const { return timedOut; }
+    bool busy() const;
 
   private:
-    std::string lockPath;
-    int fd = -1;
-    bool timedOut = false;
+    std::unique_ptr<FolderLock> lock;
 };
 
 // Replaces the file at `path` with `contents`; the caller holds its SettingsFileLock. The new

@@ -1,6 +1,6 @@
 #include "platform/rom_flags/rom_flags.h"
 
-#include "platform/registry/settings_file.h"
+#include "platform/files/files.h"
 #include "platform/registry/user_folders.h"
 
 namespace {
@@ -47,7 +47,7 @@ std::string romFlagsPath(std::string_view sha1Hex) {
 
 FlagsRead readRomFlags(const std::string& path, std::uint8_t (&flags)[keptFlagCount]) {
     std::string text;
-    const ReadResult result = readSettingsFile(path, &text);
+    const ReadResult result = readWholeFile(path, lineLength, &text);
     std::uint8_t read[keptFlagCount] = {};
     const bool parsed = result == ReadResult::Read && parseFlags(text, read);
     for (std::size_t k = 0; k < keptFlagCount; ++k) {
@@ -66,6 +66,5 @@ bool writeRomFlags(const std::string& path, const std::uint8_t (&flags)[keptFlag
         text += hexDigits[flags[k] & 0xF];
         text += k + 1 == keptFlagCount ? '\n' : ' ';
     }
-    const SettingsFileLock lock(path);
-    return lock.held() && replaceSettingsFile(path, text, false);
+    return writeWholeFile(path, text, 0600).empty();
 }

@@ -99,6 +99,7 @@ void pumpEvents() {
     while (SDL_PollEvent(&event) != 0) {
         takeEvent(event);
     }
+    settleWindowPlace();
     if (pumpHook != nullptr) {
         pumpHook();
     }

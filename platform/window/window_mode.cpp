@@ -23,6 +23,13 @@ bool fullScreen = false;
 bool onX11 = false;
 WindowPlace place;
 bool placeKnown = false;
+// The window's own top-left corner that the last move asked for, and how many more times it
+// may be asked for. A move asked for before the window manager framed the window puts the
+// frame's corner there (X11's north-west gravity), the window itself lower and to the right by
+// the frame's edges; the place read back, and kept, is the window's own, so a window left
+// there would creep down the screen at every start and every round trip through full screen.
+int placingTries = 0;
+SDL_Point askedCorner{};
 
 bool hidden() {
     return (SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_HIDDEN) != 0;
@@ -64,6 +71,8 @@ void moveToPlace() {
     const WindowPlace target = placeKnown ? onSomeDisplay(place) : firstPlace();
     SDL_SetWindowSize(mainWindow, target.width, target.height);
     SDL_SetWindowPosition(mainWindow, target.x, target.y);
+    placingTries = target.x != SDL_WINDOWPOS_CENTERED ? 2 : 0;
+    askedCorner = {target.x, target.y};
 }
 
 // The window made in its final mode and size while still hidden is mapped once, already
@@ -129,6 +138,7 @@ void askForFullScreenState(bool on) {
 
 void enterFullScreen() {
     noteCurrentPlace();
+    placingTries = 0;
     if (!onX11) {
         SDL_SetWindowFullscreen(mainWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
         return;
@@ -198,6 +208,34 @@ bool windowedPlace(WindowPlace* current) {
         *current = place;
     }
     return placeKnown;
+}
+
+void settleWindowPlace() {
+    if (placingTries == 0 || fullScreen || mainWindow == nullptr || hidden()) {
+        return;
+    }
+    int top = 0;
+    int left = 0;
+    if (SDL_GetWindowBordersSize(mainWindow, &top, &left, nullptr, nullptr) != 0 ||
+        (top == 0 && left == 0)) {
+        return; // not framed yet, or never: the window lies where it was asked to
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(mainWindow, &x, &y);
+    if (x != askedCorner.x + left || y != askedCorner.y + top) {
+        placingTries = 0; // where it was asked to be, or moved by the user since
+        return;
+    }
+    // The frame took the place. SDL moves a window whose frame it knows by the window's own
+    // corner, so the same place asked once more is the window's; where it is not, the frame is
+    // moved up and left by its edges.
+    --placingTries;
+    if (placingTries > 0) {
+        SDL_SetWindowPosition(mainWindow, askedCorner.x, askedCorner.y);
+    } else {
+        SDL_SetWindowPosition(mainWindow, askedCorner.x - left, askedCorner.y - top);
+    }
 }
 
 void setWindowedPlace(const WindowPlace& wanted) {

@@ -33,6 +33,12 @@ void toggleMainWindowMode();
 // window that never was one, no place set).
 bool windowedPlace(WindowPlace* place);
 
+// After the window manager framed the window: a window that was moved to its place and lies
+// there shifted by its frame's edges (the manager put the frame's corner there) is moved again,
+// so that the window itself takes the place. Called after each pump of the window's events;
+// does nothing once the window took its place or was moved elsewhere.
+void settleWindowPlace();
+
 // The place for the window mode, as remembered from an earlier run. A place that lies on no
 // display or is too small to use is ignored. A hidden window (before it is first shown) that
 // is a window takes it at once.

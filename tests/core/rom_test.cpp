@@ -348,4 +348,55 @@ TEST_F(RomTest, LoadedRomRunsFromTheRomStart) {
     EXPECT_EQ(memoryAt(machine.I, 5), (std::vector<std::uint8_t>{0xF0, 0x80, 0xF0, 0x10, 0xF0}));
 }
 
+// What every front end refuses before it loads a file: one that is plainly something else.
+TEST(PlainlyNoRom, OtherFormatsAndEndingsAreRefusedAndRomsWithOrWithoutAnEndingPass) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    const std::string game("\x00\xE0\xA2\x2A\x60\x0C\x61\x08", 8); // CLS; LD I; LD V0; LD V1
+    const struct {
+        const char* name;
+        std::string head;
+        const char* refusal; // empty: may be a rom
+    } cases[] = {
+        {"/home/me/roms/Br8kout.ch8", game, ""},
+        {"BR8KOUT.CH8", game, ""},
+        {"pong.c8", game, ""},
+        {"ant.sc8", game, ""},
+        {"t8nks.xo8", game, ""},
+        {"collection/pong.bin", game, ""},
+        {"PONG", game, ""},                     // no extension: many roms have none
+        {"Brix v1.1", game, ""},                // digits alone make no extension
+        {"Pong (1 player).old copy", game, ""}, // nor does a tail with spaces
+        {".hidden", game, ""},
+        {"/a.dir/rom", game, ""}, // a dot in a folder's name
+        {"short.ch8", std::string("\x12", 1), ""},
+        {"shot.png", png, "Not a rom: the file is a PNG image."},
+        {"renamed.ch8", png, "Not a rom: the file is a PNG image."},
+        {"photo", "\xFF\xD8\xFF\xE0\x00\x10JFIF", "Not a rom: the file is a JPEG image."},
+        {"anim.ch8", "GIF89a\x01\x00", "Not a rom: the file is a GIF image."},
+        {"old.ch8", "GIF87a\x01\x00", "Not a rom: the file is a GIF image."},
+        {"roms.ch8", std::string("PK\x03\x04\x14\x00", 6), "Not a rom: the file is a ZIP archive."},
+        {"manual.ch8", "%PDF-1.7", "Not a rom: the file is a PDF document."},
+        {"tavik",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\x00",
+                     8),
+         "Not a rom: the file is a program (ELF)."},
+        {"notes.txt", game,
+         "Not a rom: a file ending in .txt is none (roms end in .ch8, .c8, .sc8, .xo8 or "
+         "nothing)."},
+        {"Game.JPEG", game,
+         "Not a rom: a file ending in .jpeg is none (roms end in .ch8, .c8, .sc8, .xo8 or "
+         "nothing)."},
+        {"source.8o", game,
+         "Not a rom: a file ending in .8o is none (roms end in .ch8, .c8, .sc8, .xo8 or "
+         "nothing)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(plainlyNoRom(c.name, reinterpret_cast<const std::uint8_t*>(c.head.data()),
+                               c.head.size()),
+                  c.refusal);
+    }
+}
+
 } // namespace

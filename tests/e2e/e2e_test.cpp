@@ -312,7 +312,7 @@ TEST_F(E2eTest, ReduceFlickerKeepsASpriteDrawnEveryOtherFrameOnTheScreen) {
 }
 
 // A rom accepted from the command line and one dropped on the window are both in the desktop's
-// recently used files, by their absolute paths, once the menu is back.
+// recently used files, by their absolute paths, while the second still runs.
 TEST_F(E2eTest, AcceptedRomsAreInTheDesktopsRecentFiles) {
     const char rom[] = "\xF0\x29\xD1\x15\x12\x04"; // draws 0 and stays
     const fs::path recent = home / "data" / "recently-used.xbel";
@@ -330,12 +330,12 @@ TEST_F(E2eTest, AcceptedRomsAreInTheDesktopsRecentFiles) {
     const unsigned long window = std::stoul(desktop.findWindow("Tavik - started.ch8"));
     ASSERT_TRUE(dropUri(desktop.display(), window, "file://" + dropped.string()));
     ASSERT_TRUE(desktop.waitForWindow("Tavik - dropped.ch8")) << "the dropped rom did not start";
-    desktop.key("Escape");
-    waitForMenu(0);
     EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot&) {
         return listed(started) && listed(dropped);
     })) << "the roms are not in "
         << recent;
+    desktop.key("Escape");
+    waitForMenu(0);
     desktop.key("Escape");
     EXPECT_EQ(tavik->waitForExit(), 0);
 }

@@ -400,6 +400,45 @@ TEST_P(WindowModeToggle, GoesToAWindowAndBackWithTheSamePicture) {
 INSTANTIATE_TEST_SUITE_P(Screens, WindowModeToggle, testing::Values(screens[0], screens[2]),
                          screenName);
 
+// The stored place is the window's own, not its frame's: under a window manager, every start in
+// a window and every Alt+Return round trip puts the window where it was, however many.
+TEST_P(WindowModeToggle, TheWindowStaysInItsPlaceOverStartsAndRoundTrips) {
+    ASSERT_TRUE(desktop.ready()) << "no X display could be started";
+    const auto settled = [&] {
+        // The window manager frames and places a window after it is mapped: the shape is read
+        // once two readings in a row agree.
+        WindowShape last{};
+        WindowShape now{};
+        EXPECT_TRUE(waitForShape([&](const WindowShape& shape) {
+            last = now;
+            now = shape;
+            return shape.width > 0 && shape.width < size.width && shape == last;
+        })) << testing::PrintToString(now);
+        return now;
+    };
+    auto tavik = startTavik({"--windowed"});
+    ASSERT_TRUE(desktop.waitForWindow("Tavik"));
+    const WindowShape first = settled();
+    desktop.key("Escape");
+    ASSERT_NE(tavik->waitForExit(), -1);
+    for (int start = 0; start < 3; ++start) {
+        tavik = startTavik({"--windowed"});
+        ASSERT_TRUE(desktop.waitForWindow("Tavik"));
+        EXPECT_EQ(settled(), first) << "start " << start;
+        for (int trip = 0; trip < 2; ++trip) {
+            desktop.key("alt+Return");
+            ASSERT_TRUE(waitForShape([&](const WindowShape& shape) {
+                return shape == wholeScreen();
+            })) << "not full screen: "
+                << testing::PrintToString(tavikShape());
+            desktop.key("alt+Return");
+            EXPECT_EQ(settled(), first) << "start " << start << ", round trip " << trip;
+        }
+        desktop.key("Escape");
+        ASSERT_NE(tavik->waitForExit(), -1);
+    }
+}
+
 class ExposedWindow : public WindowOnScreen, public testing::Test {
   protected:
     ExposedWindow() : WindowOnScreen(WindowManager::openbox, {1024, 768}) {}

@@ -10,9 +10,13 @@
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/rom_play.h"
+#include "shell/state_slots.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -234,6 +238,45 @@ TEST_F(DebuggerKeysTest, AFaultStopsInTheDebuggerFirstAndTheCriticalMessageFollo
     pressKey(SDL_SCANCODE_X);
     ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
+}
+
+// People pause to catch the moment: held in the debugger, Shift and a slot key save the held
+// machine, the slot key loads it back (held in its turn, stepping on from it, with no step
+// back across the load) and F12 writes the display; the rom stays held throughout.
+TEST_F(DebuggerKeysTest, SlotKeysAndTheScreenshotActOnTheHeldRom) {
+    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    startPaused(countingRom);
+    const MachineState held = program.machine.state();
+    const MachineState stepped = afterOneInstruction();
+    press(SDL_SCANCODE_F3, true);
+    EXPECT_TRUE(std::filesystem::is_regular_file(stateSlotPath(loadedRomSha1(), 3)));
+    EXPECT_TRUE(program.machine.state() == held);
+
+    for (int k = 0; k < 5; ++k) {
+        press(SDL_SCANCODE_F11);
+    }
+    ASSERT_FALSE(program.machine.state() == held);
+    press(SDL_SCANCODE_F3);
+    EXPECT_TRUE(paused());
+    EXPECT_TRUE(program.machine.state() == held);
+    press(SDL_SCANCODE_F10, true);
+    EXPECT_TRUE(program.machine.state() == held) << "no step back across the load";
+    press(SDL_SCANCODE_F11);
+    EXPECT_TRUE(program.machine.state() == stepped);
+
+    const MachineState beforeShot = program.machine.state();
+    press(SDL_SCANCODE_F12);
+    const std::filesystem::path shots = folder / "data" / "Brannick" / "Tavik" / "screenshots";
+    ASSERT_TRUE(std::filesystem::is_directory(shots));
+    std::vector<std::filesystem::path> written;
+    for (const auto& entry : std::filesystem::directory_iterator(shots)) {
+        written.push_back(entry.path());
+    }
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].extension(), ".png");
+    EXPECT_TRUE(paused());
+    EXPECT_TRUE(program.machine.state() == beforeShot);
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(DebuggerKeysTest, EscapeLeavesTheHeldRomForTheMenu) {

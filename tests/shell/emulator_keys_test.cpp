@@ -107,6 +107,33 @@ TEST_F(EmulatorKeysTest, AnEmptyOrDamagedSlotSaysSoAndTheRomRunsOn) {
     }
 }
 
+// A slot that is a symbolic link is never followed: the save is refused with its reason, and
+// the link and what it names stay as they were (as root, a link to a system file would
+// otherwise have that file replaced by a save state).
+TEST_F(EmulatorKeysTest, ASlotThatIsALinkIsRefusedAndWhatItNamesIsKept) {
+    const fs::path precious = folder / "precious";
+    std::ofstream(precious) << "kept";
+    fs::create_directories(fs::path(slotPath(4)).parent_path());
+    fs::create_symlink(precious, slotPath(4));
+    ASSERT_TRUE(pressSlot(4, true));
+    EXPECT_STREQ(messageText, "The state could not be saved in slot 4: it is a symbolic link.");
+    std::ifstream kept(precious);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    EXPECT_TRUE(fs::is_symlink(slotPath(4)));
+    EXPECT_TRUE(emulating());
+}
+
+// A slot far larger than any state (a sparse file of 2 GB) is refused from its size, unread.
+TEST_F(EmulatorKeysTest, ASlotLargerThanAnyStateIsRefusedUnread) {
+    fs::create_directories(fs::path(slotPath(5)).parent_path());
+    std::ofstream(slotPath(5)) << "TVKSAVE";
+    fs::resize_file(slotPath(5), 2ULL << 30);
+    ASSERT_TRUE(pressSlot(5, false));
+    EXPECT_STREQ(messageText,
+                 "The state of slot 5 was refused: the file is too large to be a save state.");
+    EXPECT_TRUE(emulating());
+}
+
 TEST_F(EmulatorKeysTest, F12WritesAPngImageAndSaysWhere) {
     // No pictures folder on this desktop: the screenshots go to Tavik's data folder.
     ASSERT_TRUE(press(SDL_SCANCODE_F12));

@@ -7,6 +7,7 @@
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/program.h"
+#include "shell/recent_rom.h"
 #include "shell/rom_folder.h"
 #include "tests/shell/dialog_doubles.h"
 #include "tests/shell/shell_fixture.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -239,27 +241,37 @@ TEST_F(LoadRomTest, NextDialogOpensWhereTheLastLoadedRomWas) {
     EXPECT_EQ(dialogScript.fileDialogCalls[2].startFolder, (folder / "games").string());
 }
 
-// Each rom accepted goes to the desktop's recent files once the loop is back in the menu,
-// picked or given by the program, and a rom restarted goes once; a refused one does not go.
-TEST_F(LoadRomTest, AcceptedRomsAloneGoToTheRecentFilesOnceTheMenuIsBack) {
+// Each rom accepted goes to the desktop's recent files as it starts, from another thread, while
+// it runs: picked or given by the program, and a rom restarted goes once; a refused one does not
+// go.
+TEST_F(LoadRomTest, AcceptedRomsAloneGoToTheRecentFilesAsTheyStart) {
+    std::mutex lock;
     std::vector<std::string> recent;
-    setRecentRomHandler([&recent](const char* path) { recent.emplace_back(path); });
+    setRecentRomHandler([&](const char* path) {
+        std::lock_guard guard(lock);
+        recent.emplace_back(path);
+    });
+    const auto added = [&] {
+        std::lock_guard guard(lock);
+        return recent;
+    };
     const std::string picked = writeRom(idleRom, "picked.ch8");
     const std::string given = writeRom(idleRom, "given.ch8");
     dialogScript.fileAnswers = {writeRom({0x2A, 0x2A, 0x12, 0x00}, "refused.ch8"), picked};
     selectLoadRom();
     runPasses(1);
-    EXPECT_TRUE(recent.empty()) << "the refused rom was added";
     selectLoadRom();
     ASSERT_TRUE(emulating());
+    ASSERT_TRUE(runPassesUntil([&] { return !added().empty(); }));
+    EXPECT_EQ(added(), std::vector<std::string>{picked}) << "the refused rom was added";
+    EXPECT_TRUE(emulating());
     EXPECT_TRUE(startRom(given.c_str()));
     EXPECT_TRUE(startRom(given.c_str()));
-    runPasses(3);
-    EXPECT_TRUE(recent.empty()) << "added while the rom runs";
-    program.runState = RunState::menu;
-    runPasses(2);
+    ASSERT_TRUE(runPassesUntil([&] { return added().size() == 2; }));
+    // The program's end waits for the thread, so nothing can come after it.
+    stopRecentRoms();
     setRecentRomHandler(nullptr);
-    EXPECT_EQ(recent, (std::vector<std::string>{picked, given}));
+    EXPECT_EQ(added(), (std::vector<std::string>{picked, given}));
 }
 
 // With a rom stopped by the escape action, "Load rom" then Cancel or a refused file keeps the
@@ -358,6 +370,45 @@ TEST_F(ShellTest, PressesInABurstAreEachHandledInOrder) {
     ASSERT_TRUE(runPassesUntil([] { return std::string_view(messageText) == "No rom loaded!"; }));
     EXPECT_EQ(program.menuSelection, 2);
     EXPECT_FALSE(program.flags.stopRequested);
+}
+
+// A gamepad at the menu: the D-pad's up and down move the highlight and A selects, as the
+// arrows and Return do; the pad's other buttons (B here) leave the menu alone.
+TEST_F(ShellTest, TheGamepadsDirectionsAndAButtonDriveTheMenu) {
+    const auto tap = [](SDL_GameControllerButton button) {
+        for (const Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.cbutton.button = static_cast<Uint8>(button);
+            event.cbutton.state = type == SDL_CONTROLLERBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            SDL_PushEvent(&event);
+        }
+    };
+    runPasses(3);
+    const struct {
+        int from;
+        SDL_GameControllerButton button;
+        int to;
+    } moves[] = {
+        {0, SDL_CONTROLLER_BUTTON_DPAD_UP, 5},   {5, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0},
+        {3, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 4}, {3, SDL_CONTROLLER_BUTTON_B, 3},
+        {3, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 3},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.button);
+        program.menuSelection = move.from;
+        tap(move.button);
+        runPasses(3);
+        EXPECT_EQ(program.menuSelection, move.to);
+        EXPECT_FALSE(emulating());
+    }
+    program.menuSelection = 1;
+    tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    tap(SDL_CONTROLLER_BUTTON_A); // "Resume emulation" with no rom loaded
+    ASSERT_TRUE(runPassesUntil([] { return std::string_view(messageText) == "No rom loaded!"; }));
+    EXPECT_EQ(program.menuSelection, 2);
 }
 
 // With nothing pressed the menu rests: once its frame is on screen and the window has settled,

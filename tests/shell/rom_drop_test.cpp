@@ -1,7 +1,7 @@
 #include "platform/window/window.h"
-#include "shell/program.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
+#include "shell/program.h"
 #include "shell/rom_folder.h"
 #include "tests/shell/dialog_doubles.h"
 #include "tests/shell/shell_fixture.h"
@@ -61,6 +61,39 @@ TEST_F(RomDropTest, ARefusedDropSaysWhyAndTheRunningRomStays) {
     ASSERT_TRUE(runPassesUntil([] { return !dialogScript.boxes.empty(); }));
     EXPECT_EQ(dialogScript.boxes[0].text, "Cannot open rom: No such file or directory");
     EXPECT_TRUE(romIs(countingInV0));
+    EXPECT_TRUE(emulating());
+}
+
+// A file dropped by mistake on a running game: plainly no rom, it is refused with a message
+// and the game runs on; a rom of another ending's name, or of none, still starts.
+TEST_F(RomDropTest, ADroppedFileThatIsPlainlyNoRomIsRefusedAndTheGameRunsOn) {
+    ASSERT_TRUE(startRom(writeRom(countingInV0).c_str()));
+    const struct {
+        std::vector<std::uint8_t> bytes;
+        const char* name;
+        const char* refusal;
+    } refused[] = {
+        {{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0},
+         "shot.ch8",
+         "Not a rom: the file is a PNG image."},
+        {countingInV1, "notes.txt",
+         "Not a rom: a file ending in .txt is none (roms end in .ch8, .c8, .sc8, .xo8 or "
+         "nothing)."},
+    };
+    for (const auto& file : refused) {
+        SCOPED_TRACE(file.name);
+        dialogScript.boxes.clear();
+        dropFile(writeRom(file.bytes, file.name));
+        ASSERT_TRUE(runPassesUntil([] { return !dialogScript.boxes.empty(); }));
+        EXPECT_EQ(dialogScript.boxes[0].text, file.refusal);
+        const std::uint8_t counted = program.machine.V[0];
+        runPasses(10);
+        EXPECT_NE(program.machine.V[0], counted) << "the game runs on";
+        EXPECT_TRUE(romIs(countingInV0));
+        EXPECT_TRUE(emulating());
+    }
+    dropFile(writeRom(countingInV1, "PONG"));
+    ASSERT_TRUE(runPassesUntil([] { return romIs(countingInV1); }));
     EXPECT_TRUE(emulating());
 }
 

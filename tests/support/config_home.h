@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <sys/types.h>
 
@@ -22,6 +23,16 @@ class ConfigHomeTest : public ::testing::Test {
     // cannot). waitChild gives the exit status, -1 when the child did not exit.
     static pid_t startChild(const std::function<int()>& body, bool asNobody = false);
     static int waitChild(pid_t child);
+
+    // Kills a child that runs `save(n)` for n = 0, 1, 2... without end, `trials` times, each time
+    // with SIGKILL at a random moment once its first save is done, so that most kills land in
+    // the middle of a save. Returns every name in `folder` that a kill left there but those that
+    // `expected` accepts (the saved file itself, say), with `check` run after each kill for what
+    // the saved file must hold.
+    static std::set<std::string>
+    namesLeftByKilledSaves(const std::string& folder, const std::function<void(int)>& save,
+                           int trials, const std::function<bool(const std::string&)>& expected,
+                           const std::function<void()>& check);
 
     std::string root;
 };

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -24,8 +25,11 @@ constexpr int exitSuccess = 0;
 constexpr int exitFailure = 2;
 constexpr int exitCritical = 3;
 
-void reportFailure(const char* what, const char* path, int error) {
-    std::fprintf(stderr, "tavik-headless: %s%s: %s\n", what, path, std::strerror(error));
+// An output file that could not be written: `error` is the errno of the write, or 0 when
+// `reason` already says why.
+void reportFailure(const std::string& path, int error, const std::string& reason) {
+    std::fprintf(stderr, "tavik-headless: cannot write %s: %s\n", path.c_str(),
+                 error != 0 ? std::strerror(error) : reason.c_str());
 }
 
 } // namespace
@@ -47,18 +51,19 @@ int main(int argc, char** argv) {
         break;
     }
 
-    // The output files are opened before the run (see output_file.h); each is closed as it is
-    // written, or by the exit.
-    std::FILE* screenFile = nullptr;
-    std::FILE* stateFile = nullptr;
-    std::FILE* audioFile = nullptr;
+    // The output files are made ready before the run and put in place after it (see
+    // output_file.h).
+    std::unique_ptr<PendingFile> screenFile;
+    std::unique_ptr<PendingFile> stateFile;
+    std::unique_ptr<PendingFile> audioFile;
     for (auto [file, path] : {std::pair{&screenFile, &options.screenPath},
                               std::pair{&stateFile, &options.saveStatePath},
                               std::pair{&audioFile, &options.audioPath}}) {
         if (!path->empty()) {
-            *file = openOutputFile(path->c_str());
+            *file = prepareOutputFile(*path, error);
             if (*file == nullptr) {
-                reportFailure("cannot write ", path->c_str(), errno);
+                std::fprintf(stderr, "tavik-headless: cannot write %s: %s\n", path->c_str(),
+                             error.c_str());
                 return exitFailure;
             }
         }
@@ -114,7 +119,7 @@ int main(int argc, char** argv) {
         std::string reason;
         if (!recordingFolderWritable(options.recordPath) ||
             !display.start(options.recordPath, 0, reason)) {
-            reportFailure("cannot write ", options.recordPath.c_str(), errno);
+            reportFailure(options.recordPath, errno, {});
             return exitFailure;
         }
         host.display = &display;
@@ -123,8 +128,9 @@ int main(int argc, char** argv) {
     const bool soundRecorded = audioFile != nullptr || display.recording();
     const RunResult result =
         runMachine(machine, host, options, soundRecorded ? &recording : nullptr);
-    if (audioFile != nullptr && !recording.write(audioFile)) {
-        reportFailure("cannot write ", options.audioPath.c_str(), errno);
+    if (audioFile != nullptr &&
+        !(recording.write(*audioFile) && finishOutputFile(*audioFile, error))) {
+        reportFailure(options.audioPath, audioFile->error(), error);
         return exitFailure;
     }
     if (display.recording()) {
@@ -141,12 +147,14 @@ int main(int argc, char** argv) {
         std::printf("Steps: %llu, beeps: %llu\n", static_cast<unsigned long long>(result.steps),
                     static_cast<unsigned long long>(result.beeps));
     }
-    if (screenFile != nullptr && !writeScreenImage(screenFile, machine)) {
-        reportFailure("cannot write ", options.screenPath.c_str(), errno);
+    if (screenFile != nullptr &&
+        !(writeScreenImage(*screenFile, machine) && finishOutputFile(*screenFile, error))) {
+        reportFailure(options.screenPath, screenFile->error(), error);
         return exitFailure;
     }
-    if (stateFile != nullptr && !writeStateFile(stateFile, machine, romDigest)) {
-        reportFailure("cannot write ", options.saveStatePath.c_str(), errno);
+    if (stateFile != nullptr &&
+        !(writeStateFile(*stateFile, machine, romDigest) && finishOutputFile(*stateFile, error))) {
+        reportFailure(options.saveStatePath, stateFile->error(), error);
         return exitFailure;
     }
     // A state saved after the halt starts halted: its message was shown by the run that saved
@@ -156,7 +164,7 @@ int main(int argc, char** argv) {
     }
     // A full disk or a closed pipe loses the output: that is a failure, not a finished run.
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        reportFailure("cannot write ", "standard output", errno != 0 ? errno : EIO);
+        reportFailure("standard output", errno != 0 ? errno : EIO, {});
         return exitFailure;
     }
     return result.halted ? exitCritical : exitSuccess;

@@ -5,7 +5,8 @@
 #include "core/machine.h"
 #include "presentation/palette.h"
 #include "shell/settings.h"
-#include "tools/headless/output_file.h"
+
+#include <string>
 
 namespace {
 
@@ -29,24 +30,29 @@ bool hasPlanes(const Machine& machine) {
     return profileInfo(machine.profile).xoChip;
 }
 
+std::string imageHeader(const char* magic, const Machine& machine) {
+    return std::string(magic) + "\n" + std::to_string(viewWidth(machine)) + " " +
+           std::to_string(viewHeight(machine)) + "\n";
+}
+
 // The PPM of a machine with planes: each cell in its palette colour.
-void writeColourImage(std::FILE* file, const Machine& machine) {
+std::string colourImage(const Machine& machine) {
     const Palette palette = defaultPalette(Settings::defaultPixelColor);
-    std::fprintf(file, "P6\n%d %d\n255\n", viewWidth(machine), viewHeight(machine));
+    std::string image = imageHeader("P6", machine) + "255\n";
     for (int y = 0; y < viewHeight(machine); ++y) {
         for (int x = 0; x < viewWidth(machine); ++x) {
             const std::uint32_t colour = palette[cellAt(machine, x, y) & 3];
-            const unsigned char rgb[3] = {static_cast<unsigned char>(colour >> 16),
-                                          static_cast<unsigned char>(colour >> 8),
-                                          static_cast<unsigned char>(colour)};
-            std::fwrite(rgb, 1, sizeof rgb, file);
+            image += static_cast<char>(colour >> 16);
+            image += static_cast<char>(colour >> 8);
+            image += static_cast<char>(colour);
         }
     }
+    return image;
 }
 
 // The PBM of a machine with one plane: lit cells black.
-void writeBitImage(std::FILE* file, const Machine& machine) {
-    std::fprintf(file, "P4\n%d %d\n", viewWidth(machine), viewHeight(machine));
+std::string bitImage(const Machine& machine) {
+    std::string image = imageHeader("P4", machine);
     // Each row packs 8 cells a byte, the leftmost cell in the top bit; both widths are whole
     // bytes, so no row needs padding.
     for (int y = 0; y < viewHeight(machine); ++y) {
@@ -55,9 +61,10 @@ void writeBitImage(std::FILE* file, const Machine& machine) {
             for (int bit = 0; bit < 8; ++bit) {
                 byte = byte << 1 | (lit(machine, x + bit, y) ? 1u : 0u);
             }
-            std::fputc(static_cast<int>(byte), file);
+            image += static_cast<char>(byte);
         }
     }
+    return image;
 }
 
 } // namespace
@@ -78,13 +85,8 @@ void printScreen(std::FILE* out, const Machine& machine) {
     }
 }
 
-bool writeScreenImage(std::FILE* file, const Machine& machine) {
-    if (hasPlanes(machine)) {
-        writeColourImage(file, machine);
-    } else {
-        writeBitImage(file, machine);
-    }
-    return closeWrittenFile(file);
+bool writeScreenImage(PendingFile& file, const Machine& machine) {
+    return file.write(hasPlanes(machine) ? colourImage(machine) : bitImage(machine));
 }
 
 void traceInstruction(std::FILE* out, const Machine& machine, std::uint32_t address) {

@@ -2,6 +2,7 @@
 
 #include "core/machine.h"
 #include "core/rom.h"
+#include "platform/files/files.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,9 +12,9 @@
 void printScreen(std::FILE* out, const Machine& machine);
 
 // Writes the display in view into `file` as a binary PBM image, lit cells black, or on a machine
-// with two planes as a binary PPM in the default palette's colours, and closes it.
-// Returns false, with errno set, when the image could not be written.
-bool writeScreenImage(std::FILE* file, const Machine& machine);
+// with two planes as a binary PPM in the default palette's colours. False, with the file's
+// error set, when the image could not be written.
+bool writeScreenImage(PendingFile& file, const Machine& machine);
 
 // One line for the instruction just executed at `address`: the address, the opcode, V0-VF,
 // I, sp and both timers as the instruction left them, before the timer tick of its pass, all

@@ -1,30 +1,27 @@
 #include "tools/headless/output_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include <cstring>
+#include <sys/stat.h>
 
-std::FILE* openOutputFile(const char* path) {
-    // O_NONBLOCK: a FIFO without a reader is refused at once instead of holding the run.
-    const int descriptor =
-        ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
+std::unique_ptr<PendingFile> prepareOutputFile(const std::string& path, std::string& reason) {
+    reason = refusedDestination(path);
+    if (!reason.empty()) {
         return nullptr;
     }
-    std::FILE* file = ::fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        const int error = errno;
-        ::close(descriptor);
-        errno = error;
+    // The mode that open() would give a new file; a file that is replaced keeps its own.
+    auto file = std::make_unique<PendingFile>(path, 0666);
+    struct stat status;
+    if (!file->ready() ||
+        (::lstat(path.c_str(), &status) == 0 && !file->setMode(status.st_mode & 07777))) {
+        reason = std::strerror(file->error());
+        return nullptr;
     }
     return file;
 }
 
-bool closeWrittenFile(std::FILE* file) {
-    const bool written = std::ferror(file) == 0;
-    const int error = errno;
-    if (std::fclose(file) != 0 || !written) {
-        errno = written ? errno : error;
+bool finishOutputFile(PendingFile& file, std::string& reason) {
+    if (!file.replace()) {
+        reason = std::strerror(file.error());
         return false;
     }
     return true;

@@ -1,9 +1,8 @@
 #include "tools/headless/recording.h"
 
 #include "presentation/wav_file.h"
-#include "tools/headless/output_file.h"
 
-#include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -44,8 +43,7 @@ void SoundRecording::extendTo(std::uint64_t atSample) {
     }
 }
 
-bool SoundRecording::write(std::FILE* file) const {
+bool SoundRecording::write(PendingFile& file) const {
     const std::vector<std::uint8_t> bytes = wavFile(samples_, sampleRate);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    return closeWrittenFile(file);
+    return file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -2,9 +2,9 @@
 
 #include "core/machine.h"
 #include "core/sound_pattern.h"
+#include "platform/files/files.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 // The sound of a headless run, as 16-bit mono samples at 48 kHz, for a WAV file that tests read
@@ -26,9 +26,9 @@ class SoundRecording {
     // Silence up to `atSample`, where the run ended.
     void extendTo(std::uint64_t atSample);
 
-    // Writes the samples into `file` (opened before the run) as a WAV file and closes it; false,
-    // with errno set, when it could not be written.
-    bool write(std::FILE* file) const;
+    // Writes the samples into `file` (made ready before the run) as a WAV file; false, with the
+    // file's error set, when it could not be written.
+    bool write(PendingFile& file) const;
 
     const std::vector<std::int16_t>& samples() const { return samples_; }
 

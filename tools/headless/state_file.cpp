@@ -1,19 +1,17 @@
 #include "tools/headless/state_file.h"
 
-#include "tools/headless/output_file.h"
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-// Far above any state (a machine of 64 KiB of memory writes about 66 KB): a larger file is no
-// state, and is not read whole.
-constexpr off_t largestState = 1 << 20;
+// A larger file is no state, and is not read.
+constexpr off_t largestState = largestSaveStateSize;
 
 } // namespace
 
@@ -44,8 +42,7 @@ bool loadStateFile(const char* path, const RomDigest& rom, Machine& machine, std
     return reason.empty();
 }
 
-bool writeStateFile(std::FILE* file, const Machine& machine, const RomDigest& rom) {
+bool writeStateFile(PendingFile& file, const Machine& machine, const RomDigest& rom) {
     const std::vector<std::uint8_t> bytes = writeSaveState(machine.state(), rom);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    return closeWrittenFile(file);
+    return file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -381,6 +381,30 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNoneOfEachOthersWrites) {
     regCloseKey(key);
 }
 
+// A save killed midway leaves the old file or the new one, and no lock file beside it.
+TEST_F(RegistryTest, ASaveKilledMidwayLeavesAWholeFileAndNoLock) {
+    RegistryKey* created = regCreateKey(keyPath);
+    ASSERT_NE(created, nullptr);
+    regCloseKey(created);
+    const std::set<std::string> left = namesLeftByKilledSaves(
+        root + "/Brannick",
+        [](int n) {
+            RegistryKey* key = regOpenKey(keyPath);
+            regSetDword(key, "Register delay", static_cast<std::uint32_t>(n));
+            regCloseKey(key);
+        },
+        40,
+        [](const std::string& name) {
+            return name == "Tavik.conf" || name.rfind("Tavik.conf.saving-", 0) == 0;
+        },
+        [] {
+            RegistryKey* key = regOpenKey(keyPath);
+            EXPECT_NE(key, nullptr) << "the file cannot be parsed";
+            regCloseKey(key);
+        });
+    EXPECT_EQ(left, std::set<std::string>{});
+}
+
 // What a save that crashed left: a temporary file of Tavik's own pattern. The next save removes
 // it, and nothing else: not a file of another name, not one of another user, not a link of
 // that pattern nor what it names.

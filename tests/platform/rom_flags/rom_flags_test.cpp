@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +122,52 @@ TEST_F(RomFlagsTest, SomethingElseAtTheFilesPlaceIsDamagedAndNeverWaitedFor) {
     std::filesystem::remove(path());
     ASSERT_EQ(mkfifo(path().c_str(), 0600), 0);
     EXPECT_EQ(readRomFlags(path(), flags), FlagsRead::damaged);
+}
+
+// A flags file that is a link is refused and left as it is, and what it names is never written:
+// as root, a link to a system file would otherwise replace that file.
+TEST_F(RomFlagsTest, AFlagsFileThatIsALinkIsRefusedAndWhatItNamesIsKept) {
+    const std::string precious = root + "/precious";
+    writeFile(precious, "kept");
+    std::filesystem::create_directories(root + "/Brannick/Tavik/flags");
+    std::filesystem::create_symlink(precious, path());
+    const std::uint8_t written[keptFlagCount] = {1, 2, 3};
+    EXPECT_FALSE(writeRomFlags(path(), written));
+    EXPECT_EQ(readFile(precious), "kept");
+    EXPECT_TRUE(std::filesystem::is_symlink(path()));
+}
+
+// The file is one line of 48 bytes: anything larger is damaged from its size alone, however
+// large (a sparse file of 2 GB here), and never read into memory.
+TEST_F(RomFlagsTest, AFileLargerThanOneLineIsDamagedUnread) {
+    const std::string line = "01 02 03 04 05 06 07 08 09 0a 0b 0c 0d 0e 0f 10\n";
+    writeFile(path(), line);
+    ASSERT_EQ(truncate(path().c_str(), 2LL << 30), 0);
+    std::uint8_t flags[keptFlagCount];
+    EXPECT_EQ(readRomFlags(path(), flags), FlagsRead::damaged);
+    EXPECT_EQ(flags[0], 0);
+}
+
+// Kept flags are written as a rom runs, so the program may be killed during a write: the file
+// then holds the old flags or the new, and no lock file stays beside it.
+TEST_F(RomFlagsTest, AWriteKilledMidwayLeavesWholeFlagsAndNoLock) {
+    const std::string name = std::string(sha1) + ".flags";
+    const std::set<std::string> left = namesLeftByKilledSaves(
+        root + "/Brannick/Tavik/flags",
+        [&](int n) {
+            std::uint8_t flags[keptFlagCount];
+            std::fill(std::begin(flags), std::end(flags), static_cast<std::uint8_t>(n));
+            writeRomFlags(path(), flags);
+        },
+        40,
+        [&](const std::string& entry) {
+            return entry == name || entry.rfind(name + ".saving-", 0) == 0;
+        },
+        [&] {
+            std::uint8_t flags[keptFlagCount];
+            EXPECT_EQ(readRomFlags(path(), flags), FlagsRead::read);
+        });
+    EXPECT_EQ(left, std::set<std::string>{});
 }
 
 } // namespace

@@ -395,7 +395,8 @@ TEST_F(SettingsStoreTest, SaveWritesOnlyWhatChangedIntoTheFileAsItIsNow) {
 TEST_F(SettingsStoreTest, SaveWhileAnotherTavikKeepsTheFileBusyFailsWithItsOwnBox) {
     alarm(60);
     writeFile(settingsFile(), "[Values]\nRegister delay=9\n");
-    const int holder = open((settingsFile() + ".lock").c_str(), O_RDONLY | O_CREAT, 0600);
+    // Another Tavik's save holds the lock on the settings file's folder.
+    const int holder = open((root + "/Brannick").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
     ScriptedDialog owner(nullptr);

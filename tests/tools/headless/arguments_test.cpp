@@ -2,7 +2,10 @@
 
 #include "tests/tools/headless/run_headless.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace {
@@ -153,6 +156,27 @@ TEST(HeadlessCommandLine, OutputFileThatCannotBeWrittenExitsWith2BeforeTheRun) {
             EXPECT_EQ(run.err.rfind("tavik-headless: cannot write " + path + ": ", 0), 0u)
                 << run.err;
         }
+    }
+}
+
+// An output path that is a symbolic link is refused before the run: the link is never followed
+// (as root, one to a system file would have that file replaced) and never replaced either (one
+// such as /dev/stdout stands in a system folder).
+TEST(HeadlessCommandLine, OutputFileThatIsALinkIsRefusedBeforeTheRun) {
+    const std::string rom = writeRom("linked", {0x00, 0xFD});
+    const std::string precious = temporaryPath("precious");
+    std::ofstream(precious) << "kept";
+    const std::string link = temporaryPath("link.out");
+    std::filesystem::create_symlink(precious, link);
+    for (const char* option : {"--screen", "--save-state", "--audio"}) {
+        SCOPED_TRACE(option);
+        const HeadlessRun run = runHeadless({"--print", option, link, rom});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "") << "nothing ran";
+        EXPECT_EQ(run.err, "tavik-headless: cannot write " + link + ": it is a symbolic link\n");
+        std::ifstream kept(precious);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
     }
 }
 

@@ -4,10 +4,15 @@
 #include "tests/tools/headless/run_headless.h"
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,6 +154,104 @@ TEST(HeadlessStates, AStateThatDoesNotFitIsRefusedInOneLine) {
         runHeadless({"--steps", "1", "--trace", "--load-state", state, rom});
     EXPECT_EQ(resumed.exitCode, 0) << resumed.err;
     EXPECT_EQ(resumed.out.rfind("202 1200 V 04 ", 0), 0u) << resumed.out;
+}
+
+// The state read and the state written may be the same file: it is read before the run and
+// replaced whole after it, so the run goes on from it and leaves the later state in its place.
+TEST(HeadlessStates, TheSameFileCanBeLoadedAndSavedAgain) {
+    const std::string rom = writeRom("counter", {0x70, 0x01, 0x12, 0x00});
+    const std::string state = temporaryPath("same.tvs");
+    const std::string whole = temporaryPath("ten.tvs");
+    ASSERT_EQ(runHeadless({"--steps", "10", "--save-state", whole, rom}).exitCode, 0);
+    ASSERT_EQ(runHeadless({"--steps", "4", "--save-state", state, rom}).exitCode, 0);
+    const HeadlessRun again =
+        runHeadless({"--steps", "6", "--load-state", state, "--save-state", state, rom});
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.err, "");
+    EXPECT_EQ(readFile(state), readFile(whole));
+}
+
+// A run killed before its end leaves every file it was to write as it was before the run, and
+// nothing beside them.
+TEST(HeadlessStates, ARunKilledMidwayLeavesTheOldFilesWhole) {
+    const std::string rom = writeRom("forever", {0x70, 0x01, 0x12, 0x00});
+    const std::string folder = temporaryPath("killed");
+    std::filesystem::create_directory(folder);
+    const std::vector<std::string> files = {folder + "/state.tvs", folder + "/screen.pbm",
+                                            folder + "/sound.wav"};
+    for (const std::string& file : files) {
+        std::ofstream(file) << "old " << file;
+    }
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0) << "no child could be started";
+    if (child == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        close(output[0]);
+        execl(TAVIK_HEADLESS, TAVIK_HEADLESS, "--trace", "--steps", "1000000000000", "--save-state",
+              files[0].c_str(), "--screen", files[1].c_str(), "--audio", files[2].c_str(),
+              rom.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(output[1]);
+    // The first trace lines: the run is under way, its output files made ready.
+    char lines[4096];
+    EXPECT_GT(read(output[0], lines, sizeof lines), 0);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(output[0]);
+    for (const std::string& file : files) {
+        const Bytes bytes = readFile(file);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old " + file);
+    }
+    std::size_t names = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++names;
+    }
+    EXPECT_EQ(names, files.size());
+}
+
+// A disk that fills up while the state is written (a file size limit stands for it here) fails
+// the run with its reason and leaves the old state whole, with nothing beside it.
+TEST(HeadlessStates, AStateThatCannotBeWrittenWholeLeavesTheOldOne) {
+    const std::string rom = writeRom("short", {0x70, 0x01, 0x12, 0x00});
+    const std::string folder = temporaryPath("full");
+    std::filesystem::create_directory(folder);
+    const std::string state = folder + "/state.tvs";
+    std::ofstream(state) << "old state";
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0) << "no child could be started";
+    if (child == 0) {
+        dup2(errors[1], STDERR_FILENO);
+        close(errors[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024}; // a state of 4 KiB of memory is larger
+        setrlimit(RLIMIT_FSIZE, &limit);
+        execl(TAVIK_HEADLESS, TAVIK_HEADLESS, "--steps", "10", "--save-state", state.c_str(),
+              rom.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(errors[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t got; (got = read(errors[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(errors[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_EQ(said, "tavik-headless: cannot write " + state + ": File too large\n");
+    const Bytes kept = readFile(state);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "old state");
+    std::size_t names = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
+        ++names;
+    }
+    EXPECT_EQ(names, 1u);
 }
 
 // A classic state keeps its register delay: the resumed run's sound is the tail of the whole
