@@ -1,6 +1,7 @@
 #include "presentation/display_frame.h"
 
 #include "presentation/cell_grid.h"
+#include "presentation/cell_picture.h"
 #include "presentation/corner_text.h"
 #include "presentation/renderer.h"
 
@@ -10,14 +11,8 @@ std::uint32_t cellSize = 16;
 float displayTop = 128.0f;
 float displayLeft = 0.0f;
 int displayQuarterTurns = 0;
-GraphicsRect cellRects[Machine::displayCells / 2];
-GraphicsRect planeRects[2][Machine::displayCells / 2];
 
 namespace {
-
-// What a machine with one plane shows behind its cells; the cleared screen looks the same, so
-// the display area is filled only for another colour.
-constexpr std::uint32_t black = 0xFF000000;
 
 struct Mode {
     std::uint32_t columns;
@@ -47,103 +42,43 @@ void updateDisplayGeometry(bool hiRes) {
     displayLeft = static_cast<float>(backBufferWidth - cellSize * mode.columns) * 0.5f;
 }
 
-namespace {
-
-// Calls `emit(value, rect)` for every run of adjacent cells of one value that `wanted(value)`
-// accepts in `grid`, placed by `at`, cell row by cell row and left to right.
-template <typename Wanted, typename Emit>
-void forEachRun(const CellGrid& grid, const CellPlacement& at, Wanted wanted, Emit emit) {
-    const int s = at.cell;
-    for (std::uint32_t r = 0; r < grid.rows; ++r) {
-        const std::uint8_t* row = grid.cells + r * grid.columns;
-        const int y = static_cast<int>(r) * s + at.top;
-        std::uint32_t k = 0;
-        while (k < grid.columns) {
-            const std::uint8_t value = row[k];
-            if (!wanted(value)) {
-                ++k;
-                continue;
-            }
-            const std::uint32_t start = k;
-            while (k < grid.columns && row[k] == value) {
-                ++k;
-            }
-            emit(value, GraphicsRect{static_cast<int>(start) * s + at.left, y,
-                                     static_cast<int>(k - start) * s, s});
-        }
-    }
-}
-
-bool hasTwoPlanes(const Machine& machine) {
-    return profileInfo(machine.profile).xoChip;
-}
-
-} // namespace
-
-std::array<std::uint32_t, 3> buildCellRuns(const CellGrid& grid, const CellPlacement& at,
-                                           bool twoPlanes) {
-    std::array<std::uint32_t, 3> counts{};
-    GraphicsRect* const lists[3] = {cellRects, planeRects[0], planeRects[1]};
-    const std::uint8_t highest = twoPlanes ? 3 : 1;
-    forEachRun(
-        grid, at, [highest](std::uint8_t value) { return value >= 1 && value <= highest; },
-        [&](std::uint8_t value, const GraphicsRect& rect) {
-            lists[value - 1][counts[value - 1]++] = rect;
-        });
-    return counts;
-}
-
-void fillCellRuns(const std::array<std::uint32_t, 3>& counts, const Palette& palette) {
-    const GraphicsRect* const lists[3] = {cellRects, planeRects[0], planeRects[1]};
-    for (std::size_t index = 0; index < 3; ++index) {
-        if (counts[index] != 0) {
-            graphicsFillRects(device, lists[index], static_cast<int>(counts[index]),
-                              palette[index + 1]);
-        }
-    }
-}
-
 Palette cellPalette(const Machine& machine, const Palette& palette) {
-    if (hasTwoPlanes(machine)) {
+    if (profileInfo(machine.profile).xoChip) {
         return palette;
     }
-    return {black, palette[1], palette[2], palette[3]};
+    return {0xFF000000, palette[1], palette[2], palette[3]};
 }
 
-std::array<std::uint32_t, 3> buildDisplayRuns(const Machine& machine, const std::uint8_t* cells) {
-    // Both modes fill 512 of the 768 rows, or turned all 768 rows and 384 of the 1024 columns,
-    // so the top and the left lie on whole pixels.
-    const CellPlacement at{static_cast<int>(displayLeft), static_cast<int>(displayTop),
-                           static_cast<int>(cellSize)};
-    return buildCellRuns(shownGrid(machine, cells), at, hasTwoPlanes(machine));
+DisplayPicture paintDisplay(const Machine& machine, const std::uint8_t* cells,
+                            const Palette& palette, std::uint32_t* out) {
+    const CellGrid grid = shownGrid(machine, cells);
+    const bool lit = paintCells(grid, palette, profileInfo(machine.profile).xoChip, out);
+    return {static_cast<int>(grid.columns), static_cast<int>(grid.rows), lit};
 }
 
 namespace {
 
 // The cells of `display` (the machine's own or a picture laid out as it) in the machine's mode
-// and the palette's colours, presented; an all-dark display only when `presentWhenDark`. A
-// machine with two planes (XO-CHIP) has its display area filled with the background's colour,
-// every other one is drawn on black.
+// and the palette's colours, presented; an all-dark display only when `presentWhenDark`.
 void drawDisplay(const Machine& machine, const std::uint8_t* display, const Palette& palette,
                  bool presentWhenDark) {
     if (renderFlags->stopRequested.load()) {
         return;
     }
-    const std::array<std::uint32_t, 3> counts = buildDisplayRuns(machine, display);
-    if (!presentWhenDark && counts[0] + counts[1] + counts[2] == 0) {
+    static std::uint32_t picture[Machine::displayCells];
+    const DisplayPicture painted =
+        paintDisplay(machine, display, cellPalette(machine, palette), picture);
+    if (!presentWhenDark && !painted.lit) {
         return;
     }
     graphicsBeginScene(device);
     graphicsClear(device);
-    const Palette shown = cellPalette(machine, palette);
-    if (shown[0] != black) {
-        const Mode mode = modeOf(machine.onLargeGrid());
-        const GraphicsRect area{static_cast<int>(displayLeft), static_cast<int>(displayTop),
-                                static_cast<int>(cellSize * mode.columns),
-                                static_cast<int>(cellSize * mode.rows)};
-        graphicsFillRects(device, &area, 1, shown[0]);
-    }
-    fillCellRuns(counts, shown);
+    // Both modes fill 512 of the 768 rows, or turned all 768 rows and 384 of the 1024 columns,
+    // so the top and the left lie on whole pixels.
+    const GraphicsRect area{static_cast<int>(displayLeft), static_cast<int>(displayTop),
+                            static_cast<int>(cellSize) * painted.columns,
+                            static_cast<int>(cellSize) * painted.rows};
+    graphicsDrawPicture(device, picture, painted.columns, painted.rows, area);
     drawCornerText();
     graphicsEndScene(device);
     graphicsPresent(device);

@@ -25,10 +25,11 @@ constexpr Rgb cellRed = textRed;
 // screen holds still, and each press counts once however long it is held.
 constexpr char countingRom[] = "\xF1\x29\x00\xE0\xD2\x35\xF0\x0A\xE0\xA1\x12\x08\x71\x01\x12\x00";
 
-// A digit on screen and no text over it.
+// A digit on screen and no text over it. The menu's red lies within the display's rows too, and
+// may still be on screen for a moment after the window's title names the rom.
 bool digitShown(const Screenshot& shot) {
     const int cells = shot.count(cellRed, displayTop, displayBottom);
-    return cells > 0 && cells == shot.count(cellRed);
+    return cells > 0 && cells == shot.count(cellRed) && !menuShown(shot);
 }
 
 class EmulatorKeysE2eTest : public testing::Test {

@@ -94,7 +94,8 @@ TEST_F(SteadyFramesTest, AChangeOfModeForgetsTheLastFrame) {
     endFrame(true);
     const std::vector<std::uint32_t> pixels = backBuffer();
     // The old cell (5, 3) of 64 x 32 lies where the cell (69, 1) of 128 x 64 is kept.
-    EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), black) << "a cell of the other mode";
+    EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), defaultBackgroundColor)
+        << "a cell of the other mode";
     EXPECT_EQ(at(pixels, 4, 128 + 4), red);
 }
 
