@@ -2,7 +2,6 @@
 
 #include "platform/font_library/glyphel.h"
 #include "presentation/cell_picture.h"
-#include "presentation/display_frame.h"
 #include "presentation/renderer.h"
 
 #include <vector>
@@ -79,7 +78,7 @@ int lineHeight() {
 void drawSmallDisplay(const Machine& machine, const Palette& palette, int left, int top, int cell) {
     const CellGrid grid{machine.display, machine.gridColumns(), machine.gridRows()};
     static std::uint32_t picture[Machine::displayCells];
-    paintCells(grid, cellPalette(machine, palette), profileInfo(machine.profile).xoChip, picture);
+    paintCells(grid, palette, profileInfo(machine.profile).xoChip, picture);
     const GraphicsRect whole{left, top, static_cast<int>(grid.columns) * cell,
                              static_cast<int>(grid.rows) * cell};
     graphicsDrawPicture(device, picture, static_cast<int>(grid.columns),

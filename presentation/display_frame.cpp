@@ -42,13 +42,6 @@ void updateDisplayGeometry(bool hiRes) {
     displayLeft = static_cast<float>(backBufferWidth - cellSize * mode.columns) * 0.5f;
 }
 
-Palette cellPalette(const Machine& machine, const Palette& palette) {
-    if (profileInfo(machine.profile).xoChip) {
-        return palette;
-    }
-    return {0xFF000000, palette[1], palette[2], palette[3]};
-}
-
 DisplayPicture paintDisplay(const Machine& machine, const std::uint8_t* cells,
                             const Palette& palette, std::uint32_t* out) {
     const CellGrid grid = shownGrid(machine, cells);
@@ -66,8 +59,7 @@ void drawDisplay(const Machine& machine, const std::uint8_t* display, const Pale
         return;
     }
     static std::uint32_t picture[Machine::displayCells];
-    const DisplayPicture painted =
-        paintDisplay(machine, display, cellPalette(machine, palette), picture);
+    const DisplayPicture painted = paintDisplay(machine, display, palette, picture);
     if (!presentWhenDark && !painted.lit) {
         return;
     }

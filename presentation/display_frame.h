@@ -37,10 +37,6 @@ void showDisplay(const Machine& machine, const Palette& palette);
 // displayQuarterTurns: square cells as large as fit, the picture centred.
 void updateDisplayGeometry(bool hiRes);
 
-// The colours `machine`'s cells are drawn in: `palette`, but a machine with one plane is drawn
-// on black.
-Palette cellPalette(const Machine& machine, const Palette& palette);
-
 // The display's picture as the screen shows it, turned by displayQuarterTurns: one pixel a cell
 // of `cells` (the display of `machine` or a picture laid out as it) in `palette`'s colours.
 // Returns its size in pixels, written into `out` (room for Machine::displayCells), and whether

@@ -227,6 +227,29 @@ TEST_F(RendererTest, SmallModeReadsOnlyItsOwnCells) {
     EXPECT_EQ(std::count(picture + 64, picture + 64 * 32, red), 64 * 31);
 }
 
+// The background colour chosen is the colour of the dark cells under every profile, with one
+// plane as with two; the bands beside the display area stay black.
+TEST_F(RendererTest, DarkCellsShowTheBackgroundColourUnderEveryProfile) {
+    const Palette palette = {0xFF204060, 0xFFFF0000, 0xFF0000FF, 0xFFFFFFFF};
+    for (Profile profile :
+         {Profile::tavik, Profile::originalChip8, Profile::modernChip8, Profile::chip48,
+          Profile::superChip10, Profile::superChip11, Profile::superChipModern, Profile::xoChip}) {
+        SCOPED_TRACE(static_cast<int>(profile));
+        onScreen.machine.setProfile(profile);
+        // Some draw the small mode on the large grid.
+        updateDisplayGeometry(onScreen.machine.onLargeGrid());
+        std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
+                  std::uint8_t{0});
+        onScreen.machine.display[0] = 1;
+        renderFrame(onScreen.machine, palette);
+        const auto pixels = backBuffer();
+        EXPECT_EQ(at(pixels, 2, 130), palette[1]);
+        EXPECT_EQ(colorsIn(pixels, 16, 128, 1024, 640), std::vector<std::uint32_t>{palette[0]});
+        EXPECT_EQ(colorsIn(pixels, 0, 0, 1024, 128), std::vector<std::uint32_t>{black});
+        EXPECT_EQ(colorsIn(pixels, 0, 640, 1024, 768), std::vector<std::uint32_t>{black});
+    }
+}
+
 TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
     setMode(false);
     const std::uint8_t values[] = {1, 2, 0x80, 0xFF, 1};
