@@ -3,6 +3,7 @@
 #include "presentation/cell_grid.h"
 #include "presentation/cell_picture.h"
 #include "presentation/corner_text.h"
+#include "presentation/notice.h"
 #include "presentation/renderer.h"
 
 #include <algorithm>
@@ -72,6 +73,7 @@ void drawDisplay(const Machine& machine, const std::uint8_t* display, const Pale
                             static_cast<int>(cellSize) * painted.rows};
     graphicsDrawPicture(device, picture, painted.columns, painted.rows, area);
     drawCornerText();
+    drawNotice();
     graphicsEndScene(device);
     graphicsPresent(device);
 }

@@ -125,6 +125,7 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
         emulationPass(maxInstructions);
         serveStateSlotKeys();
         serveScreenshotKey();
+        endShownNotice();
         break;
     case RunState::menu:
         addPendingRecentRoms();
