@@ -1,9 +1,10 @@
 // What playing a rom costs the processor, against a bare SDL window that shows 60 frames a
 // second (tavik_bare_window --play), measured in turns so that a change of the machine's load
 // during the run falls on both alike (the order swaps each round).
-//   tavik_play_cpu ROUNDS SECONDS PROGRAM ROM BARE_WINDOW
-// PROGRAM runs ROM; each is given a second to settle, then the processor time of all of its
-// threads (user and system, from /proc) is taken over SECONDS of wall time, and it is stopped.
+//   tavik_play_cpu ROUNDS SECONDS BARE_WINDOW PROGRAM ARGUMENTS...
+// PROGRAM runs with its ARGUMENTS (a rom, its options); each is given a second to settle, then
+// the processor time of all of its threads (user and system, from /proc) is taken over SECONDS
+// of wall time, and it is stopped.
 // Prints the medians as shares of one core and their ratio; exits with 1 when a program fails.
 #include <algorithm>
 #include <chrono>
@@ -87,13 +88,14 @@ double median(std::vector<double> values) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6 || std::atoi(argv[1]) < 1 || std::atoi(argv[2]) < 1) {
-        std::fprintf(stderr, "usage: %s ROUNDS SECONDS PROGRAM ROM BARE_WINDOW\n", argv[0]);
+    if (argc < 5 || std::atoi(argv[1]) < 1 || std::atoi(argv[2]) < 1) {
+        std::fprintf(stderr, "usage: %s ROUNDS SECONDS BARE_WINDOW PROGRAM ARGUMENTS...\n",
+                     argv[0]);
         return 2;
     }
     const int rounds = std::atoi(argv[1]);
     const int seconds = std::atoi(argv[2]);
-    const std::vector<const char*> commands[2] = {{argv[3], argv[4]}, {argv[5], "--play"}};
+    const std::vector<const char*> commands[2] = {{argv + 4, argv + argc}, {argv[3], "--play"}};
     std::vector<double> shares[2];
     for (int round = 0; round < rounds; ++round) {
         for (int turn = 0; turn < 2; ++turn) {
