@@ -1,7 +1,7 @@
 #include "presentation/debugger_view.h"
 
 #include "platform/font_library/glyphel.h"
-#include "presentation/display_frame.h"
+#include "presentation/cell_picture.h"
 #include "presentation/renderer.h"
 
 #include <vector>
@@ -76,13 +76,13 @@ int lineHeight() {
 } // namespace
 
 void drawSmallDisplay(const Machine& machine, const Palette& palette, int left, int top, int cell) {
-    const Palette shown = cellPalette(machine, palette);
     const CellGrid grid{machine.display, machine.gridColumns(), machine.gridRows()};
+    static std::uint32_t picture[Machine::displayCells];
+    paintCells(grid, palette, profileInfo(machine.profile).xoChip, picture);
     const GraphicsRect whole{left, top, static_cast<int>(grid.columns) * cell,
                              static_cast<int>(grid.rows) * cell};
-    graphicsFillRects(device, &whole, 1, shown[0]);
-    fillCellRuns(buildCellRuns(grid, {left, top, cell}, profileInfo(machine.profile).xoChip),
-                 shown);
+    graphicsDrawPicture(device, picture, static_cast<int>(grid.columns),
+                        static_cast<int>(grid.rows), whole);
 }
 
 void drawDebuggerScreen(const Machine& machine, const Palette& palette,

@@ -11,9 +11,9 @@
 // the panels, in the monospace face; drawn and presented as one frame, so that it never mixes
 // with a display drawn halfway.
 
-// Draws `machine`'s display whole and unturned in the colours of `palette` (as the full
-// display shows it: a machine with one plane on black), `cell` screen pixels a cell, its top
-// left corner at (left, top); called inside a scene.
+// Draws `machine`'s display whole and unturned in the colours of `palette`, as the full display
+// shows it, `cell` screen pixels a cell, its top left corner at (left, top); called inside a
+// scene.
 void drawSmallDisplay(const Machine& machine, const Palette& palette, int left, int top, int cell);
 
 // What the screen shows besides the machine's display.

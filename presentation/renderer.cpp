@@ -15,6 +15,7 @@
 GraphicsDevice* device = nullptr;
 GlyphelFont* fonts[2] = {nullptr, nullptr};
 GlyphelFont* monospaceFont = nullptr;
+GlyphelFont* keypadFont = nullptr;
 namespace {
 // What the renderer reads before initRenderer hands it the program's flags: nothing asks it to
 // stop or end.
@@ -91,8 +92,10 @@ bool initRenderer(const RunFlags& flags) {
     if (!createFonts()) {
         return false;
     }
-    // Only the debugger writes in it; without a fixed-pitch face it falls back on the menu's.
+    // Only the debugger and the keys view write in it; without a fixed-pitch face they fall back
+    // on the menu's.
     monospaceFont = Glyphel_InitFont(monospaceFace, monospaceFontSize, 1);
+    keypadFont = Glyphel_InitFont(monospaceFace, keypadFontSize, 1);
     updateDisplayGeometry(false);
     return true;
 }
@@ -101,6 +104,7 @@ void recoverLostDevice(bool repeatReset) {
     Glyphel_Invalidate(fonts[0]);
     Glyphel_Invalidate(fonts[1]);
     Glyphel_Invalidate(monospaceFont);
+    Glyphel_Invalidate(keypadFont);
     if (repeatReset) {
         while (graphicsReset(device) == GraphicsResult::DeviceLost &&
                !renderFlags->exitRequested.load()) {
@@ -113,6 +117,7 @@ void recoverLostDevice(bool repeatReset) {
     Glyphel_Restore(fonts[0]);
     Glyphel_Restore(fonts[1]);
     Glyphel_Restore(monospaceFont);
+    Glyphel_Restore(keypadFont);
 }
 
 void releaseRenderer() {
@@ -128,4 +133,6 @@ void releaseRenderer() {
     fonts[1] = nullptr;
     Glyphel_Delete(monospaceFont);
     monospaceFont = nullptr;
+    Glyphel_Delete(keypadFont);
+    keypadFont = nullptr;
 }

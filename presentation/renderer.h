@@ -23,6 +23,10 @@ extern GlyphelFont* fonts[2];
 inline constexpr int monospaceFontSize = 15;
 extern GlyphelFont* monospaceFont;
 
+// The same face larger, for the keys view's picture of the keypad; null when none is installed.
+inline constexpr int keypadFontSize = 22;
+extern GlyphelFont* keypadFont;
+
 // The program's flags, handed to initRenderer: a repeated reset gives up once exitRequested is
 // set, and the display is no longer drawn once stopRequested is. Null before initRenderer.
 extern const RunFlags* renderFlags;

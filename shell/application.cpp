@@ -106,11 +106,14 @@ int runApplication(const CommandLine& commandLine) {
         showMainWindow();
         graphicsClear(device);
         showMenu(menuText, program.menuSelection);
-        // The start-up is timed to this first frame of the menu (bench/startup): with the
-        // variable set, the program says so on stdout and ends here instead of running.
+        // The start-up is timed to this first frame of the menu, and the memory the menu takes
+        // is read there (bench/startup): with the variable set, the program says so on stdout,
+        // waits for its standard input to end, and ends here instead of running.
         if (std::getenv("TAVIK_EXIT_AT_FIRST_FRAME") != nullptr) {
             std::puts("first frame");
             std::fflush(stdout);
+            while (std::getchar() != EOF) {
+            }
             program.flags.exitRequested = true;
             program.flags.stopRequested = true;
         }

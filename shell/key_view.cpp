@@ -5,7 +5,6 @@
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
 #include "presentation/frame_keeper.h"
-#include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "shell/key_view_text.h"
 #include "shell/main_loop.h"
@@ -18,12 +17,11 @@
 
 namespace {
 
-constexpr int smallFont = 0;
-
-void drawView(FrameKeeper& frame, const std::string& text) {
+void drawView(FrameKeeper& frame, const KeypadView& view) {
+    // The frame taken first, so that the keeper knows the number it gets.
     graphicsClear(device);
     frame.framePresenting(device);
-    showMessage(text.c_str(), MessageKind::feedback, smallFont);
+    drawKeypadView(view);
     frame.framePresented(device, false);
 }
 
@@ -34,14 +32,14 @@ void showKeyView() {
     for (int key = 0; key < 16; ++key) {
         keyboard[static_cast<std::size_t>(key)] = keypadKeyName(key);
     }
-    const std::string text = keyViewText(keyboard, playedRomInfo());
+    const KeypadView view = keypadView(keyboard, playedRomInfo());
     // Only a press made while the view shows closes it.
     pollAnyPress();
     // The view is drawn again whenever something else was shown over it (a repaint).
     FrameKeeper frame;
     while (!pollAnyPress() && !program.flags.exitRequested) {
         if (frame.needsDrawing(device)) {
-            drawView(frame, text);
+            drawView(frame, view);
         }
         WindowMessage message;
         if (peekMessage(&message)) {

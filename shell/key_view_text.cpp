@@ -5,8 +5,8 @@
 namespace {
 
 // The keypad's keys row by row, as the COSMAC VIP's keypad lays them out.
-constexpr int keypadRows[4][4] = {
-    {0x1, 0x2, 0x3, 0xC}, {0x4, 0x5, 0x6, 0xD}, {0x7, 0x8, 0x9, 0xE}, {0xA, 0x0, 0xB, 0xF}};
+constexpr int keypadOrder[16] = {0x1, 0x2, 0x3, 0xC, 0x4, 0x5, 0x6, 0xD,
+                                 0x7, 0x8, 0x9, 0xE, 0xA, 0x0, 0xB, 0xF};
 
 constexpr char hexDigits[] = "0123456789ABCDEF";
 
@@ -17,24 +17,26 @@ std::string keyboardName(const std::array<std::string, 16>& keyboard, int key) {
 
 } // namespace
 
-std::string keyViewText(const std::array<std::string, 16>& keyboard,
-                        const std::optional<RomInfo>& rom) {
-    std::string text = "The keypad on your keyboard:\n";
-    for (const auto& row : keypadRows) {
-        for (int column = 0; column < 4; ++column) {
-            text += column == 0 ? "" : "      ";
-            text += hexDigits[row[column]];
-            text += ": " + keyboardName(keyboard, row[column]);
+KeypadView keypadView(const std::array<std::string, 16>& keyboard,
+                      const std::optional<RomInfo>& rom) {
+    const bool described = rom && !rom->keys.empty();
+    KeypadView view;
+    view.heading = described ? "The keys of " + shownText(rom->title) + " on your keyboard"
+                             : "The keypad on your keyboard";
+    view.footer = "Press any key to go back.";
+    for (std::size_t place = 0; place < view.keys.size(); ++place) {
+        const int key = keypadOrder[place];
+        KeypadKey& shown = view.keys[place];
+        shown.digit = hexDigits[key];
+        shown.keyboard = keyboardName(keyboard, key);
+        if (!described) {
+            continue;
         }
-        text += '\n';
-    }
-    if (rom && !rom->keys.empty()) {
-        text += "\nThe keys of " + shownText(rom->title) + ":\n";
-        for (const RomKey& key : rom->keys) {
-            text += hexDigits[key.key & 0xF];
-            text +=
-                " (" + keyboardName(keyboard, key.key & 0xF) + "): " + shownText(key.name) + "\n";
+        for (const RomKey& romKey : rom->keys) {
+            if ((romKey.key & 0xF) == key) {
+                shown.action += (shown.action.empty() ? "" : ", ") + shownText(romKey.name);
+            }
         }
     }
-    return text + "\nPress any key to go back.";
+    return view;
 }

@@ -129,6 +129,7 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
         serveStateSlotKeys();
         serveScreenshotKey();
         serveRecordingKey();
+        endShownNotice();
         break;
     case RunState::menu:
         runMenuPass();

@@ -7,6 +7,7 @@
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
 #include "presentation/frame_keeper.h"
+#include "presentation/notice.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
 #include "shell/main_loop.h"
@@ -271,10 +272,25 @@ void setMenuPause(MenuPause pause) {
     menuPause = pause ? std::move(pause) : MenuPause(sleepFor);
 }
 
-// A feedback text holds the loop still for its pause: nothing else is drawn or handled.
+// In the menu and the debugger a feedback text holds the loop still for its pause: nothing else
+// is drawn or handled. Over a running rom it is a notice, which holds nothing back.
 void showFeedback(const char* text, std::chrono::milliseconds pause) {
+    if (program.runState == RunState::running) {
+        showNotice(text, pause, NoticeClock::now());
+        // At once, over the display as it is, dark or not.
+        showDisplay(program.machine, shownPalette());
+        return;
+    }
     showMessage(text, MessageKind::feedback, largeFont);
     menuPause(pause);
+}
+
+void endShownNotice() {
+    // A halted rom's screen is its critical message's.
+    if (program.runState == RunState::running && !program.machine.halted &&
+        noticeEnded(NoticeClock::now())) {
+        showDisplay(program.machine, shownPalette());
+    }
 }
 
 void watchMenuPresses(bool watch) {
@@ -296,6 +312,8 @@ bool startRom(const char* path) {
     }
     program.machine.registerDelay = program.settings.registerDelay;
     noteRecentRom(path);
+    // What a key did to the last rom is no news for this one.
+    showNotice("", {}, NoticeClock::now());
     playAcceptedRom(path);
     program.romLoaded = true;
     listening = false;

@@ -34,5 +34,12 @@ bool startRom(const char* path);
 using MenuPause = std::function<void(std::chrono::milliseconds pause)>;
 void setMenuPause(MenuPause pause);
 
-// Shows `text` as feedback and holds the loop still for `pause`, through the menu's pause.
+// Shows `text` as feedback. In the menu and the debugger it holds the loop still for `pause`,
+// through the menu's pause. While a rom runs it is a notice over the display instead
+// (presentation/notice.h), up for at least `pause` and longer by its length, shown at once: the
+// rom and the keys go on meanwhile, and the next feedback replaces it.
 void showFeedback(const char* text, std::chrono::milliseconds pause);
+
+// Once the notice over a running rom has had its time, shows the display again without it; the
+// main loop calls it in every pass.
+void endShownNotice();

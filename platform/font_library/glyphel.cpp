@@ -5,6 +5,7 @@
 #include "platform/graphics/graphics.h"
 
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -156,6 +157,86 @@ void Glyphel_DrawText(const TextDrawRecord* record) {
 
 void Glyphel_DrawTextAt(const TextDrawRecord* record, int left, int top) {
     drawLines(record, top < 0 ? 0 : top, [left](int) { return left; });
+}
+
+namespace {
+
+int textWidth(TTF_Font* font, const std::string& text) {
+    int width = 0;
+    int height = 0;
+    return TTF_SizeUTF8(font, text.c_str(), &width, &height) == 0 ? width : 0;
+}
+
+// The length of the longest start of `word` that fits `width`, cut after a '/' or '-' where
+// one fits, at least one character (a UTF-8 sequence kept whole).
+std::size_t fittingStart(TTF_Font* font, const std::string& word, int width) {
+    std::size_t fits = 0;
+    std::size_t separator = 0;
+    std::size_t end = 0;
+    while (end < word.size()) {
+        std::size_t next = end + 1;
+        while (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80) {
+            ++next;
+        }
+        if (fits != 0 && textWidth(font, word.substr(0, next)) > width) {
+            break;
+        }
+        fits = next;
+        if (word[end] == '/' || word[end] == '-') {
+            separator = next;
+        }
+        end = next;
+    }
+    return separator != 0 && fits < word.size() ? separator : fits;
+}
+
+// One line of text (no line feed) wrapped to `width`, its lines appended to `out`.
+void wrapLine(TTF_Font* font, const std::string& line, int width, std::string& out) {
+    std::string current;
+    std::size_t at = 0;
+    while (at <= line.size()) {
+        const std::size_t space = std::min(line.find(' ', at), line.size());
+        std::string word = line.substr(at, space - at);
+        at = space + 1;
+        const std::string joined = current.empty() ? word : current + " " + word;
+        if (textWidth(font, joined) <= width) {
+            current = joined;
+            continue;
+        }
+        if (!current.empty()) {
+            out += current + "\n";
+            current.clear();
+        }
+        while (textWidth(font, word) > width) {
+            const std::size_t cut = fittingStart(font, word, width);
+            out += word.substr(0, cut) + "\n";
+            word.erase(0, cut);
+        }
+        current = word;
+    }
+    out += current;
+}
+
+} // namespace
+
+std::string Glyphel_WrapText(GlyphelFont* font, const std::string& text, int width) {
+    if (font == nullptr || font->font == nullptr) {
+        return text;
+    }
+    std::lock_guard lock(fontMutex);
+    std::string wrapped;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t feed = text.find('\n', at);
+        wrapLine(font->font,
+                 text.substr(at, feed == std::string::npos ? std::string::npos : feed - at), width,
+                 wrapped);
+        if (feed == std::string::npos) {
+            return wrapped;
+        }
+        wrapped += '\n';
+        at = feed + 1;
+    }
 }
 
 void Glyphel_Invalidate(GlyphelFont* font) {

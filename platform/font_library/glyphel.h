@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The font library: text drawn on the display device, over SDL2_ttf with the face found by
-// fontconfig. These seven calls are all that passes between it and the program.
+// fontconfig. These eight calls are all that passes between it and the program.
 
 struct GraphicsDevice;
 struct GlyphelFont;
@@ -43,6 +44,12 @@ void Glyphel_DrawText(const TextDrawRecord* record);
 // The same text left-aligned, its first line's top left corner at (left, top) of the back
 // buffer: the debugger's panels, in a monospace face, keep their columns.
 void Glyphel_DrawTextAt(const TextDrawRecord* record, int left, int top);
+
+// `text` with line feeds put in so that no line is wider than `width` pixels in `font`: each
+// line broken between words where it can, a word wider than the width by itself after its
+// last '/' or '-' that fits, or at the last character that fits. The line feeds of the text are
+// kept; nothing else changes. The text as it is without a font.
+std::string Glyphel_WrapText(GlyphelFont* font, const std::string& text, int width);
 
 // Before a device reset: the font lets go of what it keeps for drawing.
 void Glyphel_Invalidate(GlyphelFont* font);

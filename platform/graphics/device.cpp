@@ -1,5 +1,7 @@
 #include "platform/graphics/device.h"
 
+#include <cstdlib>
+
 namespace {
 
 // Follows the window's visibility and SDL's render-device resets. SDL calls the watch on the
@@ -58,9 +60,11 @@ Uint32 rendererFlags(PresentAttempt attempt) {
 }
 
 void destroyPresentation(GraphicsDevice* device) {
-    if (device->screen != nullptr) {
-        SDL_DestroyTexture(device->screen);
-        device->screen = nullptr;
+    for (SDL_Texture** texture : {&device->pictureTexture, &device->textTexture}) {
+        if (*texture != nullptr) {
+            SDL_DestroyTexture(*texture);
+            *texture = nullptr;
+        }
     }
     if (device->presenter != nullptr) {
         SDL_DestroyRenderer(device->presenter);
@@ -70,8 +74,10 @@ void destroyPresentation(GraphicsDevice* device) {
 
 } // namespace
 
-// The window's renderer shows the back buffer through a streaming texture, scaled to the
-// window with its 4:3 shape kept (black bars where the window is wider or taller).
+// The window's renderer draws each frame from two textures, scaled to the window with the back
+// buffer's 4:3 shape kept (black bars where the window is wider or taller): the picture of
+// cells at their own size, scaled up to its place, and the text layer over it. Both are sent
+// only what changed, so a frame costs the window little more than showing it.
 bool buildPresentation(GraphicsDevice* device) {
     destroyPresentation(device);
     device->presenter = SDL_CreateRenderer(device->window, -1, rendererFlags(device->attempt));
@@ -81,17 +87,60 @@ bool buildPresentation(GraphicsDevice* device) {
     SDL_RenderSetLogicalSize(device->presenter, backBufferWidth, backBufferHeight);
     device->wholeNumberScaling = false; // a new renderer's own
     device->screenFilled = false;
-    device->screen =
-        SDL_CreateTexture(device->presenter, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    device->pictureTexture =
+        SDL_CreateTexture(device->presenter, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                          pictureSideLimit, pictureSideLimit);
+    device->textTexture =
+        SDL_CreateTexture(device->presenter, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                           backBufferWidth, backBufferHeight);
-    if (device->screen == nullptr) {
+    if (device->pictureTexture == nullptr || device->textTexture == nullptr) {
         destroyPresentation(device);
         return false;
     }
     // Nearest-neighbour scaling keeps every cell a solid square of its own colour at any screen
-    // size; filtering would blend the colours of neighbouring cells along their edges.
-    SDL_SetTextureScaleMode(device->screen, SDL_ScaleModeNearest);
+    // size; filtering would blend the colours of neighbouring cells along their edges. The
+    // picture is stored as it is, alpha and all, as filled rectangles are; the text is blended.
+    SDL_SetTextureScaleMode(device->pictureTexture, SDL_ScaleModeNearest);
+    SDL_SetTextureScaleMode(device->textTexture, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(device->pictureTexture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(device->textTexture, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(device->presenter, SDL_BLENDMODE_NONE);
+    // What the new textures hold is undefined: the next frame sends all of its own.
+    device->sentPictureVersion = 0;
+    device->sentTextVersion = 0;
     return true;
+}
+
+bool makeFrameContent(FrameContent& frame) {
+    // A frame of text and a few boxes, or of the display's picture, allocates nothing more.
+    constexpr std::size_t usualSteps = 64;
+    frame.steps.reserve(usualSteps);
+    frame.picture.assign(static_cast<std::size_t>(pictureSideLimit) * pictureSideLimit, 0);
+    // calloc leaves the pages to the system until text is drawn on them: the menu's few lines
+    // cost their rows alone.
+    frame.textPixels = static_cast<std::uint32_t*>(std::calloc(
+        static_cast<std::size_t>(backBufferWidth) * backBufferHeight, sizeof(std::uint32_t)));
+    if (frame.textPixels == nullptr) {
+        return false;
+    }
+    frame.textLayer = SDL_CreateRGBSurfaceWithFormatFrom(
+        frame.textPixels, backBufferWidth, backBufferHeight, 32,
+        backBufferWidth * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+    if (frame.textLayer == nullptr) {
+        return false;
+    }
+    SDL_SetSurfaceBlendMode(frame.textLayer, SDL_BLENDMODE_BLEND);
+    // Versions start above what a new texture was sent (nothing), so the first frame is sent.
+    frame.pictureVersion = 1;
+    frame.textVersion = 1;
+    return true;
+}
+
+void freeFrameContent(FrameContent& frame) {
+    SDL_FreeSurface(frame.textLayer);
+    frame.textLayer = nullptr;
+    std::free(frame.textPixels);
+    frame.textPixels = nullptr;
 }
 
 bool graphicsAvailable() {
@@ -118,16 +167,11 @@ GraphicsDevice* graphicsCreateDevice(SDL_Window* window, PresentAttempt attempt)
     device->window = window;
     device->attempt = attempt;
     device->presentingThread = std::this_thread::get_id();
-    device->backBuffer = SDL_CreateRGBSurfaceWithFormat(0, backBufferWidth, backBufferHeight, 32,
-                                                        SDL_PIXELFORMAT_ARGB8888);
-    device->handedFrame = SDL_CreateRGBSurfaceWithFormat(0, backBufferWidth, backBufferHeight, 32,
-                                                         SDL_PIXELFORMAT_ARGB8888);
-    if (device->backBuffer == nullptr || device->handedFrame == nullptr ||
-        !buildPresentation(device)) {
+    if (!makeFrameContent(device->frame) || !buildPresentation(device)) {
         graphicsRelease(device);
         return nullptr;
     }
-    SDL_FillRect(device->backBuffer, nullptr, 0x00000000);
+    device->shownSteps.reserve(device->frame.steps.capacity());
 
     Uint32 flags = SDL_GetWindowFlags(window);
     device->windowHidden.store((flags & SDL_WINDOW_HIDDEN) != 0);
@@ -152,7 +196,6 @@ void graphicsRelease(GraphicsDevice* device) {
     }
     SDL_DelEventWatch(watchWindow, device);
     destroyPresentation(device);
-    SDL_FreeSurface(device->backBuffer);
-    SDL_FreeSurface(device->handedFrame);
+    freeFrameContent(device->frame);
     delete device;
 }

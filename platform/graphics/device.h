@@ -10,19 +10,58 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+// One step of a frame below its text, in the order drawn: a rectangle filled with a colour, or
+// the frame's picture scaled into a rectangle.
+struct FrameStep {
+    SDL_Rect rect;
+    std::uint32_t colour; // for a fill
+    bool picture;
+};
+
+// What a frame holds, kept small so that the window is sent only what a frame changed: the
+// filled rectangles and the picture of cells at their own size, which the window's renderer
+// scales, and the text in a layer of the back buffer's size of which only the part that holds
+// text is cleared, kept and sent.
+struct FrameContent {
+    std::vector<FrameStep> steps;
+    // The picture, pictureColumns x pictureRows pixels row by row; pictureVersion counts the
+    // pictures drawn, so that one the window has is not sent again.
+    std::vector<std::uint32_t> picture;
+    int pictureColumns = 0;
+    int pictureRows = 0;
+    std::uint64_t pictureVersion = 0;
+    // Text with its own alpha, transparent where there is none; textBounds holds all of it.
+    // Its memory is untouched, and costs nothing, wherever no text was ever drawn.
+    std::uint32_t* textPixels = nullptr;
+    SDL_Surface* textLayer = nullptr;
+    SDL_Rect textBounds{0, 0, 0, 0};
+    std::uint64_t textVersion = 0;
+    // Something was drawn since the last present: the frame last presented is gone.
+    bool drawnSincePresent = false;
+};
 
 struct GraphicsDevice {
     SDL_Window* window = nullptr;
     PresentAttempt attempt = PresentAttempt::Software;
     std::thread::id presentingThread;
 
-    // The back buffer, drawn into directly.
-    SDL_Surface* backBuffer = nullptr;
+    // The frame being drawn, or the one last presented until the next drawing; any thread
+    // touches it only while it holds frameMutex.
+    FrameContent frame;
 
-    // The window's side, touched by the presenting thread only. Once screenFilled, the texture
-    // holds the last frame presented, from which the window is repainted when exposed.
+    // The window's side, touched by the presenting thread only. Once screenFilled, the textures
+    // and shownSteps hold the last frame presented, from which the window is repainted when
+    // exposed.
     SDL_Renderer* presenter = nullptr;
-    SDL_Texture* screen = nullptr;
+    SDL_Texture* pictureTexture = nullptr;
+    SDL_Texture* textTexture = nullptr;
+    std::vector<FrameStep> shownSteps;
+    SDL_Rect shownPictureArea{0, 0, 0, 0};
+    SDL_Rect shownTextBounds{0, 0, 0, 0};
+    std::uint64_t sentPictureVersion = 0;
+    std::uint64_t sentTextVersion = 0;
     bool screenFilled = false;
     bool wholeNumberScaling = false; // what the renderer was last told
 
@@ -32,11 +71,10 @@ struct GraphicsDevice {
     // Frames presented, counted while their presenter holds frameMutex, and resets.
     std::atomic<std::uint64_t> framesPresented{0};
 
-    // A frame presented by another thread waits in handedFrame until the presenting thread
-    // shows it; handedSequence counts frames handed over, shownSequence those shown.
+    // A frame presented by another thread stays in `frame` until the presenting thread sends it
+    // to the window; handedSequence counts frames handed over, shownSequence those shown.
     std::mutex handoffMutex;
     std::condition_variable handoffShown;
-    SDL_Surface* handedFrame = nullptr;
     std::uint64_t handedSequence = 0;
     std::uint64_t shownSequence = 0;
 
@@ -53,9 +91,15 @@ struct GraphicsDevice {
     std::atomic<std::uint64_t> framesShown{0};
 };
 
+// The largest picture, in pixels a side.
+inline constexpr int pictureSideLimit = 128;
+
 // Takes the device for the calling thread's frame, unless it already has it.
 void beginFrame(GraphicsDevice* device);
 // Gives the device back at the end of the calling thread's frame.
 void endFrame(GraphicsDevice* device);
-// (Re)creates the window's renderer and texture; presenting thread only.
+// (Re)creates the window's renderer and textures; presenting thread only.
 bool buildPresentation(GraphicsDevice* device);
+// Makes the frame's memory; false when there is not enough.
+bool makeFrameContent(FrameContent& frame);
+void freeFrameContent(FrameContent& frame);

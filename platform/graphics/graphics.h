@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
-// The display device: a 1024 x 768 ARGB back buffer drawn in system memory, shown in the main
-// window by a presenting renderer (accelerated, with vsync, when the machine has one), full
-// screen with the picture scaled and letterboxed, or in a 1024 x 768 window.
+// The display device: a 1024 x 768 ARGB back buffer, shown in the main window by a presenting
+// renderer (accelerated, with vsync, when the machine has one), full screen with the picture
+// scaled and letterboxed, or in a 1024 x 768 window. The back buffer is kept as what was drawn
+// into it: filled rectangles, one picture of cells at their own size that the window's renderer
+// scales up, and text over both, so that a frame sends the window only the few pixels it
+// changed rather than the whole picture.
 //
 // Every call is safe from two threads. A frame is everything one thread draws from its first
 // graphicsClear or graphicsBeginScene up to its graphicsPresent: the device belongs to that
@@ -68,8 +71,17 @@ void graphicsEndScene(GraphicsDevice* device);
 void graphicsFillRects(GraphicsDevice* device, const GraphicsRect* rects, int count,
                        std::uint32_t colour);
 
+// Draws a picture of `columns` x `rows` ARGB pixels (row by row, each at most 128 a side)
+// scaled into `place` by nearest neighbour: each pixel of the picture becomes a block of the
+// back buffer in its colour, stored as it is, as graphicsFillRects stores its colour. One
+// picture a frame: another drawn in the same frame takes its place. The display's cells are
+// drawn so, one picture pixel a cell.
+void graphicsDrawPicture(GraphicsDevice* device, const std::uint32_t* pixels, int columns, int rows,
+                         const GraphicsRect& place);
+
 // Blends `image` (ARGB with alpha) onto the back buffer with its top-left corner at (x, y);
-// what falls outside is cut. The font library draws its lines with it.
+// what falls outside is cut. Text lies above the frame's rectangles and picture, whichever
+// came first. The font library draws its lines with it.
 void graphicsDrawImage(GraphicsDevice* device, SDL_Surface* image, int x, int y);
 
 // Ends the frame and shows it: at once on the presenting thread, at its next pump from any
@@ -98,7 +110,9 @@ std::uint64_t graphicsFramesPresented(GraphicsDevice* device);
 // with none waiting, repaints a window that was exposed from the last frame presented.
 void graphicsShowHandedFrame(GraphicsDevice* device);
 
-// Copies the back buffer, 1024 x 768 ARGB pixels row by row, into `pixels`.
+// Copies the back buffer, 1024 x 768 ARGB pixels row by row, into `pixels`: black with no alpha
+// where nothing was drawn, then the rectangles and the picture in the order drawn, the text
+// blended over them, as the window shows it.
 void graphicsReadBackBuffer(GraphicsDevice* device, std::uint32_t* pixels);
 
 // How many frames have reached the window since the device was created.

@@ -26,28 +26,56 @@ bool checkLost(GraphicsDevice* device) {
     return device->lost.load();
 }
 
+// The frame stays where it was drawn: the presenting thread sends it to the window from there
+// at its next pump, unless a newer drawing took its place meanwhile.
 void handOver(GraphicsDevice* device) {
     std::unique_lock lock(device->handoffMutex);
-    SDL_BlitSurface(device->backBuffer, nullptr, device->handedFrame, nullptr);
     std::uint64_t sequence = ++device->handedSequence;
     endFrame(device);
     device->handoffShown.wait_for(lock, handoffWait,
                                   [&] { return device->shownSequence >= sequence; });
 }
 
-// Copies `frame` into the window's texture; presenting thread only.
-bool uploadFrame(GraphicsDevice* device, const SDL_Surface* frame) {
-    if (device->presenter == nullptr || device->screen == nullptr) {
+// Sends the window's textures what the frame changed and keeps its steps for the repaints;
+// presenting thread only, with the frame held.
+bool sendFrame(GraphicsDevice* device) {
+    if (device->presenter == nullptr) {
         return false;
     }
-    device->screenFilled =
-        SDL_UpdateTexture(device->screen, nullptr, frame->pixels, frame->pitch) == 0;
-    return device->screenFilled;
+    FrameContent& frame = device->frame;
+    bool sent = true;
+    if (frame.pictureVersion != device->sentPictureVersion && frame.pictureColumns > 0) {
+        const SDL_Rect area{0, 0, frame.pictureColumns, frame.pictureRows};
+        sent =
+            SDL_UpdateTexture(device->pictureTexture, &area, frame.picture.data(),
+                              frame.pictureColumns * static_cast<int>(sizeof(std::uint32_t))) == 0;
+        device->sentPictureVersion = frame.pictureVersion;
+    }
+    const SDL_Rect& text = frame.textBounds;
+    if (frame.textVersion != device->sentTextVersion && text.w > 0 && text.h > 0) {
+        const std::uint32_t* first =
+            frame.textPixels + static_cast<std::size_t>(text.y) * backBufferWidth + text.x;
+        sent = sent &&
+               SDL_UpdateTexture(device->textTexture, &text, first,
+                                 backBufferWidth * static_cast<int>(sizeof(std::uint32_t))) == 0;
+        device->sentTextVersion = frame.textVersion;
+    }
+    if (!sent) {
+        // Sent again in whole by the next frame.
+        device->sentPictureVersion = 0;
+        device->sentTextVersion = 0;
+    }
+    device->shownSteps = frame.steps;
+    device->shownPictureArea = {0, 0, frame.pictureColumns, frame.pictureRows};
+    device->shownTextBounds = text;
+    frame.drawnSincePresent = false;
+    device->screenFilled = sent;
+    return sent;
 }
 
-// Draws the texture over the whole window, letterboxed (black where nothing was presented
-// yet), at a whole-number scale when that is asked for; waits for the refresh when the
-// renderer has vsync.
+// Draws the last frame sent over the whole window, letterboxed (black where nothing was
+// presented yet), at a whole-number scale when that is asked for; waits for the refresh when
+// the renderer has vsync.
 void drawScreen(GraphicsDevice* device) {
     const bool wholeNumber = graphicsWholeNumberScaling();
     if (device->wholeNumberScaling != wholeNumber) {
@@ -57,7 +85,22 @@ void drawScreen(GraphicsDevice* device) {
     SDL_SetRenderDrawColor(device->presenter, 0, 0, 0, 255);
     SDL_RenderClear(device->presenter);
     if (device->screenFilled) {
-        SDL_RenderCopy(device->presenter, device->screen, nullptr, nullptr);
+        for (const FrameStep& step : device->shownSteps) {
+            if (step.picture) {
+                SDL_RenderCopy(device->presenter, device->pictureTexture, &device->shownPictureArea,
+                               &step.rect);
+            } else {
+                SDL_SetRenderDrawColor(device->presenter, static_cast<Uint8>(step.colour >> 16),
+                                       static_cast<Uint8>(step.colour >> 8),
+                                       static_cast<Uint8>(step.colour),
+                                       static_cast<Uint8>(step.colour >> 24));
+                SDL_RenderFillRect(device->presenter, &step.rect);
+            }
+        }
+        const SDL_Rect& text = device->shownTextBounds;
+        if (text.w > 0 && text.h > 0) {
+            SDL_RenderCopy(device->presenter, device->textTexture, &text, &text);
+        }
     }
     SDL_RenderPresent(device->presenter);
 }
@@ -86,6 +129,8 @@ GraphicsResult graphicsPresent(GraphicsDevice* device) {
     }
     beginFrame(device);
     device->framesPresented.fetch_add(1);
+    // The frame is whole: whoever sends it to the window may, until the next drawing.
+    device->frame.drawnSincePresent = false;
     if (checkLost(device)) {
         endFrame(device);
         return GraphicsResult::DeviceLost;
@@ -94,8 +139,8 @@ GraphicsResult graphicsPresent(GraphicsDevice* device) {
         handOver(device);
         return GraphicsResult::Ok;
     }
-    bool uploaded = uploadFrame(device, device->backBuffer);
-    // The picture is in the texture: the other thread may draw its next frame while this one
+    bool uploaded = sendFrame(device);
+    // The frame is in the textures: the other thread may draw its next frame while this one
     // waits for the screen's refresh.
     endFrame(device);
     if (uploaded) {
@@ -130,15 +175,32 @@ void graphicsShowHandedFrame(GraphicsDevice* device) {
     if (device->rebuildPending.exchange(false) && !buildPresentation(device)) {
         device->lost.store(true);
     }
-    std::unique_lock lock(device->handoffMutex);
-    if (device->shownSequence == device->handedSequence) {
-        lock.unlock();
+    bool nothingHanded = false;
+    {
+        std::lock_guard lock(device->handoffMutex);
+        nothingHanded = device->shownSequence == device->handedSequence;
+    }
+    if (nothingHanded) {
         repaintIfAsked(device);
         return;
     }
-    bool uploaded = !checkLost(device) && uploadFrame(device, device->handedFrame);
-    device->shownSequence = device->handedSequence;
-    lock.unlock();
+    // The handed frame is still the device's unless a drawing has begun since; a frame the
+    // other thread is drawing now is waited for, and shown in its place if it is handed over.
+    const bool ownFrame = device->frameOwner.load() == std::this_thread::get_id();
+    beginFrame(device);
+    const bool intact = !device->frame.drawnSincePresent;
+    const bool uploaded = intact && !checkLost(device) && sendFrame(device);
+    if (!intact) {
+        // What its drawer believes on screen is not: it draws again.
+        device->framesPresented.fetch_add(1);
+    }
+    {
+        std::lock_guard lock(device->handoffMutex);
+        device->shownSequence = device->handedSequence;
+    }
+    if (!ownFrame) {
+        endFrame(device);
+    }
     device->handoffShown.notify_all();
     if (uploaded) {
         presentScreen(device);

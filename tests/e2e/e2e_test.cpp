@@ -381,10 +381,15 @@ TEST_F(E2eTest, KeysViewShowsUntilAnyKey) {
     auto tavik = startTavik({TAVIK_DEMO_ROM}, "Tavik - tavik-demo.ch8");
     ASSERT_TRUE(romAnimates(textRed)) << "the demo rom does not run";
     desktop.key("h");
-    // The view is a text that stands still, where the demo moved all the time.
+    // The view is the keypad's sixteen grey-framed keys, which stand still where the demo moved
+    // all the time, with nothing of the rom's red.
+    const auto keysViewShown = [](const Screenshot& shot) {
+        constexpr Rgb keyFrame{0x70, 0x70, 0x70};
+        return shot.count(keyFrame) > 16 * 1000 && shot.count(textRed) == 0;
+    };
     Screenshot view;
     ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
-        const bool still = shot == view && plainTextShown(shot);
+        const bool still = shot == view && keysViewShown(shot);
         view = shot;
         return still;
     })) << "no keys view";

@@ -26,10 +26,11 @@ constexpr Rgb cellRed = textRed;
 // screen holds still, and each press counts once however long it is held.
 constexpr char countingRom[] = "\xF1\x29\x00\xE0\xD2\x35\xF0\x0A\xE0\xA1\x12\x08\x71\x01\x12\x00";
 
-// A digit on screen and no text over it.
+// A digit on screen and no text over it. The menu's red lies within the display's rows too, and
+// may still be on screen for a moment after the window's title names the rom.
 bool digitShown(const Screenshot& shot) {
     const int cells = shot.count(cellRed, displayTop, displayBottom);
-    return cells > 0 && cells == shot.count(cellRed);
+    return cells > 0 && cells == shot.count(cellRed) && !menuShown(shot);
 }
 
 class EmulatorKeysE2eTest : public testing::Test {
@@ -180,9 +181,12 @@ TEST_F(EmulatorKeysE2eTest, ControlF12RecordsThePlayUntilPressedAgain) {
                                    zero.count(cellRed, displayTop, displayBottom);
     })) << "the rom does not go on while it records";
     desktop.key("ctrl+F12");
-    EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
-        return digitShown(shot) && !marked(shot);
-    })) << "the corner still says that it records";
+    // The notice that says where the files went stands in the same red over the top of the
+    // picture for as long as its two paths take to read: the corner is looked at once it ends.
+    EXPECT_TRUE(desktop.waitForScreen(
+        [&](const Screenshot& shot) { return digitShown(shot) && !marked(shot); },
+        std::chrono::milliseconds(30000)))
+        << "the corner still says that it records";
 
     const fs::path folder = home / "data" / "Brannick" / "Tavik" / "screenshots";
     fs::path picture;

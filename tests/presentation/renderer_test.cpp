@@ -1,4 +1,6 @@
 // The drawing of the display buffer, read back from the device's back buffer.
+#include "presentation/cell_picture.h"
+#include "presentation/debugger_view.h"
 #include "presentation/display_frame.h"
 #include "presentation/renderer.h"
 #include "tests/presentation/doubles.h"
@@ -21,18 +23,9 @@ void setMode(bool hiRes) {
     updateDisplayGeometry(onScreen.machine.hiRes);
 }
 
-// The runs of the fixture's machine's display that a frame draws, their numbers by colour index
-// less one.
-std::array<std::uint32_t, 3> displayRuns() {
-    return buildDisplayRuns(onScreen.machine, onScreen.machine.display);
-}
-
-// The number of runs of lit cells (index 1) of a machine with one plane; it has no others.
-std::uint32_t litRuns() {
-    const std::array<std::uint32_t, 3> counts = displayRuns();
-    EXPECT_EQ(counts[1] + counts[2], 0u);
-    return counts[0];
-}
+// The default background, in which the dark cells of the display area are drawn; the bands
+// beside the area stay cleared (black, no alpha).
+constexpr std::uint32_t background = defaultBackgroundColor;
 
 void lightCell(int column, int row, std::uint8_t value = 1) {
     int width = onScreen.machine.hiRes ? 128 : 64;
@@ -68,15 +61,20 @@ TEST_P(CellGeometryTest, LitCellCoversItsSquareAndNothingElse) {
     auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, c.x0, c.y0, c.x1, c.y1),
               std::vector<std::uint32_t>{onScreen.pixelColor});
-    // One pixel ring around the square, where it is on screen, stays black.
+    // One pixel ring around the square, where it is on screen, is the background inside the
+    // display area and black in the bands above and below it.
     if (c.x0 > 0) {
-        EXPECT_EQ(colorsIn(pixels, c.x0 - 1, c.y0, c.x0, c.y1), std::vector<std::uint32_t>{black});
+        EXPECT_EQ(colorsIn(pixels, c.x0 - 1, c.y0, c.x0, c.y1),
+                  std::vector<std::uint32_t>{background});
     }
     if (c.x1 < backBufferWidth) {
-        EXPECT_EQ(colorsIn(pixels, c.x1, c.y0, c.x1 + 1, c.y1), std::vector<std::uint32_t>{black});
+        EXPECT_EQ(colorsIn(pixels, c.x1, c.y0, c.x1 + 1, c.y1),
+                  std::vector<std::uint32_t>{background});
     }
-    EXPECT_EQ(colorsIn(pixels, c.x0, c.y0 - 1, c.x1, c.y0), std::vector<std::uint32_t>{black});
-    EXPECT_EQ(colorsIn(pixels, c.x0, c.y1, c.x1, c.y1 + 1), std::vector<std::uint32_t>{black});
+    EXPECT_EQ(colorsIn(pixels, c.x0, c.y0 - 1, c.x1, c.y0),
+              std::vector<std::uint32_t>{c.y0 == 128 ? black : background});
+    EXPECT_EQ(colorsIn(pixels, c.x0, c.y1, c.x1, c.y1 + 1),
+              std::vector<std::uint32_t>{c.y1 == 640 ? black : background});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, CellGeometryTest,
@@ -122,17 +120,27 @@ TEST_F(RendererTest, ATurnedPictureFitsTheScreenCentredInSquareCells) {
                   std::uint8_t{0});
         // The top left cell of the machine's display.
         lightCell(0, 0);
-        ASSERT_EQ(litRuns(), 1u);
+        renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
         const int s = static_cast<int>(c.cell);
         const int rows = (c.hiRes ? 128 * 64 : 64 * 32) / c.columns;
         // Clockwise a quarter turn takes it to the top right, three quarters to the bottom left,
         // half a turn to the bottom right.
         const int column = c.quarterTurns == 3 ? 0 : c.columns - 1;
         const int row = c.quarterTurns == 1 ? 0 : rows - 1;
-        EXPECT_EQ(cellRects[0].x, static_cast<int>(c.left) + column * s);
-        EXPECT_EQ(cellRects[0].y, static_cast<int>(c.top) + row * s);
-        EXPECT_EQ(cellRects[0].width, s);
-        EXPECT_EQ(cellRects[0].height, s);
+        const int x = static_cast<int>(c.left) + column * s;
+        const int y = static_cast<int>(c.top) + row * s;
+        const auto pixels = backBuffer();
+        EXPECT_EQ(colorsIn(pixels, x, y, x + s, y + s), std::vector<std::uint32_t>{red});
+        // The whole turned area, less that cell, is the background.
+        int others = 0;
+        for (int py = static_cast<int>(c.top); py < static_cast<int>(c.top) + rows * s; ++py) {
+            for (int px = static_cast<int>(c.left); px < static_cast<int>(c.left) + c.columns * s;
+                 ++px) {
+                const bool inCell = px >= x && px < x + s && py >= y && py < y + s;
+                others += !inCell && at(pixels, px, py) != background ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(others, 0);
     }
     // Drawn, the cell stands inside the turned area and nothing lies in the bands.
     displayQuarterTurns = 1;
@@ -150,7 +158,6 @@ TEST_F(RendererTest, AllCellsOfTheLargeModeFillTheAreaBetweenBlackBands) {
     setMode(true);
     std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
               std::uint8_t{1});
-    EXPECT_EQ(litRuns(), 64u);
     renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
 
     auto pixels = backBuffer();
@@ -159,54 +166,88 @@ TEST_F(RendererTest, AllCellsOfTheLargeModeFillTheAreaBetweenBlackBands) {
     EXPECT_EQ(colorsIn(pixels, 0, 640, 1024, 768), std::vector<std::uint32_t>{black});
 }
 
+// The picture of cells, one pixel a cell in the colour of its value: a one-plane machine knows
+// the value 1 alone, every other showing the background; two planes know 1, 2 and 3.
+TEST(CellPictureTest, EachCellTakesTheColourOfItsValue) {
+    const Palette palette = {0xFF101010, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    const std::uint8_t cells[] = {0, 1, 2, 3, 0x80, 0xFF};
+    const struct {
+        const char* name;
+        bool twoPlanes;
+        std::array<std::uint32_t, 6> colours;
+    } cases[] = {
+        {"one plane",
+         false,
+         {palette[0], palette[1], palette[0], palette[0], palette[0], palette[0]}},
+        {"two planes",
+         true,
+         {palette[0], palette[1], palette[2], palette[3], palette[0], palette[0]}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::array<std::uint32_t, 6> out{};
+        EXPECT_TRUE(paintCells({cells, 3, 2}, palette, c.twoPlanes, out.data()));
+        EXPECT_EQ(out, c.colours);
+    }
+}
+
+TEST(CellPictureTest, OnlyTheValuesOfThePlanesCountAsLit) {
+    const Palette palette = defaultPalette(0xFFFF0000);
+    const struct {
+        std::array<std::uint8_t, 4> cells;
+        bool twoPlanes;
+        bool lit;
+    } cases[] = {
+        {{0, 0, 0, 0}, false, false}, {{0, 2, 3, 0x80}, false, false},
+        {{0, 0, 0, 1}, false, true},  {{0, 0, 0, 0}, true, false},
+        {{0, 0, 2, 0}, true, true},   {{0, 0x80, 0, 3}, true, true},
+    };
+    for (const auto& c : cases) {
+        std::array<std::uint32_t, 4> out{};
+        EXPECT_EQ(paintCells({c.cells.data(), 2, 2}, palette, c.twoPlanes, out.data()), c.lit)
+            << int(c.cells[0]) << int(c.cells[1]) << int(c.cells[2]) << int(c.cells[3])
+            << (c.twoPlanes ? " two planes" : " one plane");
+    }
+}
+
 TEST_F(RendererTest, SmallModeReadsOnlyItsOwnCells) {
     setMode(false);
     std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
               std::uint8_t{1});
-    ASSERT_EQ(litRuns(), 32u);
-    EXPECT_EQ(cellRects[31].x, 0);
-    EXPECT_EQ(cellRects[31].y, 624);
-    EXPECT_EQ(cellRects[31].width, 1024);
-    EXPECT_EQ(cellRects[31].height, 16);
-}
-
-struct RectCase {
-    int x, y, width, height;
-};
-
-void expectRects(std::uint32_t count, std::initializer_list<RectCase> expected) {
-    ASSERT_EQ(count, expected.size());
-    int i = 0;
-    for (const RectCase& e : expected) {
-        const GraphicsRect& r = cellRects[i];
-        EXPECT_EQ(std::tie(r.x, r.y, r.width, r.height), std::tie(e.x, e.y, e.width, e.height))
-            << "rectangle " << i;
-        ++i;
-    }
-}
-
-TEST_F(RendererTest, EachRunOfLitCellsInARowIsOneRectangle) {
-    setMode(false);
-    for (int column : {0, 2, 4, 5, 6, 63}) {
-        lightCell(column, 1);
-    }
-    lightCell(6, 2, 2); // not lit: the run above does not continue into it
-    lightCell(63, 31);
-    expectRects(litRuns(), {{0, 144, 16, 16},
-                            {32, 144, 16, 16},
-                            {64, 144, 48, 16},
-                            {1008, 144, 16, 16},
-                            {1008, 624, 16, 16}});
-
-    setMode(true);
-    std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
+    std::fill(std::begin(onScreen.machine.display), std::begin(onScreen.machine.display) + 64,
               std::uint8_t{0});
-    for (int column = 120; column < 128; ++column) {
-        lightCell(column, 63);
+    static std::uint32_t picture[Machine::displayCells];
+    const DisplayPicture painted =
+        paintDisplay(onScreen.machine, onScreen.machine.display, defaultPalette(red), picture);
+    EXPECT_EQ(painted.columns, 64);
+    EXPECT_EQ(painted.rows, 32);
+    EXPECT_TRUE(painted.lit);
+    // Row 0 is the first 64 cells of the buffer, dark; the cells past 64 x 32 are never read.
+    EXPECT_EQ(std::count(picture, picture + 64, background), 64);
+    EXPECT_EQ(std::count(picture + 64, picture + 64 * 32, red), 64 * 31);
+}
+
+// The background colour chosen is the colour of the dark cells under every profile, with one
+// plane as with two; the bands beside the display area stay black.
+TEST_F(RendererTest, DarkCellsShowTheBackgroundColourUnderEveryProfile) {
+    const Palette palette = {0xFF204060, 0xFFFF0000, 0xFF0000FF, 0xFFFFFFFF};
+    for (Profile profile :
+         {Profile::tavik, Profile::originalChip8, Profile::modernChip8, Profile::chip48,
+          Profile::superChip10, Profile::superChip11, Profile::superChipModern, Profile::xoChip}) {
+        SCOPED_TRACE(static_cast<int>(profile));
+        onScreen.machine.setProfile(profile);
+        // Some draw the small mode on the large grid.
+        updateDisplayGeometry(onScreen.machine.onLargeGrid());
+        std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
+                  std::uint8_t{0});
+        onScreen.machine.display[0] = 1;
+        renderFrame(onScreen.machine, palette);
+        const auto pixels = backBuffer();
+        EXPECT_EQ(at(pixels, 2, 130), palette[1]);
+        EXPECT_EQ(colorsIn(pixels, 16, 128, 1024, 640), std::vector<std::uint32_t>{palette[0]});
+        EXPECT_EQ(colorsIn(pixels, 0, 0, 1024, 128), std::vector<std::uint32_t>{black});
+        EXPECT_EQ(colorsIn(pixels, 0, 640, 1024, 768), std::vector<std::uint32_t>{black});
     }
-    lightCell(0, 0);
-    lightCell(1, 0);
-    expectRects(litRuns(), {{0, 128, 16, 8}, {960, 632, 64, 8}});
 }
 
 TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
@@ -215,12 +256,11 @@ TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
     for (int i = 0; i < 5; ++i) {
         lightCell(i, 0, values[i]);
     }
-    EXPECT_EQ(litRuns(), 2u);
     renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
     auto pixels = backBuffer();
     EXPECT_EQ(at(pixels, 8, 136), red);
     for (int i = 1; i < 4; ++i) {
-        EXPECT_EQ(at(pixels, i * 16 + 8, 136), black) << "cell holding " << int(values[i]);
+        EXPECT_EQ(at(pixels, i * 16 + 8, 136), background) << "cell holding " << int(values[i]);
     }
     EXPECT_EQ(at(pixels, 4 * 16 + 8, 136), red);
 }
@@ -236,8 +276,6 @@ TEST_F(RendererTest, TwoPlanesShowEachCellInItsPaletteColour) {
         lightCell(i, 0, values[i]);
     }
     lightCell(63, 31, 3);
-    const std::array<std::uint32_t, 3> counts = displayRuns();
-    EXPECT_EQ(counts, (std::array<std::uint32_t, 3>{1, 2, 2}));
     renderFrame(onScreen.machine, palette);
     auto pixels = backBuffer();
     for (int i = 0; i < 7; ++i) {
@@ -250,26 +288,27 @@ TEST_F(RendererTest, TwoPlanesShowEachCellInItsPaletteColour) {
     EXPECT_EQ(at(pixels, 500, 700), black);
 }
 
-// The run builder places a grid where it is told, as the debugger's small display has it: each
-// run from the given corner in cells of the given size; with one plane the cells holding 1 alone.
-TEST_F(RendererTest, RunsArePlacedByTheGivenCornerAndCellSize) {
-    const std::uint8_t cells[] = {1, 1, 2, 3, //
-                                  0, 3, 3, 1};
-    const CellGrid grid{cells, 4, 2};
-    const CellPlacement at{16, 20, 3};
-    EXPECT_EQ(buildCellRuns(grid, at, true), (std::array<std::uint32_t, 3>{2, 1, 2}));
-    const auto same = [](const GraphicsRect& r, RectCase e) {
-        return std::tie(r.x, r.y, r.width, r.height) == std::tie(e.x, e.y, e.width, e.height);
-    };
-    EXPECT_TRUE(same(cellRects[0], {16, 20, 6, 3}));
-    EXPECT_TRUE(same(cellRects[1], {25, 23, 3, 3}));
-    EXPECT_TRUE(same(planeRects[0][0], {22, 20, 3, 3}));
-    EXPECT_TRUE(same(planeRects[1][0], {25, 20, 3, 3}));
-    EXPECT_TRUE(same(planeRects[1][1], {19, 23, 6, 3}));
-
-    EXPECT_EQ(buildCellRuns(grid, at, false), (std::array<std::uint32_t, 3>{2, 0, 0}));
-    EXPECT_TRUE(same(cellRects[0], {16, 20, 6, 3}));
-    EXPECT_TRUE(same(cellRects[1], {25, 23, 3, 3}));
+// The debugger's small display stands where it is told, in cells of the given size, in the
+// palette's colours; the screen around it is untouched.
+TEST_F(RendererTest, SmallDisplayIsPlacedByTheGivenCornerAndCellSize) {
+    onScreen.machine.setProfile(Profile::xoChip);
+    setMode(false);
+    const Palette palette = {0xFF101010, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    lightCell(0, 0, 1);
+    lightCell(1, 0, 2);
+    lightCell(63, 31, 3);
+    graphicsClear(device);
+    drawSmallDisplay(onScreen.machine, palette, 16, 20, 3);
+    const auto pixels = backBuffer();
+    graphicsEndFrame(device);
+    EXPECT_EQ(colorsIn(pixels, 16, 20, 19, 23), std::vector<std::uint32_t>{palette[1]});
+    EXPECT_EQ(colorsIn(pixels, 19, 20, 22, 23), std::vector<std::uint32_t>{palette[2]});
+    EXPECT_EQ(colorsIn(pixels, 22, 20, 25, 23), std::vector<std::uint32_t>{palette[0]});
+    EXPECT_EQ(colorsIn(pixels, 16 + 63 * 3, 20 + 31 * 3, 16 + 64 * 3, 20 + 32 * 3),
+              std::vector<std::uint32_t>{palette[3]});
+    EXPECT_EQ(colorsIn(pixels, 0, 0, 1024, 20), std::vector<std::uint32_t>{black});
+    EXPECT_EQ(colorsIn(pixels, 16 + 64 * 3, 20, 1024, 120), std::vector<std::uint32_t>{black});
+    EXPECT_EQ(colorsIn(pixels, 0, 20 + 32 * 3, 1024, 768), std::vector<std::uint32_t>{black});
 }
 
 TEST_F(RendererTest, AllDarkDisplayLeavesTheLastPictureOnScreen) {
@@ -315,12 +354,12 @@ TEST_F(RendererTest, ColourAndModeChangesShowAtTheNextFrame) {
     renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
     pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 128, 16, 136), std::vector<std::uint32_t>{0xFF0000FF});
-    EXPECT_EQ(colorsIn(pixels, 16, 128, 32, 144), std::vector<std::uint32_t>{black});
+    EXPECT_EQ(colorsIn(pixels, 16, 128, 32, 144), std::vector<std::uint32_t>{background});
 }
 
 // The picture of a display, pixel for pixel: the cell under each pixel of the display area is
-// looked up, lit (exactly 1) in the pixel colour and anything else black, as are the bands
-// above and below the display area.
+// looked up, lit (exactly 1) in the pixel colour and anything else the background; the bands
+// above and below the display area are black.
 std::vector<std::uint32_t> expectedPicture(bool hiRes, std::uint32_t colour) {
     const int columns = hiRes ? 128 : 64;
     const int size = hiRes ? 8 : 16;
@@ -328,9 +367,8 @@ std::vector<std::uint32_t> expectedPicture(bool hiRes, std::uint32_t colour) {
     std::vector<std::uint32_t> pixels(backBufferWidth * backBufferHeight, 0x00000000);
     for (int y = top; y < bottom; ++y) {
         for (int x = 0; x < backBufferWidth; ++x) {
-            if (onScreen.machine.display[(y - top) / size * columns + x / size] == 1) {
-                pixels[y * backBufferWidth + x] = colour;
-            }
+            const bool lit = onScreen.machine.display[(y - top) / size * columns + x / size] == 1;
+            pixels[y * backBufferWidth + x] = lit ? colour : background;
         }
     }
     return pixels;
@@ -420,7 +458,7 @@ const Display displays[] = {
 class PictureTest : public ScreenTest,
                     public ::testing::WithParamInterface<std::tuple<bool, Display>> {};
 
-TEST_P(PictureTest, BackBufferHoldsExactlyTheLitCellsOnBlack) {
+TEST_P(PictureTest, BackBufferHoldsExactlyTheLitCellsOnTheBackground) {
     const auto& [hiRes, display] = GetParam();
     setMode(hiRes);
     // Whatever the back buffer held before, the frame replaces all of it.

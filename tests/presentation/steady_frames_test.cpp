@@ -95,7 +95,8 @@ TEST_F(SteadyFramesTest, AChangeOfModeForgetsTheLastFrame) {
     endFrame(true);
     const std::vector<std::uint32_t> pixels = backBuffer();
     // The old cell (5, 3) of 64 x 32 lies where the cell (69, 1) of 128 x 64 is kept.
-    EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), black) << "a cell of the other mode";
+    EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), defaultBackgroundColor)
+        << "a cell of the other mode";
     EXPECT_EQ(at(pixels, 4, 128 + 4), red);
 }
 
@@ -123,7 +124,7 @@ TEST_F(FadedFramesTest, AnErasedCellFadesFrameByFrameThenIsDark) {
     endFrame(true);
     EXPECT_EQ(shownColor(5, 3), red);
     setCell(5, 3, false);
-    const std::uint32_t fading[] = {0xFFBF0000, 0xFF800000, 0xFF400000, black};
+    const std::uint32_t fading[] = {0xFFBF0000, 0xFF800000, 0xFF400000, defaultBackgroundColor};
     for (std::size_t frame = 0; frame < std::size(fading); ++frame) {
         SCOPED_TRACE(frame);
         endFrame(frame == 0);
@@ -172,7 +173,7 @@ TEST_F(FadedFramesTest, AChangeOfModeForgetsTheFade) {
     onScreen.machine.display[0] = 1;
     endFrame(true);
     const std::vector<std::uint32_t> pixels = backBuffer();
-    EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), black) << "a cell of the other mode";
+    EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), defaultBackgroundColor) << "a cell of the other mode";
     EXPECT_EQ(at(pixels, 4, 128 + 4), red);
 }
 

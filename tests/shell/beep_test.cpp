@@ -1,5 +1,5 @@
 #include "platform/sound/volume.h"
-#include "presentation/overlay.h"
+#include "presentation/notice.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/program.h"
@@ -98,7 +98,7 @@ TEST_P(MuteTest, MSilencesTheBeepAndASecondMBringsItBack) {
         const bool muted = press % 2 == 0;
         ASSERT_TRUE(runPassesUntil([muted] { return soundMuted() == muted; }));
     }
-    EXPECT_STREQ(messageText, c.text);
+    EXPECT_EQ(noticeText(), c.text);
     EXPECT_TRUE(emulating()) << "the rom runs on";
     program.machine.V[2] = 1;
     runPasses(20);

@@ -3,7 +3,8 @@
 // with a damaged file, says so and leaves the rom running as it was. The screenshot key writes
 // a PNG image and says where.
 #include "core/save_state.h"
-#include "presentation/overlay.h"
+#include "platform/sound/volume.h"
+#include "presentation/notice.h"
 #include "shell/menu.h"
 #include "shell/program.h"
 #include "shell/rom_play.h"
@@ -37,13 +38,13 @@ class EmulatorKeysTest : public ShellTest {
     }
 
     // Presses the slot key (F1 for slot 1), with a shift key held for `save`, and runs the
-    // loop up to the end of the pass that served it: the feedback's pause marks it.
+    // loop up to the end of the pass that served it: the notice it puts up marks it.
     bool pressSlot(int slot, bool save) {
         return press(static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + slot - 1), save);
     }
 
     bool press(SDL_Scancode key, bool save = false) {
-        const std::size_t pauses = menuPauses.size();
+        showNotice("", {}, NoticeClock::now());
         if (save) {
             pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYDOWN);
         }
@@ -51,7 +52,7 @@ class EmulatorKeysTest : public ShellTest {
         if (save) {
             pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYUP);
         }
-        return runPassesUntil([&] { return menuPauses.size() > pauses; });
+        return runPassesUntil([] { return !noticeText().empty(); });
     }
 
     std::string slotPath(int slot) const { return stateSlotPath(loadedRomSha1(), slot); }
@@ -59,7 +60,7 @@ class EmulatorKeysTest : public ShellTest {
 
 TEST_F(EmulatorKeysTest, ShiftAndASlotKeySaveAndTheKeyAloneLoadsTheStateBackExactly) {
     ASSERT_TRUE(pressSlot(3, true));
-    EXPECT_STREQ(messageText, "State saved in slot 3.");
+    EXPECT_EQ(noticeText(), "State saved in slot 3.");
     const MachineState saved = program.machine.state();
     // Named by the rom's SHA-1, under the data home.
     const std::string path = slotPath(3);
@@ -71,7 +72,7 @@ TEST_F(EmulatorKeysTest, ShiftAndASlotKeySaveAndTheKeyAloneLoadsTheStateBackExac
     runPasses(3000);
     ASSERT_FALSE(program.machine.state() == saved) << "the rom ran on";
     ASSERT_TRUE(pressSlot(3, false));
-    EXPECT_STREQ(messageText, "State of slot 3 loaded.");
+    EXPECT_EQ(noticeText(), "State of slot 3 loaded.");
     EXPECT_TRUE(program.machine.state() == saved);
     EXPECT_TRUE(emulating());
     // The file holds what was loaded: a valid state of this rom.
@@ -100,7 +101,7 @@ TEST_F(EmulatorKeysTest, AnEmptyOrDamagedSlotSaysSoAndTheRomRunsOn) {
         }
         const std::uint8_t counted = program.machine.V[0];
         ASSERT_TRUE(pressSlot(c.slot, false));
-        EXPECT_STREQ(messageText, c.text);
+        EXPECT_EQ(noticeText(), c.text);
         runPasses(10);
         EXPECT_NE(program.machine.V[0], counted) << "the rom runs on";
         EXPECT_TRUE(emulating());
@@ -116,7 +117,7 @@ TEST_F(EmulatorKeysTest, ASlotThatIsALinkIsRefusedAndWhatItNamesIsKept) {
     fs::create_directories(fs::path(slotPath(4)).parent_path());
     fs::create_symlink(precious, slotPath(4));
     ASSERT_TRUE(pressSlot(4, true));
-    EXPECT_STREQ(messageText, "The state could not be saved in slot 4: it is a symbolic link.");
+    EXPECT_EQ(noticeText(), "The state could not be saved in slot 4: it is a symbolic link.");
     std::ifstream kept(precious);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
     EXPECT_TRUE(fs::is_symlink(slotPath(4)));
@@ -129,16 +130,31 @@ TEST_F(EmulatorKeysTest, ASlotLargerThanAnyStateIsRefusedUnread) {
     std::ofstream(slotPath(5)) << "TVKSAVE";
     fs::resize_file(slotPath(5), 2ULL << 30);
     ASSERT_TRUE(pressSlot(5, false));
-    EXPECT_STREQ(messageText,
-                 "The state of slot 5 was refused: the file is too large to be a save state.");
+    EXPECT_EQ(noticeText(),
+              "The state of slot 5 was refused: the file is too large to be a save state.");
     EXPECT_TRUE(emulating());
+}
+
+// The text of a key is a notice over the running rom: nothing waits for it, a key pressed
+// while it shows acts at once, and its own text replaces the one up.
+TEST_F(EmulatorKeysTest, AKeyPressedWhileANoticeShowsActsAtOnceAndReplacesIt) {
+    ASSERT_TRUE(pressSlot(2, false));
+    EXPECT_EQ(noticeText(), "No state saved in slot 2 for this rom.");
+    pressKey(SDL_SCANCODE_M);
+    ASSERT_TRUE(runPassesUntil([] { return soundMuted(); })) << "the mute waited";
+    EXPECT_EQ(noticeText(), "Sound off");
+    ASSERT_TRUE(pressSlot(4, true));
+    EXPECT_EQ(noticeText(), "State saved in slot 4.");
+    EXPECT_EQ(menuPauses, std::vector<std::chrono::milliseconds>{}) << "the loop was held still";
+    EXPECT_TRUE(emulating());
+    setSoundMuted(false);
 }
 
 TEST_F(EmulatorKeysTest, F12WritesAPngImageAndSaysWhere) {
     // No pictures folder on this desktop: the screenshots go to Tavik's data folder.
     ASSERT_TRUE(press(SDL_SCANCODE_F12));
     const std::string shots = (folder / "data" / "Brannick" / "Tavik" / "screenshots").string();
-    const std::string text = messageText;
+    const std::string text = noticeText();
     const std::string start = "Screenshot written to\n" + shots + "/tavik-";
     ASSERT_EQ(text.rfind(start, 0), 0u) << text;
     const std::string path = text.substr(text.find('\n') + 1);
@@ -149,7 +165,7 @@ TEST_F(EmulatorKeysTest, F12WritesAPngImageAndSaysWhere) {
     EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
     // A second one in the same second takes a name of its own.
     ASSERT_TRUE(press(SDL_SCANCODE_F12));
-    EXPECT_NE(std::string(messageText), text);
+    EXPECT_NE(noticeText(), text);
     EXPECT_EQ(std::distance(fs::directory_iterator(shots), fs::directory_iterator()), 2);
     EXPECT_TRUE(emulating());
 }
@@ -178,7 +194,7 @@ TEST_F(EmulatorKeysTest, F12OfATurnedRomWritesThePictureTurned) {
     ASSERT_TRUE(emulating());
     runPasses(50);
     ASSERT_TRUE(press(SDL_SCANCODE_F12));
-    const std::string text = messageText;
+    const std::string text = noticeText();
     std::ifstream file(text.substr(text.find('\n') + 1), std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
     ASSERT_GT(bytes.size(), 24u);

@@ -1,4 +1,6 @@
-#include "presentation/overlay.h"
+#include "platform/graphics/graphics.h"
+#include "presentation/keypad_view.h"
+#include "presentation/renderer.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/program.h"
@@ -6,8 +8,8 @@
 #include "tests/shell/shell_fixture.h"
 
 #include <atomic>
-#include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -36,35 +38,52 @@ class KeyViewTest : public ShellTest {
     }
 
     // The key view opened with H while the rom runs, and closed by a press of `closing` from
-    // another thread, as a user would press it while the loop shows the view.
+    // another thread, as a user would press it while the loop shows the view; the screen that
+    // the view presented first is kept in `shown`.
     void openAndClose(SDL_Scancode closing) {
+        const std::uint64_t presented = graphicsFramesPresented(device);
         pressKey(SDL_SCANCODE_H);
         std::atomic<bool> closed{false};
         std::thread user([&] {
+            while (graphicsFramesPresented(device) == presented) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            shown.resize(backBufferWidth * backBufferHeight);
+            graphicsReadBackBuffer(device, shown.data());
             while (!closed) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 pressKey(closing);
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             }
         });
         runPasses(5);
         closed = true;
         user.join();
     }
+
+    std::vector<std::uint32_t> shown;
 };
 
-// H shows the keypad on the keyboard and the database's words for the rom's keys; any key
-// closes it, and the rom goes on.
-TEST_F(KeyViewTest, ShowsTheKeypadAndTheRomsKeysUntilAnyKey) {
+// H shows the keypad as sixteen keys, each a box with text in it; any key closes it, and the
+// rom goes on.
+TEST_F(KeyViewTest, ShowsTheKeypadAsSixteenKeysUntilAnyKey) {
     ASSERT_TRUE(startRom(writeRom(countingRom).c_str()));
     runPasses(10);
     openAndClose(SDL_SCANCODE_K); // a key bound to nothing
-    const std::string_view text = messageText;
-    EXPECT_NE(text.find("The keypad on your keyboard:\n1: 1      2: 2      3: 3      C: 4\n"),
-              std::string_view::npos)
-        << text;
-    EXPECT_NE(text.find("The keys of Counter:\n4 (Q): left\n6 (E): right\n"),
-              std::string_view::npos)
-        << text;
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(backBufferWidth * backBufferHeight));
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const GraphicsRect box = keypadKeyBox(row, column);
+            // Its frame, and text on its face.
+            EXPECT_EQ(shown[box.y * backBufferWidth + box.x], 0xFF707070u) << row << column;
+            int text = 0;
+            for (int y = box.y + 4; y < box.y + box.height - 4; ++y) {
+                for (int x = box.x + 4; x < box.x + box.width - 4; ++x) {
+                    text += shown[y * backBufferWidth + x] != 0xFF202020u ? 1 : 0;
+                }
+            }
+            EXPECT_GT(text, 20) << "no text on key " << row << column;
+        }
+    }
     EXPECT_TRUE(emulating());
     const std::uint8_t counted = program.machine.V[0];
     runPasses(10);

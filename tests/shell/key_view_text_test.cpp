@@ -8,37 +8,48 @@ namespace {
 const std::array<std::string, 16> defaultKeyboard = {"X", "1", "2", "3", "Q", "W", "E", "A",
                                                      "S", "D", "Z", "C", "4", "R", "F", "V"};
 
-constexpr const char* keypadOfDefaults = "The keypad on your keyboard:\n"
-                                         "1: 1      2: 2      3: 3      C: 4\n"
-                                         "4: Q      5: W      6: E      D: R\n"
-                                         "7: A      8: S      9: D      E: F\n"
-                                         "A: Z      0: X      B: C      F: V\n";
-
-TEST(KeyViewText, ShowsTheKeypadAloneForARomTheDatabaseDoesNotDescribe) {
-    EXPECT_EQ(keyViewText(defaultKeyboard, std::nullopt),
-              std::string(keypadOfDefaults).append("\nPress any key to go back."));
-    const RomInfo withoutKeys{"Pong", Profile::originalChip8, std::nullopt};
-    EXPECT_EQ(keyViewText(defaultKeyboard, withoutKeys),
-              std::string(keypadOfDefaults).append("\nPress any key to go back."));
+// The digits and keyboard keys of a view, row by row, as "1:1 2:2 ...".
+std::string keysOf(const KeypadView& view) {
+    std::string keys;
+    for (const KeypadKey& key : view.keys) {
+        keys += (keys.empty() ? "" : " ") + std::string(1, key.digit) + ":" + key.keyboard;
+    }
+    return keys;
 }
 
-// The rom's keys with the keyboard key each lies on now, and the database's words as plain
-// text: a line feed in them cannot start a line of its own.
-TEST(KeyViewText, ListsTheRomsKeysOnTheCurrentKeyboard) {
+TEST(KeyViewText, ShowsTheKeypadAloneForARomTheDatabaseDoesNotDescribe) {
+    const RomInfo withoutKeys{"Pong", Profile::originalChip8, std::nullopt};
+    for (const std::optional<RomInfo>& rom :
+         {std::optional<RomInfo>{}, std::optional(withoutKeys)}) {
+        const KeypadView view = keypadView(defaultKeyboard, rom);
+        EXPECT_EQ(view.heading, "The keypad on your keyboard");
+        EXPECT_EQ(keysOf(view), "1:1 2:2 3:3 C:4 4:Q 5:W 6:E D:R 7:A 8:S 9:D E:F A:Z 0:X B:C F:V");
+        for (const KeypadKey& key : view.keys) {
+            EXPECT_EQ(key.action, "") << key.digit;
+        }
+        EXPECT_EQ(view.footer, "Press any key to go back.");
+    }
+}
+
+// Each key with the keyboard key it lies on now and the database's words for it, as plain text
+// (a line feed in them is a space); a key named twice takes both names.
+TEST(KeyViewText, PutsTheRomsKeysOnTheirKeysOfTheCurrentKeyboard) {
     std::array<std::string, 16> remapped = defaultKeyboard;
     remapped[4] = "Left";
     remapped[6] = "";
-    constexpr RomKey keys[] = {{"left", 4}, {"right", 6}, {"fire\nnow", 15}};
+    constexpr RomKey keys[] = {{"left", 4}, {"right", 6}, {"fire\nnow", 15}, {"serve", 15}};
     const RomInfo rom{"Br8kout", Profile::originalChip8, 7, std::nullopt, keys};
-    const std::string text = keyViewText(remapped, rom);
-    EXPECT_NE(text.find("4: Left      5: W      6: (none)      D: R\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n\nThe keys of Br8kout:\n"
-                        "4 (Left): left\n"
-                        "6 ((none)): right\n"
-                        "F (V): fire now\n"
-                        "\nPress any key to go back."),
-              std::string::npos)
-        << text;
+    const KeypadView view = keypadView(remapped, rom);
+    EXPECT_EQ(view.heading, "The keys of Br8kout on your keyboard");
+    EXPECT_EQ(keysOf(view),
+              "1:1 2:2 3:3 C:4 4:Left 5:W 6:(none) D:R 7:A 8:S 9:D E:F A:Z 0:X B:C F:V");
+    const struct {
+        std::size_t place;
+        const char* action;
+    } actions[] = {{4, "left"}, {5, ""}, {6, "right"}, {15, "fire now, serve"}, {0, ""}};
+    for (const auto& a : actions) {
+        EXPECT_EQ(view.keys[a.place].action, a.action) << view.keys[a.place].digit;
+    }
 }
 
 } // namespace

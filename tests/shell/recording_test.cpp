@@ -2,6 +2,7 @@
 // writes it and says where; the menu ends one too. The animated PNG is read back (its frames,
 // its size, the colours on screen) and the WAV beside it is as long as the frames, with the
 // rom's sound where it sounded.
+#include "presentation/notice.h"
 #include "presentation/overlay.h"
 #include "shell/frame_pacer.h"
 #include "shell/main_loop.h"
@@ -61,9 +62,12 @@ class RecordingTest : public ShellTest {
 
     // Runs passes up to the feedback that tells where the recording went; the picture's path.
     std::string writtenRecording() {
-        const std::size_t pauses = menuPauses.size();
-        EXPECT_TRUE(runPassesUntil([&] { return menuPauses.size() > pauses; }));
-        const std::string text = messageText;
+        // Over a running rom the text is a notice; at the menu, a message.
+        std::string text;
+        EXPECT_TRUE(runPassesUntil([&] {
+            text = emulating() ? noticeText() : std::string(messageText);
+            return text.rfind("Recording written", 0) == 0;
+        }));
         const std::string start =
             "Recording written to\n" +
             (folder / "data" / "Brannick" / "Tavik" / "screenshots").string() + "/tavik-recording-";

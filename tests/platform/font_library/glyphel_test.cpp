@@ -6,6 +6,7 @@
 #include "tests/presentation/screen_fixture.h"
 #include "tests/presentation/text_lines.h"
 
+#include <algorithm>
 #include <fontconfig/fontconfig.h>
 #include <string>
 #include <vector>
@@ -123,6 +124,65 @@ TEST(GlyphelFontTest, BadArgumentsFailWithTheirLastError) {
     EXPECT_EQ(Glyphel_InitFont(nullptr, 23, 1), nullptr);
     EXPECT_EQ(lastError(), errorInvalidParameter);
     Glyphel_Delete(nullptr);
+}
+
+// The lines of `text`, split at its line feeds.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t feed; (feed = text.find('\n', at)) != std::string::npos; at = feed + 1) {
+        lines.push_back(text.substr(at, feed - at));
+    }
+    lines.push_back(text.substr(at));
+    return lines;
+}
+
+// Wrapping breaks between words where it can, and a word wider than the width by itself (a
+// file's path) after a '/' or '-', or anywhere; the text's own line feeds stay, and nothing of
+// the text is lost or added but the line feeds. Each wrapped line, drawn, fits the width.
+TEST_F(GlyphelTest, WrappedTextKeepsItsWordsAndEveryLineFitsTheWidth) {
+    constexpr int width = 600;
+    const struct {
+        const char* name;
+        std::string text;
+        bool splitsWords;
+    } cases[] = {
+        {"short", "State saved in slot 1.", false},
+        {"sentence",
+         "The state of slot 1 was refused: save state damaged: its checksum does not match.",
+         false},
+        {"own line feeds", "Screenshot written to\nthe pictures folder of this desktop, as asked",
+         false},
+        {"path", "/home/someone/.local/share/Brannick/Tavik/screenshots/tavik-20270104.png", true},
+        {"no separator", std::string(80, 'W'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string wrapped = Glyphel_WrapText(fonts[1], c.text, width);
+        std::string joined;
+        for (const std::string& line : linesOf(wrapped)) {
+            EXPECT_FALSE(line.empty());
+            joined += joined.empty() ? "" : (c.splitsWords ? "" : " ");
+            joined += line;
+        }
+        std::string plain = c.text;
+        std::replace(plain.begin(), plain.end(), '\n', ' ');
+        EXPECT_EQ(joined, plain);
+        draw(wrapped.c_str(), 0);
+        for (const TextLine& line : textLines(backBuffer())) {
+            EXPECT_LE(line.right - line.left + 1, width);
+        }
+    }
+    EXPECT_EQ(Glyphel_WrapText(fonts[1], "State saved in slot 1.", width),
+              "State saved in slot 1.");
+    // The path breaks after its slashes.
+    const std::vector<std::string> pathLines =
+        linesOf(Glyphel_WrapText(fonts[1], cases[3].text, width));
+    ASSERT_GE(pathLines.size(), 2u);
+    for (std::size_t i = 0; i + 1 < pathLines.size(); ++i) {
+        EXPECT_TRUE(pathLines[i].back() == '/' || pathLines[i].back() == '-') << pathLines[i];
+    }
+    EXPECT_EQ(Glyphel_WrapText(nullptr, "no font", 10), "no font");
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+#include "presentation/notice.h"
+
+#include "platform/font_library/glyphel.h"
+#include "presentation/renderer.h"
+
+namespace {
+
+constexpr int largeFont = 1;
+constexpr std::uint32_t noticeColor = 0xFFFF0000; // opaque red, as the overlay's texts
+// The notice keeps this far from the picture's left and right edges.
+constexpr int sideMargin = 48;
+
+// About 20 characters a second, slow enough for a path read with care, after a second to see
+// that something is there.
+constexpr std::chrono::milliseconds firstLook{1000};
+constexpr std::chrono::milliseconds perCharacter{50};
+
+std::string givenText;
+// The same, wrapped to the picture's width in the large font.
+std::string shownText;
+NoticeClock::time_point endsAt{};
+
+} // namespace
+
+std::chrono::milliseconds noticeTime(std::size_t length, std::chrono::milliseconds least) {
+    const std::chrono::milliseconds reading = firstLook + perCharacter * static_cast<int>(length);
+    return std::max(reading, least);
+}
+
+void showNotice(const std::string& text, std::chrono::milliseconds least,
+                NoticeClock::time_point now) {
+    givenText = text;
+    shownText = Glyphel_WrapText(fonts[largeFont], text, backBufferWidth - 2 * sideMargin);
+    endsAt = now + noticeTime(text.size(), least);
+}
+
+const std::string& noticeText() {
+    return givenText;
+}
+
+void drawNotice() {
+    if (shownText.empty()) {
+        return;
+    }
+    TextDrawRecord record{};
+    record.color = noticeColor;
+    record.text = shownText.c_str();
+    record.font = fonts[largeFont];
+    Glyphel_DrawText(&record);
+}
+
+bool noticeEnded(NoticeClock::time_point now) {
+    if (shownText.empty() || now < endsAt) {
+        return false;
+    }
+    givenText.clear();
+    shownText.clear();
+    return true;
+}
