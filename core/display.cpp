@@ -199,12 +199,13 @@ struct SpreadRow {
 
 // Where the variants draw a sprite and what they draw it from: the start at (VX, VY) taken
 // modulo the screen's size, on the grid that `display` holds at `scale` cells a pixel.
-template <std::uint32_t scale, std::uint32_t columns>
 struct SpritePlacement {
     std::uint8_t* display;
     std::uint32_t gridWidth;
-    std::uint32_t width;  // of the screen in pixels, a power of two
-    std::uint32_t height; // the same
+    std::uint32_t scale;
+    std::uint32_t columns; // 16 for the 16 x 16 sprite, 8 otherwise
+    std::uint32_t width;   // of the screen in pixels, a power of two
+    std::uint32_t height;  // the same
     std::uint32_t x;
     std::uint32_t y;
     std::uint32_t rows;
@@ -212,21 +213,22 @@ struct SpritePlacement {
     const std::uint8_t* memory;
     std::uint32_t addressMask;
 
-    explicit SpritePlacement(Machine& m)
-        : display(m.display), gridWidth(m.gridColumns()), width(gridWidth / scale),
-          height(m.gridRows() / scale), x(m.V[(m.opcode >> 8) & 0xF] & (width - 1)),
-          y(m.V[(m.opcode >> 4) & 0xF] & (height - 1)), rows(columns == 16 ? 16 : m.opcode & 0xF),
-          wrap(m.quirks.spriteEdges == SpriteEdges::wrap), memory(m.memory),
-          addressMask(m.addressMask()) {}
+    SpritePlacement(Machine& m, bool wide)
+        : display(m.display), gridWidth(m.gridColumns()),
+          scale(m.onLargeGrid() && !m.hiRes ? 2 : 1), columns(wide ? 16 : 8),
+          width(gridWidth / scale), height(m.gridRows() / scale),
+          x(m.V[(m.opcode >> 8) & 0xF] & (width - 1)), y(m.V[(m.opcode >> 4) & 0xF] & (height - 1)),
+          rows(wide ? 16 : m.opcode & 0xF), wrap(m.quirks.spriteEdges == SpriteEdges::wrap),
+          memory(m.memory), addressMask(m.addressMask()) {}
 
     // The bytes that one plane takes from memory.
     std::uint32_t bytesPerPlane() const { return rows * columns / 8; }
 
-    // Row `i` of the sprite at `at`, its leftmost pixel in bit `columns - 1`.
-    std::uint32_t spriteRow(std::uint32_t at, std::uint32_t i) const {
-        const std::uint32_t first = at + i * columns / 8;
-        return columns == 16 ? memory[first & addressMask] << 8 | memory[(first + 1) & addressMask]
-                             : std::uint32_t{memory[first & addressMask]};
+    // Row `i` of a sprite `wide` or not at `at`, its leftmost pixel in bit `columns - 1`.
+    std::uint32_t spriteRow(bool wide, std::uint32_t at, std::uint32_t i) const {
+        const std::uint32_t first = at + (wide ? 2 * i : i);
+        return wide ? memory[first & addressMask] << 8 | memory[(first + 1) & addressMask]
+                    : std::uint32_t{memory[first & addressMask]};
     }
 
     // Calls drawRow(i, row) for each row i of the sprite that is drawn, with the screen row it
@@ -244,35 +246,34 @@ struct SpritePlacement {
             }
         }
     }
-
-    // The first cell of the pixel (column, row).
-    std::uint8_t* cellsAt(std::uint32_t column, std::uint32_t row) const {
-        return display + row * scale * gridWidth + column * scale;
-    }
 };
 
-// Draws the sprite at `at` into the plane of bit 1 << `planeShift`; returns whether a lit cell
-// of that plane was turned off. A sprite that lies within the screen's width is drawn a sprite
-// byte at a time, one that crosses the right edge pixel by pixel.
+// Draws a sprite that lies within the screen's width into the plane of bit 1 << `planeShift`,
+// a sprite byte at a time, `scale` and `columns` as `sprite` has them; returns whether a lit
+// cell of that plane was turned off.
 template <std::uint32_t scale, std::uint32_t columns, std::uint32_t planeShift>
-bool drawPlane(const SpritePlacement<scale, columns>& sprite, std::uint32_t at) {
-    if (sprite.x + columns <= sprite.width) {
-        SpreadWord<scale> turnedOff{};
-        sprite.forEachRow([&](std::uint32_t i, std::uint32_t row) {
-            const SpreadRow<scale, columns, planeShift> spread(sprite.spriteRow(at, i));
-            std::uint8_t* const cells = sprite.cellsAt(sprite.x, row);
-            for (std::uint32_t cellRow = 0; cellRow < scale; ++cellRow) {
-                spread.xorInto(cells + cellRow * sprite.gridWidth, turnedOff);
-            }
-        });
-        return anyBitSet(turnedOff);
-    }
-    constexpr std::uint8_t plane = 1u << planeShift;
-    std::uint8_t turnedOff = 0;
+bool drawPlaneWithinWidth(const SpritePlacement& sprite, std::uint32_t at) {
+    SpreadWord<scale> turnedOff{};
+    std::uint8_t* const firstColumn = sprite.display + sprite.x * scale;
     sprite.forEachRow([&](std::uint32_t i, std::uint32_t row) {
-        const std::uint32_t bits = sprite.spriteRow(at, i);
-        for (std::uint32_t j = 0; j < columns; ++j) {
-            if (((bits >> (columns - 1 - j)) & 1) == 0) {
+        const SpreadRow<scale, columns, planeShift> spread(sprite.spriteRow(columns == 16, at, i));
+        std::uint8_t* const cells = firstColumn + row * scale * sprite.gridWidth;
+        for (std::uint32_t cellRow = 0; cellRow < scale; ++cellRow) {
+            spread.xorInto(cells + cellRow * sprite.gridWidth, turnedOff);
+        }
+    });
+    return anyBitSet(turnedOff);
+}
+
+// Draws a sprite that crosses the right edge into `plane` pixel by pixel; returns whether a lit
+// cell of that plane was turned off.
+bool drawPlaneAcrossEdge(const SpritePlacement& sprite, std::uint32_t at, std::uint8_t plane) {
+    std::uint8_t turnedOff = 0;
+    const std::uint32_t scale = sprite.scale;
+    sprite.forEachRow([&](std::uint32_t i, std::uint32_t row) {
+        const std::uint32_t bits = sprite.spriteRow(sprite.columns == 16, at, i);
+        for (std::uint32_t j = 0; j < sprite.columns; ++j) {
+            if (((bits >> (sprite.columns - 1 - j)) & 1) == 0) {
                 continue;
             }
             std::uint32_t column = sprite.x + j;
@@ -284,7 +285,7 @@ bool drawPlane(const SpritePlacement<scale, columns>& sprite, std::uint32_t at) 
             }
             for (std::uint32_t cellRow = 0; cellRow < scale; ++cellRow) {
                 std::uint8_t* const cells =
-                    sprite.cellsAt(column, row) + cellRow * sprite.gridWidth;
+                    sprite.display + (row * scale + cellRow) * sprite.gridWidth + column * scale;
                 for (std::uint32_t k = 0; k < scale; ++k) {
                     turnedOff |= cells[k] & plane;
                     cells[k] ^= plane;
@@ -295,35 +296,39 @@ bool drawPlane(const SpritePlacement<scale, columns>& sprite, std::uint32_t at) 
     return turnedOff != 0;
 }
 
+// Draws the sprite at `at` into the plane of bit 1 << `planeShift`; returns whether a lit cell
+// of that plane was turned off.
+template <std::uint32_t planeShift>
+bool drawPlane(const SpritePlacement& sprite, std::uint32_t at) {
+    if (sprite.x + sprite.columns > sprite.width) {
+        return drawPlaneAcrossEdge(sprite, at, 1u << planeShift);
+    }
+    if (sprite.scale == 2) {
+        return sprite.columns == 16 ? drawPlaneWithinWidth<2, 16, planeShift>(sprite, at)
+                                    : drawPlaneWithinWidth<2, 8, planeShift>(sprite, at);
+    }
+    return sprite.columns == 16 ? drawPlaneWithinWidth<1, 16, planeShift>(sprite, at)
+                                : drawPlaneWithinWidth<1, 8, planeShift>(sprite, at);
+}
+
 // The variants' drawing: the sprite starts at (VX, VY) taken modulo the screen's size, and the
 // pixels past the right or bottom edge are dropped or reappear at the opposite edge. Each
 // selected plane takes the sprite's bytes after the previous one's. In the 64 x 32 mode on the
-// large grid each pixel is a square of 2 x 2 cells (`scale` 2), and a pixel collides when any of
-// its cells was lit in the plane (after a scroll by half a pixel they straddle two pixels).
-// `columns`: 16 for the 16 x 16 sprite, 8 otherwise.
-template <std::uint32_t scale, std::uint32_t columns>
-void drawWithinScreen(Machine& m) {
-    const SpritePlacement<scale, columns> sprite(m);
+// large grid each pixel is a square of 2 x 2 cells, and a pixel collides when any of its cells
+// was lit in the plane (after a scroll by half a pixel they straddle two pixels).
+void drawWithinScreen(Machine& m, bool wide) {
+    const SpritePlacement sprite(m, wide);
     bool turnedOff = false;
     std::uint32_t at = m.I;
     if ((m.planes & 1) != 0) {
-        turnedOff = drawPlane<scale, columns, 0>(sprite, at);
+        turnedOff = drawPlane<0>(sprite, at);
         at += sprite.bytesPerPlane();
     }
     if ((m.planes & 2) != 0) {
-        turnedOff = drawPlane<scale, columns, 1>(sprite, at) || turnedOff;
+        turnedOff = drawPlane<1>(sprite, at) || turnedOff;
     }
     m.V[0xF] = turnedOff ? 1 : 0;
     m.presentDisplay();
-}
-
-void drawWithinScreen(Machine& m, bool wide) {
-    const bool scaled = m.onLargeGrid() && !m.hiRes;
-    if (wide) {
-        scaled ? drawWithinScreen<2, 16>(m) : drawWithinScreen<1, 16>(m);
-    } else {
-        scaled ? drawWithinScreen<2, 8>(m) : drawWithinScreen<1, 8>(m);
-    }
 }
 
 // XORs a sprite byte into the eight cells at `cells`; 1 when a lit cell was turned off.
