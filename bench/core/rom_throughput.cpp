@@ -21,7 +21,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -38,8 +41,12 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 
 template <typename Frame>
 double measure(const char* name, const Limits& limits, Machine& machine, Frame frame) {
+    // The clock is read once per 16 frames' worth of instructions, whatever the batches' length:
+    // a batch ends at every present in classic timing, a few instructions apart on a rom that
+    // draws, and a reading after each would take a good part of the time measured.
+    const long long stepsBetweenReadings = 16LL * limits.ipf;
     long long steps = 0;
-    unsigned frames = 0;
+    long long nextReading = stepsBetweenReadings;
     double elapsed = 0;
     CALLGRIND_ZERO_STATS;
     const auto start = std::chrono::steady_clock::now();
@@ -47,7 +54,8 @@ double measure(const char* name, const Limits& limits, Machine& machine, Frame f
         // A batch may end early (a present ends one); the divider ticks by the count, so the
         // timers still tick once every IPF instructions.
         steps += frame(machine, limits.ipf);
-        if ((++frames & 15u) == 0 || steps >= limits.minSteps) {
+        if (steps >= nextReading) {
+            nextReading = steps + stepsBetweenReadings;
             elapsed = secondsSince(start);
             if (elapsed >= limits.minSeconds &&
                 (steps >= limits.minSteps ||
@@ -66,9 +74,36 @@ double measure(const char* name, const Limits& limits, Machine& machine, Frame f
 } // namespace
 
 int main(int argc, char** argv) {
+    // The options may stand anywhere; the rest are the positional arguments in their order.
+    Profile profile = Profile::tavik;
+    std::optional<std::uint8_t> planes;
+    std::vector<char*> positional = {argv[0]};
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        if (argument.starts_with("--profile=")) {
+            const std::optional<Profile> named = profileFromName(argument.substr(10));
+            if (!named) {
+                std::fprintf(stderr, "unknown profile: %s\n", argv[index] + 10);
+                return 2;
+            }
+            profile = *named;
+        } else if (argument.starts_with("--planes=")) {
+            planes = static_cast<std::uint8_t>(std::atoi(argv[index] + 9) & 3);
+        } else {
+            positional.push_back(argv[index]);
+        }
+    }
+    argc = static_cast<int>(positional.size());
+    argv = positional.data();
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s ROM [MIN_STEPS] [MIN_SECONDS] [IPF] [MAX_SECONDS]\n",
+        std::fprintf(stderr,
+                     "usage: %s ROM [MIN_STEPS] [MIN_SECONDS] [IPF] [MAX_SECONDS] [step] "
+                     "[--profile=NAME] [--planes=MASK]\n",
                      argv[0]);
+        return 2;
+    }
+    if (planes && !profileInfo(profile).xoChip) {
+        std::fprintf(stderr, "--planes needs XO-CHIP's profile\n");
         return 2;
     }
     Limits limits;
@@ -88,8 +123,12 @@ int main(int argc, char** argv) {
 
     NoneHost host;
     Machine loaded{host};
+    loaded.setProfile(profile);
     if (!replaceRomFile(loaded, argv[1], 1)) {
         return 1;
+    }
+    if (planes) {
+        loaded.planes = *planes;
     }
     // One tick a frame, as the yardstick ticks its timers.
     loaded.registerDelay = limits.ipf;

@@ -433,9 +433,9 @@ TEST_F(XoChipTest, ClearAndScrollsMoveOnlyTheSelectedPlanes) {
         {"00C2 high", true, 0x00C2, 5 * 128 + 3, 7 * 128 + 3},
         {"00D3 low", false, 0x00D3, 5 * 64 + 3, 2 * 64 + 3},
         {"00D3 high", true, 0x00D3, 5 * 128 + 3, 2 * 128 + 3},
-        {"00FB low", false, 0x00FB, 5 * 64 + 3, 5 * 64 + 5},
+        {"00FB low", false, 0x00FB, 5 * 64 + 3, 5 * 64 + 7},
         {"00FB high", true, 0x00FB, 5 * 128 + 3, 5 * 128 + 7},
-        {"00FC low", false, 0x00FC, 5 * 64 + 3, 5 * 64 + 1},
+        {"00FC low", false, 0x00FC, 5 * 64 + 5, 5 * 64 + 1},
         {"00FC high", true, 0x00FC, 5 * 128 + 5, 5 * 128 + 1},
     };
     for (const PlaneScrollCase& c : cases) {
@@ -460,6 +460,42 @@ TEST_F(XoChipTest, ClearAndScrollsMoveOnlyTheSelectedPlanes) {
     EXPECT_EQ(machine.display[0], 1);
     EXPECT_EQ(machine.display[1], 0);
     EXPECT_EQ(machine.display[2], 1);
+}
+
+// 00FB and 00FC move 4 cells of the current mode in either mode, not the 2 of the older
+// machines' half-pixel scroll in the low one: the cells pushed past the edge are gone, those
+// uncovered are dark.
+TEST_F(XoChipTest, SidewaysScrollsMoveFourCellsOfTheCurrentMode) {
+    struct SidewaysCase {
+        const char* name;
+        bool hiRes;
+        std::uint16_t opcode;
+        std::vector<std::string> before; // lit in both planes, as "row,column"
+        std::vector<std::string> after;
+    };
+    const SidewaysCase cases[] = {
+        {"00FB low", false, 0x00FB, {"0,0", "3,59", "3,60", "31,63"}, {"0,4", "3,63"}},
+        {"00FC low", false, 0x00FC, {"0,3", "0,4", "7,63", "31,5"}, {"0,0", "7,59", "31,1"}},
+        {"00FB high", true, 0x00FB, {"0,0", "9,123", "9,124", "63,127"}, {"0,4", "9,127"}},
+        {"00FC high", true, 0x00FC, {"0,3", "0,4", "9,127", "63,5"}, {"0,0", "9,123", "63,1"}},
+    };
+    for (const SidewaysCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        machine.hiRes = c.hiRes;
+        machine.planes = 3;
+        const std::uint32_t width = c.hiRes ? 128 : 64;
+        for (const std::string& cell : c.before) {
+            const std::size_t comma = cell.find(',');
+            machine.display[std::stoul(cell.substr(0, comma)) * width +
+                            std::stoul(cell.substr(comma + 1))] = 3;
+        }
+        place({c.opcode});
+        step();
+        EXPECT_EQ(cellsHolding(3), c.after);
+        EXPECT_EQ(cellsHolding(1).size() + cellsHolding(2).size(), 0u);
+        EXPECT_EQ(host.renderedFrames, 1);
+    }
 }
 
 // 00D1 leaves a row at the bottom free, and what the scroll takes past the top is gone.
