@@ -173,7 +173,7 @@ RETRO_API void retro_get_system_av_info(retro_system_av_info* info) {
 RETRO_API void retro_set_controller_port_device(unsigned, unsigned) {}
 
 RETRO_API bool retro_load_game(const retro_game_info* game) {
-    if (game == nullptr || game->data == nullptr) {
+    if (game == nullptr || (game->data == nullptr && game->size != 0)) {
         core.frontend.tell("Tavik needs a rom to run.", RETRO_LOG_ERROR, messageMilliseconds);
         return false;
     }

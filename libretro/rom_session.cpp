@@ -12,7 +12,7 @@ RomSession::RomSession() {
 std::string RomSession::open(const std::uint8_t* bytes, std::size_t size,
                              std::optional<Profile> profile,
                              std::optional<int> instructionsPerFrame) {
-    if (size == 0) {
+    if (bytes == nullptr || size == 0) {
         return emptyRomText;
     }
     if (size > Machine::maxRomSize) {
