@@ -21,7 +21,7 @@ std::string RomSession::open(const std::uint8_t* bytes, std::size_t size,
     std::memcpy(rom_.bytes, bytes, size);
     rom_.size = static_cast<std::uint32_t>(size);
     info_ = lookupRom(bytes, size);
-    sha1_ = romSha1(bytes, size);
+    sha1_ = sha1Of(bytes, size);
     speedChoice_ = instructionsPerFrame;
     std::memset(machine_.flagRegisters, 0, sizeof machine_.flagRegisters);
     const RomVerdict verdict = start(profile);

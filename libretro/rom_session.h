@@ -5,7 +5,8 @@
 #include "core/save_state.h"
 #include "libretro/libretro_host.h"
 #include "libretro/stereo_audio.h"
-#include "platform/rom_database/rom_database.h"
+#include "play/rom_database.h"
+#include "play/sha1.h"
 
 #include <cstddef>
 #include <cstdint>

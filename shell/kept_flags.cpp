@@ -1,6 +1,6 @@
 #include "shell/kept_flags.h"
 
-#include "platform/rom_database/rom_database.h"
+#include "play/rom_database.h"
 #include "platform/rom_flags/rom_flags.h"
 #include "shell/program.h"
 

@@ -264,7 +264,7 @@ void playAcceptedRom(const char* path) {
     const std::uint8_t* rom = program.machine.memory + program.machine.romAddress;
     const std::size_t size = program.machine.romEnd - program.machine.romAddress;
     loadedRom = romLookup(rom, size);
-    loadedSha1 = romSha1(rom, size);
+    loadedSha1 = sha1Of(rom, size);
     loadedPath = path;
     forgetDebuggerRun();
     appliedPlay.reset(); // another rom's states are never this one's

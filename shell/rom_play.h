@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/machine.h"
-#include "platform/rom_database/rom_database.h"
+#include "play/rom_database.h"
 #include "presentation/palette.h"
 #include "shell/play_settings.h"
 

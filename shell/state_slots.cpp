@@ -3,7 +3,7 @@
 #include "input/key_state.h"
 #include "platform/registry/settings_file.h"
 #include "platform/registry/user_folders.h"
-#include "platform/rom_database/rom_database.h"
+#include "play/rom_database.h"
 #include "shell/held_keys.h"
 #include "shell/menu.h"
 #include "shell/program.h"

@@ -6,7 +6,7 @@
 #include "core/frame.h"
 #include "core/machine.h"
 #include "core/rom.h"
-#include "platform/rom_database/rom_database.h"
+#include "play/rom_database.h"
 #include "presentation/cell_grid.h"
 #include "web/web_host.h"
 

@@ -2,7 +2,7 @@
 // rom authors.
 
 #include "core/machine.h"
-#include "platform/rom_database/rom_database.h"
+#include "play/rom_database.h"
 #include "platform/rom_file/rom_file.h"
 #include "tools/headless/arguments.h"
 #include "tools/headless/host.h"
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     }
     // The SHA-1 that a state carries, of the rom as loaded.
     const RomDigest romDigest =
-        romSha1(machine.memory + machine.romAddress, machine.romEnd - machine.romAddress);
+        sha1Of(machine.memory + machine.romAddress, machine.romEnd - machine.romAddress);
     // The state runs as it was saved: its profile, timing and register delay replace those of
     // the command line, and the run takes them from the machine.
     if (!options.loadStatePath.empty()) {

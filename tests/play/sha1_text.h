@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rom_database/rom_table.h"
+#include "play/sha1.h"
 
 #include <string_view>
 

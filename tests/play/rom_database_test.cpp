@@ -1,5 +1,5 @@
-#include "platform/rom_database/rom_database.h"
-#include "tests/platform/rom_database/sha1_text.h"
+#include "play/rom_database.h"
+#include "tests/play/sha1_text.h"
 
 #include <algorithm>
 #include <fstream>
@@ -24,7 +24,7 @@ TEST(RomSha1, MatchesKnownDigests) {
     };
     for (const DigestCase& c : cases) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(c.bytes.data());
-        EXPECT_EQ(romSha1(bytes, c.bytes.size()), sha1FromHex(c.sha1)) << c.sha1;
+        EXPECT_EQ(sha1Of(bytes, c.bytes.size()), sha1FromHex(c.sha1)) << c.sha1;
     }
 }
 

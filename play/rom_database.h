@@ -2,7 +2,8 @@
 
 #include "core/machine_state.h"
 #include "core/profile.h"
-#include "platform/rom_database/rom_table.h"
+#include "play/rom_table.h"
+#include "play/sha1.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,12 +51,6 @@ struct RomRunSettings {
     int quarterTurns = 0; // clockwise
 };
 RomRunSettings romRunSettings(const RomInfo* rom, Profile profile);
-
-// The rom's SHA-1.
-Sha1Digest romSha1(const std::uint8_t* bytes, std::size_t size);
-
-// `sha1` as 40 lower-case hexadecimal digits, as the files kept for a rom are named.
-std::string sha1Hex(const Sha1Digest& sha1);
 
 // Looks the rom up by its SHA-1 in the database, then among Tavik's own roms; nothing when
 // neither lists it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "play/sha1.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -7,8 +9,6 @@
 
 // The rom database in the form that tools/romdb generates from its JSON files at build time:
 // only what a lookup needs, in fixed arrays.
-
-using Sha1Digest = std::array<std::uint8_t, 20>;
 
 struct RomRecord {
     Sha1Digest sha1;

@@ -1,7 +1,7 @@
 // Tavik's own roms: each one that the list beside the database names is found by the SHA-1 of
 // its file as it stands under roms/ now, so a rebuilt rom that the build did not take up again
 // shows here; the demo of Tavik's own machine stays unknown, and runs as Tavik's machine.
-#include "platform/rom_database/rom_database.h"
+#include "play/rom_database.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "web/sha1.h"
+#include "play/sha1.h"
 
 #include <cstring>
 
@@ -80,4 +80,14 @@ Sha1Digest sha1Of(const std::uint8_t* bytes, std::size_t size) {
         digest[i] = static_cast<std::uint8_t>(sha.h[i / 4] >> (24 - 8 * (i % 4)));
     }
     return digest;
+}
+
+std::string sha1Hex(const Sha1Digest& sha1) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t byte : sha1) {
+        text += digits[byte >> 4];
+        text += digits[byte & 0xF];
+    }
+    return text;
 }
