@@ -35,6 +35,10 @@ struct LibretroCore {
     CoreOptions options;
     CoreChoices choices;
     std::unique_ptr<LoadedRom> rom;
+    // Port 1 reads the RetroPad unless the player set its device to the keyboard: RetroArch's
+    // default keys of the RetroPad (Z X A S Q W among them) lie on the keypad's block, and
+    // would press two keypad keys at once.
+    bool padRead = true;
 };
 LibretroCore core;
 
@@ -120,6 +124,13 @@ RETRO_API void retro_set_environment(retro_environment_t environment) {
     core.options.declare(core.frontend);
     bool noGame = false;
     core.frontend.call(RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME, &noGame);
+    static const retro_controller_description devices[] = {
+        {"RetroPad", RETRO_DEVICE_JOYPAD},
+        {"Keyboard", RETRO_DEVICE_KEYBOARD},
+    };
+    static const retro_controller_info ports[] = {{devices, 2}, {nullptr, 0}};
+    core.frontend.call(RETRO_ENVIRONMENT_SET_CONTROLLER_INFO,
+                       const_cast<retro_controller_info*>(ports));
 }
 
 RETRO_API void retro_set_video_refresh(retro_video_refresh_t callback) {
@@ -146,6 +157,7 @@ RETRO_API void retro_init(void) {}
 
 RETRO_API void retro_deinit(void) {
     core.rom.reset();
+    core.padRead = true;
 }
 
 RETRO_API void retro_get_system_info(retro_system_info* info) {
@@ -170,7 +182,11 @@ RETRO_API void retro_get_system_av_info(retro_system_av_info* info) {
     info->timing.sample_rate = StereoAudio::sampleRate;
 }
 
-RETRO_API void retro_set_controller_port_device(unsigned, unsigned) {}
+RETRO_API void retro_set_controller_port_device(unsigned port, unsigned device) {
+    if (port == 0) {
+        core.padRead = (device & RETRO_DEVICE_MASK) == RETRO_DEVICE_JOYPAD;
+    }
+}
 
 RETRO_API bool retro_load_game(const retro_game_info* game) {
     if (game == nullptr || (game->data == nullptr && game->size != 0)) {
@@ -235,8 +251,10 @@ RETRO_API void retro_run(void) {
     }
     LoadedRom& rom = *core.rom;
     std::uint16_t keypad = rom.keyboardKeys;
-    if (core.frontend.inputPoll != nullptr && core.frontend.inputState != nullptr) {
+    if (core.frontend.inputPoll != nullptr) {
         core.frontend.inputPoll();
+    }
+    if (core.padRead && core.frontend.inputState != nullptr) {
         keypad = static_cast<std::uint16_t>(keypad | rom.pad.heldKeys(core.frontend.inputState, 0));
     }
     rom.session.runFrame(keypad);

@@ -106,6 +106,7 @@ LibretroFrontend::LibretroFrontend(Offer offered) : offer(offered) {
     find(getSystemInfo, "retro_get_system_info");
     find(getAvInfo, "retro_get_system_av_info");
     find(reset, "retro_reset");
+    find(setPortDevice, "retro_set_controller_port_device");
     find(serializeSize, "retro_serialize_size");
     find(serialize, "retro_serialize");
     find(unserialize, "retro_unserialize");
@@ -281,6 +282,13 @@ bool LibretroFrontend::environment(unsigned command, void* data) {
     case RETRO_ENVIRONMENT_SET_MEMORY_MAPS: {
         const auto* map = static_cast<const retro_memory_map*>(data);
         memoryMap.assign(map->descriptors, map->descriptors + map->num_descriptors);
+        return true;
+    }
+    case RETRO_ENVIRONMENT_SET_CONTROLLER_INFO: {
+        const auto* ports = static_cast<const retro_controller_info*>(data);
+        for (unsigned i = 0; i < ports[0].num_types; ++i) {
+            portDevices.emplace_back(ports[0].types[i].desc, ports[0].types[i].id);
+        }
         return true;
     }
     case RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME:

@@ -72,6 +72,7 @@ class LibretroFrontend {
     std::vector<unsigned> rotations;
     std::vector<std::pair<unsigned, std::string>> descriptors; // button and what it does
     std::vector<retro_memory_descriptor> memoryMap;
+    std::vector<std::pair<std::string, unsigned>> portDevices; // port 1's, by name and type
     int pixelFormat = -1;
     retro_keyboard_event_t keyboardCallback = nullptr;
 
@@ -80,6 +81,7 @@ class LibretroFrontend {
     void (*getSystemInfo)(retro_system_info*) = nullptr;
     void (*getAvInfo)(retro_system_av_info*) = nullptr;
     void (*reset)() = nullptr;
+    void (*setPortDevice)(unsigned, unsigned) = nullptr;
     size_t (*serializeSize)() = nullptr;
     bool (*serialize)(void*, size_t) = nullptr;
     bool (*unserialize)(const void*, size_t) = nullptr;
