@@ -17,6 +17,10 @@ bool startsWithRefusedMark(const std::uint8_t* bytes) {
 
 } // namespace
 
+RomVerdict markedNotARom(const std::uint8_t* bytes, std::size_t size) {
+    return size >= 2 && startsWithRefusedMark(bytes) ? notARom : RomVerdict{};
+}
+
 RomVerdict romTooLarge(std::uint32_t memoryLimit) {
     static_assert(std::all_of(std::begin(profiles), std::end(profiles), [](const ProfileInfo& p) {
         return p.memorySize == 0x1000 || p.memorySize == 0x10000;
@@ -71,8 +75,8 @@ RomVerdict Machine::loadRom(const RomImage& image) {
 
 RomVerdict Machine::replaceRom(const RomImage& image, std::uint32_t seed) {
     // The reset puts pc at the rom's start, where the mark check of the load looks.
-    if (image.size >= 2 && startsWithRefusedMark(image.bytes)) {
-        return notARom;
+    if (const RomVerdict marked = markedNotARom(image.bytes, image.size); !marked.accepted()) {
+        return marked;
     }
     if (!fitsInMemory(image)) {
         return romTooLarge(memoryLimit);

@@ -55,6 +55,9 @@ RomRunSettings romRunSettings(const RomInfo* rom, Profile profile);
 // Looks the rom up by its SHA-1 in the database, then among Tavik's own roms; nothing when
 // neither lists it.
 std::optional<RomInfo> lookupRom(const std::uint8_t* bytes, std::size_t size);
+
+// A lookup of that form: the bundled database's, or a test's own.
+using RomLookup = std::optional<RomInfo> (*)(const std::uint8_t* bytes, std::size_t size);
 std::optional<RomInfo> lookupSha1(const Sha1Digest& sha1);
 
 // The same lookup in any table of that form.

@@ -23,13 +23,13 @@ std::string slotName(int slot) {
 
 } // namespace
 
-std::string stateSlotPath(const RomDigest& rom, int slot) {
+std::string stateSlotPath(const Sha1Digest& rom, int slot) {
     return tavikDataFolder() + "/states/" + sha1Hex(rom) + "-" + std::to_string(slot) + ".tvs";
 }
 
-std::string saveStateSlot(const Machine& machine, const RomDigest& rom, int slot) {
+std::string saveStateSlot(const Machine& machine, const Sha1Digest& rom, int slot) {
     const std::string path = stateSlotPath(rom, slot);
-    const std::vector<std::uint8_t> bytes = writeSaveState(machine.state(), rom);
+    const std::vector<std::uint8_t> bytes = writeStateFile(machine.state(), rom, playedStatePlay());
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     const SettingsFileLock lock(path);
@@ -40,7 +40,7 @@ std::string saveStateSlot(const Machine& machine, const RomDigest& rom, int slot
     return "State saved in " + slotName(slot) + ".";
 }
 
-std::string loadStateSlot(Machine& machine, const RomDigest& rom, int slot, bool& loaded) {
+std::string loadStateSlot(Machine& machine, const Sha1Digest& rom, int slot, bool& loaded) {
     loaded = false;
     std::string contents;
     switch (readSettingsFile(stateSlotPath(rom, slot), &contents)) {
@@ -52,11 +52,14 @@ std::string loadStateSlot(Machine& machine, const RomDigest& rom, int slot, bool
         break;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
-    const std::string reason = readSaveState(bytes, contents.size(), rom, machine.state());
+    std::optional<StatePlay> statePlay;
+    const std::string reason =
+        readStateFile(bytes, contents.size(), rom, playedRomInfo(), machine.state(), statePlay);
     if (!reason.empty()) {
         return "The state of " + slotName(slot) + " was refused: " + reason + ".";
     }
     loaded = true;
+    playRestoredState(statePlay);
     return "State of " + slotName(slot) + " loaded.";
 }
 
@@ -73,7 +76,6 @@ void serveStateSlotKeys() {
                                  : loadStateSlot(machine, loadedRomSha1(), press.slot, loaded);
     showFeedback(text.c_str(), feedbackPause);
     if (loaded) {
-        restoreRomQuirks();
         heldKeys.showRestored(machine);
     } else {
         machine.host->renderFrame(machine);

@@ -4,7 +4,6 @@
 #include "core/disassembler.h"
 #include "core/machine.h"
 #include "presentation/palette.h"
-#include "shell/settings.h"
 #include "tools/headless/output_file.h"
 
 namespace {
@@ -31,7 +30,7 @@ bool hasPlanes(const Machine& machine) {
 
 // The PPM of a machine with planes: each cell in its palette colour.
 void writeColourImage(std::FILE* file, const Machine& machine) {
-    const Palette palette = defaultPalette(Settings::defaultPixelColor);
+    const Palette palette = defaultPalette(defaultPixelColor);
     std::fprintf(file, "P6\n%d %d\n255\n", viewWidth(machine), viewHeight(machine));
     for (int y = 0; y < viewHeight(machine); ++y) {
         for (int x = 0; x < viewWidth(machine); ++x) {
