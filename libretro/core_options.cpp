@@ -60,6 +60,16 @@ Palette schemePalette(ColorScheme scheme) {
     return schemes[0].palette;
 }
 
+PlaySettings playSettings(const CoreChoices& choices) {
+    PlaySettings settings;
+    settings.timing = Timing::realTime;
+    settings.instructionsPerFrame = choices.instructionsPerFrame;
+    settings.profile = choices.profile
+                           ? ProfileChoice{.automatic = false, .profile = *choices.profile}
+                           : ProfileChoice{.automatic = true};
+    return settings;
+}
+
 CoreOptions::CoreOptions() {
     for (int speed : speedChoices) {
         speedValues_.push_back(std::to_string(speed));

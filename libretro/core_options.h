@@ -2,6 +2,7 @@
 
 #include "core/profile.h"
 #include "libretro/frontend.h"
+#include "play/play_choices.h"
 #include "presentation/palette.h"
 
 #include <array>
@@ -27,6 +28,10 @@ struct CoreChoices {
 
     friend bool operator==(const CoreChoices&, const CoreChoices&) = default;
 };
+
+// How the play layer plays a rom as `choices` say: always in real time, the frames' 60 a
+// second, with Automatic's fallback, Tavik's own machine, and the flag registers kept.
+PlaySettings playSettings(const CoreChoices& choices);
 
 // The options' definitions, kept for as long as the front end may read them: profile and
 // instructions per frame under "Machine", colours and reduce flicker under "Picture".

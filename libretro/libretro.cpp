@@ -1,30 +1,48 @@
 // The libretro interface: the retro_ functions that a front end such as RetroArch calls. They
-// only move bytes between the front end and the rom session: the rom's bytes in, the keys in,
-// the picture, the sound, the states, the flag registers and the memory out.
+// only move bytes between the front end and the play session: the rom's bytes and the keys in;
+// the picture, the sound, the states, the flag registers and the memory out. How a rom is
+// played (its profile, speed, quirks, fonts, turn, colours, states) is the play layer's.
 
 #include "libretro/core_options.h"
 #include "libretro/frontend.h"
 #include "libretro/keypad_input.h"
+#include "libretro/libretro_host.h"
 #include "libretro/picture.h"
-#include "libretro/rom_session.h"
+#include "libretro/random_seed.h"
+#include "libretro/stereo_audio.h"
+#include "play/play_session.h"
+#include "play/state_file.h"
 
 #include <cstring>
 #include <libretro.h>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
 // What the core keeps while a rom is loaded.
 struct LoadedRom {
-    RomSession session;
+    StereoAudio audio;
+    LibretroHost host{audio};
+    PlaySession session{host};
+    std::vector<std::uint8_t> bytes; // the rom as the front end handed it, for a reset
+    std::string name;
+    // How the session plays now: a changed profile waits for the next reset.
+    PlaySettings settings;
     PadMap pad;
     Picture picture;
     std::uint16_t keyboardKeys = 0; // the keypad keys held on the keyboard, key k in bit k
-    bool frontendTurns = false;     // the front end turns the picture as the rom asks
+    int turnGiven = -1;             // the turn the front end was last asked for
+    bool frontendTurns = false;     // and whether it took it
     unsigned shownWidth = 0;        // the geometry the front end was last given
     unsigned shownHeight = 0;
     bool haltTold = false;
+    // The flag registers as the front end keeps them (its save file): read into the machine
+    // before the first frame, written back whenever the rom changes them.
+    PlaySession::FlagRegisters saveMemory{};
+    bool saveMemoryTakenUp = false;
     retro_memory_descriptor memoryDescriptor{};
 };
 
@@ -43,52 +61,57 @@ struct LibretroCore {
 LibretroCore core;
 
 // The bytes of a serialized state: the state as a desktop slot holds it, zeros up to the
-// largest state of any profile, then the slot's length in 4 bytes, little-endian. The size
-// never changes, whatever profile or mode the rom runs in.
+// largest state file of any profile, then the state's length in 4 bytes, little-endian. The
+// size never changes, whatever profile or mode the rom runs in.
 constexpr std::size_t stateLengthBytes = 4;
 std::size_t serializedSize() {
-    static const std::size_t size = RomSession::largestState() + stateLengthBytes;
-    return size;
+    return largestStateFileSize() + stateLengthBytes;
 }
 
 constexpr unsigned messageMilliseconds = 6000;
-
-Palette shownPalette(const LoadedRom& rom) {
-    Palette palette = schemePalette(core.choices.colors);
-    const std::optional<RomInfo>& info = rom.session.info();
-    if (core.choices.colors == ColorScheme::rom && rom.session.automatic() && info &&
-        info->colors) {
-        for (std::size_t index = 0; index < info->colors->count && index < palette.size();
-             ++index) {
-            palette[index] = info->colors->pixels[index];
-        }
-    }
-    return palette;
-}
 
 retro_game_geometry geometryOf(unsigned width, unsigned height) {
     return {width, height, Picture::maxWidth, Picture::maxHeight,
             static_cast<float>(width) / static_cast<float>(height)};
 }
 
-// The picture's turn: the front end's where it takes it, else the core's own.
+// The picture's turn as the session plays it: the front end's where it takes it, else the
+// core's own. Asked again only when the turn changed (a restored state may bring another).
 void applyTurn(LoadedRom& rom) {
-    unsigned counterClockwise = static_cast<unsigned>(4 - rom.session.quarterTurns()) % 4;
+    const int turns = rom.session.play().quarterTurns;
+    if (turns == rom.turnGiven) {
+        return;
+    }
+    rom.turnGiven = turns;
+    unsigned counterClockwise = static_cast<unsigned>(4 - turns) % 4;
     rom.frontendTurns = core.frontend.call(RETRO_ENVIRONMENT_SET_ROTATION, &counterClockwise);
 }
 
 void declareMemory(LoadedRom& rom) {
+    Machine& machine = rom.session.machine();
     rom.memoryDescriptor = {};
     rom.memoryDescriptor.flags = RETRO_MEMDESC_SYSTEM_RAM;
-    rom.memoryDescriptor.ptr = rom.session.memory();
-    rom.memoryDescriptor.len = rom.session.memorySize();
+    rom.memoryDescriptor.ptr = machine.memory;
+    rom.memoryDescriptor.len = machine.memoryLimit;
     retro_memory_map map{&rom.memoryDescriptor, 1};
     core.frontend.call(RETRO_ENVIRONMENT_SET_MEMORY_MAPS, &map);
 }
 
+// After the machine was given another profile or state: its memory's size and the turn.
+void followMachine(LoadedRom& rom) {
+    if (rom.memoryDescriptor.len != rom.session.machine().memoryLimit) {
+        declareMemory(rom);
+    }
+    applyTurn(rom);
+    rom.picture.forgetLastFrame();
+    rom.haltTold = rom.session.machine().halted;
+}
+
 void drawPicture(LoadedRom& rom) {
-    rom.picture.draw(rom.session.machine(), shownPalette(rom),
-                     rom.frontendTurns ? 0 : rom.session.quarterTurns(),
+    const CellColors colors = rom.session.cellColors(schemePalette(core.choices.colors),
+                                                     core.choices.colors == ColorScheme::rom);
+    rom.picture.draw(rom.session.machine(), colors,
+                     rom.frontendTurns ? 0 : rom.session.play().quarterTurns,
                      core.choices.reduceFlicker);
 }
 
@@ -98,8 +121,8 @@ void keyboardEvent(bool down, unsigned keycode, std::uint32_t, std::uint16_t) {
         return;
     }
     const auto bit = static_cast<std::uint16_t>(1u << key);
-    core.rom->keyboardKeys = static_cast<std::uint16_t>(down ? core.rom->keyboardKeys | bit
-                                                             : core.rom->keyboardKeys & ~bit);
+    std::uint16_t& held = core.rom->keyboardKeys;
+    held = static_cast<std::uint16_t>(down ? held | bit : held & ~bit);
 }
 
 // The options as the front end holds them now: the speed, the colours and Reduce flicker take
@@ -107,7 +130,23 @@ void keyboardEvent(bool down, unsigned keycode, std::uint32_t, std::uint16_t) {
 void readOptions() {
     core.choices = core.options.read(core.frontend);
     if (core.rom != nullptr) {
-        core.rom->session.setInstructionsPerFrame(core.choices.instructionsPerFrame);
+        core.rom->settings.instructionsPerFrame = playSettings(core.choices).instructionsPerFrame;
+        core.rom->session.applySettings(core.rom->settings);
+    }
+}
+
+// The rom's flag registers: the front end's save memory taken up before the first frame, and
+// what the rom changed handed back after each.
+void keepFlagRegisters(LoadedRom& rom) {
+    if (!rom.saveMemoryTakenUp) {
+        rom.saveMemoryTakenUp = true;
+        if (rom.session.keepsFlagRegisters()) {
+            rom.session.takeUpFlagRegisters(rom.saveMemory);
+        }
+        return;
+    }
+    if (const auto changed = rom.session.changedFlagRegisters()) {
+        rom.saveMemory = *changed;
     }
 }
 
@@ -189,7 +228,7 @@ RETRO_API void retro_set_controller_port_device(unsigned port, unsigned device) 
 }
 
 RETRO_API bool retro_load_game(const retro_game_info* game) {
-    if (game == nullptr || (game->data == nullptr && game->size != 0)) {
+    if (game == nullptr) {
         core.frontend.tell("Tavik needs a rom to run.", RETRO_LOG_ERROR, messageMilliseconds);
         return false;
     }
@@ -200,14 +239,19 @@ RETRO_API bool retro_load_game(const retro_game_info* game) {
     }
     core.choices = core.options.read(core.frontend);
     auto rom = std::make_unique<LoadedRom>();
-    const std::string refusal =
-        rom->session.open(static_cast<const std::uint8_t*>(game->data), game->size,
-                          core.choices.profile, core.choices.instructionsPerFrame);
+    const auto* data = static_cast<const std::uint8_t*>(game->data);
+    if (data != nullptr) {
+        rom->bytes.assign(data, data + game->size);
+    }
+    rom->name = game->path != nullptr ? game->path : "rom";
+    rom->settings = playSettings(core.choices);
+    const std::string refusal = rom->session.open(rom->bytes.data(), rom->bytes.size(), rom->name,
+                                                  rom->settings, libretroRandomSeed);
     if (!refusal.empty()) {
         core.frontend.tell(refusal.c_str(), RETRO_LOG_ERROR, messageMilliseconds);
         return false;
     }
-    const std::optional<RomInfo>& info = rom->session.info();
+    const std::optional<RomInfo>& info = rom->session.romInfo();
     rom->pad = PadMap(info ? info->keys : std::span<const RomKey>{});
     core.frontend.call(RETRO_ENVIRONMENT_SET_INPUT_DESCRIPTORS,
                        const_cast<retro_input_descriptor*>(rom->pad.descriptors()));
@@ -219,6 +263,7 @@ RETRO_API bool retro_load_game(const retro_game_info* game) {
     drawPicture(*core.rom);
     core.rom->shownWidth = core.rom->picture.width();
     core.rom->shownHeight = core.rom->picture.height();
+    core.frontend.log(RETRO_LOG_INFO, core.rom->session.title().c_str());
     return true;
 }
 
@@ -230,15 +275,28 @@ RETRO_API void retro_unload_game(void) {
     core.rom.reset();
 }
 
+// Starts the rom again, as the desktop's Restart does, with the profile the options give now;
+// a fault's halt ends here, as the desktop's return from a fault ends it.
 RETRO_API void retro_reset(void) {
     if (core.rom == nullptr) {
         return;
     }
-    core.rom->session.restart(core.choices.profile);
-    core.rom->haltTold = false;
-    core.rom->picture.forgetLastFrame();
-    applyTurn(*core.rom);
-    declareMemory(*core.rom);
+    LoadedRom& rom = *core.rom;
+    keepFlagRegisters(rom);
+    rom.session.machine().halted = false;
+    const PlaySettings settings = playSettings(core.choices);
+    const std::string refusal = rom.session.open(rom.bytes.data(), rom.bytes.size(), rom.name,
+                                                 settings, libretroRandomSeed);
+    if (refusal.empty()) {
+        rom.settings = settings;
+    } else {
+        // The profile chosen cannot hold the rom: it starts again as it played.
+        core.frontend.tell(refusal.c_str(), RETRO_LOG_WARN, messageMilliseconds);
+        rom.session.restart(libretroRandomSeed);
+    }
+    rom.host.haltText.clear();
+    rom.saveMemoryTakenUp = false; // the flags outlast the run
+    followMachine(rom);
 }
 
 RETRO_API void retro_run(void) {
@@ -257,10 +315,17 @@ RETRO_API void retro_run(void) {
     if (core.padRead && core.frontend.inputState != nullptr) {
         keypad = static_cast<std::uint16_t>(keypad | rom.pad.heldKeys(core.frontend.inputState, 0));
     }
-    rom.session.runFrame(keypad);
-    if (!rom.session.haltText().empty() && !rom.haltTold) {
+    keepFlagRegisters(rom);
+    rom.session.setKeypad(keypad);
+    rom.host.soundRendered = false;
+    rom.session.runFrame();
+    if (!rom.host.soundRendered) {
+        rom.audio.renderSilence(); // a halted machine's frame
+    }
+    keepFlagRegisters(rom);
+    if (!rom.host.haltText.empty() && !rom.haltTold) {
         rom.haltTold = true;
-        core.frontend.tell(rom.session.haltText().c_str(), RETRO_LOG_ERROR, messageMilliseconds);
+        core.frontend.tell(rom.host.haltText.c_str(), RETRO_LOG_ERROR, messageMilliseconds);
     }
 
     drawPicture(rom);
@@ -275,7 +340,7 @@ RETRO_API void retro_run(void) {
                             rom.picture.pitch());
     }
     if (core.frontend.audioBatch != nullptr) {
-        core.frontend.audioBatch(rom.session.audio().samples(), StereoAudio::framesPerVideoFrame);
+        core.frontend.audioBatch(rom.audio.samples(), StereoAudio::framesPerVideoFrame);
     }
 }
 
@@ -316,13 +381,12 @@ RETRO_API bool retro_unserialize(const void* data, size_t size) {
         core.frontend.log(RETRO_LOG_ERROR, "The state's length lies past its end.");
         return false;
     }
-    const std::string refusal = core.rom->session.loadState(bytes, length);
+    const std::string refusal = core.rom->session.restoreState(bytes, length);
     if (!refusal.empty()) {
         core.frontend.log(RETRO_LOG_ERROR, refusal.c_str());
         return false;
     }
-    core.rom->haltTold = !core.rom->session.haltText().empty();
-    core.rom->picture.forgetLastFrame();
+    followMachine(*core.rom);
     return true;
 }
 
@@ -340,9 +404,9 @@ RETRO_API void* retro_get_memory_data(unsigned id) {
     }
     switch (id) {
     case RETRO_MEMORY_SAVE_RAM:
-        return core.rom->session.flagRegisters();
+        return core.rom->saveMemory.data();
     case RETRO_MEMORY_SYSTEM_RAM:
-        return core.rom->session.memory();
+        return core.rom->session.machine().memory;
     default:
         return nullptr;
     }
@@ -354,9 +418,9 @@ RETRO_API size_t retro_get_memory_size(unsigned id) {
     }
     switch (id) {
     case RETRO_MEMORY_SAVE_RAM:
-        return RomSession::flagRegisterSize;
+        return core.rom->saveMemory.size();
     case RETRO_MEMORY_SYSTEM_RAM:
-        return core.rom->session.memorySize();
+        return core.rom->session.machine().memoryLimit;
     default:
         return 0;
     }

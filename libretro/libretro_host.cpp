@@ -22,9 +22,3 @@ void LibretroHost::frameSound(Machine& machine, bool sounding) {
     }
     soundRendered = true;
 }
-
-void LibretroHost::refreshKeys(Machine& machine) {
-    for (int key = 0; key < 16; ++key) {
-        machine.keys[key] = static_cast<std::uint8_t>(keypad >> key & 1);
-    }
-}

@@ -4,12 +4,11 @@
 #include "core/machine.h"
 #include "libretro/stereo_audio.h"
 
-#include <cstdint>
 #include <string>
 
-// The machine's host inside the core: the keypad comes as a mask that the core sets before each
-// frame, the frame's sound goes into the audio the front end takes after it, and a halting
-// message is kept for the core to tell. The picture is taken from the display after the frame.
+// The machine's host inside the core: the frame's sound goes into the audio the front end takes
+// after it, and a halting message is kept for the core to tell. The keypad is set on the play
+// session before each frame and the picture taken from the display after it.
 class LibretroHost : public Host {
   public:
     explicit LibretroHost(StereoAudio& audio) : audio_(audio) {}
@@ -21,9 +20,8 @@ class LibretroHost : public Host {
     void beep() override {}        // the core runs real-time frames only, whose tone is the sound
     void setTone(bool) override {} // frameSound renders each frame's sound whole
     void frameSound(Machine& machine, bool sounding) override;
-    void refreshKeys(Machine& machine) override;
+    void refreshKeys(Machine&) override {} // the play session holds the keypad
 
-    std::uint16_t keypad = 0; // key k held when bit k is set
     // The last halting text, without the desktop's line about pressing a key to exit: here the
     // front end's reset starts the rom again.
     std::string haltText;

@@ -1,9 +1,8 @@
 // What the core tells a front end when a rom is loaded, refused, reset or faults, and the
 // options, the memory and the save memory it hands over.
 
-#include "core/machine.h"
 #include "core/none_host.h"
-#include "core/rom.h"
+#include "play/play_session.h"
 #include "tests/libretro/libretro_frontend.h"
 #include "tests/libretro/test_roms.h"
 
@@ -17,15 +16,11 @@
 
 namespace {
 
-// What the core's machine says of `rom` as Tavik's machine, as the desktop would show it.
-std::string machineRefusal(const std::vector<std::uint8_t>& rom) {
+// What the play layer says of `rom` under Automatic, as every front end shows it.
+std::string playRefusal(const std::vector<std::uint8_t>& rom) {
     NoneHost host;
-    Machine machine(host);
-    RomImage image;
-    std::memcpy(image.bytes, rom.data(), std::min<std::size_t>(rom.size(), sizeof image.bytes));
-    image.size = static_cast<std::uint32_t>(rom.size());
-    const RomVerdict verdict = machine.replaceRom(image, 0);
-    return verdict.accepted() ? "" : verdict.refusal;
+    PlaySession session(host);
+    return session.open(rom.data(), rom.size(), "rom", PlaySettings{}, 0);
 }
 
 struct RefusalCase {
@@ -44,7 +39,7 @@ TEST_P(LibretroRefusal, ARefusedRomIsNotLoadedAndTheFrontEndIsToldWhy) {
     const RefusalCase& c = GetParam();
     LibretroFrontend frontend({.messageVersion = c.messageVersion});
     EXPECT_FALSE(frontend.load(c.rom));
-    const std::string expected = c.rom.empty() ? emptyRomText : machineRefusal(c.rom);
+    const std::string expected = playRefusal(c.rom);
     ASSERT_FALSE(expected.empty());
     ASSERT_EQ(frontend.messages.size(), 1u);
     EXPECT_EQ(frontend.messages[0].text, expected);
@@ -62,10 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RefusalCase{"Empty", {}, 1}, RefusalCase{"EmptyPlainMessage", {}, 0},
                     RefusalCase{"MarkedAsNoRom", {'*', '*', 0x12, 0x00}, 1},
                     RefusalCase{"MarkedAsNoRomPlainMessage", {'*', '*', 0x12, 0x00}, 0},
-                    // Tavik's own machine, Automatic's pick for a rom the database does not
-                    // know, has 4 KiB.
-                    RefusalCase{"LargerThanItsMachine", std::vector<std::uint8_t>(0x1000, 0x12),
-                                1}),
+                    // One byte more than XO-CHIP's 64 KiB hold from 0x200 on.
+                    RefusalCase{"LargerThanAnyMachine",
+                                std::vector<std::uint8_t>(0x10000 - 0x200 + 1, 0x12), 1}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // The .info file's "key = "value"" lines.

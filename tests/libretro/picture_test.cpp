@@ -1,6 +1,6 @@
 // The built core driven through its libretro interface, as a front end drives it.
 
-#include "libretro/rom_session.h"
+#include "libretro/random_seed.h"
 #include "tests/libretro/libretro_frontend.h"
 #include "tests/libretro/test_roms.h"
 #include "tests/tools/headless/run_headless.h"
@@ -82,7 +82,7 @@ TEST_P(LibretroPicture, LastFrameIsTheHeadlessRunnersScreen) {
     ASSERT_EQ(frontend.frames.size(), static_cast<std::size_t>(c.frames));
 
     char seed[16];
-    std::snprintf(seed, sizeof seed, "%u", RomSession::randomSeed);
+    std::snprintf(seed, sizeof seed, "%u", libretroRandomSeed);
     std::vector<std::string> arguments = {"--realtime",      "--frames", std::to_string(c.frames),
                                           "--seed",          seed,       "--profile",
                                           c.headlessProfile, "--print"};
