@@ -209,6 +209,50 @@ TEST(LibretroSaveMemory, TheFlagRegistersComeFromAndGoToTheSaveMemory) {
     EXPECT_EQ(written[1], 0x2A);
 }
 
+TEST(LibretroSaveMemory, TheFlagRegistersOutlastAReset) {
+    LibretroFrontend::Frame nine;
+    {
+        LibretroFrontend frontend;
+        frontend.optionValues = {{"tavik_profile", "chip48"}};
+        ASSERT_TRUE(frontend.load(digitRom(false, 9)));
+        frontend.runFrames(3);
+        nine = frontend.frames.back();
+    }
+    LibretroFrontend frontend;
+    frontend.optionValues = {{"tavik_profile", "chip48"}};
+    // Draws the digit of flag register 0, then stores 9 there.
+    ASSERT_TRUE(frontend.load(
+        {0xF0, 0x85, 0xF0, 0x29, 0x61, 0x04, 0xD1, 0x15, 0x60, 0x09, 0xF0, 0x75, 0x12, 0x0C}));
+    frontend.runFrames(3);
+    EXPECT_NE(frontend.frames.back(), nine); // a 0 the first time
+    frontend.reset();
+    frontend.runFrames(3);
+    EXPECT_EQ(frontend.frames.back(), nine);
+    EXPECT_EQ(static_cast<const std::uint8_t*>(frontend.memoryData(RETRO_MEMORY_SAVE_RAM))[0], 9);
+}
+
+TEST(LibretroProfileOption, AProfileTooSmallForTheRomIsRefusedAtTheResetAndTheRomRestarts) {
+    LibretroFrontend frontend;
+    // An unknown rom that only XO-CHIP's memory holds: a wait at its start, then filler.
+    std::vector<std::uint8_t> rom(0x1000, 0x00);
+    rom[0] = 0x12;
+    rom[1] = 0x00;
+    ASSERT_TRUE(frontend.load(rom));
+    ASSERT_EQ(frontend.memorySize(RETRO_MEMORY_SYSTEM_RAM), 0x10000u);
+    frontend.setOption("tavik_profile", "chip8");
+    frontend.run();
+    frontend.reset();
+    ASSERT_EQ(frontend.messages.size(), 1u);
+    NoneHost host;
+    PlaySession chip8(host);
+    PlaySettings settings;
+    settings.profile = {.automatic = false, .profile = Profile::originalChip8};
+    EXPECT_EQ(frontend.messages[0].text, chip8.open(rom.data(), rom.size(), "rom", settings, 0));
+    EXPECT_EQ(frontend.memorySize(RETRO_MEMORY_SYSTEM_RAM), 0x10000u);
+    frontend.runFrames(2);
+    EXPECT_EQ(frontend.messages.size(), 1u); // it runs on, without a fault
+}
+
 TEST(LibretroFault, TheFaultIsToldOnceThePictureHeldAndAResetRunsTheRomAgain) {
     LibretroFrontend frontend;
     frontend.optionValues = {{"tavik_profile", "chip8"}};
