@@ -200,7 +200,8 @@ TEST_F(E2eTest, DefaultsNameAnUnknownRomAndAStoredProfileNamesTheRomAndTheProfil
     const std::string stored = "[Values]\nTiming=Classic\nProfile=tavik\n";
     fs::create_directories(home / "config" / "Brannick");
     std::ofstream(home / "config" / "Brannick" / "Tavik.conf") << stored;
-    tavik = startTavik({TAVIK_DEMO_ROM}, "Tavik - tavik-demo.ch8 (Tavik, classic)");
+    // The title is matched as a regular expression.
+    tavik = startTavik({TAVIK_DEMO_ROM}, R"(Tavik - tavik-demo\.ch8 \(Tavik, classic\))");
     EXPECT_TRUE(romAnimates(textRed)) << "the demo rom does not run";
     desktop.key("Escape");
     waitForMenu(0);

@@ -273,6 +273,30 @@ TEST(PlaySessionState, AStateOfTheFirstFormStillLoads) {
     EXPECT_TRUE(session.machine().quirks == quirksOf(Profile::tavik));
 }
 
+// A state of this form, written by tavik-headless --seed 3 --steps 40 --save-state on the same
+// 16-byte rom, is kept as a fixture: it stays readable, and holds the machine that the same run
+// gives today.
+TEST(PlaySessionState, AStateOfTheSectionedFormStaysReadable) {
+    std::ifstream file(TAVIK_SECTIONED_STATE_FIXTURE, std::ios::binary);
+    ASSERT_TRUE(file) << TAVIK_SECTIONED_STATE_FIXTURE;
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_EQ(readLittleU16(bytes.data() + 8), 2);
+    const std::vector<std::uint8_t> rom = {0x00, 0xFF, 0xC0, 0xFF, 0xA3, 0x00, 0xD0, 0x15,
+                                           0x71, 0x07, 0x62, 0x05, 0xF2, 0x15, 0x12, 0x02};
+    NoneHost host;
+    PlaySession session(host, unknownLookup);
+    ASSERT_EQ(session.open(rom.data(), rom.size(), "fixture.ch8", {}, 3), "");
+    // A batch ends at each present of the display.
+    for (std::uint32_t passes = 0; passes < 40;) {
+        passes += session.runPasses(40 - passes);
+    }
+    const auto ran = std::make_unique<MachineState>(session.machine().state());
+    session.restart(9);
+    ASSERT_EQ(session.restoreState(bytes.data(), bytes.size()), "");
+    EXPECT_TRUE(session.machine().state() == *ran);
+    EXPECT_EQ(session.play().instructionsPerFrame, profileInfo(Profile::tavik).defaultTickrate);
+}
+
 // A stall while rewinding (a window dragged, a slow frame) counts as a tenth of a second at
 // most, as a stall of play does: rewind does not jump over the minute it keeps.
 TEST(RewindRing, CountsAStallAsATenthOfASecondAtMost) {
