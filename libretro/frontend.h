@@ -9,7 +9,6 @@ class Frontend {
   public:
     retro_environment_t environment = nullptr;
     retro_video_refresh_t video = nullptr;
-    retro_audio_sample_t audioSample = nullptr;
     retro_audio_sample_batch_t audioBatch = nullptr;
     retro_input_poll_t inputPoll = nullptr;
     retro_input_state_t inputState = nullptr;

@@ -70,9 +70,15 @@ std::size_t serializedSize() {
 
 constexpr unsigned messageMilliseconds = 6000;
 
-retro_game_geometry geometryOf(unsigned width, unsigned height) {
-    return {width, height, Picture::maxWidth, Picture::maxHeight,
-            static_cast<float>(width) / static_cast<float>(height)};
+// The geometry of a picture of `width` x `height` cells, each square. The aspect ratio is the
+// shown picture's: where the front end turns the picture on its side, its height's to its
+// width's.
+retro_game_geometry geometryOf(const LoadedRom* rom, unsigned width, unsigned height) {
+    const bool onItsSide =
+        rom != nullptr && rom->frontendTurns && (rom->session.play().quarterTurns & 1) != 0;
+    const float aspect = onItsSide ? static_cast<float>(height) / static_cast<float>(width)
+                                   : static_cast<float>(width) / static_cast<float>(height);
+    return {width, height, Picture::maxWidth, Picture::maxHeight, aspect};
 }
 
 // The picture's turn as the session plays it: the front end's where it takes it, else the
@@ -103,6 +109,7 @@ void followMachine(LoadedRom& rom) {
         declareMemory(rom);
     }
     applyTurn(rom);
+    rom.shownWidth = 0; // the next frame gives the geometry again, with the turn's aspect
     rom.picture.forgetLastFrame();
     rom.haltTold = rom.session.machine().halted;
 }
@@ -176,9 +183,8 @@ RETRO_API void retro_set_video_refresh(retro_video_refresh_t callback) {
     core.frontend.video = callback;
 }
 
-RETRO_API void retro_set_audio_sample(retro_audio_sample_t callback) {
-    core.frontend.audioSample = callback;
-}
+// The core hands each frame's sound over in one batch, never sample by sample.
+RETRO_API void retro_set_audio_sample(retro_audio_sample_t) {}
 
 RETRO_API void retro_set_audio_sample_batch(retro_audio_sample_batch_t callback) {
     core.frontend.audioBatch = callback;
@@ -216,7 +222,7 @@ RETRO_API void retro_get_system_av_info(retro_system_av_info* info) {
         width = core.rom->picture.width();
         height = core.rom->picture.height();
     }
-    info->geometry = geometryOf(width, height);
+    info->geometry = geometryOf(core.rom.get(), width, height);
     info->timing.fps = 60.0;
     info->timing.sample_rate = StereoAudio::sampleRate;
 }
@@ -332,7 +338,7 @@ RETRO_API void retro_run(void) {
     if (rom.picture.width() != rom.shownWidth || rom.picture.height() != rom.shownHeight) {
         rom.shownWidth = rom.picture.width();
         rom.shownHeight = rom.picture.height();
-        retro_game_geometry geometry = geometryOf(rom.shownWidth, rom.shownHeight);
+        retro_game_geometry geometry = geometryOf(&rom, rom.shownWidth, rom.shownHeight);
         core.frontend.call(RETRO_ENVIRONMENT_SET_GEOMETRY, &geometry);
     }
     if (core.frontend.video != nullptr) {

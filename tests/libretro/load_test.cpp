@@ -94,6 +94,10 @@ struct OptionsCase {
     unsigned coreOptionsVersion;
 };
 
+std::ostream& operator<<(std::ostream& out, const OptionsCase& c) {
+    return out << c.name;
+}
+
 class LibretroOptions : public testing::TestWithParam<OptionsCase> {};
 
 TEST_P(LibretroOptions, EveryOptionIsDeclaredWithAutomaticOrItsDefaultFirst) {

@@ -17,6 +17,10 @@ struct SoundCase {
     std::string profile;
 };
 
+std::ostream& operator<<(std::ostream& out, const SoundCase& c) {
+    return out << c.name;
+}
+
 class LibretroSound : public testing::TestWithParam<SoundCase> {};
 
 TEST_P(LibretroSound, SoundsWhileTheSoundTimerRunsOnBothChannels) {
