@@ -111,6 +111,11 @@ void followMachine(LoadedRom& rom) {
     applyTurn(rom);
     rom.shownWidth = 0; // the next frame gives the geometry again, with the turn's aspect
     rom.picture.forgetLastFrame();
+    // A machine that runs again (a state from before a fault) has nothing left to tell; one
+    // halted already told its fault when it stopped.
+    if (!rom.session.machine().halted) {
+        rom.host.haltText.clear();
+    }
     rom.haltTold = rom.session.machine().halted;
 }
 
@@ -300,7 +305,6 @@ RETRO_API void retro_reset(void) {
         core.frontend.tell(refusal.c_str(), RETRO_LOG_WARN, messageMilliseconds);
         rom.session.restart(libretroRandomSeed);
     }
-    rom.host.haltText.clear();
     rom.saveMemoryTakenUp = false; // the flags outlast the run
     followMachine(rom);
 }

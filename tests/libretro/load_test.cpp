@@ -282,6 +282,24 @@ TEST(LibretroFault, TheFaultIsToldOnceThePictureHeldAndAResetRunsTheRomAgain) {
     EXPECT_EQ(frontend.messages.size(), 2u);
 }
 
+TEST(LibretroFault, AStateFromBeforeTheFaultRunsOnAndTellsTheFaultWhenItComesAgain) {
+    LibretroFrontend frontend;
+    frontend.optionValues = {{"tavik_profile", "chip8"}};
+    ASSERT_TRUE(frontend.load({0x60, 0x05, 0xF0, 0x29, 0xD0, 0x05, 0x00, 0xEE}));
+    const std::vector<std::uint8_t> beforeTheFault = frontend.saveState();
+    frontend.runFrames(5);
+    ASSERT_EQ(frontend.messages.size(), 1u);
+    const LibretroFrontend::Frame firstFrame = frontend.frames.front();
+
+    // As rewind gives back a state from before the fault.
+    ASSERT_TRUE(frontend.loadState(beforeTheFault));
+    frontend.run(); // the digit, the fault not yet
+    EXPECT_EQ(frontend.frames.back(), firstFrame);
+    EXPECT_EQ(frontend.messages.size(), 1u);
+    frontend.runFrames(2);
+    EXPECT_EQ(frontend.messages.size(), 2u);
+}
+
 TEST(LibretroGeometry, AModeChangeSetsTheGeometryOfOnePixelACell) {
     LibretroFrontend frontend;
     ASSERT_TRUE(frontend.load(readRom(demoRom)));
