@@ -140,7 +140,12 @@ void keyboardEvent(bool down, unsigned keycode, std::uint32_t, std::uint16_t) {
 // The options as the front end holds them now: the speed, the colours and Reduce flicker take
 // effect at once, the profile at the next reset.
 void readOptions() {
+    const std::optional<Profile> profile = core.choices.profile;
     core.choices = core.options.read(core.frontend);
+    if (core.rom != nullptr && core.choices.profile != profile) {
+        core.frontend.tell("The profile changes at the next restart.", RETRO_LOG_INFO,
+                           messageMilliseconds);
+    }
     if (core.rom != nullptr) {
         core.rom->settings.instructionsPerFrame = playSettings(core.choices).instructionsPerFrame;
         core.rom->session.applySettings(core.rom->settings);

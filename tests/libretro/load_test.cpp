@@ -144,6 +144,10 @@ TEST(LibretroProfileOption, TakesEffectAtTheNextResetAndTheMemoryFollows) {
     frontend.setOption("tavik_profile", "chip8");
     frontend.runFrames(2);
     EXPECT_EQ(frontend.memorySize(RETRO_MEMORY_SYSTEM_RAM), 0x10000u);
+    EXPECT_EQ(frontend.messages.size(), 1u); // the player is told it waits for the restart
+    frontend.setOption("tavik_colors", "green");
+    frontend.run();
+    EXPECT_EQ(frontend.messages.size(), 1u); // another option's change says nothing
     frontend.reset();
     EXPECT_EQ(frontend.memorySize(RETRO_MEMORY_SYSTEM_RAM), 0x1000u);
     ASSERT_EQ(frontend.memoryMap.size(), 1u);
@@ -245,6 +249,7 @@ TEST(LibretroProfileOption, AProfileTooSmallForTheRomIsRefusedAtTheResetAndTheRo
     ASSERT_EQ(frontend.memorySize(RETRO_MEMORY_SYSTEM_RAM), 0x10000u);
     frontend.setOption("tavik_profile", "chip8");
     frontend.run();
+    frontend.messages.clear(); // that the profile waits for the restart
     frontend.reset();
     ASSERT_EQ(frontend.messages.size(), 1u);
     NoneHost host;
