@@ -3,6 +3,7 @@
 #include "core/emulation_pass.h"
 #include "core/frame.h"
 #include "core/rom.h"
+#include "play/stepping.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,20 +123,7 @@ void PlaySession::setKeypad(std::uint16_t keys) {
 }
 
 void PlaySession::stepInstruction() {
-    Machine& machine = *machine_;
-    if (machine.timing == Timing::classic) {
-        runEmulationPass(machine);
-        return;
-    }
-    if (frameInstructions_ == 0 && !beginFrame(machine)) {
-        return;
-    }
-    machine.stepInstruction();
-    ++frameInstructions_;
-    if (frameInstructions_ >= play_.instructionsPerFrame || machine.displayWait || machine.halted) {
-        endFrame(machine);
-        frameInstructions_ = 0;
-    }
+    stepPlayedInstruction(*machine_, play_.instructionsPerFrame, frameInstructions_);
 }
 
 void PlaySession::endSteppedFrame() {
