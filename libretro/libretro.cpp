@@ -401,6 +401,9 @@ RETRO_API bool retro_unserialize(const void* data, size_t size) {
         core.frontend.log(RETRO_LOG_ERROR, refusal.c_str());
         return false;
     }
+    // The state's flag registers are the machine's now, even where it was loaded before the
+    // first frame took up the save memory's: they go to the save memory after the next frame.
+    core.rom->saveMemoryTakenUp = true;
     followMachine(*core.rom);
     return true;
 }

@@ -239,6 +239,32 @@ TEST(LibretroSaveMemory, TheFlagRegistersOutlastAReset) {
     EXPECT_EQ(static_cast<const std::uint8_t*>(frontend.memoryData(RETRO_MEMORY_SAVE_RAM))[0], 9);
 }
 
+TEST(LibretroSaveMemory, AStateLoadedBeforeTheFirstFrameBringsItsOwnFlagRegisters) {
+    // Draws the digit of flag register 0 anew in every frame.
+    const std::vector<std::uint8_t> rom = {0x00, 0xE0, 0xF0, 0x85, 0xF0, 0x29,
+                                           0x61, 0x04, 0xD1, 0x15, 0x12, 0x00};
+    std::vector<std::uint8_t> stateOfThree;
+    LibretroFrontend::Frame three;
+    {
+        LibretroFrontend frontend;
+        frontend.optionValues = {{"tavik_profile", "chip8"}};
+        ASSERT_TRUE(frontend.load(rom));
+        static_cast<std::uint8_t*>(frontend.memoryData(RETRO_MEMORY_SAVE_RAM))[0] = 3;
+        frontend.runFrames(4);
+        three = frontend.frames.back();
+        stateOfThree = frontend.saveState();
+    }
+    LibretroFrontend frontend;
+    frontend.optionValues = {{"tavik_profile", "chip8"}};
+    ASSERT_TRUE(frontend.load(rom));
+    auto* saved = static_cast<std::uint8_t*>(frontend.memoryData(RETRO_MEMORY_SAVE_RAM));
+    saved[0] = 7; // the save file, read before the state is loaded
+    ASSERT_TRUE(frontend.loadState(stateOfThree));
+    frontend.runFrames(4);
+    EXPECT_EQ(frontend.frames.back(), three);
+    EXPECT_EQ(saved[0], 3);
+}
+
 TEST(LibretroProfileOption, AProfileTooSmallForTheRomIsRefusedAtTheResetAndTheRomRestarts) {
     LibretroFrontend frontend;
     // An unknown rom that only XO-CHIP's memory holds: a wait at its start, then filler.
