@@ -82,15 +82,17 @@ retro_game_geometry geometryOf(const LoadedRom* rom, unsigned width, unsigned he
 }
 
 // The picture's turn as the session plays it: the front end's where it takes it, else the
-// core's own. Asked again only when the turn changed (a restored state may bring another).
-void applyTurn(LoadedRom& rom) {
+// core's own. Asked again only when the turn changed (a restored state may bring another);
+// true then.
+bool applyTurn(LoadedRom& rom) {
     const int turns = rom.session.play().quarterTurns;
     if (turns == rom.turnGiven) {
-        return;
+        return false;
     }
     rom.turnGiven = turns;
     unsigned counterClockwise = static_cast<unsigned>(4 - turns) % 4;
     rom.frontendTurns = core.frontend.call(RETRO_ENVIRONMENT_SET_ROTATION, &counterClockwise);
+    return true;
 }
 
 void declareMemory(LoadedRom& rom) {
@@ -108,8 +110,11 @@ void followMachine(LoadedRom& rom) {
     if (rom.memoryDescriptor.len != rom.session.machine().memoryLimit) {
         declareMemory(rom);
     }
-    applyTurn(rom);
-    rom.shownWidth = 0; // the next frame gives the geometry again, with the turn's aspect
+    // Run-ahead and rewind restore a state every frame: the geometry goes again only when the
+    // turn, and with it the aspect, changed.
+    if (applyTurn(rom)) {
+        rom.shownWidth = 0;
+    }
     rom.picture.forgetLastFrame();
     // A machine that runs again (a state from before a fault) has nothing left to tell; one
     // halted already told its fault when it stopped.

@@ -8,8 +8,9 @@ the bus for the GameMode daemon). Each run gets a private session bus of its own
 dbus-run-session, configured to activate no services, so that no daemon starts and the library
 is told at once that there is no GameMode.
 
-Usage: retroarch_screenshot_test.py --core CORE --info-dir DIR --headless HEADLESS --roms DIR
+Usage: retroarch_screenshot_test.py --core CORE --headless HEADLESS --roms DIR
                                     [--preload LIBRARY]
+CORE's folder holds its .info file.
 """
 
 import argparse
@@ -18,11 +19,14 @@ import subprocess
 import sys
 import tempfile
 
-# The rom, the profile Automatic picks for it (tavik-headless's name), the frames, and whether
-# its display has two planes.
+# The rom, the profile Automatic picks for it (tavik-headless's name), the frames, whether its
+# display has two planes, and RetroArch's run-ahead: with it, every frame restores the state
+# saved at its start, and the frame shown lies that many frames ahead. Rewind, which saves a
+# state every frame, is on in every run.
 CASES = [
-    ("tavik-demo.ch8", "tavik", 300, False),
-    ("tavik-xo-demo.ch8", "xochip", 90, True),
+    ("tavik-demo.ch8", "tavik", 300, False, 0),
+    ("tavik-xo-demo.ch8", "xochip", 90, True, 0),
+    ("tavik-demo.ch8", "tavik", 300, False, 1),
 ]
 
 # Tavik's colours by cell value, as the core draws a rom that names none.
@@ -43,7 +47,9 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 """
 
 
-def retroarch_config(folder, info_dir):
+def retroarch_config(folder, core_dir, run_ahead):
+    # RetroArch takes a core's .info file, which says its states are deterministic and so lets
+    # rewind and run-ahead use them, only for a core in its cores folder.
     lines = {
         "video_driver": "null", "audio_driver": "null", "input_driver": "null",
         "joypad_driver": "null", "menu_driver": "null", "config_save_on_exit": "false",
@@ -52,19 +58,25 @@ def retroarch_config(folder, info_dir):
         "screenshot_directory": os.path.join(folder, "screenshots"),
         "system_directory": os.path.join(folder, "system"),
         "core_options_path": os.path.join(folder, "options.cfg"),
-        "libretro_info_path": info_dir,
+        "libretro_directory": core_dir,
+        "libretro_info_path": core_dir,
+        "rewind_enable": "true",
+        "run_ahead_enabled": "true" if run_ahead else "false",
+        "run_ahead_frames": str(max(run_ahead, 1)),
+        "run_ahead_secondary_instance": "false",
     }
     return "".join(f'{key} = "{value}"\n' for key, value in lines.items())
 
 
-def screenshot(args, rom, frames):
-    """Runs RetroArch on `rom` for `frames` frames; returns the screenshot's size and pixels."""
+def screenshot(args, rom, frames, run_ahead):
+    """Runs RetroArch on `rom` for `frames` frames; returns the screenshot's size and pixels and
+    RetroArch's log."""
     with tempfile.TemporaryDirectory(prefix="tavik-retroarch-") as folder:
         for sub in ("saves", "states", "screenshots", "system"):
             os.mkdir(os.path.join(folder, sub))
         config = os.path.join(folder, "retroarch.cfg")
         with open(config, "w") as file:
-            file.write(retroarch_config(folder, args.info_dir))
+            file.write(retroarch_config(folder, os.path.dirname(args.core), run_ahead))
         bus = os.path.join(folder, "bus.conf")
         with open(bus, "w") as file:
             file.write(BUS_CONFIG.format(folder=folder))
@@ -78,7 +90,7 @@ def screenshot(args, rom, frames):
             env["LD_PRELOAD"] = args.preload
             env["ASAN_OPTIONS"] = "detect_leaks=0"
         run = subprocess.run(
-            ["dbus-run-session", f"--config-file={bus}", "--", "retroarch", "-L", args.core,
+            ["dbus-run-session", f"--config-file={bus}", "--", "retroarch", "-v", "-L", args.core,
              "-c", config, f"--max-frames={frames}", "--max-frames-ss",
              f"--max-frames-ss-path={shot}", rom],
             env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120, check=False)
@@ -89,7 +101,7 @@ def screenshot(args, rom, frames):
                               stdout=subprocess.PIPE, check=True).stdout.split()
         pixels = subprocess.run(["convert", shot, "-depth", "8", "rgb:-"],
                                 stdout=subprocess.PIPE, check=True).stdout
-        return int(size[0]), int(size[1]), pixels
+        return int(size[0]), int(size[1]), pixels, run.stdout.decode(errors="replace")
 
 
 def screen_rows(width, height, pixels, planes):
@@ -113,30 +125,34 @@ def screen_rows(width, height, pixels, planes):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--core", required=True)
-    parser.add_argument("--info-dir", required=True)
     parser.add_argument("--headless", required=True)
     parser.add_argument("--roms", required=True)
     parser.add_argument("--preload")
     args = parser.parse_args()
 
     failed = False
-    for name, profile, frames, planes in CASES:
+    for name, profile, frames, planes, run_ahead in CASES:
         rom = os.path.join(args.roms, name)
-        width, height, pixels = screenshot(args, rom, frames)
+        width, height, pixels, log = screenshot(args, rom, frames, run_ahead)
         shown = screen_rows(width, height, pixels, planes)
         printed = subprocess.run(
-            [args.headless, "--realtime", "--frames", str(frames), "--profile", profile,
-             "--print", rom], stdout=subprocess.PIPE, check=True, text=True).stdout
+            [args.headless, "--realtime", "--frames", str(frames + run_ahead), "--profile",
+             profile, "--print", rom], stdout=subprocess.PIPE, check=True, text=True).stdout
         expected = printed.splitlines()[:-1]  # without the summary line
         lit = any(row.strip(".0") for row in shown)
-        if shown != expected or not lit:
+        # RetroArch says so when it cannot use the core's states.
+        refused = [line for line in log.splitlines()
+                   if "Rewind unavailable" in line or "Run-Ahead unavailable" in line]
+        label = f"{name} after {frames} frames, run-ahead {run_ahead}"
+        if shown != expected or not lit or refused:
             failed = True
-            print(f"{name}: RetroArch's screenshot ({width} x {height}) after {frames} frames:")
+            print(f"{label}: RetroArch's screenshot ({width} x {height}):")
             print("\n".join(shown))
-            print(f"tavik-headless --profile {profile}:")
+            print(f"tavik-headless --profile {profile} --frames {frames + run_ahead}:")
             print("\n".join(expected))
+            print("\n".join(refused))
         else:
-            print(f"{name}: the screenshot is tavik-headless's screen after {frames} frames")
+            print(f"{label}: the screenshot is tavik-headless's screen")
     return 1 if failed else 0
 
 
