@@ -3,7 +3,6 @@
 #include "core/frame.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -29,8 +28,9 @@ struct SchemeChoice {
 };
 // Each scheme gives all four cell values colours apart, so that XO-CHIP's two planes show.
 constexpr SchemeChoice schemes[] = {
-    {ColorScheme::rom, "rom", "The rom's colours (else Tavik's)", defaultPalette(0xFFFF0000)},
-    {ColorScheme::tavik, "tavik", "Tavik's red on black", defaultPalette(0xFFFF0000)},
+    {ColorScheme::rom, "rom", "The rom's colours (else Tavik's)",
+     defaultPalette(defaultPixelColor)},
+    {ColorScheme::tavik, "tavik", "Tavik's red on black", defaultPalette(defaultPixelColor)},
     {ColorScheme::green, "green", "Green screen", {0xFF001400, 0xFF33FF66, 0xFF1F8F3F, 0xFFCCFFDD}},
     {ColorScheme::amber, "amber", "Amber screen", {0xFF140A00, 0xFFFFB000, 0xFF8F5A00, 0xFFFFE6B3}},
     {ColorScheme::white,
