@@ -2,7 +2,6 @@
 
 #include "core/frame.h"
 
-#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string_view>
