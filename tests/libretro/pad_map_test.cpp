@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(KeyboardBlock, LaysTheKeypadOnTheDesktopsKeys) {
+TEST(LibretroKeyboardBlock, LaysTheKeypadOnTheDesktopsKeys) {
     struct Case {
         unsigned keycode;
         int key;
@@ -35,7 +35,7 @@ TEST(KeyboardBlock, LaysTheKeypadOnTheDesktopsKeys) {
     }
 }
 
-TEST(PadMap, EveryKeypadKeyLiesOnOneButtonByDefault) {
+TEST(LibretroPadMap, EveryKeypadKeyLiesOnOneButtonByDefault) {
     PadMap pad;
     std::vector<int> buttons(16, 0);
     for (unsigned button = 0; button < PadMap::buttonCount; ++button) {
@@ -46,7 +46,7 @@ TEST(PadMap, EveryKeypadKeyLiesOnOneButtonByDefault) {
     EXPECT_EQ(pad.keyOf(RETRO_DEVICE_ID_JOYPAD_A), 0x5);
 }
 
-TEST(PadMap, TheDatabasesControlsTakeTheirButtonsAndNameThem) {
+TEST(LibretroPadMap, TheDatabasesControlsTakeTheirButtonsAndNameThem) {
     const RomKey keys[] = {{"up", 0x5}, {"left", 0x7}, {"a", 0x6}, {"player2Up", 0x1}};
     PadMap pad(keys);
     EXPECT_EQ(pad.keyOf(RETRO_DEVICE_ID_JOYPAD_UP), 0x5);
@@ -66,7 +66,7 @@ TEST(PadMap, TheDatabasesControlsTakeTheirButtonsAndNameThem) {
     EXPECT_EQ(names[RETRO_DEVICE_ID_JOYPAD_DOWN], "Keypad 8");
 }
 
-TEST(PadMap, TheHeldButtonsHoldTheirKeys) {
+TEST(LibretroPadMap, TheHeldButtonsHoldTheirKeys) {
     const RomKey keys[] = {{"b", 0xC}};
     const PadMap pad(keys);
     static std::uint16_t held = 0;

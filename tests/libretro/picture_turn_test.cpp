@@ -16,7 +16,7 @@ struct TurnCase {
     unsigned litY;
 };
 
-TEST(LibretroPicture, TurnsTheDisplayClockwiseInThePalettesColours) {
+TEST(LibretroTurnedPicture, TurnsTheDisplayClockwiseInThePalettesColours) {
     const TurnCase cases[] = {
         {0, 64, 32, 1, 0},
         {1, 32, 64, 31, 1},
