@@ -9,11 +9,10 @@
 #include "libretro/libretro_host.h"
 #include "libretro/picture.h"
 #include "libretro/random_seed.h"
+#include "libretro/serialized_state.h"
 #include "libretro/stereo_audio.h"
 #include "play/play_session.h"
-#include "play/state_file.h"
 
-#include <cstring>
 #include <libretro.h>
 #include <memory>
 #include <optional>
@@ -59,14 +58,6 @@ struct LibretroCore {
     bool padRead = true;
 };
 LibretroCore core;
-
-// The bytes of a serialized state: the state as a desktop slot holds it, zeros up to the
-// largest state file of any profile, then the state's length in 4 bytes, little-endian. The
-// size never changes, whatever profile or mode the rom runs in.
-constexpr std::size_t stateLengthBytes = 4;
-std::size_t serializedSize() {
-    return largestStateFileSize() + stateLengthBytes;
-}
 
 constexpr unsigned messageMilliseconds = 6000;
 
@@ -115,7 +106,6 @@ void followMachine(LoadedRom& rom) {
     if (applyTurn(rom)) {
         rom.shownWidth = 0;
     }
-    rom.picture.forgetLastFrame();
     // A machine that runs again (a state from before a fault) has nothing left to tell; one
     // halted already told its fault when it stopped.
     if (!rom.session.machine().halted) {
@@ -315,7 +305,8 @@ RETRO_API void retro_reset(void) {
         core.frontend.tell(refusal.c_str(), RETRO_LOG_WARN, messageMilliseconds);
         rom.session.restart(libretroRandomSeed);
     }
-    rom.saveMemoryTakenUp = false; // the flags outlast the run
+    rom.saveMemoryTakenUp = false;           // the flags outlast the run
+    rom.picture.takeLastFrame(FrameCarry{}); // a new run starts without a last frame
     followMachine(rom);
 }
 
@@ -365,51 +356,43 @@ RETRO_API void retro_run(void) {
 }
 
 RETRO_API size_t retro_serialize_size(void) {
-    return serializedSize();
+    return serializedStateSize();
 }
 
 RETRO_API bool retro_serialize(void* data, size_t size) {
-    if (core.rom == nullptr || size < serializedSize()) {
+    if (core.rom == nullptr) {
         return false;
     }
-    const std::vector<std::uint8_t> state = core.rom->session.saveState();
-    if (state.size() > serializedSize() - stateLengthBytes) {
-        return false;
-    }
-    auto* bytes = static_cast<std::uint8_t*>(data);
-    std::memset(bytes, 0, serializedSize());
-    std::memcpy(bytes, state.data(), state.size());
-    const auto length = static_cast<std::uint32_t>(state.size());
-    std::uint8_t* end = bytes + serializedSize() - stateLengthBytes;
-    for (std::size_t i = 0; i < stateLengthBytes; ++i) {
-        end[i] = static_cast<std::uint8_t>(length >> (8 * i));
-    }
-    return true;
+    LoadedRom& rom = *core.rom;
+    FrameCarry carry;
+    carry.tonePosition = rom.audio.tonePosition();
+    rom.picture.keepLastFrame(carry);
+    return writeSerializedState(rom.session.saveState(), carry, static_cast<std::uint8_t*>(data),
+                                size);
 }
 
 RETRO_API bool retro_unserialize(const void* data, size_t size) {
-    if (core.rom == nullptr || size < serializedSize()) {
+    if (core.rom == nullptr) {
         return false;
     }
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    const std::uint8_t* end = bytes + serializedSize() - stateLengthBytes;
-    std::uint32_t length = 0;
-    for (std::size_t i = 0; i < stateLengthBytes; ++i) {
-        length |= std::uint32_t{end[i]} << (8 * i);
-    }
-    if (length > serializedSize() - stateLengthBytes) {
-        core.frontend.log(RETRO_LOG_ERROR, "The state's length lies past its end.");
+    LoadedRom& rom = *core.rom;
+    const std::optional<SerializedState> read =
+        readSerializedState(static_cast<const std::uint8_t*>(data), size);
+    if (!read) {
+        core.frontend.log(RETRO_LOG_ERROR, "The state is not one of Tavik's libretro core.");
         return false;
     }
-    const std::string refusal = core.rom->session.restoreState(bytes, length);
+    const std::string refusal = rom.session.restoreState(read->stateFile, read->stateFileSize);
     if (!refusal.empty()) {
         core.frontend.log(RETRO_LOG_ERROR, refusal.c_str());
         return false;
     }
+    rom.audio.placeTone(read->carry.tonePosition);
+    rom.picture.takeLastFrame(read->carry);
     // The state's flag registers are the machine's now, even where it was loaded before the
     // first frame took up the save memory's: they go to the save memory after the next frame.
-    core.rom->saveMemoryTakenUp = true;
-    followMachine(*core.rom);
+    rom.saveMemoryTakenUp = true;
+    followMachine(rom);
     return true;
 }
 

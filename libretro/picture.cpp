@@ -15,7 +15,7 @@ void Picture::draw(const Machine& machine, const Palette& palette, int quarterTu
         const std::uint8_t now = machine.display[i];
         shown[i] = blend && now == 0 ? lastCells_[i] : now;
     }
-    std::copy(machine.display, machine.display + cells, lastCells_);
+    std::copy(machine.display, machine.display + cells, lastCells_.begin());
     lastColumns_ = columns;
 
     std::uint8_t turned[Machine::displayCells];
@@ -25,4 +25,14 @@ void Picture::draw(const Machine& machine, const Palette& palette, int quarterTu
     for (std::size_t i = 0; i < std::size_t{width_} * height_; ++i) {
         pixels_[i] = palette[grid.cells[i] & 3];
     }
+}
+
+void Picture::keepLastFrame(FrameCarry& carry) const {
+    carry.lastColumns = lastColumns_;
+    carry.lastCells = lastCells_;
+}
+
+void Picture::takeLastFrame(const FrameCarry& carry) {
+    lastColumns_ = carry.lastColumns;
+    lastCells_ = carry.lastCells;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/machine.h"
+#include "libretro/serialized_state.h"
 #include "presentation/palette.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,8 +20,10 @@ class Picture {
     // Draws `machine`'s display, turned clockwise by `quarterTurns`.
     void draw(const Machine& machine, const Palette& palette, int quarterTurns, bool reduceFlicker);
 
-    // Forgets the last frame, as a new rom or a state given back starts without one.
-    void forgetLastFrame() { lastColumns_ = 0; }
+    // The last frame that Reduce flicker blends the next with, for a state to keep; and one
+    // taken back from a state.
+    void keepLastFrame(FrameCarry& carry) const;
+    void takeLastFrame(const FrameCarry& carry);
 
     const std::uint32_t* pixels() const { return pixels_; }
     unsigned width() const { return width_; }
@@ -31,6 +35,6 @@ class Picture {
     unsigned width_ = 64;
     unsigned height_ = 32;
     // The display at the end of the last frame and its grid; no grid (0 columns) before one.
-    std::uint8_t lastCells_[Machine::displayCells] = {};
+    std::array<std::uint8_t, Machine::displayCells> lastCells_{};
     std::uint32_t lastColumns_ = 0;
 };

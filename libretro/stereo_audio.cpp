@@ -10,7 +10,14 @@ constexpr std::int16_t amplitude = 8192;
 
 } // namespace
 
+void StereoAudio::placeTone(std::uint64_t position) {
+    tone_.restart();
+    tone_.skip(position);
+    tonePosition_ = position;
+}
+
 void StereoAudio::renderTone(bool sounding) {
+    tonePosition_ += framesPerVideoFrame;
     if (!sounding) {
         tone_.skip(framesPerVideoFrame);
         renderSilence();

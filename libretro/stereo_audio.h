@@ -28,9 +28,15 @@ class StereoAudio {
     // The frame's samples, left and right in turn.
     const std::int16_t* samples() const { return stereo_; }
 
+    // The tone's place, in samples since its wave started, for a state to keep; and the wave
+    // placed there again.
+    std::uint64_t tonePosition() const { return tonePosition_; }
+    void placeTone(std::uint64_t position);
+
   private:
     void spread(const std::int16_t* mono);
 
     SquareWave tone_;
+    std::uint64_t tonePosition_ = 0;
     std::int16_t stereo_[framesPerVideoFrame * 2] = {};
 };

@@ -13,28 +13,38 @@ namespace {
 
 struct StateCase {
     const char* name;
-    std::string romPath; // empty: the key digits rom
+    std::vector<std::uint8_t> rom;
     std::string profileOption;
+    std::string reduceFlicker;
     int framesBefore;
     int framesAfter;
-    bool sameSound; // the sound's place is part of the state (XO-CHIP's pattern)
 };
 
 std::ostream& operator<<(std::ostream& out, const StateCase& c) {
     return out << c.name;
 }
 
-std::vector<std::uint8_t> romOf(const StateCase& c) {
-    return c.romPath.empty() ? keyDigitsRom : readRom(c.romPath);
-}
+// Sounds the tone for 255 frames while a block is drawn and erased in turn, one step further
+// right each time: under Reduce flicker each picture blends the frame before it.
+const std::vector<std::uint8_t> movingBlockWithTone = {
+    0xA2, 0x0E,                   // 200: i = the block
+    0x6A, 0xFF,                   // 202: vA = 255
+    0xFA, 0x18,                   // 204: the sound timer = vA
+    0xD0, 0x15,                   // 206: draw the block at (v0, v0)
+    0xD0, 0x15,                   // 208: erase it
+    0x70, 0x01,                   // 20A: v0 += 1
+    0x12, 0x06,                   // 20C: jump 206
+    0xF0, 0x90, 0x90, 0x90, 0xF0, // 20E: the block
+};
 
 class LibretroStates : public testing::TestWithParam<StateCase> {};
 
 TEST_P(LibretroStates, RunningOnFromALoadedStateRepeatsTheFrames) {
     const StateCase& c = GetParam();
     LibretroFrontend frontend;
-    frontend.optionValues = {{"tavik_profile", c.profileOption}};
-    ASSERT_TRUE(frontend.load(romOf(c)));
+    frontend.optionValues = {{"tavik_profile", c.profileOption},
+                             {"tavik_reduce_flicker", c.reduceFlicker}};
+    ASSERT_TRUE(frontend.load(c.rom));
     frontend.keyboard(RETROK_e, true); // keypad 6: the demo's paddle moves, a digit is drawn
     frontend.runFrames(c.framesBefore);
     const std::vector<std::uint8_t> state = frontend.saveState();
@@ -53,17 +63,20 @@ TEST_P(LibretroStates, RunningOnFromALoadedStateRepeatsTheFrames) {
     frontend.frames.clear();
     frontend.audio.clear();
     frontend.runFrames(c.framesAfter);
+    // The picture, Reduce flicker's blend with the frame before included, and the sound, the
+    // tone's wave where it stood included: a frame run again is the frame run the first time,
+    // as run-ahead needs.
     EXPECT_EQ(frontend.frames, firstRun);
-    if (c.sameSound) {
-        EXPECT_EQ(frontend.audio, firstSound);
-    }
+    EXPECT_EQ(frontend.audio, firstSound);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Roms, LibretroStates,
-    testing::Values(StateCase{"Chip8", "", "chip8", 2, 40, false},
-                    StateCase{"SuperChipDemo", demoRom, "automatic", 120, 120, false},
-                    StateCase{"XoChipDemo", xoDemoRom, "automatic", 30, 60, true}),
+    testing::Values(StateCase{"Chip8", keyDigitsRom, "chip8", "disabled", 2, 40},
+                    StateCase{"SuperChipDemo", readRom(demoRom), "automatic", "disabled", 120, 120},
+                    StateCase{"XoChipDemo", readRom(xoDemoRom), "automatic", "disabled", 30, 60},
+                    StateCase{"ToneUnderReduceFlicker", movingBlockWithTone, "chip8", "enabled", 3,
+                              40}),
     [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 // The size a front end reserves for every state of the rom, read once and again.
