@@ -128,11 +128,18 @@ TEST(LibretroStateRefusal, AStateOfAnotherRomOrDamagedIsRefusedAndTheRomRunsOn) 
     frontend.runFrames(3);
     std::vector<std::uint8_t> damaged = frontend.saveState();
     damaged[200] ^= 0x40; // a cell of the display, inside the state's own bytes
+    // The state's length, in the last 4 bytes, past the room its bytes have.
+    std::vector<std::uint8_t> tooLong = frontend.saveState();
+    tooLong[tooLong.size() - 2] = 0xFF;
+    std::vector<std::uint8_t> shortened = frontend.saveState();
+    shortened.pop_back();
 
     const std::size_t logged = frontend.logLines.size();
     EXPECT_FALSE(frontend.loadState(otherRomState));
     EXPECT_FALSE(frontend.loadState(damaged));
-    EXPECT_EQ(frontend.logLines.size(), logged + 2); // each refusal says why
+    EXPECT_FALSE(frontend.loadState(tooLong));
+    EXPECT_FALSE(frontend.loadState(shortened));
+    EXPECT_EQ(frontend.logLines.size(), logged + 4); // each refusal says why
     // Nothing of the refused states reached the machine: it runs on as if never asked.
     std::vector<std::uint8_t> own = frontend.saveState();
     frontend.runFrames(20);
