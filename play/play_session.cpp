@@ -54,6 +54,10 @@ void PlaySession::forgetPlayedStates() {
 }
 
 bool PlaySession::applySettings(const PlaySettings& settings) {
+    // Settings given again unchanged leave the rom as it plays, a restored state's way included.
+    if (settings == settings_) {
+        return false;
+    }
     settings_ = settings;
     if (!romOpen_) {
         return false;

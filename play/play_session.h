@@ -41,7 +41,8 @@ class PlaySession {
                      const PlaySettings& settings, std::uint32_t seed);
 
     // The settings changed: the rom plays on with them as it was looked up. True when that
-    // changed how it runs (the states kept to rewind to are then forgotten).
+    // changed how it runs (the states kept to rewind to are then forgotten). Settings equal to
+    // the last ones change nothing, so a restored state plays on as it was saved.
     bool applySettings(const PlaySettings& settings);
 
     // Starts the rom again from its bytes, as it plays now.

@@ -94,6 +94,9 @@ TEST(PlaySessionState, RestoresHowTheRomRanWhateverTheSettingsSayNow) {
         ASSERT_NE(session.play().instructionsPerFrame, savedPlay.instructionsPerFrame);
         ASSERT_EQ(session.restoreState(saved.data(), saved.size()), "");
         EXPECT_EQ(session.play(), savedPlay);
+        // The same settings given again (the page does at every change of a colour) leave it.
+        EXPECT_FALSE(session.applySettings(otherSettings(info.profile)));
+        EXPECT_EQ(session.play(), savedPlay);
         runFrames(session, 20);
         EXPECT_TRUE(session.machine().state() == *expected);
 
