@@ -3,6 +3,7 @@
 #include "core/debugger.h"
 #include "core/host.h"
 #include "core/machine.h"
+#include "play/kept_flags.h"
 #include "play/play_choices.h"
 #include "play/rewind_ring.h"
 #include "play/rom_database.h"
@@ -106,7 +107,7 @@ class PlaySession {
 
     // The flag registers kept between runs of this rom (FX75 and FX85), while `keep` and the
     // profile has registers of its own.
-    using FlagRegisters = std::array<std::uint8_t, MachineState::flagRegisterCapacity>;
+    using FlagRegisters = KeptFlags::Registers;
     bool keepsFlagRegisters() const;
     // The rom's kept flags, read by the front end: the machine takes them.
     void takeUpFlagRegisters(const FlagRegisters& kept);
@@ -129,6 +130,6 @@ class PlaySession {
     RomPlay play_;
     RewindRing rewind_;
     std::unique_ptr<Debugger> debugger_;
-    FlagRegisters handedFlags_{};
+    KeptFlags keptFlags_;
     int frameInstructions_ = 0;
 };
