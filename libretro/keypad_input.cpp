@@ -75,15 +75,30 @@ int keypadKeyOfKeyboard(unsigned keycode) {
     return -1;
 }
 
-PadMap::PadMap(std::span<const RomKey> romKeys) : keys_(defaultKeys) {
+PadMap::PadMap(std::span<const RomKey> romKeys) {
+    keys_[0] = defaultKeys;
+    keys_[1].fill(-1);
     for (std::size_t button = 0; button < buttonCount; ++button) {
-        names_[button] = keypadName(keys_[button]);
+        names_[0][button] = keypadName(keys_[0][button]);
     }
+    constexpr std::string_view secondPlayer = "player2";
     for (const RomKey& control : romKeys) {
+        std::string_view name = control.name;
+        unsigned port = 0;
+        std::string lowered;
+        if (name.substr(0, secondPlayer.size()) == secondPlayer) {
+            // "player2Up": the second pad's "up".
+            port = 1;
+            lowered = std::string(name.substr(secondPlayer.size()));
+            if (!lowered.empty() && lowered[0] >= 'A' && lowered[0] <= 'Z') {
+                lowered[0] = static_cast<char>(lowered[0] - 'A' + 'a');
+            }
+            name = lowered;
+        }
         for (const NamedButton& named : namedButtons) {
-            if (named.name == control.name) {
-                keys_[named.button] = control.key;
-                names_[named.button] =
+            if (named.name == name) {
+                keys_[port][named.button] = control.key;
+                names_[port][named.button] =
                     shownControl(control.name) + " (" + keypadName(control.key) + ")";
             }
         }
@@ -92,22 +107,31 @@ PadMap::PadMap(std::span<const RomKey> romKeys) : keys_(defaultKeys) {
 
 const retro_input_descriptor* PadMap::descriptors() {
     descriptors_.clear();
-    for (unsigned button = 0; button < buttonCount; ++button) {
-        descriptors_.push_back({0, RETRO_DEVICE_JOYPAD, 0, button, names_[button].c_str()});
+    for (unsigned port = 0; port < portCount; ++port) {
+        for (unsigned button = 0; button < buttonCount; ++button) {
+            if (keys_[port][button] >= 0) {
+                descriptors_.push_back(
+                    {port, RETRO_DEVICE_JOYPAD, 0, button, names_[port][button].c_str()});
+            }
+        }
     }
     descriptors_.push_back({0, 0, 0, 0, nullptr});
     return descriptors_.data();
 }
 
-int PadMap::keyOf(unsigned button) const {
-    return button < buttonCount ? keys_[button] : -1;
+int PadMap::keyOf(unsigned button, unsigned port) const {
+    return button < buttonCount && port < portCount ? keys_[port][button] : -1;
 }
 
 std::uint16_t PadMap::heldKeys(retro_input_state_t inputState, unsigned port) const {
     std::uint16_t held = 0;
+    if (port >= portCount) {
+        return held;
+    }
     for (unsigned button = 0; button < buttonCount; ++button) {
-        if (inputState(port, RETRO_DEVICE_JOYPAD, 0, button) != 0) {
-            held = static_cast<std::uint16_t>(held | 1u << keys_[button]);
+        const int key = keys_[port][button];
+        if (key >= 0 && inputState(port, RETRO_DEVICE_JOYPAD, 0, button) != 0) {
+            held = static_cast<std::uint16_t>(held | 1u << key);
         }
     }
     return held;

@@ -10,6 +10,7 @@
 #include "libretro/serialized_state.h"
 #include "libretro/stereo_audio.h"
 
+#include <array>
 #include <libretro.h>
 #include <memory>
 #include <optional>
@@ -23,10 +24,10 @@ struct LibretroCore {
     CoreOptions options;
     CoreChoices choices;
     std::unique_ptr<PlayedRom> rom;
-    // Port 1 reads the RetroPad unless the player set its device to the keyboard: RetroArch's
-    // default keys of the RetroPad (Z X A S Q W among them) lie on the keypad's block, and
-    // would press two keypad keys at once.
-    bool padRead = true;
+    // Ports 1 and 2 read their RetroPads unless the player set the device to the keyboard:
+    // RetroArch's default keys of the first RetroPad (Z X A S Q W among them) lie on the
+    // keypad's block, and would press two keypad keys at once.
+    std::array<bool, PadMap::portCount> padRead{true, true};
 };
 LibretroCore core;
 
@@ -72,7 +73,9 @@ RETRO_API void retro_set_environment(retro_environment_t environment) {
         {"RetroPad", RETRO_DEVICE_JOYPAD},
         {"Keyboard", RETRO_DEVICE_KEYBOARD},
     };
-    static const retro_controller_info ports[] = {{devices, 2}, {nullptr, 0}};
+    // The second port's pad holds the controls of a second player, where the database names
+    // them.
+    static const retro_controller_info ports[] = {{devices, 2}, {devices, 2}, {nullptr, 0}};
     core.frontend.call(RETRO_ENVIRONMENT_SET_CONTROLLER_INFO,
                        const_cast<retro_controller_info*>(ports));
 }
@@ -100,7 +103,7 @@ RETRO_API void retro_init(void) {}
 
 RETRO_API void retro_deinit(void) {
     core.rom.reset();
-    core.padRead = true;
+    core.padRead.fill(true);
 }
 
 RETRO_API void retro_get_system_info(retro_system_info* info) {
@@ -122,8 +125,8 @@ RETRO_API void retro_get_system_av_info(retro_system_av_info* info) {
 }
 
 RETRO_API void retro_set_controller_port_device(unsigned port, unsigned device) {
-    if (port == 0) {
-        core.padRead = (device & RETRO_DEVICE_MASK) == RETRO_DEVICE_JOYPAD;
+    if (port < PadMap::portCount) {
+        core.padRead[port] = (device & RETRO_DEVICE_MASK) == RETRO_DEVICE_JOYPAD;
     }
 }
 
@@ -180,9 +183,11 @@ RETRO_API void retro_run(void) {
     if (core.frontend.inputPoll != nullptr) {
         core.frontend.inputPoll();
     }
-    if (core.padRead && core.frontend.inputState != nullptr) {
-        keypad =
-            static_cast<std::uint16_t>(keypad | rom.pad().heldKeys(core.frontend.inputState, 0));
+    for (unsigned port = 0; port < PadMap::portCount; ++port) {
+        if (core.padRead[port] && core.frontend.inputState != nullptr) {
+            keypad = static_cast<std::uint16_t>(keypad |
+                                                rom.pad().heldKeys(core.frontend.inputState, port));
+        }
     }
     rom.runFrame(core.frontend, keypad, core.choices);
     const Picture& picture = rom.picture();

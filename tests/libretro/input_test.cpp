@@ -28,8 +28,9 @@ LibretroFrontend::Frame pictureWith(std::optional<unsigned> keycode, std::uint16
 
 constexpr std::uint16_t padRight = 1u << RETRO_DEVICE_ID_JOYPAD_RIGHT;
 
-TEST(LibretroInput, PortOneOffersTheRetroPadAndTheKeyboard) {
+TEST(LibretroInput, PortsOneAndTwoOfferTheRetroPadAndTheKeyboard) {
     LibretroFrontend frontend;
+    EXPECT_EQ(frontend.portCount, 2u);
     EXPECT_EQ(frontend.portDevices,
               (std::vector<std::pair<std::string, unsigned>>{{"RetroPad", RETRO_DEVICE_JOYPAD},
                                                              {"Keyboard", RETRO_DEVICE_KEYBOARD}}));

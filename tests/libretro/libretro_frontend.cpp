@@ -289,6 +289,8 @@ bool LibretroFrontend::environment(unsigned command, void* data) {
         for (unsigned i = 0; i < ports[0].num_types; ++i) {
             portDevices.emplace_back(ports[0].types[i].desc, ports[0].types[i].id);
         }
+        for (portCount = 0; ports[portCount].types != nullptr; ++portCount) {
+        }
         return true;
     }
     case RETRO_ENVIRONMENT_SET_SUPPORT_NO_GAME:

@@ -73,6 +73,7 @@ class LibretroFrontend {
     std::vector<std::pair<unsigned, std::string>> descriptors; // button and what it does
     std::vector<retro_memory_descriptor> memoryMap;
     std::vector<std::pair<std::string, unsigned>> portDevices; // port 1's, by name and type
+    unsigned portCount = 0;
     int pixelFormat = -1;
     retro_keyboard_event_t keyboardCallback = nullptr;
 
