@@ -40,14 +40,6 @@ struct Machine : MachineState {
 
     Host* host = nullptr;
 
-    // The digit fonts that loadRom installs: the profile's own, or the rom's where the rom
-    // database names them.
-    FontSet fonts = FontSet::tavik;
-
-    // Where loadRom puts the rom and where a reset starts: 0x200 unless the rom database names
-    // another address for the rom. The rom's bytes are memory[romAddress] up to romEnd.
-    std::uint32_t romAddress = romStart;
-
     // Holds `newFonts` from now on: a font set other than the one in memory replaces it at once
     // (the font area cleared first, so nothing of the other stays behind).
     void useFonts(FontSet newFonts);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -86,17 +87,28 @@ void readPlane(Reader& r, MachineState& s, std::uint8_t plane) {
     }
 }
 
-// The first field of a read state that lies outside its range, or nullptr.
-const char* fieldOutOfRange(const MachineState& s, std::uint8_t edges, std::uint8_t timing) {
+} // namespace
+
+const char* machineStateOutOfRange(const MachineState& s) {
+    if (static_cast<std::size_t>(s.profile) >= std::size(profiles)) {
+        return "unknown profile";
+    }
     const std::uint32_t limit = s.memoryLimit;
     if (s.memoryLimit != profileInfo(s.profile).memorySize) {
         return "memory size is not the profile's";
     }
-    if (edges > static_cast<std::uint8_t>(SpriteEdges::wrap)) {
+    if (static_cast<std::uint8_t>(s.quirks.spriteEdges) >
+        static_cast<std::uint8_t>(SpriteEdges::wrap)) {
         return "unknown sprite edges";
     }
-    if (timing > static_cast<std::uint8_t>(Timing::realTime)) {
+    if (static_cast<std::uint8_t>(s.timing) > static_cast<std::uint8_t>(Timing::realTime)) {
         return "unknown timing";
+    }
+    if (static_cast<std::uint8_t>(s.fonts) > static_cast<std::uint8_t>(FontSet::modern)) {
+        return "unknown fonts";
+    }
+    if (s.romAddress < MachineState::romStart || s.romAddress >= limit) {
+        return "rom address outside memory";
     }
     if (s.keyWaitHeld < -1 || s.keyWaitHeld > 15) {
         return "key wait holds no key";
@@ -134,8 +146,6 @@ const char* fieldOutOfRange(const MachineState& s, std::uint8_t edges, std::uint
     }
     return nullptr;
 }
-
-} // namespace
 
 std::vector<std::uint8_t> serialize(const MachineState& s) {
     std::vector<std::uint8_t> out;
@@ -197,10 +207,15 @@ std::string deserialize(const std::uint8_t* bytes, std::size_t size, MachineStat
     if (profile >= std::size(profiles)) {
         return "unknown profile " + std::to_string(profile);
     }
-    // Read into a copy, so that a refused state leaves `state` as it was.
-    MachineState s;
+    // Read into a copy, so that a refused state leaves `state` as it was; on the heap, as it
+    // is larger than a small stack (the page's) holds.
+    const auto read = std::make_unique<MachineState>();
+    MachineState& s = *read;
     s.profile = static_cast<Profile>(profile);
     s.quirks = quirksOf(s.profile);
+    // These versions kept neither the fonts nor the start address: the profile's own, as the
+    // program that loaded them had them.
+    s.fonts = profileInfo(s.profile).fonts;
     const std::uint8_t edges = r.byte();
     const std::uint8_t timing = r.byte();
     s.quirks.spriteEdges = static_cast<SpriteEdges>(edges);
@@ -245,7 +260,7 @@ std::string deserialize(const std::uint8_t* bytes, std::size_t size, MachineStat
         r.bytes(s.audioPattern.data(), s.audioPattern.size());
         s.patternPosition = r.u32();
     }
-    if (const char* reason = fieldOutOfRange(s, edges, timing)) {
+    if (const char* reason = machineStateOutOfRange(s)) {
         return std::string("machine state refused: ") + reason;
     }
     if (size != header + s.memoryLimit) {

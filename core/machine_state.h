@@ -53,6 +53,12 @@ struct MachineState {
     std::uint32_t romEnd = 0;
     std::uint8_t romSignature[8] = {};
     std::uint8_t flagRegisters[flagRegisterCapacity] = {};
+    // The digit fonts that loadRom installs: the profile's own, or the rom's where the rom
+    // database names them.
+    FontSet fonts = FontSet::tavik;
+    // Where loadRom puts the rom and where a reset starts: 0x200 unless the rom database names
+    // another address for the rom. The rom's bytes are memory[romAddress] up to romEnd.
+    std::uint32_t romAddress = romStart;
 
     // A halting message was raised. Never cleared, not even by a reset: while it is set no
     // emulation pass runs and DXYN draws nothing.
@@ -161,6 +167,10 @@ inline constexpr std::uint16_t machineStateFormatVersion = 3;
 inline constexpr std::size_t largestMachineStateSize = 2246 + MachineState::memoryCapacity;
 
 std::vector<std::uint8_t> serialize(const MachineState& state);
+
+// The first field of `state` that lies outside its range, as a reason to refuse the state;
+// nullptr when every field is in range. Every reader of a state checks it with this.
+const char* machineStateOutOfRange(const MachineState& state);
 
 // Reads `size` bytes written by serialize into `state`; an empty string when they were
 // accepted, otherwise the reason they were refused, with `state` unchanged.

@@ -85,6 +85,10 @@ std::string plainlyNoRom(std::string_view fileName, const std::uint8_t* head, st
     return {};
 }
 
+RomVerdict markedNotARom(const std::uint8_t* bytes, std::size_t size) {
+    return size >= 2 && startsWithRefusedMark(bytes) ? notARom : RomVerdict{};
+}
+
 RomVerdict romTooLarge(std::uint32_t memoryLimit) {
     static_assert(std::all_of(std::begin(profiles), std::end(profiles), [](const ProfileInfo& p) {
         return p.memorySize == 0x1000 || p.memorySize == 0x10000;
@@ -139,8 +143,8 @@ RomVerdict Machine::loadRom(const RomImage& image) {
 
 RomVerdict Machine::replaceRom(const RomImage& image, std::uint32_t seed) {
     // The reset puts pc at the rom's start, where the mark check of the load looks.
-    if (image.size >= 2 && startsWithRefusedMark(image.bytes)) {
-        return notARom;
+    if (const RomVerdict marked = markedNotARom(image.bytes, image.size); !marked.accepted()) {
+        return marked;
     }
     if (!fitsInMemory(image)) {
         return romTooLarge(memoryLimit);

@@ -16,6 +16,10 @@ struct RomImage {
     std::uint32_t size = 0;
 };
 
+// The refusal of a rom's bytes that are marked as no rom ("**" at their start); accepted for
+// any other bytes.
+RomVerdict markedNotARom(const std::uint8_t* bytes, std::size_t size);
+
 // The refusal of a rom too large for a memory of `memoryLimit` bytes, naming how much fits.
 RomVerdict romTooLarge(std::uint32_t memoryLimit);
 

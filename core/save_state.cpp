@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -64,8 +65,10 @@ std::string readSaveState(const std::uint8_t* bytes, std::size_t size, const Rom
     if (timing > static_cast<std::uint8_t>(Timing::realTime)) {
         return "save state of unknown timing " + std::to_string(timing);
     }
-    // Read into a copy, so that a refusal leaves `state` as it was.
-    MachineState read;
+    // Read into a copy, so that a refusal leaves `state` as it was; on the heap, as it is
+    // larger than a small stack (the page's) holds.
+    const auto copy = std::make_unique<MachineState>();
+    MachineState& read = *copy;
     const std::string reason = deserialize(bytes + headerSize, machineSize, read);
     if (!reason.empty()) {
         return "save state refused: " + reason;

@@ -29,10 +29,6 @@ using RomDigest = std::array<std::uint8_t, 20>;
 // its own; a newer one is refused.
 inline constexpr std::uint16_t saveStateFormatVersion = 1;
 
-// The size of the largest save state, one of a machine with the largest memory: a file larger
-// than this is no save state, and a reader may refuse it without reading it.
-inline constexpr std::size_t largestSaveStateSize = 36 + largestMachineStateSize + 4;
-
 std::vector<std::uint8_t> writeSaveState(const MachineState& state, const RomDigest& rom);
 
 // Reads a save state of the rom `rom` into `state`: an empty string when it was accepted,

@@ -11,6 +11,7 @@ using Palette = std::array<std::uint32_t, 4>;
 // from the default red and from black, and the cells of both planes are white, so that all
 // four tell apart at a glance.
 inline constexpr std::uint32_t defaultBackgroundColor = 0xFF000000;
+inline constexpr std::uint32_t defaultPixelColor = 0xFFFF0000; // opaque red
 inline constexpr std::uint32_t defaultPlane2Color = 0xFF3070FF;
 inline constexpr std::uint32_t defaultBothPlanesColor = 0xFFFFFFFF;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rom_database/rom_table.h"
+#include "play/rom_table.h"
 
 // The flag registers of the loaded rom, kept between runs (platform/rom_flags) while the user's
 // setting keeps them and the profile has registers of its own.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rom_database/rom_database.h"
+#include "play/rom_database.h"
 #include "presentation/keypad_view.h"
 
 #include <array>

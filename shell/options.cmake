@@ -1,7 +1,7 @@
 # The program's state, which the shell owns and the settings store fills.
 add_library(tavik_program STATIC ${CMAKE_CURRENT_LIST_DIR}/program.cpp)
 target_include_directories(tavik_program PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(tavik_program PUBLIC tavik_core)
+target_link_libraries(tavik_program PUBLIC tavik_core tavik_play)
 
 # The settings store and the Options dialog, and the folder the open-file dialog starts in.
 add_library(tavik_options STATIC

@@ -22,18 +22,20 @@ std::int32_t instructionsPerFrame = profileInfo(defaultProfile).defaultTickrate;
 
 namespace {
 
-constexpr const char* programTitle = "Tavik";
-
 RomLookup romLookup = lookupRom;
-// The database's record of the loaded rom, kept so that a change of the settings plays it on
-// as it was looked up.
+// The database's record of the loaded rom and its size, kept so that a change of the settings
+// plays it on as it was looked up.
 std::optional<RomInfo> loadedRom;
+std::size_t loadedSize = 0;
 std::string loadedPath;
 Sha1Digest loadedSha1{};
-// How the loaded rom runs, as the settings last gave it.
-std::optional<RomPlay> appliedPlay;
-// The loaded rom's colours while the profile setting is Automatic.
-std::optional<RomColors> automaticRomColors;
+// How the loaded rom runs, as the settings or a restored state last gave it, and the settings
+// it was given last: settings confirmed unchanged leave a restored state's way of playing.
+struct AppliedPlay {
+    PlaySettings chosen;
+    RomPlay play;
+};
+std::optional<AppliedPlay> applied;
 
 // The picture turned as `quarterTurns` says, its geometry fitted at once.
 void turnDisplay(int quarterTurns) {
@@ -52,129 +54,7 @@ void applyToMachine(const RomPlay& play) {
     instructionsPerFrame = play.instructionsPerFrame;
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when it does not
-// start with one (a stray continuation byte, an overlong form, a surrogate, a code point past
-// U+10FFFF or a sequence cut short).
-std::size_t utf8SequenceLength(std::string_view text) {
-    const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80; // the range of the second byte
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high) {
-        return 0;
-    }
-    for (std::size_t at = 2; at < length; ++at) {
-        if (byte(at) < 0x80 || byte(at) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
-
-// A control character of Unicode: C0, DEL or C1 (U+0080-U+009F, encoded C2 80 to C2 9F).
-bool isControl(std::string_view character) {
-    const auto lead = static_cast<unsigned char>(character[0]);
-    if (character.size() == 1) {
-        return lead < 0x20 || lead == 0x7F;
-    }
-    return character.size() == 2 && lead == 0xC2 && static_cast<unsigned char>(character[1]) < 0xA0;
-}
-
 } // namespace
-
-std::string shownText(std::string_view name) {
-    constexpr std::string_view replacement = "\xEF\xBF\xBD";
-    std::string shown;
-    while (!name.empty()) {
-        const std::size_t length = utf8SequenceLength(name);
-        if (length == 0) {
-            shown += replacement;
-            name.remove_prefix(1);
-            continue;
-        }
-        const std::string_view character = name.substr(0, length);
-        if (isControl(character)) {
-            shown += ' ';
-        } else {
-            shown += character;
-        }
-        name.remove_prefix(length);
-    }
-    return shown;
-}
-
-namespace {
-
-// A profile's name without its parenthesised detail, short enough for a title: "CHIP-8".
-std::string_view shortProfileName(Profile profile) {
-    const std::string_view name = profileInfo(profile).displayName;
-    return name.substr(0, name.find(" ("));
-}
-
-// The title names the rom where the database chooses for it, so that the user sees which
-// program it took the rom for and, where it chose how the rom runs, how; a profile and a timing
-// of the user's own keep the program's own title.
-std::string playedRomTitle(const PlaySettings& chosen, const RomPlay& play) {
-    if (loadedPath.empty()) {
-        return programTitle;
-    }
-    const bool listed = loadedRom && loadedRom->profile;
-    if (listed && (chosen.profile.automatic || chosen.timing.automatic)) {
-        const std::string pace = play.timing == Timing::realTime
-                                     ? std::to_string(play.instructionsPerFrame) + " per frame"
-                                     : std::string("classic");
-        return romWindowTitle(loadedRom, loadedPath) + " (" +
-               std::string(shortProfileName(play.profile)) + ", " + pace + ")";
-    }
-    return chosen.profile.automatic ? romWindowTitle(loadedRom, loadedPath) : programTitle;
-}
-
-} // namespace
-
-RomPlay resolveRomPlay(const PlaySettings& play, const std::optional<RomInfo>& known) {
-    const bool listed = known && known->profile;
-    Timing timing = play.timing.timing;
-    if (play.timing.automatic) {
-        timing = listed ? Timing::realTime : Timing::classic;
-    }
-    Profile profile = play.profile.profile;
-    if (play.profile.automatic) {
-        profile = listed ? *known->profile : play.fallbackProfile;
-    }
-    std::int32_t count = profileInfo(profile).defaultTickrate;
-    if (listed && known->tickrate) {
-        count = *known->tickrate;
-    }
-    count =
-        std::clamp(play.instructionsPerFrame.value_or(count), std::int32_t{minInstructionsPerFrame},
-                   std::int32_t{maxInstructionsPerFrame});
-    // The fallback profile may be of a platform whose quirks a rom changes.
-    const RomRunSettings own =
-        romRunSettings(play.profile.automatic && known ? &*known : nullptr, profile);
-    return RomPlay{profile, timing, count, own.fonts, own.quirks, own.romAddress, own.quarterTurns};
-}
-
-std::string romWindowTitle(const std::optional<RomInfo>& known, const std::string& path) {
-    const std::string name =
-        known ? std::string(known->title) : std::filesystem::path(path).filename().string();
-    return std::string(programTitle) + " - " + shownText(name);
-}
 
 namespace {
 
@@ -232,84 +112,100 @@ std::string romKeysText(std::span<const RomKey> keys, std::string (*nameOf)(int 
 
 bool replaceRomForPlay(const char* path, std::uint32_t seed) {
     Machine& machine = program.machine;
-    const PlaySettings play = effectivePlaySettings();
-    const std::uint32_t address = machine.romAddress;
-    if (!play.profile.automatic) {
-        machine.romAddress = Machine::romStart;
-        if (!replaceRomFile(machine, path, seed)) {
-            machine.romAddress = address;
-            return false;
-        }
-        return true;
-    }
     const auto image = std::make_unique<RomImage>();
     if (!readRom(path, *image, *machine.host, Machine::memoryCapacity)) {
         return false;
     }
-    const Profile before = machine.profile;
-    const Quirks quirks = machine.quirks;
-    const RomPlay resolved = resolveRomPlay(play, romLookup(image->bytes, image->size));
-    machine.setProfile(resolved.profile, resolved.quirks);
-    machine.romAddress = resolved.romAddress;
-    const RomVerdict verdict = machine.replaceRom(*image, seed);
-    if (!verdict.accepted()) {
-        machine.setProfile(before, quirks);
-        machine.romAddress = address;
-        machine.host->showErrorBox(verdict.refusal);
+    const RomPlay resolved =
+        resolveRomPlay(effectivePlaySettings(), romLookup(image->bytes, image->size), image->size);
+    if (const char* refusal = loadRomForPlay(machine, image->bytes, image->size, resolved, seed)) {
+        machine.host->showErrorBox(refusal);
+        return false;
     }
-    return verdict.accepted();
+    return true;
 }
 
 void playAcceptedRom(const char* path) {
     const std::uint8_t* rom = program.machine.memory + program.machine.romAddress;
-    const std::size_t size = program.machine.romEnd - program.machine.romAddress;
-    loadedRom = romLookup(rom, size);
-    loadedSha1 = romSha1(rom, size);
+    loadedSize = program.machine.romEnd - program.machine.romAddress;
+    loadedRom = romLookup(rom, loadedSize);
+    loadedSha1 = sha1Of(rom, loadedSize);
     loadedPath = path;
     forgetDebuggerRun();
-    appliedPlay.reset(); // another rom's states are never this one's
+    applied.reset(); // another rom's states are never this one's
     applyPlaySettings();
     takeUpKeptFlags(loadedSha1);
 }
 
-void applyPlaySettings() {
-    const PlaySettings chosen = effectivePlaySettings();
-    const RomPlay play = resolveRomPlay(chosen, loadedRom);
-    // The states kept for rewinding and stepping back were played as the rom ran before: a
-    // change of how it runs leaves them behind, Options left unchanged keeps them.
-    if (!appliedPlay || !(*appliedPlay == play)) {
-        forgetPlayedStates();
-        appliedPlay = play;
+namespace {
+
+// The title for `play`, with the keys that play the rom in the user's key map.
+void showTitle(const PlaySettings& chosen, const RomPlay& play) {
+    if (loadedPath.empty()) {
+        setWindowTitle(std::string(programTitle).c_str());
+        return;
     }
-    applyToMachine(play);
-    std::string title = playedRomTitle(chosen, play);
-    // Where the title names the rom, it also tells which keys play it, in the user's key map.
-    const std::string keys = title != programTitle && loadedRom
-                                 ? romKeysText(loadedRom->keys, keypadKeyName)
-                                 : std::string();
+    std::string title = romPlayTitle(chosen, play, loadedRom, loadedPath);
+    const std::string keys =
+        loadedRom ? romKeysText(loadedRom->keys, keypadKeyName) : std::string();
     if (!keys.empty()) {
         title += " - " + keys;
     }
     setWindowTitle(title.c_str());
-    automaticRomColors = chosen.profile.automatic && loadedRom ? loadedRom->colors : std::nullopt;
+}
+
+} // namespace
+
+void applyPlaySettings() {
+    const PlaySettings chosen = effectivePlaySettings();
+    if (applied && applied->chosen == chosen) {
+        showTitle(chosen, applied->play); // the key map may have changed
+        return;
+    }
+    const RomPlay play = resolveRomPlay(chosen, loadedRom, loadedSize);
+    // The states kept for rewinding and stepping back were played as the rom ran before: a
+    // change of how it runs leaves them behind, Options left unchanged keeps them.
+    if (!applied || !(applied->play == play)) {
+        forgetPlayedStates();
+    }
+    applied = AppliedPlay{chosen, play};
+    applyToMachine(play);
+    showTitle(chosen, play);
     turnDisplay(play.quarterTurns);
 }
 
-void restoreRomQuirks() {
-    const RomPlay play = resolveRomPlay(effectivePlaySettings(), loadedRom);
-    if (program.machine.profile == play.profile) {
-        program.machine.quirks = play.quirks;
+void playRestoredState(const std::optional<StatePlay>& statePlay) {
+    const Machine& machine = program.machine;
+    const PlaySettings chosen = effectivePlaySettings();
+    RomPlay play = resolveRomPlay(chosen, loadedRom, loadedSize);
+    // A state of an older form kept no instructions per frame: the settings' for its profile.
+    if (play.profile != machine.profile) {
+        play.instructionsPerFrame = clampInstructionsPerFrame(
+            chosen.instructionsPerFrame.value_or(profileInfo(machine.profile).defaultTickrate));
     }
+    play.profile = machine.profile;
+    play.quirks = machine.quirks;
+    play.fonts = machine.fonts;
+    play.romAddress = machine.romAddress;
+    play.timing = machine.timing;
+    if (statePlay) {
+        play.instructionsPerFrame = statePlay->instructionsPerFrame;
+        play.quarterTurns = statePlay->quarterTurns;
+    }
+    applied = AppliedPlay{chosen, play};
+    instructionsPerFrame = play.instructionsPerFrame;
+    showTitle(chosen, play);
+    turnDisplay(play.quarterTurns);
+}
+
+StatePlay playedStatePlay() {
+    return StatePlay{instructionsPerFrame, displayQuarterTurns};
 }
 
 Palette shownPalette() {
-    Palette palette = program.settings.palette();
-    if (program.settings.useRomColors && automaticRomColors) {
-        for (std::size_t index = 0; index < automaticRomColors->count; ++index) {
-            palette[index] = automaticRomColors->pixels[index];
-        }
-    }
-    return palette;
+    return applied ? shownCellColors(program.settings.palette(), program.settings.useRomColors,
+                                     applied->play)
+                   : program.settings.palette();
 }
 
 const Sha1Digest& loadedRomSha1() {
@@ -321,10 +217,11 @@ void closeRom() {
     program.machine.resetMachine(Machine::clockSeed());
     program.romLoaded = false;
     loadedRom.reset();
+    loadedSize = 0;
     loadedPath.clear();
-    automaticRomColors.reset();
+    applied.reset();
     turnDisplay(0);
-    setWindowTitle(programTitle);
+    setWindowTitle(std::string(programTitle).c_str());
 }
 
 const std::optional<RomInfo>& playedRomInfo() {

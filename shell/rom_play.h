@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/machine.h"
-#include "platform/rom_database/rom_database.h"
+#include "play/rom_database.h"
+#include "play/rom_play.h"
+#include "play/state_file.h"
 #include "presentation/palette.h"
 #include "shell/play_settings.h"
 
@@ -12,43 +14,8 @@
 #include <string>
 #include <string_view>
 
-// What the loaded rom is played with: its profile, its timing and its instructions per frame,
-// from the settings in effect and, where they say Automatic, from the rom database; and the
-// window's title that names it.
-
-struct RomPlay {
-    Profile profile;
-    Timing timing;
-    std::int32_t instructionsPerFrame; // in real time
-    // The profile's fonts, quirks, start address and unturned picture, or under Automatic what
-    // the database gives the rom (romRunSettings).
-    FontSet fonts = profileInfo(profile).fonts;
-    Quirks quirks = quirksOf(profile);
-    std::uint32_t romAddress = Machine::romStart;
-    int quarterTurns = 0; // clockwise
-    friend bool operator==(const RomPlay&, const RomPlay&) = default;
-};
-
-// The rom database's record of a rom, or nothing for a rom it does not list.
-using RomLookup = std::optional<RomInfo> (*)(const std::uint8_t* bytes, std::size_t size);
-
-// Automatic takes the database's profile, else the fallback profile; automatic timing is real
-// time for a rom the database lists with a profile Tavik runs, else classic; automatic
-// instructions per frame take the database's tick rate for a rom it lists with a profile Tavik
-// runs, else the profile's own, within the limits a user may set. The fonts are the profile's,
-// under Automatic the rom's own where the database names them; so are the quirks, the rom's
-// address and the turn of its picture.
-RomPlay resolveRomPlay(const PlaySettings& play, const std::optional<RomInfo>& known);
-
-// `name` as one line of text shows it: the title and the screen show UTF-8 text on one line,
-// while a file name is any bytes but '/' and NUL, and the database's texts are anyone's. A byte
-// that starts no well-formed character becomes U+FFFD, and a control character a space.
-std::string shownText(std::string_view name);
-
-// "Tavik - " and the database's title of the rom, or else the file name of `path`, with every
-// byte that is not part of well-formed UTF-8 shown as U+FFFD and every control character
-// (a line feed, a tab...) as a space.
-std::string romWindowTitle(const std::optional<RomInfo>& known, const std::string& path);
+// The rom being played on the desktop, as the play layer (play/rom_play.h) resolves how it runs
+// from the settings in effect and the rom database; and the window's title that names it.
 
 // The rom's controls from the database (RomInfo::keys) with the keyboard key that `nameOf`
 // gives each keypad key: "Keys: up W, down S, a E", directions first, then the buttons, then
@@ -75,10 +42,13 @@ void playAcceptedRom(const char* path);
 // follows the profile setting, the picture's turn the rom's under Automatic.
 void applyPlaySettings();
 
-// A save state of the loaded rom was just read into the machine: a state holds its profile but
-// not the quirks that a rom changes on its platform, so a state of the profile that the settings
-// play the rom as runs with the rom's quirks again.
-void restoreRomQuirks();
+// A save state of the loaded rom was just read into the machine: the rom plays on as the state
+// holds it (its profile, quirks, fonts, start address and timing, and, where the state kept them,
+// its instructions per frame and turn), and the title says so.
+void playRestoredState(const std::optional<StatePlay>& statePlay);
+
+// How the rom plays beyond its machine, as a state saved now keeps it.
+StatePlay playedStatePlay();
 
 // The SHA-1 of the rom accepted last, as it was loaded.
 const Sha1Digest& loadedRomSha1();

@@ -11,7 +11,7 @@
 // colour with each frame it draws.
 struct Settings {
     static constexpr std::int32_t defaultRegisterDelay = Machine::defaultRegisterDelay;
-    static constexpr std::uint32_t defaultPixelColor = 0xFFFF0000; // opaque red, 0xAARRGGBB
+    static constexpr std::uint32_t defaultPixelColor = ::defaultPixelColor; // 0xAARRGGBB
 
     std::int32_t registerDelay = defaultRegisterDelay; // executed instructions per timer tick
     std::uint32_t pixelColor = defaultPixelColor;      // colour of lit display cells

@@ -7,7 +7,7 @@
 #include "shell/program.h"
 #include "shell/recording_key.h"
 #include "shell/rom_play.h"
-#include "shell/speed_meter.h"
+#include "play/speed_meter.h"
 
 #include <chrono>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "input/key_state.h"
 #include "platform/files/files.h"
 #include "platform/registry/user_folders.h"
-#include "platform/rom_database/rom_database.h"
+#include "play/rom_database.h"
 #include "shell/held_keys.h"
 #include "shell/menu.h"
 #include "shell/program.h"
@@ -23,13 +23,13 @@ std::string slotName(int slot) {
 
 } // namespace
 
-std::string stateSlotPath(const RomDigest& rom, int slot) {
+std::string stateSlotPath(const Sha1Digest& rom, int slot) {
     return tavikDataFolder() + "/states/" + sha1Hex(rom) + "-" + std::to_string(slot) + ".tvs";
 }
 
-std::string saveStateSlot(const Machine& machine, const RomDigest& rom, int slot) {
+std::string saveStateSlot(const Machine& machine, const Sha1Digest& rom, int slot) {
     const std::string path = stateSlotPath(rom, slot);
-    const std::vector<std::uint8_t> bytes = writeSaveState(machine.state(), rom);
+    const std::vector<std::uint8_t> bytes = writeStateFile(machine.state(), rom, playedStatePlay());
     const std::string refusal = writeWholeFile(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0600);
     if (!refusal.empty()) {
@@ -38,27 +38,29 @@ std::string saveStateSlot(const Machine& machine, const RomDigest& rom, int slot
     return "State saved in " + slotName(slot) + ".";
 }
 
-std::string loadStateSlot(Machine& machine, const RomDigest& rom, int slot, bool& loaded) {
+std::string loadStateSlot(Machine& machine, const Sha1Digest& rom, int slot, bool& loaded) {
     loaded = false;
     std::string contents;
-    switch (readWholeFile(stateSlotPath(rom, slot), largestSaveStateSize, &contents)) {
+    switch (readWholeFile(stateSlotPath(rom, slot), largestStateFileSize(), &contents)) {
     case ReadResult::Missing:
         return "No state saved in " + slotName(slot) + " for this rom.";
     case ReadResult::Unreadable:
         return "The state of " + slotName(slot) + " cannot be read.";
     case ReadResult::TooLarge:
         return "The state of " + slotName(slot) +
-               " was refused: the file is too large to be a "
-               "save state.";
+               " was refused: the file is too large to be a save state.";
     case ReadResult::Read:
         break;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
-    const std::string reason = readSaveState(bytes, contents.size(), rom, machine.state());
+    std::optional<StatePlay> statePlay;
+    const std::string reason =
+        readStateFile(bytes, contents.size(), rom, playedRomInfo(), machine.state(), statePlay);
     if (!reason.empty()) {
         return "The state of " + slotName(slot) + " was refused: " + reason + ".";
     }
     loaded = true;
+    playRestoredState(statePlay);
     return "State of " + slotName(slot) + " loaded.";
 }
 
@@ -75,7 +77,6 @@ void serveStateSlotKeys() {
                                  : loadStateSlot(machine, loadedRomSha1(), press.slot, loaded);
     showFeedback(text.c_str(), feedbackPause);
     if (loaded) {
-        restoreRomQuirks();
         heldKeys.showRestored(machine);
     } else {
         machine.host->renderFrame(machine);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/machine.h"
-#include "core/save_state.h"
+#include "play/sha1.h"
 
 #include <string>
 
@@ -12,14 +12,16 @@
 // through a temporary file, a sync and a rename, so that a crash leaves the old state or the
 // new one.
 
-std::string stateSlotPath(const RomDigest& rom, int slot);
+std::string stateSlotPath(const Sha1Digest& rom, int slot);
 
 // Writes `machine` into slot `slot` of the rom `rom`; returns the text that tells the user.
-std::string saveStateSlot(const Machine& machine, const RomDigest& rom, int slot);
+std::string saveStateSlot(const Machine& machine, const Sha1Digest& rom, int slot);
 
-// Reads slot `slot` of the rom `rom` into `machine`; returns the text that tells the user, and
-// sets `loaded`. A missing, refused or unreadable slot leaves the machine exactly as it was.
-std::string loadStateSlot(Machine& machine, const RomDigest& rom, int slot, bool& loaded);
+// Reads slot `slot` of the rom `rom` into `machine`, which plays on as the state holds it
+// (playRestoredState); returns the text that tells the user, and sets `loaded`. A missing,
+// refused or unreadable slot leaves the machine exactly as it was. A slot holds a state in the
+// file form of every front end (play/state_file.h).
+std::string loadStateSlot(Machine& machine, const Sha1Digest& rom, int slot, bool& loaded);
 
 // After each pass of a running rom: a slot key that went down saves or loads its slot, shows
 // what happened for a moment and then the display again.

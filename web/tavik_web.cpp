@@ -1,18 +1,17 @@
-// The C interface that the page calls: one machine on the same core as the desktop's, run one
-// frame at a time. Every pointer returned points into the module's memory and stays valid until
-// the next call on the same machine.
+// The C interface that the page calls: one play session on the same core and play layer as the
+// desktop's, run one frame at a time. The page keeps only the page (its controls, canvas, audio,
+// storage and touch); the module opens the rom, resolves how it plays, clamps the speed, names
+// the title and the default keys, and saves and restores states in the one file form. Every
+// pointer returned points into the module's memory and stays valid until the next call on the
+// same machine.
 
-#include "core/emulation_pass.h"
-#include "core/frame.h"
-#include "core/machine.h"
-#include "core/rom.h"
-#include "platform/rom_database/rom_database.h"
+#include "play/default_keys.h"
+#include "play/play_session.h"
 #include "presentation/cell_grid.h"
 #include "web/web_host.h"
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,25 +19,31 @@
 
 namespace {
 
+// What the page's settings call Automatic: a profile that names none (-1), a timing of 2, a
+// count of 0.
+constexpr int automaticTimingValue = 2;
+
 struct WebMachine {
     WebHost host;
-    Machine machine{host};
+    PlaySession session{host};
     // The rom as the page gives it, one byte past the largest so that a larger file is told
-    // apart; a restart loads it again from here.
-    std::uint8_t romBytes[Machine::maxRomSize + 1] = {};
-    RomImage rom;
-    int instructionsPerFrame = profileInfo(defaultProfile).defaultTickrate;
+    // apart, and its name.
+    std::vector<std::uint8_t> romBytes = std::vector<std::uint8_t>(MachineState::maxRomSize + 1);
+    std::string name = std::string(1024, '\0');
+    PlaySettings settings;
     int audioSamples = 0;
     std::vector<std::uint8_t> state;
-    std::string stateError;
-    std::optional<RomInfo> info;
-    // How far the picture is turned clockwise, in quarter turns.
-    int quarterTurns = 0;
-    std::uint8_t turnedCells[Machine::displayCells] = {};
+    std::string text;
+    std::uint8_t turnedCells[MachineState::displayCells] = {};
 };
 
 bool knownProfile(int profile) {
     return profile >= 0 && profile < static_cast<int>(std::size(profiles));
+}
+
+const char* kept(WebMachine* web, std::string text) {
+    web->text = std::move(text);
+    return web->text.c_str();
 }
 
 } // namespace
@@ -48,112 +53,120 @@ TAVIK_EXPORT(tavik_create) WebMachine* tavikCreate() {
 }
 
 TAVIK_EXPORT(tavik_rom_buffer) std::uint8_t* tavikRomBuffer(WebMachine* web) {
-    return web->romBytes;
+    return web->romBytes.data();
 }
 
 TAVIK_EXPORT(tavik_rom_buffer_size) std::uint32_t tavikRomBufferSize() {
-    return Machine::maxRomSize + 1;
+    return MachineState::maxRomSize + 1;
 }
 
-// Runs the machine as profile `profile` (Profile's value) from the next load on; with
-// `automatic`, as the database has the looked-up rom run as that profile (its quirks, fonts,
-// start address and turned picture).
-TAVIK_EXPORT(tavik_set_profile) int tavikSetProfile(WebMachine* web, int profile, int automatic) {
-    if (!knownProfile(profile)) {
-        return 0;
+// Where the page writes the rom's file name (UTF-8), at most tavik_name_buffer_size bytes.
+TAVIK_EXPORT(tavik_name_buffer) char* tavikNameBuffer(WebMachine* web) {
+    return web->name.data();
+}
+
+TAVIK_EXPORT(tavik_name_buffer_size) std::uint32_t tavikNameBufferSize(WebMachine* web) {
+    return static_cast<std::uint32_t>(web->name.size());
+}
+
+// The page's settings: a profile (Profile's value, or -1 for Automatic), a timing (0 classic,
+// 1 real time, 2 Automatic) and instructions per frame (0: Automatic; any other value is
+// clamped). The rom played plays on with them; 1 when that changed its profile, which the page
+// answers with a restart.
+TAVIK_EXPORT(tavik_set_settings)
+int tavikSetSettings(WebMachine* web, int profile, int timing, int instructionsPerFrame) {
+    PlaySettings settings;
+    settings.profile = knownProfile(profile)
+                           ? ProfileChoice{.profile = static_cast<Profile>(profile)}
+                           : ProfileChoice{.automatic = true};
+    settings.timing = timing == automaticTimingValue ? automaticTiming
+                      : timing == 1                  ? TimingChoice(Timing::realTime)
+                                                     : TimingChoice(Timing::classic);
+    if (instructionsPerFrame != 0) {
+        settings.instructionsPerFrame = clampInstructionsPerFrame(instructionsPerFrame);
     }
-    const Profile chosen = static_cast<Profile>(profile);
-    const RomRunSettings own =
-        romRunSettings(automatic != 0 && web->info ? &*web->info : nullptr, chosen);
-    web->machine.setProfile(chosen, own.quirks);
-    web->machine.useFonts(own.fonts);
-    web->machine.romAddress = own.romAddress;
-    web->quarterTurns = own.quarterTurns;
-    return 1;
+    web->settings = settings;
+    const Profile before = web->session.play().profile;
+    web->session.applySettings(settings);
+    return web->session.romOpen() && web->session.play().profile != before ? 1 : 0;
 }
 
-// After a state was loaded, with `automatic`: the quirks that the database gives the looked-up
-// rom for the state's profile (a state keeps its profile, not the rom's quirks), and its turn.
-TAVIK_EXPORT(tavik_restore_rom_settings)
-void tavikRestoreRomSettings(WebMachine* web, int automatic) {
-    const RomRunSettings own =
-        romRunSettings(automatic != 0 && web->info ? &*web->info : nullptr, web->machine.profile);
-    web->machine.quirks = own.quirks;
-    web->quarterTurns = own.quarterTurns;
+// The one clamp of instructions per frame, for the page's field.
+TAVIK_EXPORT(tavik_clamp_instructions_per_frame) int tavikClampInstructionsPerFrame(int count) {
+    return count == 0 ? 0 : clampInstructionsPerFrame(count);
 }
 
-TAVIK_EXPORT(tavik_set_real_time) void tavikSetRealTime(WebMachine* web, int realTime) {
-    web->machine.timing = realTime != 0 ? Timing::realTime : Timing::classic;
-}
-
-// Instructions per frame, clamped to what the desktop lets a user set; 0 takes the profile's.
-TAVIK_EXPORT(tavik_set_instructions_per_frame)
-void tavikSetInstructionsPerFrame(WebMachine* web, int count) {
-    web->instructionsPerFrame =
-        count == 0 ? profileInfo(web->machine.profile).defaultTickrate
-                   : std::clamp(count, minInstructionsPerFrame, maxInstructionsPerFrame);
-}
-
-// Loads the `size` bytes in the rom buffer, the generator seeded with `seed`. Returns the
-// refusal's text, or null when the rom runs; a refused rom leaves the machine as it was.
-TAVIK_EXPORT(tavik_load_rom)
-const char* tavikLoadRom(WebMachine* web, std::uint32_t size, std::uint32_t seed) {
-    if (size == 0) {
-        return emptyRomText;
+// Opens the `size` bytes in the rom buffer, named by the `nameLength` bytes in the name buffer,
+// the generator seeded with `seed`. Returns the refusal's text, or null when the rom runs; a
+// refused rom leaves the one played before as it was.
+TAVIK_EXPORT(tavik_open)
+const char* tavikOpen(WebMachine* web, std::uint32_t size, std::uint32_t nameLength,
+                      std::uint32_t seed) {
+    const std::string_view name(web->name.data(),
+                                std::min<std::size_t>(nameLength, web->name.size()));
+    const std::string refusal =
+        web->session.open(web->romBytes.data(), std::min<std::size_t>(size, web->romBytes.size()),
+                          name, web->settings, seed);
+    if (!refusal.empty()) {
+        return kept(web, refusal);
     }
-    if (size > Machine::maxRomSize) {
-        return romTooLarge(web->machine.memoryLimit).refusal;
-    }
-    web->rom.size = size;
-    std::memcpy(web->rom.bytes, web->romBytes, size);
     web->host.message.clear();
-    return web->machine.replaceRom(web->rom, seed).refusal;
+    return nullptr;
 }
 
-// Looks up the rom in the buffer in the bundled database; 1 when it lists it.
-TAVIK_EXPORT(tavik_lookup) int tavikLookup(WebMachine* web, std::uint32_t size) {
-    web->info = lookupRom(web->romBytes, std::min<std::uint32_t>(size, Machine::maxRomSize + 1));
-    return web->info ? 1 : 0;
+// Starts the rom played again from its bytes.
+TAVIK_EXPORT(tavik_restart) void tavikRestart(WebMachine* web, std::uint32_t seed) {
+    web->host.message.clear();
+    web->session.restart(seed);
 }
 
+// The title for the tab: "Tavik - Br8kout (CHIP-8, 7 per frame)", "Tavik" with no rom.
+TAVIK_EXPORT(tavik_title) const char* tavikTitle(WebMachine* web) {
+    return kept(web, web->session.title());
+}
+
+// The database's title of the rom played, empty when it does not know the rom.
 TAVIK_EXPORT(tavik_info_title) const char* tavikInfoTitle(WebMachine* web) {
-    return web->info ? web->info->title.data() : "";
+    const auto& info = web->session.romInfo();
+    return kept(web, info ? shownText(info->title) : std::string());
 }
 
-TAVIK_EXPORT(tavik_info_title_length) std::uint32_t tavikInfoTitleLength(WebMachine* web) {
-    return web->info ? static_cast<std::uint32_t>(web->info->title.size()) : 0;
+// How the rom plays now: its profile (Profile's value), timing (0 classic, 1 real time) and
+// instructions per frame.
+TAVIK_EXPORT(tavik_profile) int tavikProfile(WebMachine* web) {
+    return static_cast<int>(web->session.play().profile);
 }
 
-// The profile the database picks, or -1 when it names none Tavik runs.
-TAVIK_EXPORT(tavik_info_profile) int tavikInfoProfile(WebMachine* web) {
-    return web->info && web->info->profile ? static_cast<int>(*web->info->profile) : -1;
+TAVIK_EXPORT(tavik_real_time) int tavikRealTime(WebMachine* web) {
+    return web->session.play().timing == Timing::realTime ? 1 : 0;
 }
 
-// The database's instructions per frame, or -1 when it knows none.
-TAVIK_EXPORT(tavik_info_tickrate) int tavikInfoTickrate(WebMachine* web) {
-    return web->info && web->info->tickrate ? *web->info->tickrate : -1;
+TAVIK_EXPORT(tavik_instructions_per_frame) int tavikInstructionsPerFrame(WebMachine* web) {
+    return web->session.play().instructionsPerFrame;
+}
+
+// The keyboard key (KeyboardEvent.code) that plays keypad key `key` by default.
+TAVIK_EXPORT(tavik_default_key) const char* tavikDefaultKey(int key) {
+    return key >= 0 && key < 16 ? defaultKeypadKeys[key].data() : "";
+}
+
+TAVIK_EXPORT(tavik_default_key_length) int tavikDefaultKeyLength(int key) {
+    return key >= 0 && key < 16 ? static_cast<int>(defaultKeypadKeys[key].size()) : 0;
 }
 
 // The keypad for the frames to come: key k held when bit k is set.
 TAVIK_EXPORT(tavik_set_keypad) void tavikSetKeypad(WebMachine* web, std::uint32_t mask) {
     web->host.keypad = static_cast<std::uint16_t>(mask);
+    web->session.setKeypad(web->host.keypad);
 }
 
-// Runs one frame of 1/60 s and renders its sound at `sampleRate`. Real time runs the frame of
-// the core; classic timing runs as many emulation passes, the timers ticking by the register
-// delay. Returns the instructions run.
+// Runs one frame of 1/60 s and renders its sound at `sampleRate`. Returns the instructions run.
 TAVIK_EXPORT(tavik_run_frame) int tavikRunFrame(WebMachine* web, int sampleRate) {
-    Machine& machine = web->machine;
+    const Machine& machine = web->session.machine();
     web->host.beeps = 0;
     web->host.sampleRate = sampleRate;
     web->host.patternSamples = -1;
-    int executed = 0;
-    if (machine.timing == Timing::realTime) {
-        executed = runFrame(machine, web->instructionsPerFrame);
-    } else {
-        executed = static_cast<int>(
-            runEmulationPasses(machine, static_cast<std::uint32_t>(web->instructionsPerFrame)));
-    }
+    const int executed = web->session.runFrame();
     // XO-CHIP's real-time frame rendered its pattern already; every other frame sounds the tone.
     web->audioSamples =
         web->host.patternSamples >= 0
@@ -165,7 +178,7 @@ TAVIK_EXPORT(tavik_run_frame) int tavikRunFrame(WebMachine* web, int sampleRate)
 }
 
 TAVIK_EXPORT(tavik_halted) int tavikHalted(WebMachine* web) {
-    return web->machine.halted ? 1 : 0;
+    return web->session.machine().halted ? 1 : 0;
 }
 
 // The text of the halting message, empty while none was raised.
@@ -176,20 +189,23 @@ TAVIK_EXPORT(tavik_message) const char* tavikMessage(WebMachine* web) {
 // The grid the cells lie on: the legacy SUPER-CHIP profiles hold their low mode on the large
 // grid, as the calculator drew it; a quarter turn puts it on its side.
 TAVIK_EXPORT(tavik_width) int tavikWidth(WebMachine* web) {
-    const Machine& m = web->machine;
-    return static_cast<int>((web->quarterTurns & 1) != 0 ? m.gridRows() : m.gridColumns());
+    const Machine& m = web->session.machine();
+    return static_cast<int>((web->session.play().quarterTurns & 1) != 0 ? m.gridRows()
+                                                                        : m.gridColumns());
 }
 
 TAVIK_EXPORT(tavik_height) int tavikHeight(WebMachine* web) {
-    const Machine& m = web->machine;
-    return static_cast<int>((web->quarterTurns & 1) != 0 ? m.gridColumns() : m.gridRows());
+    const Machine& m = web->session.machine();
+    return static_cast<int>((web->session.play().quarterTurns & 1) != 0 ? m.gridColumns()
+                                                                        : m.gridRows());
 }
 
 // The cells of the view, row by row, each its colour index: bit 0 lit in plane 1, bit 1 in
 // plane 2, so 0 .. 3 (machines of one plane give 0 and 1 only); turned as the rom asks.
 TAVIK_EXPORT(tavik_cells) const std::uint8_t* tavikCells(WebMachine* web) {
-    const Machine& m = web->machine;
-    return turnGrid({m.display, m.gridColumns(), m.gridRows()}, web->quarterTurns, web->turnedCells)
+    const Machine& m = web->session.machine();
+    return turnGrid({m.display, m.gridColumns(), m.gridRows()}, web->session.play().quarterTurns,
+                    web->turnedCells)
         .cells;
 }
 
@@ -203,12 +219,13 @@ TAVIK_EXPORT(tavik_audio_length) int tavikAudioLength(WebMachine* web) {
 }
 
 TAVIK_EXPORT(tavik_sound_timer) int tavikSoundTimer(WebMachine* web) {
-    return web->machine.soundTimer;
+    return web->session.machine().soundTimer;
 }
 
-// Writes the machine's state into the state buffer; returns its size.
+// Writes the state of the rom played into the state buffer, in the file form of every front
+// end; returns its size.
 TAVIK_EXPORT(tavik_save_state) std::uint32_t tavikSaveState(WebMachine* web) {
-    web->state = serialize(web->machine.state());
+    web->state = web->session.saveState();
     return static_cast<std::uint32_t>(web->state.size());
 }
 
@@ -219,15 +236,14 @@ std::uint8_t* tavikStateBuffer(WebMachine* web, std::uint32_t size) {
     return web->state.data();
 }
 
-// Reads the state in the state buffer into the machine. Returns the reason it was refused, or
-// null when the machine now runs from it.
+// Restores the state in the state buffer, a state of the rom played. Returns the reason it was
+// refused, or null when the rom plays on from it, as the state holds it.
 TAVIK_EXPORT(tavik_load_state) const char* tavikLoadState(WebMachine* web) {
-    web->stateError = deserialize(web->state.data(), web->state.size(), web->machine.state());
-    if (!web->stateError.empty()) {
-        return web->stateError.c_str();
+    const std::string reason = web->session.restoreState(web->state.data(), web->state.size());
+    if (!reason.empty()) {
+        return kept(web, reason);
     }
     web->host.message.clear();
-    web->machine.displayChanged = true;
     return nullptr;
 }
 

@@ -42,19 +42,6 @@ TEST_F(SaveStateTest, AStateReadBackEqualsTheOneWritten) {
     EXPECT_TRUE(restored.state() == machine.state());
 }
 
-// Readers refuse a larger file unread: the state of every profile must fit, and the largest
-// memory's fills the bound exactly.
-TEST_F(SaveStateTest, EveryProfilesStateFitsTheLargestSizeAndTheLargestMemoryFillsIt) {
-    std::size_t largest = 0;
-    for (std::size_t profile = 0; profile < std::size(profiles); ++profile) {
-        machine.setProfile(static_cast<Profile>(profile));
-        const std::size_t size = writeSaveState(machine.state(), romA).size();
-        EXPECT_LE(size, largestSaveStateSize) << profile;
-        largest = std::max(largest, size);
-    }
-    EXPECT_EQ(largest, largestSaveStateSize);
-}
-
 TEST_F(SaveStateTest, EveryFieldIsCheckedAndARefusalChangesNothing) {
     place({0x6001, 0x2204, 0x1202});
     step(2);

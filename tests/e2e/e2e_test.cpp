@@ -187,8 +187,8 @@ TEST_F(E2eTest, LoadedRomRunsAndResumesAfterEscape) {
 
 // Under the defaults a rom the database does not know runs on Tavik's machine under its file
 // name; a settings file that stores Tavik's profile and classic timing keeps them, and the
-// title with them.
-TEST_F(E2eTest, DefaultsNameAnUnknownRomAndAStoredProfileKeepsThePlainTitle) {
+// title names the rom and the profile chosen.
+TEST_F(E2eTest, DefaultsNameAnUnknownRomAndAStoredProfileNamesTheRomAndTheProfile) {
     auto tavik = startTavik({TAVIK_DEMO_ROM}, "Tavik - tavik-demo.ch8");
     EXPECT_TRUE(romAnimates(textRed)) << "the demo rom does not run";
     desktop.key("Escape");
@@ -200,9 +200,9 @@ TEST_F(E2eTest, DefaultsNameAnUnknownRomAndAStoredProfileKeepsThePlainTitle) {
     const std::string stored = "[Values]\nTiming=Classic\nProfile=tavik\n";
     fs::create_directories(home / "config" / "Brannick");
     std::ofstream(home / "config" / "Brannick" / "Tavik.conf") << stored;
-    tavik = startTavik({TAVIK_DEMO_ROM});
+    // The title is matched as a regular expression.
+    tavik = startTavik({TAVIK_DEMO_ROM}, R"(Tavik - tavik-demo\.ch8 \(Tavik, classic\))");
     EXPECT_TRUE(romAnimates(textRed)) << "the demo rom does not run";
-    EXPECT_TRUE(desktop.findWindow("Tavik - tavik-demo.ch8").empty());
     desktop.key("Escape");
     waitForMenu(0);
     desktop.key("Escape");

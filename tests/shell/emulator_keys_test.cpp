@@ -2,8 +2,8 @@
 // saves the running rom, the key alone loads it back exactly; a slot with nothing in it, or
 // with a damaged file, says so and leaves the rom running as it was. The screenshot key writes
 // a PNG image and says where.
-#include "core/save_state.h"
 #include "platform/sound/volume.h"
+#include "play/state_file.h"
 #include "presentation/notice.h"
 #include "shell/menu.h"
 #include "shell/program.h"
@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -78,9 +80,14 @@ TEST_F(EmulatorKeysTest, ShiftAndASlotKeySaveAndTheKeyAloneLoadsTheStateBackExac
     // The file holds what was loaded: a valid state of this rom.
     std::ifstream file(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-    MachineState read;
-    EXPECT_EQ(readSaveState(bytes.data(), bytes.size(), loadedRomSha1(), read), "");
-    EXPECT_TRUE(read == saved);
+    const auto read = std::make_unique<MachineState>();
+    std::optional<StatePlay> play;
+    EXPECT_EQ(readStateFile(bytes.data(), bytes.size(), loadedRomSha1(), playedRomInfo(), *read,
+                            play),
+              "");
+    EXPECT_TRUE(*read == saved);
+    ASSERT_TRUE(play.has_value());
+    EXPECT_EQ(play->instructionsPerFrame, instructionsPerFrame);
 }
 
 TEST_F(EmulatorKeysTest, AnEmptyOrDamagedSlotSaysSoAndTheRomRunsOn) {

@@ -16,111 +16,10 @@
 namespace {
 
 constexpr RomInfo knownSuperChipGame{"Spacefight 2091!", Profile::superChip11, 200};
-constexpr RomInfo knownWithoutTickrate{"Pong", Profile::originalChip8, std::nullopt};
-// Listed, but for a platform Tavik cannot run (XO-CHIP only): its tick rate means nothing here.
-constexpr RomInfo knownForOtherPlatform{"Octojam title", std::nullopt, 1000};
-constexpr RomInfo knownPastTheLimit{"Fast", Profile::chip48, 100000};
-constexpr RomInfo knownWithItsFonts{"Octo game", Profile::superChipModern, 30, FontSet::modern};
-
-struct PlayCase {
-    const char* name;
-    PlaySettings play;
-    std::optional<RomInfo> known;
-    RomPlay expected;
-};
-
-void PrintTo(const PlayCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
-class ResolveRomPlayTest : public testing::TestWithParam<PlayCase> {};
-
-TEST_P(ResolveRomPlayTest, TakesTheDatabasesWordOnlyWhereTheSettingsSayAutomatic) {
-    const PlayCase& c = GetParam();
-    const RomPlay got = resolveRomPlay(c.play, c.known);
-    EXPECT_EQ(got.profile, c.expected.profile);
-    EXPECT_EQ(got.timing, c.expected.timing);
-    EXPECT_EQ(got.instructionsPerFrame, c.expected.instructionsPerFrame);
-    EXPECT_EQ(got.fonts, c.expected.fonts);
-}
 
 constexpr ProfileChoice automatic{.automatic = true};
-constexpr PlaySettings automaticPlay{Timing::realTime, std::nullopt, automatic, Profile::chip48};
 // What the defaults were before Automatic: Tavik's machine in classic timing.
 constexpr PlaySettings tavikClassic{Timing::classic, std::nullopt, {}, Profile::tavik};
-constexpr PlaySettings automaticTimingOnly{
-    automaticTiming, std::nullopt, {.profile = Profile::modernChip8}, Profile::tavik};
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ResolveRomPlayTest,
-    testing::Values(
-        PlayCase{"defaults, known: as its authors meant",
-                 {},
-                 knownSuperChipGame,
-                 {Profile::superChip11, Timing::realTime, 200}},
-        PlayCase{"defaults, known, no tick rate",
-                 {},
-                 knownWithoutTickrate,
-                 {Profile::originalChip8, Timing::realTime, 15}},
-        PlayCase{"defaults, unknown rom", {}, std::nullopt, {Profile::tavik, Timing::classic, 20}},
-        PlayCase{"defaults, another platform: Tavik's machine",
-                 {},
-                 knownForOtherPlatform,
-                 {Profile::tavik, Timing::classic, 20}},
-        PlayCase{"Tavik in classic timing, known",
-                 tavikClassic,
-                 knownSuperChipGame,
-                 {Profile::tavik, Timing::classic, 200}},
-        PlayCase{"automatic timing, the user's profile, known",
-                 automaticTimingOnly,
-                 knownSuperChipGame,
-                 {Profile::modernChip8, Timing::realTime, 200}},
-        PlayCase{"automatic timing, the user's profile, unknown",
-                 automaticTimingOnly,
-                 std::nullopt,
-                 {Profile::modernChip8, Timing::classic, 12}},
-        PlayCase{"automatic, known",
-                 automaticPlay,
-                 knownSuperChipGame,
-                 {Profile::superChip11, Timing::realTime, 200}},
-        PlayCase{"automatic, known, no tick rate",
-                 automaticPlay,
-                 knownWithoutTickrate,
-                 {Profile::originalChip8, Timing::realTime, 15}},
-        PlayCase{"automatic, unknown: the fallback",
-                 automaticPlay,
-                 std::nullopt,
-                 {Profile::chip48, Timing::realTime, 30}},
-        PlayCase{"automatic, another platform: the fallback",
-                 automaticPlay,
-                 knownForOtherPlatform,
-                 {Profile::chip48, Timing::realTime, 30}},
-        PlayCase{"automatic, a tick rate past the limit",
-                 automaticPlay,
-                 knownPastTheLimit,
-                 {Profile::chip48, Timing::realTime, 10000}},
-        PlayCase{"automatic profile, the user's count",
-                 {Timing::realTime, 7, automatic, Profile::tavik},
-                 knownSuperChipGame,
-                 {Profile::superChip11, Timing::realTime, 7}},
-        PlayCase{
-            "the user's profile, the database's count",
-            {Timing::realTime, std::nullopt, {.profile = Profile::modernChip8}, Profile::tavik},
-            knownSuperChipGame,
-            {Profile::modernChip8, Timing::realTime, 200}},
-        PlayCase{"automatic, the rom's own fonts",
-                 automaticPlay,
-                 knownWithItsFonts,
-                 {Profile::superChipModern, Timing::realTime, 30, FontSet::modern}},
-        PlayCase{
-            "the user's profile keeps its own fonts",
-            {Timing::realTime, std::nullopt, {.profile = Profile::superChip11}, Profile::tavik},
-            knownWithItsFonts,
-            {Profile::superChip11, Timing::realTime, 30, FontSet::superChip}},
-        PlayCase{"the user's profile, unknown rom",
-                 {Timing::classic, std::nullopt, {.profile = Profile::superChip10}, Profile::tavik},
-                 std::nullopt,
-                 {Profile::superChip10, Timing::classic, 30}}));
 
 // An XO-CHIP game larger than 4 KiB machines hold, with its author's first two colours.
 constexpr RomInfo knownXoChipGame{"Colours", Profile::xoChip,
@@ -197,8 +96,6 @@ TEST_F(AutomaticProfileTest, TheTitleShowsAnyFileNameAsTextOnOneLine) {
         SCOPED_TRACE(c.shown);
         ASSERT_TRUE(startRom(writeRom({0x12, 0x00, 0x12, 0x02}, c.file).c_str()));
         EXPECT_EQ(title(), std::string("Tavik - ") + c.shown);
-        EXPECT_EQ(romWindowTitle(std::nullopt, std::string("/roms/") + c.file),
-                  std::string("Tavik - ") + c.shown);
     }
 }
 
@@ -230,8 +127,9 @@ std::optional<RomInfo> lookupPlacedRom(const std::uint8_t*, std::size_t) {
 }
 
 // The rom's quirks, start address and rotation take effect under Automatic, the title still
-// names the platform, and a state saved and loaded again runs with the rom's quirks; a profile
-// of the user's own runs the same rom at 0x200 with the profile's quirks, unturned.
+// names the platform, and a state saved and loaded again runs with the rom's quirks, which the
+// state holds, whatever the machine ran with before the load; a profile of the user's own runs
+// the same rom at 0x200 with the profile's quirks, unturned.
 TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) {
     setRomLookup(lookupPlacedRom);
     // v1 = 8; v0 = v1 >> 1 (the VIP's shift: vY into vX); then a loop on itself.
@@ -252,12 +150,25 @@ TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) 
     bool loaded = false;
     loadStateSlot(program.machine, loadedRomSha1(), 1, loaded);
     ASSERT_TRUE(loaded);
-    // The state holds the profile alone; the rom's own quirk comes from its record again.
-    EXPECT_TRUE(program.machine.quirks.shift);
-    restoreRomQuirks();
     Quirks expected = quirksOf(Profile::superChipModern);
     expected.shift = false;
     EXPECT_TRUE(program.machine.quirks == expected);
+
+    // Saved under Automatic, loaded while Options name another profile: the state plays as it
+    // was saved, also after Options are confirmed unchanged; a change of them applies.
+    program.playSettings.profile = {.profile = Profile::modernChip8};
+    applyPlaySettings();
+    ASSERT_EQ(program.machine.profile, Profile::modernChip8);
+    loadStateSlot(program.machine, loadedRomSha1(), 1, loaded);
+    ASSERT_TRUE(loaded);
+    applyPlaySettings();
+    EXPECT_EQ(program.machine.profile, Profile::superChipModern);
+    EXPECT_TRUE(program.machine.quirks == expected);
+    EXPECT_EQ(title(), "Tavik - Placed (SUPER-CHIP, modern, 30 per frame)");
+    program.playSettings.profile = {.profile = Profile::chip48};
+    applyPlaySettings();
+    EXPECT_EQ(program.machine.profile, Profile::chip48);
+    program.playSettings.profile = automatic;
 
     program.playSettings.profile = {.profile = Profile::superChipModern};
     ASSERT_TRUE(startRom(rom.c_str()));
@@ -307,6 +218,24 @@ TEST_F(AutomaticProfileTest, LargeXoChipRomGetsItsMemoryAndItsColours) {
     EXPECT_EQ(shownPalette(), user);
 }
 
+// A rom the database does not know, larger than the fallback profile's memory holds, runs as
+// XO-CHIP under Automatic and the title says it was chosen by its size; one too large even for
+// XO-CHIP is refused naming XO-CHIP's limit.
+TEST_F(AutomaticProfileTest, AnUnknownRomOnlyXoChipHoldsRunsAsXoChip) {
+    std::vector<std::uint8_t> rom(4000, 0x00);
+    rom[0] = 0x12; // a loop on itself
+    rom[1] = 0x00;
+    rom[3999] = 0x55;
+    ASSERT_TRUE(startRom(writeRom(rom, "big.ch8").c_str()));
+    EXPECT_EQ(program.machine.profile, Profile::xoChip);
+    EXPECT_EQ(program.machine.timing, Timing::realTime);
+    EXPECT_EQ(program.machine.memory[0x200 + 3999], 0x55);
+    EXPECT_EQ(title(), "Tavik - big.ch8 (XO-CHIP by its size, 100 per frame)");
+
+    EXPECT_FALSE(startRom(writeRom(std::vector<std::uint8_t>(65025, 0x12), "huge.ch8").c_str()));
+    EXPECT_EQ(title(), "Tavik - big.ch8 (XO-CHIP by its size, 100 per frame)");
+}
+
 // A refused rom changes neither the profile nor the title of the rom before it.
 TEST_F(AutomaticProfileTest, RefusedRomKeepsTheRunningOnesProfileAndTitle) {
     ASSERT_TRUE(startRom(writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
@@ -315,15 +244,15 @@ TEST_F(AutomaticProfileTest, RefusedRomKeepsTheRunningOnesProfileAndTitle) {
     EXPECT_EQ(title(), "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, 200 per frame)");
 }
 
-// With Tavik's profile and classic timing the program's title stays "Tavik" and the machine
-// Tavik's own, for a rom the database lists as well.
+// With Tavik's profile and classic timing the machine is Tavik's own, for a rom the database
+// lists as well, and the title names the rom and the profile chosen.
 TEST_F(AutomaticProfileTest, TaviksProfileInClassicTimingKeepsTavikAndItsTitle) {
     program.playSettings = tavikClassic;
     ASSERT_TRUE(startRom(writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
     EXPECT_EQ(program.machine.profile, Profile::tavik);
     EXPECT_TRUE(program.machine.quirks == quirksOf(Profile::tavik));
     EXPECT_EQ(program.machine.timing, Timing::classic);
-    EXPECT_EQ(title(), "Tavik");
+    EXPECT_EQ(title(), "Tavik - Spacefight 2091! (Tavik, classic)");
 }
 
 // How the machine was set up to play the rom it was just given.
@@ -375,7 +304,8 @@ TEST_F(AutomaticProfileTest, TheDefaultsPlayAListedRomAsItsPlatformAndAnyOtherAs
     EXPECT_EQ(program.machine.registerDelay, Settings::defaultRegisterDelay);
 }
 
-// The title tells what Automatic chose; a choice of the user's own is not repeated there.
+// The title tells what the rom plays as, whether Automatic or the user chose it; only a rom that
+// Automatic found nothing for shows its name alone.
 TEST_F(AutomaticProfileTest, TheTitleSaysWhatAutomaticChose) {
     struct Case {
         PlaySettings play;
@@ -391,10 +321,10 @@ TEST_F(AutomaticProfileTest, TheTitleSaysWhatAutomaticChose) {
          "Tavik - other.ch8"},
         {{automaticTiming, 7, {.profile = Profile::originalChip8}, Profile::tavik},
          "Tavik - Spacefight 2091! (CHIP-8, 7 per frame)",
-         "Tavik"},
+         "Tavik - other.ch8 (CHIP-8, classic)"},
         {{Timing::realTime, std::nullopt, {.profile = Profile::chip48}, Profile::tavik},
-         "Tavik",
-         "Tavik"},
+         "Tavik - Spacefight 2091! (CHIP-48, 200 per frame)",
+         "Tavik - other.ch8 (CHIP-48, 30 per frame)"},
     };
     const std::string listed = writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8");
     const std::string other = writeRom({0x12, 0x00, 0x12, 0x02}, "other.ch8");

@@ -2,9 +2,10 @@
 // user drives it, its canvas compared with tavik-headless on the same rom.
 //   node browser_test.mjs WEB_FOLDER TAVIK_HEADLESS
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdtempSync, writeFileSync } from "node:fs";
+import { copyFileSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 import { serveFolder } from "./serve_folder.mjs";
 
@@ -29,8 +30,10 @@ function writeRom(name, bytes) {
 
 // The cells of tavik-headless --realtime --print after `frames` frames, as rows of their colour
 // indices: 0 and 1, or 0 to 3 where the machine has two planes.
-function headlessCells(rom, profile, ipf, frames, keys = []) {
-  const args = ["--realtime", "--print", "--profile", profile, "--ipf", String(ipf), "--frames",
+function headlessCells(rom, profile, ipf, frames, keys = [], state = null) {
+  // A state given plays at the speed it holds.
+  const speed = state === null ? ["--ipf", String(ipf)] : ["--load-state", state];
+  const args = ["--realtime", "--print", "--profile", profile, ...speed, "--frames",
                 String(frames), ...keys.flatMap((key) => ["--key", key]), rom];
   const run = spawnSync(headless, args, { encoding: "utf8" });
   const rows = run.stdout.split("\n").filter((line) => /^([#.]+|[0-3]{64,128})$/.test(line));
@@ -66,9 +69,29 @@ async function runFrames(rom, frames) {
   await input.uploadFile(rom);
   await page.waitForFunction((name) => document.querySelector("#rom-name").textContent === name,
                              {}, path.basename(rom));
+  await stepFrames(frames);
+}
+
+async function stepFrames(frames) {
   await page.evaluate((count) => {
     for (let i = 0; i < count; ++i) document.querySelector("#step").click();
   }, frames);
+}
+
+// Opens a file the page refuses: it says why in its message.
+async function openRefused(rom) {
+  await page.$eval("#message", (message) => { message.hidden = true; });
+  const input = await page.$("#rom-file");
+  await input.uploadFile(rom);
+  await page.waitForFunction(() => !document.querySelector("#message").hidden);
+}
+
+// The state in the page's storage, as a file for tavik-headless.
+async function storedState(name) {
+  const state = await page.evaluate(() => JSON.parse(localStorage.getItem("tavik.state")).state);
+  const file = path.join(scratch, name);
+  writeFileSync(file, Buffer.from(state, "base64"));
+  return file;
 }
 
 // The canvas read back: each cell's centre, its colour's index in the palette, rows of digits.
@@ -118,6 +141,9 @@ try {
   const twoPlanes = [0xf3, 0x01, 0xf0, 0x00, 0x02, 0x16, 0x60, 0x08, 0x61, 0x04, 0xd0, 0x14,
                      0xf2, 0x01, 0x00, 0xc1, 0x12, 0x10, 0x00, 0x00, 0x00, 0x00,
                      0xf0, 0xf0, 0x0f, 0x0f, 0xff, 0x00, 0xff, 0x00];
+  // The comparisons with tavik-headless --realtime run in real time; the default is Automatic.
+  check(await page.$eval("#timing", (t) => t.value) === "auto", "the default timing is Automatic");
+  await setSetting("timing", "realtime");
   const cases = [
     { name: "chip8.ch8", bytes: digits, profile: "chip8", ipf: 15, frames: 37 },
     { name: "chip48.ch8", bytes: digits, profile: "chip48", ipf: 7, frames: 23 },
@@ -160,6 +186,60 @@ try {
         JSON.stringify(loaded) === JSON.stringify(atSave) && slotRom === "saved.ch8" &&
         JSON.stringify(restarted) === JSON.stringify(atSave),
         "a state loaded after a reload and a restart show the saved frame's cells");
+
+  // States saved and loaded across a CHIP-8, a SUPER-CHIP and an XO-CHIP rom, each loading its
+  // own rom back: the module's memory holds (no error, every title and pick as at the start), a
+  // state restores its own profile and speed over settings that say otherwise, and the page,
+  // tavik-headless and the state file agree on the screen that follows.
+  await setSetting("timing", "auto");
+  await setSetting("ipf", "0");
+  const xoDemo = path.join(scratch, "tavik-xo-demo.ch8");
+  copyFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), "../../roms/tavik-xo-demo.ch8"),
+               xoDemo);
+  const acrossRoms = [
+    { rom: writeRom("across-chip8.ch8", digits), profile: "chip8",
+      title: "Tavik - across-chip8.ch8 (CHIP-8, classic)" },
+    { rom: writeRom("across-schip.ch8", large), profile: "schip1.1",
+      title: "Tavik - across-schip.ch8 (SUPER-CHIP 1.1, classic)" },
+    { rom: xoDemo, profile: "auto", title: "Tavik - Tavik XO-CHIP demo (XO-CHIP, 100 per frame)" },
+  ];
+  for (let round = 0; round < 2; ++round) {
+    for (const c of acrossRoms) {
+      await setSetting("profile", c.profile);
+      await runFrames(c.rom, 4);
+      const title = await page.title();
+      await page.click("#save");
+      await stepFrames(3);
+      await page.click("#load");
+      const reloaded = await canvasCells();
+      await stepFrames(3);
+      check(title === c.title && (await page.title()) === c.title && reloaded.length > 0,
+            `round ${round + 1}, ${path.basename(c.rom)}: the pick and the title hold across states`,
+            `${title} / ${await page.title()}`);
+    }
+  }
+  // The XO-CHIP demo's state, loaded while settings name another profile and speed: it runs as
+  // it was saved, in the page and in tavik-headless alike.
+  await setSetting("profile", "auto");
+  await setSetting("timing", "realtime");
+  await runFrames(xoDemo, 6);
+  await page.click("#save");
+  const xoState = await storedState("xo.tvs");
+  await setSetting("profile", "chip8");
+  await setSetting("ipf", "7");
+  await page.click("#load");
+  const xoTitle = await page.title();
+  await stepFrames(5);
+  const xoPage = await canvasCells();
+  const xoHeadless = headlessCells(xoDemo, "xochip", 0, 5, [], xoState);
+  check(xoTitle === "Tavik - Tavik XO-CHIP demo (XO-CHIP, 100 per frame)" &&
+        JSON.stringify(xoPage) === JSON.stringify(xoHeadless),
+        "an XO-CHIP state runs as it was saved, in the page and in tavik-headless alike",
+        `${xoTitle}\npage:\n${xoPage.join("\n")}\nheadless:\n${xoHeadless.join("\n")}`);
+  check(consoleErrors.length === 0, "states across roms leave the module's memory whole",
+        consoleErrors.join("\n"));
+  await setSetting("profile", "tavik");
+  await setSetting("ipf", "10");
 
   // FX0A waits for a key, then its digit is drawn: the key held on the page reaches the rom.
   // Tavik's machine completes FX0A while the key is held; every other profile waits for its
@@ -232,7 +312,8 @@ try {
     const run = spawnSync(headless, ["--realtime", "--ipf", "10", rom], { encoding: "utf8" });
     const expected = (run.stdout + run.stderr).trim();
     await setSetting("profile", "chip48");
-    await runFrames(rom, 2);
+    if (fault.name === "return.ch8") await runFrames(rom, 2);
+    else await openRefused(rom);
     const shown = await page.evaluate(() => document.querySelector("#message").hidden ? ""
       : document.querySelector("#message-text").textContent);
     check(shown !== "" && expected.includes(shown.trim()),

@@ -2,8 +2,9 @@
 // rom authors.
 
 #include "core/machine.h"
-#include "platform/rom_database/rom_database.h"
+#include "core/rom.h"
 #include "platform/rom_file/rom_file.h"
+#include "play/rom_play.h"
 #include "tools/headless/arguments.h"
 #include "tools/headless/host.h"
 #include "tools/headless/output.h"
@@ -82,27 +83,48 @@ int main(int argc, char** argv) {
         printDisassembly(stdout, rom, profileInfo(options.profile).xoChip);
         return std::fflush(stdout) == 0 ? exitSuccess : exitFailure;
     }
-    Machine machine{host};
+    // On the heap: a machine holds XO-CHIP's 64 KiB of memory.
+    const auto machinePointer = std::make_unique<Machine>(host);
+    Machine& machine = *machinePointer;
     machine.registerDelay = options.registerDelay;
-    machine.setProfile(options.profile);
-    if (options.realTime) {
-        machine.timing = Timing::realTime;
-    }
-    if (!replaceRomFile(machine, options.romPath.c_str(),
-                        options.seed.value_or(Machine::clockSeed()))) {
+    // The command line's profile, as it runs on its own (the rom database is not asked).
+    RomPlay play;
+    play.profile = options.profile;
+    play.quirks = quirksOf(options.profile);
+    play.fonts = profileInfo(options.profile).fonts;
+    play.timing = options.realTime ? Timing::realTime : Timing::classic;
+    play.instructionsPerFrame = clampInstructionsPerFrame(
+        options.instructionsPerFrame != 0 ? options.instructionsPerFrame
+                                          : profileInfo(options.profile).defaultTickrate);
+    machine.timing = play.timing;
+    const auto rom = std::make_unique<RomImage>();
+    if (!readRom(options.romPath.c_str(), *rom, host, Machine::memoryCapacity)) {
         return exitFailure; // the reason is already on stderr
     }
+    if (const char* refusal = loadRomForPlay(machine, rom->bytes, rom->size, play,
+                                             options.seed.value_or(Machine::clockSeed()))) {
+        host.showErrorBox(refusal);
+        return exitFailure;
+    }
     // The SHA-1 that a state carries, of the rom as loaded.
-    const RomDigest romDigest =
-        romSha1(machine.memory + machine.romAddress, machine.romEnd - machine.romAddress);
-    // The state runs as it was saved: its profile, timing and register delay replace those of
-    // the command line, and the run takes them from the machine.
+    const Sha1Digest romDigest = sha1Of(rom->bytes, rom->size);
+    // The state runs as it was saved: its profile, quirks, timing, register delay and
+    // instructions per frame replace those of the command line (but for an --ipf given), and the
+    // run takes them from the machine.
     if (!options.loadStatePath.empty()) {
         std::string reason;
-        if (!loadStateFile(options.loadStatePath.c_str(), romDigest, machine, reason)) {
+        std::optional<StatePlay> statePlay;
+        if (!loadStateFile(options.loadStatePath.c_str(), romDigest, machine, statePlay, reason)) {
             std::fprintf(stderr, "tavik-headless: cannot load state %s: %s\n",
                          options.loadStatePath.c_str(), reason.c_str());
             return exitFailure;
+        }
+        if (options.instructionsPerFrame == 0) {
+            play.instructionsPerFrame = statePlay ? statePlay->instructionsPerFrame
+                                                  : profileInfo(machine.profile).defaultTickrate;
+        }
+        if (statePlay) {
+            play.quarterTurns = statePlay->quarterTurns;
         }
     }
     if (const std::string outside = pokeOutsideMemory(options.pokes, machine.profile);
@@ -126,8 +148,8 @@ int main(int argc, char** argv) {
     }
     SoundRecording recording;
     const bool soundRecorded = audioFile != nullptr || display.recording();
-    const RunResult result =
-        runMachine(machine, host, options, soundRecorded ? &recording : nullptr);
+    const RunResult result = runMachine(machine, host, options, play.instructionsPerFrame,
+                                        soundRecorded ? &recording : nullptr);
     if (audioFile != nullptr &&
         !(recording.write(*audioFile) && finishOutputFile(*audioFile, error))) {
         reportFailure(options.audioPath, audioFile->error(), error);
@@ -153,7 +175,9 @@ int main(int argc, char** argv) {
         return exitFailure;
     }
     if (stateFile != nullptr &&
-        !(writeStateFile(*stateFile, machine, romDigest) && finishOutputFile(*stateFile, error))) {
+        !(writeStateFile(*stateFile, machine, romDigest,
+                         StatePlay{play.instructionsPerFrame, play.quarterTurns}) &&
+          finishOutputFile(*stateFile, error))) {
         reportFailure(options.saveStatePath, stateFile->error(), error);
         return exitFailure;
     }

@@ -4,8 +4,6 @@
 #include "core/disassembler.h"
 #include "core/machine.h"
 #include "presentation/palette.h"
-#include "shell/settings.h"
-
 #include <string>
 
 namespace {
@@ -37,7 +35,7 @@ std::string imageHeader(const char* magic, const Machine& machine) {
 
 // The PPM of a machine with planes: each cell in its palette colour.
 std::string colourImage(const Machine& machine) {
-    const Palette palette = defaultPalette(Settings::defaultPixelColor);
+    const Palette palette = defaultPalette(defaultPixelColor);
     std::string image = imageHeader("P6", machine) + "255\n";
     for (int y = 0; y < viewHeight(machine); ++y) {
         for (int x = 0; x < viewWidth(machine); ++x) {

@@ -3,7 +3,6 @@
 #include "presentation/palette.h"
 #include "presentation/published_file.h"
 #include "presentation/wav_file.h"
-#include "shell/settings.h"
 #include "tools/headless/arguments.h"
 
 #include <algorithm>
@@ -14,7 +13,7 @@
 
 namespace {
 
-constexpr Palette recordedPalette = defaultPalette(Settings::defaultPixelColor);
+constexpr Palette recordedPalette = defaultPalette(defaultPixelColor);
 
 } // namespace
 

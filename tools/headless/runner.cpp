@@ -75,10 +75,8 @@ void runClassic(Machine& machine, HeadlessHost& host, const Options& options,
     }
 }
 
-void runRealTime(Machine& machine, HeadlessHost& host, const Options& options) {
-    const int instructionsPerFrame = options.instructionsPerFrame != 0
-                                         ? options.instructionsPerFrame
-                                         : profileInfo(machine.profile).defaultTickrate;
+void runRealTime(Machine& machine, HeadlessHost& host, const Options& options,
+                 int instructionsPerFrame) {
     std::uint64_t frames = 0;
     const auto framesLeft = [&] { return options.frames == 0 || frames++ < options.frames; };
     if (!options.trace) {
@@ -103,11 +101,11 @@ void runRealTime(Machine& machine, HeadlessHost& host, const Options& options) {
 } // namespace
 
 RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& options,
-                     SoundRecording* recording) {
+                     std::int32_t instructionsPerFrame, SoundRecording* recording) {
     RunResult result;
     if (machine.timing == Timing::realTime) {
         host.recording = recording;
-        runRealTime(machine, host, options);
+        runRealTime(machine, host, options, instructionsPerFrame);
         result.beeps =
             static_cast<std::uint64_t>(std::count(host.tones.begin(), host.tones.end(), true));
     } else {

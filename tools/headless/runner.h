@@ -16,11 +16,12 @@ struct RunResult {
 
 // Runs emulation passes on the loaded machine as the program's main loop does (step, timer
 // divider, keypad) until `options.steps` passes have run or a critical message halts it. On a
-// machine of real-time timing it runs real-time frames instead, as many as those steps need.
+// machine of real-time timing it runs real-time frames of `instructionsPerFrame` instead, as
+// many as those steps need.
 // The machine's profile, timing and register delay rule the run, whether the command line or a
 // loaded state set them.
 // `host` must be the machine's host; it holds the keypad schedule and counts the beeps. The
 // run's sound goes into `recording` when one is given, its display into the host's `display`
 // when it has one (which needs `recording` too).
 RunResult runMachine(Machine& machine, HeadlessHost& host, const Options& options,
-                     SoundRecording* recording = nullptr);
+                     std::int32_t instructionsPerFrame, SoundRecording* recording = nullptr);

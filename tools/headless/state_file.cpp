@@ -8,14 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
-
-// A larger file is no state, and is not read.
-constexpr off_t largestState = largestSaveStateSize;
-
-} // namespace
-
-bool loadStateFile(const char* path, const RomDigest& rom, Machine& machine, std::string& reason) {
+bool loadStateFile(const char* path, const Sha1Digest& rom, Machine& machine,
+                   std::optional<StatePlay>& play, std::string& reason) {
     // O_NONBLOCK: a FIFO is refused below instead of holding the run.
     const int descriptor = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
@@ -26,7 +20,7 @@ bool loadStateFile(const char* path, const RomDigest& rom, Machine& machine, std
     std::vector<std::uint8_t> bytes;
     if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
         reason = "not a regular file";
-    } else if (info.st_size > largestState) {
+    } else if (static_cast<std::size_t>(info.st_size) > largestStateFileSize()) {
         reason = "not a Tavik save state";
     } else {
         bytes.resize(static_cast<std::size_t>(info.st_size));
@@ -35,14 +29,16 @@ bool loadStateFile(const char* path, const RomDigest& rom, Machine& machine, std
             reason = std::strerror(errno);
         } else {
             bytes.resize(static_cast<std::size_t>(got));
-            reason = readSaveState(bytes.data(), bytes.size(), rom, machine.state());
+            reason = readStateFile(bytes.data(), bytes.size(), rom, lookupSha1(rom),
+                                   machine.state(), play);
         }
     }
     ::close(descriptor);
     return reason.empty();
 }
 
-bool writeStateFile(PendingFile& file, const Machine& machine, const RomDigest& rom) {
-    const std::vector<std::uint8_t> bytes = writeSaveState(machine.state(), rom);
+bool writeStateFile(PendingFile& file, const Machine& machine, const Sha1Digest& rom,
+                    const StatePlay& play) {
+    const std::vector<std::uint8_t> bytes = ::writeStateFile(machine.state(), rom, play);
     return file.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

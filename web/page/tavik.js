@@ -11,17 +11,12 @@ const maxFramesAtOnce = 4;
 const settingsKey = "tavik.settings";
 const stateKey = "tavik.state";
 
-// The desktop's default keypad map, by key position.
-const keyCodes = {
-  KeyX: 0x0, Digit1: 0x1, Digit2: 0x2, Digit3: 0x3, KeyQ: 0x4, KeyW: 0x5, KeyE: 0x6, KeyA: 0x7,
-  KeyS: 0x8, KeyD: 0x9, KeyZ: 0xa, KeyC: 0xb, Digit4: 0xc, KeyR: 0xd, KeyF: 0xe, KeyV: 0xf,
-};
 // The COSMAC VIP's keypad as it was laid out.
 const keypadLayout = [0x1, 0x2, 0x3, 0xc, 0x4, 0x5, 0x6, 0xd, 0x7, 0x8, 0x9, 0xe, 0xa, 0x0, 0xb, 0xf];
 
 const defaultSettings = {
   profile: "auto",
-  timing: "realtime",
+  timing: "auto",
   ipf: 0,
   // The desktop's red on black, then two more for the second plane.
   colours: ["#000000", "#ff0000", "#ffaa00", "#ffffff"],
@@ -53,9 +48,9 @@ function readSettings() {
       !settings.colours.every(colourOk)) {
     settings.colours = [...defaultSettings.colours];
   }
-  settings.ipf = Math.min(10000, Math.max(0, Math.trunc(Number(settings.ipf)) || 0));
+  settings.ipf = Math.max(0, Math.trunc(Number(settings.ipf)) || 0);
   settings.volume = Math.min(100, Math.max(0, Number(settings.volume) || 0));
-  if (settings.timing !== "classic") settings.timing = "realtime";
+  if (!["classic", "realtime", "auto"].includes(settings.timing)) settings.timing = "auto";
   return settings;
 }
 
@@ -94,24 +89,41 @@ class Core {
     }
     return list;
   }
-  // Puts the rom's bytes into the module; returns the size given, which may exceed the buffer.
-  putRom(rom) {
+  // The keypad's default keys, by the place of each key (KeyboardEvent.code).
+  defaultKeys() {
+    const keys = {};
+    for (let key = 0; key < 16; ++key) {
+      keys[this.text(this.x.tavik_default_key(key), this.x.tavik_default_key_length(key))] = key;
+    }
+    return keys;
+  }
+  // The module's one clamp of instructions per frame; 0 stays Automatic.
+  clampInstructionsPerFrame(count) {
+    return this.x.tavik_clamp_instructions_per_frame(Math.max(-1, Math.min(2 ** 31 - 1, count)));
+  }
+  // Puts the rom's bytes and name into the module; returns the size given, which may exceed the
+  // buffer.
+  putRom(rom, name) {
     const buffer = this.bytes(this.x.tavik_rom_buffer(this.machine), this.x.tavik_rom_buffer_size());
     buffer.set(rom.subarray(0, buffer.length));
-    return rom.length;
+    const encoded = new TextEncoder().encode(name);
+    const names = this.bytes(this.x.tavik_name_buffer(this.machine),
+                             this.x.tavik_name_buffer_size(this.machine));
+    const nameLength = Math.min(encoded.length, names.length);
+    names.set(encoded.subarray(0, nameLength));
+    return { size: rom.length, nameLength };
   }
-  lookup(size) {
-    if (!this.x.tavik_lookup(this.machine, size)) return null;
-    const m = this.machine;
-    return { title: this.text(this.x.tavik_info_title(m), this.x.tavik_info_title_length(m)),
-             profile: this.x.tavik_info_profile(m), tickrate: this.x.tavik_info_tickrate(m) };
+  // Opens the rom put in: the refusal's text, or null when it runs.
+  open(put, seed) {
+    return this.text(this.x.tavik_open(this.machine, put.size, put.nameLength, seed >>> 0));
   }
-  load(size, seed) { return this.text(this.x.tavik_load_rom(this.machine, size, seed >>> 0)); }
-  // With `automatic`, the rom also gets what the database says of it for that profile.
-  setProfile(profile, automatic) { this.x.tavik_set_profile(this.machine, profile, automatic ? 1 : 0); }
-  restoreRomSettings(automatic) { this.x.tavik_restore_rom_settings(this.machine, automatic ? 1 : 0); }
-  setRealTime(on) { this.x.tavik_set_real_time(this.machine, on ? 1 : 0); }
-  setInstructionsPerFrame(count) { this.x.tavik_set_instructions_per_frame(this.machine, count); }
+  restart(seed) { this.x.tavik_restart(this.machine, seed >>> 0); }
+  // The settings as the module takes them: 1 when they changed the profile of the rom played.
+  setSettings(profile, timing, ipf) {
+    return this.x.tavik_set_settings(this.machine, profile, timing, ipf) !== 0;
+  }
+  title() { return this.text(this.x.tavik_title(this.machine)); }
+  infoTitle() { return this.text(this.x.tavik_info_title(this.machine)); }
   setKeypad(mask) { this.x.tavik_set_keypad(this.machine, mask); }
   runFrame(sampleRate) { return this.x.tavik_run_frame(this.machine, sampleRate); }
   halted() { return this.x.tavik_halted(this.machine) !== 0; }
@@ -170,6 +182,7 @@ class Page {
     this.core = core;
     this.settings = readSettings();
     this.sound = new Sound();
+    this.keyCodes = core.defaultKeys();
     this.keyboardKeys = 0;
     this.touchKeys = 0;
     this.rom = null; // { bytes, name }
@@ -239,7 +252,7 @@ class Page {
       this.settings = {
         profile: $("profile").value,
         timing: $("timing").value,
-        ipf: Math.min(10000, Math.max(0, Math.trunc(Number($("ipf").value)) || 0)),
+        ipf: this.core.clampInstructionsPerFrame(Math.trunc(Number($("ipf").value)) || 0),
         colours: [0, 1, 2, 3].map((i) => $(`colour-${i}`).value),
         volume: Number($("volume").value),
       };
@@ -264,24 +277,18 @@ class Page {
     $("volume").value = s.volume;
     this.sound.setVolume(s.volume);
     this.palette = s.colours.map((c) => [1, 3, 5].map((at) => parseInt(c.slice(at, at + 2), 16)));
-    this.core.setRealTime(s.timing === "realtime");
-    const picked = this.pick();
-    if (this.rom && picked.profile !== this.rom.profile) this.restart();
-    else this.core.setInstructionsPerFrame(picked.ipf);
+    const profile = this.core.profiles().find((p) => p.name === s.profile)?.value ?? -1;
+    const timing = { classic: 0, realtime: 1, auto: 2 }[s.timing];
+    const profileChanged = this.core.setSettings(profile, timing, this.core.clampInstructionsPerFrame(s.ipf));
+    // A rom loaded for another profile's memory starts again under the new one.
+    if (this.rom && profileChanged) this.restart();
+    this.showTitle();
     this.draw();
   }
 
-  // The profile and instructions per frame that the settings and the database choose.
-  pick() {
-    const profiles = this.core.profiles();
-    const info = this.rom?.info;
-    let profile = profiles.find((p) => p.name === this.settings.profile)?.value;
-    let ipf = this.settings.ipf;
-    if (profile === undefined) profile = info && info.profile >= 0 ? info.profile : 0;
-    if (ipf === 0 && this.settings.profile === "auto" && info && info.tickrate > 0) {
-      ipf = info.tickrate;
-    }
-    return { profile, ipf };
+  showTitle() {
+    document.title = this.core.title();
+    $("rom-title").textContent = this.rom ? this.core.infoTitle() : "";
   }
 
   startSound() {
@@ -293,7 +300,7 @@ class Page {
   }
 
   key(event, down) {
-    const key = keyCodes[event.code];
+    const key = this.keyCodes[event.code];
     if (key === undefined || event.ctrlKey || event.altKey || event.metaKey) return;
     if (event.target instanceof HTMLInputElement && event.target.type !== "range") return;
     event.preventDefault();
@@ -303,32 +310,30 @@ class Page {
 
   updateKeypad() { this.core.setKeypad(this.keyboardKeys | this.touchKeys); }
 
+  // Opens a rom; a refused one leaves the game that ran as it was.
   open(bytes, name) {
-    const size = this.core.putRom(bytes);
-    const info = this.core.lookup(size);
-    this.rom = { bytes, name, info, profile: -1 };
+    const refusal = this.core.open(this.core.putRom(bytes, name), Math.floor(Date.now() / 1000));
+    if (refusal !== null) {
+      this.showMessage(refusal);
+      return false;
+    }
+    this.rom = { bytes, name };
     $("rom-name").textContent = name;
-    $("rom-title").textContent = info ? info.title : "";
-    document.title = `${name} - Tavik`;
-    this.restart();
+    this.started();
+    return true;
   }
 
   restart() {
     if (!this.rom) return;
-    const picked = this.pick();
-    const size = this.core.putRom(this.rom.bytes);
-    this.core.setProfile(picked.profile, this.settings.profile === "auto");
-    this.core.setInstructionsPerFrame(picked.ipf);
-    this.rom.profile = picked.profile;
-    const refusal = this.core.load(size, Math.floor(Date.now() / 1000));
+    this.core.restart(Math.floor(Date.now() / 1000));
+    this.started();
+  }
+
+  started() {
     this.frames = 0;
     $("hint").hidden = true;
-    if (refusal !== null) {
-      this.rom = null;
-      this.showMessage(refusal);
-      return;
-    }
     this.showMessage(null);
+    this.showTitle();
     this.updateKeypad();
     this.draw();
     this.showStatus();
@@ -369,20 +374,18 @@ class Page {
       $("status").textContent = "no saved state";
       return;
     }
+    // The slot's rom is opened first when another one runs: a state is of one rom.
+    const same = this.rom && this.rom.name === slot.name &&
+                 toBase64(this.rom.bytes) === toBase64(slot.rom);
+    if (!same && !this.open(slot.rom, slot.name)) return;
     const refusal = this.core.loadState(slot.state);
     if (refusal !== null) {
       $("status").textContent = `the saved state cannot be loaded: ${refusal}`;
       return;
     }
-    const bytes = slot.rom;
-    const size = this.core.putRom(bytes);
-    const info = this.core.lookup(size);
-    this.core.restoreRomSettings(this.settings.profile === "auto");
-    this.rom = { bytes, name: slot.name, info, profile: this.pick().profile };
-    $("rom-name").textContent = this.rom.name;
-    $("rom-title").textContent = info ? info.title : "";
     $("hint").hidden = true;
     this.showMessage(null);
+    this.showTitle();
     this.draw();
   }
 

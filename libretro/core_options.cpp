@@ -1,0 +1,187 @@
+#include "libretro/core_options.h"
+
+#include "core/frame.h"
+
+#include <cstring>
+#include <iterator>
+#include <string_view>
+
+namespace {
+
+constexpr const char* automaticValue = "automatic";
+
+// The choices of instructions per frame, within what a frame may run: small steps where the
+// older machines' roms differ, large ones where XO-CHIP's do.
+constexpr int speedChoices[] = {1,   2,   3,   4,    5,    7,    8,    10,   12,   15,
+                                20,  25,  30,  40,   50,   60,   75,   100,  150,  200,
+                                300, 500, 750, 1000, 1500, 2000, 3000, 5000, 7500, 10000};
+static_assert(std::size(speedChoices) + 2 <= RETRO_NUM_CORE_OPTION_VALUES_MAX);
+static_assert(speedChoices[0] >= minInstructionsPerFrame &&
+              speedChoices[std::size(speedChoices) - 1] <= maxInstructionsPerFrame);
+
+struct SchemeChoice {
+    ColorScheme scheme;
+    const char* value;
+    const char* label;
+    Palette palette;
+};
+// Each scheme gives all four cell values colours apart, so that XO-CHIP's two planes show.
+constexpr SchemeChoice schemes[] = {
+    {ColorScheme::rom, "rom", "The rom's colours (else Tavik's)",
+     defaultPalette(defaultPixelColor)},
+    {ColorScheme::tavik, "tavik", "Tavik's red on black", defaultPalette(defaultPixelColor)},
+    {ColorScheme::green, "green", "Green screen", {0xFF001400, 0xFF33FF66, 0xFF1F8F3F, 0xFFCCFFDD}},
+    {ColorScheme::amber, "amber", "Amber screen", {0xFF140A00, 0xFFFFB000, 0xFF8F5A00, 0xFFFFE6B3}},
+    {ColorScheme::white,
+     "white",
+     "White on black",
+     {0xFF000000, 0xFFFFFFFF, 0xFF7F7F7F, 0xFFBFBFBF}},
+};
+
+// The front end's value of option `key`, or null.
+const char* frontendValue(const Frontend& frontend, const char* key) {
+    retro_variable variable{key, nullptr};
+    return frontend.call(RETRO_ENVIRONMENT_GET_VARIABLE, &variable) ? variable.value : nullptr;
+}
+
+bool same(const char* value, std::string_view expected) {
+    return value != nullptr && expected == value;
+}
+
+} // namespace
+
+Palette schemePalette(ColorScheme scheme) {
+    for (const SchemeChoice& choice : schemes) {
+        if (choice.scheme == scheme) {
+            return choice.palette;
+        }
+    }
+    return schemes[0].palette;
+}
+
+PlaySettings playSettings(const CoreChoices& choices) {
+    PlaySettings settings;
+    settings.timing = Timing::realTime;
+    settings.instructionsPerFrame = choices.instructionsPerFrame;
+    settings.profile = choices.profile
+                           ? ProfileChoice{.automatic = false, .profile = *choices.profile}
+                           : ProfileChoice{.automatic = true};
+    return settings;
+}
+
+CoreOptions::CoreOptions() {
+    for (int speed : speedChoices) {
+        speedValues_.push_back(std::to_string(speed));
+    }
+    categories_[0] = {"machine", "Machine", "The machine the rom runs on, and its speed."};
+    categories_[1] = {"picture", "Picture", "How the display is drawn."};
+    categories_[2] = {nullptr, nullptr, nullptr};
+
+    retro_core_option_v2_definition& profile = definitions_[0];
+    profile.key = profileKey;
+    profile.desc = "Machine > Profile";
+    profile.desc_categorized = "Profile";
+    profile.info = "The machine the rom runs as. Automatic takes the one the rom database names "
+                   "for the rom, else Tavik's own machine. Takes effect at the next reset.";
+    profile.category_key = "machine";
+    profile.values[0] = {automaticValue, "Automatic"};
+    std::size_t index = 1;
+    for (const ProfileInfo& info : profiles) {
+        profile.values[index++] = {info.name.data(), info.displayName.data()};
+    }
+    profile.default_value = automaticValue;
+
+    retro_core_option_v2_definition& speed = definitions_[1];
+    speed.key = speedKey;
+    speed.desc = "Machine > Instructions per frame";
+    speed.desc_categorized = "Instructions per frame";
+    speed.info = "How many instructions run in each of the 60 frames a second. Automatic takes "
+                 "the rom database's speed for the rom, else the profile's own.";
+    speed.category_key = "machine";
+    speed.values[0] = {automaticValue, "Automatic"};
+    index = 1;
+    for (const std::string& value : speedValues_) {
+        speed.values[index++] = {value.c_str(), nullptr};
+    }
+    speed.default_value = automaticValue;
+
+    retro_core_option_v2_definition& colors = definitions_[2];
+    colors.key = colorsKey;
+    colors.desc = "Picture > Colours";
+    colors.desc_categorized = "Colours";
+    colors.info = "The colours of the cells: those the rom database gives the rom, or a scheme.";
+    colors.category_key = "picture";
+    index = 0;
+    for (const SchemeChoice& choice : schemes) {
+        colors.values[index++] = {choice.value, choice.label};
+    }
+    colors.default_value = schemes[0].value;
+
+    retro_core_option_v2_definition& flicker = definitions_[3];
+    flicker.key = flickerKey;
+    flicker.desc = "Picture > Reduce flicker";
+    flicker.desc_categorized = "Reduce flicker";
+    flicker.info = "A cell that goes dark stays lit for one more frame, so that a sprite erased "
+                   "and drawn again in every frame does not blink.";
+    flicker.category_key = "picture";
+    flicker.values[0] = {"disabled", "Off"};
+    flicker.values[1] = {"enabled", "On"};
+    flicker.default_value = "disabled";
+    // definitions_[4] stays zero: the end of the list.
+
+    for (const retro_core_option_v2_definition& definition : definitions_) {
+        if (definition.key == nullptr) {
+            break;
+        }
+        // "Label; default|other|..." with the default first.
+        std::string text = std::string(definition.desc) + "; " + definition.default_value;
+        for (const retro_core_option_value& value : definition.values) {
+            if (value.value == nullptr) {
+                break;
+            }
+            if (std::strcmp(value.value, definition.default_value) != 0) {
+                text += std::string("|") + value.value;
+            }
+        }
+        legacyTexts_.push_back(text);
+    }
+    for (std::size_t i = 0; i < legacyTexts_.size(); ++i) {
+        legacyVariables_.push_back({definitions_[i].key, legacyTexts_[i].c_str()});
+    }
+    legacyVariables_.push_back({nullptr, nullptr});
+}
+
+void CoreOptions::declare(const Frontend& frontend) {
+    unsigned version = 0;
+    if (frontend.call(RETRO_ENVIRONMENT_GET_CORE_OPTIONS_VERSION, &version) && version >= 2) {
+        retro_core_options_v2 options{categories_.data(), definitions_.data()};
+        if (frontend.call(RETRO_ENVIRONMENT_SET_CORE_OPTIONS_V2, &options)) {
+            return;
+        }
+    }
+    frontend.call(RETRO_ENVIRONMENT_SET_VARIABLES, legacyVariables_.data());
+}
+
+CoreChoices CoreOptions::read(const Frontend& frontend) const {
+    CoreChoices choices;
+    const char* profile = frontendValue(frontend, profileKey);
+    for (const ProfileInfo& info : profiles) {
+        if (same(profile, info.name)) {
+            choices.profile = info.profile;
+        }
+    }
+    const char* speed = frontendValue(frontend, speedKey);
+    for (std::size_t i = 0; i < speedValues_.size(); ++i) {
+        if (same(speed, speedValues_[i])) {
+            choices.instructionsPerFrame = speedChoices[i];
+        }
+    }
+    const char* colors = frontendValue(frontend, colorsKey);
+    for (const SchemeChoice& choice : schemes) {
+        if (same(colors, choice.value)) {
+            choices.colors = choice.scheme;
+        }
+    }
+    choices.reduceFlicker = same(frontendValue(frontend, flickerKey), "enabled");
+    return choices;
+}
