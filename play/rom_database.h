@@ -27,7 +27,8 @@ struct RomInfo {
     // What the rom's keypad keys do, in the order of the keypad; empty when the database does
     // not say. The texts are the database's own.
     std::span<const RomKey> keys = {};
-    // The cell colours the rom's author chose; nothing when the database names none.
+    // The colours the rom's author chose (the cells', the buzzer's, silence's); nothing when
+    // the database names none.
     std::optional<RomColors> colors = std::nullopt;
     // The quirks the rom sets otherwise than a platform does when it runs as that platform,
     // whichever chose it; empty for nearly every rom.

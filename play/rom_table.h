@@ -44,6 +44,10 @@ struct RomKey {
 struct RomColors {
     std::uint8_t count;
     std::array<std::uint32_t, 4> pixels;
+    // What the author showed around the display while the sound plays and while it is silent,
+    // opaque; 0 where the rom names none.
+    std::uint32_t buzzer = 0;
+    std::uint32_t silence = 0;
 
     friend bool operator==(const RomColors&, const RomColors&) = default;
 };

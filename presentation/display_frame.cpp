@@ -1,5 +1,6 @@
 #include "presentation/display_frame.h"
 
+#include "presentation/backdrop.h"
 #include "presentation/cell_grid.h"
 #include "presentation/corner_text.h"
 #include "presentation/renderer.h"
@@ -135,6 +136,7 @@ void drawDisplay(const Machine& machine, const std::uint8_t* display, const Pale
     }
     graphicsBeginScene(device);
     graphicsClear(device);
+    fillBackdrop(machine);
     const Palette shown = cellPalette(machine, palette);
     if (shown[0] != black) {
         const Mode mode = modeOf(machine.onLargeGrid());

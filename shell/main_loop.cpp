@@ -7,6 +7,7 @@
 #include "platform/window/window_mode.h"
 #include "presentation/renderer.h"
 #include "presentation/steady_frames.h"
+#include "shell/buzzer_backdrop.h"
 #include "shell/debugger_screen.h"
 #include "shell/fast_forward.h"
 #include "shell/fault_return.h"
@@ -44,11 +45,13 @@ void emulationPass(std::uint32_t maxInstructions) {
     } else if (program.machine.timing == Timing::realTime) {
         // A halted machine runs no frame; the pacer still sleeps to each frame's time.
         executed = static_cast<std::uint32_t>(runFrame(program.machine, instructionsPerFrame));
+        showBuzzerBackdrop();
         if (programHost.presentsAtFrameEnd()) {
             presentSteadyFrame(program.machine, shownPalette(), programHost.takeDisplayChange());
         }
     } else {
         executed = runEmulationPasses(program.machine, maxInstructions);
+        showBuzzerBackdrop();
         if (executed == 0) {
             // Nothing runs while a critical message is up: its thread draws the message and
             // reads the keys. The loop only hears the window, and waits for it rather than

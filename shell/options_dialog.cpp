@@ -48,11 +48,25 @@ void changeColor(DialogWindow& dialog, std::uint32_t& color) {
     }
 }
 
+// Reduce flicker's list, in the order of FlickerReduction.
+constexpr const char* flickerReductionTexts[] = {"Off", "Hold one frame", "Fade"};
+
+FlickerReduction chosenFlickerReduction(DialogWindow& dialog) {
+    const int chosen = dialog.comboSelection(idReduceFlicker);
+    return chosen > 0 && chosen < static_cast<int>(std::size(flickerReductionTexts))
+               ? static_cast<FlickerReduction>(chosen)
+               : FlickerReduction::off;
+}
+
 // The timing list in the order of `timingChoices`, the others in the order of their enums: the
-// profile list starts with Automatic, the fallback list has no Automatic.
+// profile list starts with Automatic, the fallback list has no Automatic; Reduce flicker's in
+// the order of its enum.
 void fillLists(DialogWindow& dialog) {
     for (TimingChoice timing : timingChoices) {
         dialog.addComboItem(idTiming, std::string(timingText(timing)).c_str());
+    }
+    for (const char* reduction : flickerReductionTexts) {
+        dialog.addComboItem(idReduceFlicker, reduction);
     }
     dialog.addComboItem(idProfile, std::string(automaticText).c_str());
     for (const ProfileInfo& info : profiles) {
@@ -129,11 +143,12 @@ bool onCommand(DialogWindow& dialog, int control) {
             sliderMoved ? dialog.sliderPosition(idDelaySlider) : program.settings.registerDelay;
         setSoundVolume(dialog.sliderPosition(idVolumeSlider));
         graphicsSetWholeNumberScaling(dialog.isChecked(idWholeNumberScaling));
-        setReduceFlicker(dialog.isChecked(idReduceFlicker));
+        setFlickerReduction(chosenFlickerReduction(dialog));
         setCriticalMessageEnd(dialog.isChecked(idFaultToMenu) ? MessageEnd::message
                                                               : MessageEnd::program);
         confirmPlaySettings(chosenPlaySettings(dialog));
         program.settings.useRomColors = dialog.isChecked(idUseRomColors);
+        program.settings.showRomBuzzer = dialog.isChecked(idShowBuzzer);
         saveSettings(delay, dialog);
         program.settings.registerDelay = delay;
         dialog.endDialog(idOk);
@@ -161,10 +176,11 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         showVolume(dialog, soundVolume());
         dialog.setChecked(idWholeNumberScaling, graphicsWholeNumberScaling());
         dialog.setChecked(idFaultToMenu, criticalMessageEnd() == MessageEnd::message);
-        dialog.setChecked(idReduceFlicker, reduceFlicker());
         fillLists(dialog);
+        dialog.setComboSelection(idReduceFlicker, static_cast<int>(flickerReduction()));
         showPlaySettings(dialog);
         dialog.setChecked(idUseRomColors, program.settings.useRomColors);
+        dialog.setChecked(idShowBuzzer, program.settings.showRomBuzzer);
         return false;
     case DialogEvent::Command:
         return onCommand(dialog, message.control);

@@ -29,9 +29,11 @@ constexpr DialogControl optionsControls[] = {
     {idWholeNumberScaling, ControlKind::CheckBox, "Whole-number scaling", 6, 182, 162, 12},
     {idKeepFlags, ControlKind::CheckBox, "Keep each rom's flag registers", 6, 194, 162, 12},
     {idFaultToMenu, ControlKind::CheckBox, "After a fault: return to the menu", 6, 206, 162, 12},
-    {idReduceFlicker, ControlKind::CheckBox, "Reduce flicker (real time)", 6, 218, 162, 12},
-    {idOk, ControlKind::PushButton, "OK", 6, 232, 60, 18},
-    {idCancel, ControlKind::PushButton, "Cancel", 72, 232, 60, 18},
+    {0, ControlKind::Label, "Reduce flicker:", 6, 220, 72, 8},
+    {idReduceFlicker, ControlKind::ComboBox, nullptr, 84, 218, 84, 14},
+    {idShowBuzzer, ControlKind::CheckBox, "Show the rom's buzzer colour", 6, 234, 162, 12},
+    {idOk, ControlKind::PushButton, "OK", 6, 248, 60, 18},
+    {idCancel, ControlKind::PushButton, "Cancel", 72, 248, 60, 18},
     {0, ControlKind::Label, "Current register delay:", 6, 48, 84, 8},
     {idDelayValue, ControlKind::Label, "", 84, 48, 84, 8},
     {idColorPreview, ControlKind::Label, "Testing color", 84, 60, 84, 8},
@@ -39,5 +41,5 @@ constexpr DialogControl optionsControls[] = {
 
 } // namespace
 
-const DialogTemplate optionsDialogTemplate = {"Options", 172, 254, optionsControls,
+const DialogTemplate optionsDialogTemplate = {"Options", 172, 270, optionsControls,
                                               std::size(optionsControls)};

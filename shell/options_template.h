@@ -27,6 +27,7 @@ enum OptionsControl : int {
     idUseRomColors = 1047,
     idFaultToMenu = 1048,
     idReduceFlicker = 1049,
+    idShowBuzzer = 1050,
 };
 
 extern const DialogTemplate optionsDialogTemplate;

@@ -21,6 +21,9 @@ struct Settings {
     std::uint32_t bothPlanesColor = defaultBothPlanesColor;
     // Under Automatic, a rom that the database gives colours is shown in them.
     bool useRomColors = true;
+    // A rom that the database gives a buzzer colour shows it around its display while its sound
+    // plays, and its silence colour there otherwise.
+    bool showRomBuzzer = true;
 
     Palette palette() const { return {backgroundColor, pixelColor, plane2Color, bothPlanesColor}; }
 };

@@ -34,6 +34,7 @@ constexpr const char* plane2Value = "Plane 2 color";
 constexpr const char* bothPlanesValue = "Both planes color";
 constexpr const char* romColorsValue = "Use rom colors";
 constexpr const char* flickerValue = "Reduce flicker";
+constexpr const char* buzzerValue = "Show rom buzzer colors";
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
 constexpr const char* busyFailure =
@@ -65,6 +66,17 @@ bool storedOn(RegistryKey* key, const char* name) {
     return regQueryDword(key, name, &value) && value == 1;
 }
 
+// Reduce flicker is stored as 0 (off), 1 (hold, what a stored switch that was on meant) or
+// 2 (fade); any other value is off.
+FlickerReduction storedFlickerReduction(RegistryKey* key) {
+    std::uint32_t value = 0;
+    if (!regQueryDword(key, flickerValue, &value) ||
+        value > static_cast<std::uint32_t>(FlickerReduction::fade)) {
+        return FlickerReduction::off;
+    }
+    return static_cast<FlickerReduction>(value);
+}
+
 ValueTexts valueTexts(std::int32_t delay) {
     const PlaySettings& play = program.playSettings;
     return {{delayValue, std::to_string(static_cast<std::uint32_t>(delay))},
@@ -83,7 +95,8 @@ ValueTexts valueTexts(std::int32_t delay) {
             {plane2Value, std::to_string(program.settings.plane2Color)},
             {bothPlanesValue, std::to_string(program.settings.bothPlanesColor)},
             {romColorsValue, onText(program.settings.useRomColors)},
-            {flickerValue, onText(reduceFlicker())}};
+            {buzzerValue, onText(program.settings.showRomBuzzer)},
+            {flickerValue, std::to_string(static_cast<int>(flickerReduction()))}};
 }
 
 // The palette's other colours and the rom's colours: each stands on its own, a value missing
@@ -102,6 +115,9 @@ void loadColorSettings(RegistryKey* key) {
     std::uint32_t use = 0;
     if (regQueryDword(key, romColorsValue, &use) && use <= 1) {
         program.settings.useRomColors = use == 1;
+    }
+    if (regQueryDword(key, buzzerValue, &use) && use <= 1) {
+        program.settings.showRomBuzzer = use == 1;
     }
 }
 
@@ -172,7 +188,7 @@ void loadSettings() {
                        : defaultVolume);
     graphicsSetWholeNumberScaling(storedOn(key, scalingValue));
     setCriticalMessageEnd(storedOn(key, faultValue) ? MessageEnd::message : MessageEnd::program);
-    setReduceFlicker(storedOn(key, flickerValue));
+    setFlickerReduction(storedFlickerReduction(key));
     loadColorSettings(key);
     regCloseKey(key);
     known.texts = valueTexts(program.settings.registerDelay);

@@ -70,15 +70,15 @@ TEST(FixtureRomTable, KeysComeInTheOrderOfTheKeypad) {
     }
 }
 
-// The author's colours come through as given, by colour index, opaque; a rom without them has
-// none.
+// The author's colours come through as given, by colour index, opaque, with the buzzer's and
+// silence's where the rom names them; a rom without them has none.
 TEST(FixtureRomTable, ColoursComeAsTheDatabaseGivesThem) {
     const struct {
         std::string_view sha1;
         std::optional<RomColors> colors;
     } roms[] = {
         {"0000000000000000000000000000000000000001",
-         RomColors{4, {0xFF000000, 0xFFFF8000, 0xFF00FF00, 0xFF123456}}},
+         RomColors{4, {0xFF000000, 0xFFFF8000, 0xFF00FF00, 0xFF123456}, 0xFFFFFFFF, 0xFF000000}},
         {"8000000000000000000000000000000000000000", RomColors{2, {0xFF101010, 0xFFFFAA00, 0, 0}}},
         {"7fffffffffffffffffffffffffffffffffffffff", std::nullopt},
     };

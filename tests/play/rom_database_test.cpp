@@ -65,12 +65,14 @@ TEST(RomDatabase, FindsKnownRoms) {
     }
 }
 
-// A game of the jams with its author's four colours.
+// A game of the jams with its author's four colours, and the buzzer's and silence's.
 TEST(RomDatabase, CarriesTheColoursOfARom) {
     const auto info = lookupSha1(sha1FromHex("11c68038d64a09be549a6c1e50724808914d8991"));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->title, "Octojam 2 Title");
-    EXPECT_EQ(info->colors, (RomColors{4, {0xFFAA4400, 0xFFFFAA00, 0xFFFF6600, 0xFF662200}}));
+    EXPECT_EQ(
+        info->colors,
+        (RomColors{4, {0xFFAA4400, 0xFFFFAA00, 0xFFFF6600, 0xFF662200}, 0xFFFFAA00, 0xFF000000}));
     EXPECT_FALSE(lookupSha1(sha1FromHex("24ef21009527ee674de44ccb37e37081654883f9"))->colors);
 }
 
@@ -130,6 +132,19 @@ TEST(RomDatabase, HoldsEveryRomOfTheFiles) {
         } else {
             ASSERT_TRUE(info->profile);
             EXPECT_EQ(profileInfo(*info->profile).platformId, *firstRunnable);
+        }
+        // The buzzer's and silence's colours, which about a hundred roms name, come along.
+        const auto colors = rom.value("colors", nlohmann::json::object());
+        for (const auto& [name, kept] :
+             {std::pair{"buzzer", &RomColors::buzzer}, std::pair{"silence", &RomColors::silence}}) {
+            if (colors.contains(name)) {
+                ASSERT_TRUE(info->colors) << name;
+                const auto hex = colors.at(name).get<std::string>().substr(1);
+                EXPECT_EQ((*info->colors).*kept, 0xFF000000u | std::stoul(hex, nullptr, 16))
+                    << name;
+            } else if (info->colors) {
+                EXPECT_EQ((*info->colors).*kept, 0u) << name;
+            }
         }
         if (rom.contains("tickrate")) {
             EXPECT_EQ(info->tickrate, rom.at("tickrate").get<std::int32_t>());

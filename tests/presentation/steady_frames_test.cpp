@@ -1,5 +1,6 @@
 // Reduce flicker's step from the rom's display to the picture shown, and the frames it presents,
 // read back from the device's back buffer.
+#include "play/phosphor.h"
 #include "presentation/display_frame.h"
 #include "presentation/palette.h"
 #include "presentation/steady_frames.h"
@@ -94,6 +95,83 @@ TEST_F(SteadyFramesTest, AChangeOfModeForgetsTheLastFrame) {
     endFrame(true);
     const std::vector<std::uint32_t> pixels = backBuffer();
     // The old cell (5, 3) of 64 x 32 lies where the cell (69, 1) of 128 x 64 is kept.
+    EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), black) << "a cell of the other mode";
+    EXPECT_EQ(at(pixels, 4, 128 + 4), red);
+}
+
+// Under the fade, the colour of each cell on the screen frame by frame.
+class FadedFramesTest : public SteadyFramesTest {
+  protected:
+    void SetUp() override {
+        SteadyFramesTest::SetUp();
+        setFlickerReduction(FlickerReduction::fade);
+    }
+    void TearDown() override {
+        setFlickerReduction(FlickerReduction::off);
+        SteadyFramesTest::TearDown();
+    }
+    std::uint32_t shownColor(int column, int row) {
+        return at(backBuffer(), column * 16 + 8, 128 + row * 16 + 8);
+    }
+};
+
+// An erased cell dims over three frames, also those in which the rom's display does not change,
+// and is dark in the fourth; the rom's display is never touched.
+TEST_F(FadedFramesTest, AnErasedCellFadesFrameByFrameThenIsDark) {
+    setCell(0, 0, true);
+    setCell(5, 3, true);
+    endFrame(true);
+    EXPECT_EQ(shownColor(5, 3), red);
+    setCell(5, 3, false);
+    const std::uint32_t fading[] = {0xFFBF0000, 0xFF800000, 0xFF400000, black};
+    for (std::size_t frame = 0; frame < std::size(fading); ++frame) {
+        SCOPED_TRACE(frame);
+        endFrame(frame == 0);
+        EXPECT_EQ(shownColor(5, 3), fading[frame]);
+        EXPECT_EQ(shownColor(0, 0), red);
+        EXPECT_EQ(onScreen.machine.display[3 * columns + 5], 0) << "the rom's display changed";
+    }
+}
+
+// A sprite that the rom erases in one frame and draws in the next dims for a frame and never
+// goes dark; a cell lit again shows at full strength at once.
+TEST_F(FadedFramesTest, ASpriteErasedEveryOtherFrameDimsButNeverGoesDark) {
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        const bool drawn = frame % 2 == 0;
+        setCell(7, 2, drawn);
+        endFrame(true);
+        EXPECT_EQ(shownColor(7, 2), drawn ? red : 0xFFBF0000);
+    }
+}
+
+// With XO-CHIP's planes a cell fades in the colour it was last lit in, over the background
+// colour, and a cell that changes colour shows the new one at once.
+TEST_F(FadedFramesTest, TwoPlanesFadeInTheirOwnColoursOverTheBackground) {
+    onScreen.machine.setProfile(Profile::xoChip);
+    const Palette palette = {0xFF102030, red, 0xFF3070FF, 0xFFFFFFFF};
+    onScreen.machine.display[0] = 2;
+    onScreen.machine.display[1] = 3;
+    presentSteadyFrame(onScreen.machine, palette, true);
+    onScreen.machine.display[0] = 0;
+    onScreen.machine.display[1] = 1;
+    presentSteadyFrame(onScreen.machine, palette, true);
+    EXPECT_EQ(shownColor(0, 0), phosphorColor(palette[0], palette[2], 3));
+    EXPECT_EQ(shownColor(1, 0), red);
+    EXPECT_EQ(shownColor(2, 0), palette[0]) << "a dark cell shows the background";
+}
+
+// A switch of mode leaves nothing of the fade either.
+TEST_F(FadedFramesTest, AChangeOfModeForgetsTheFade) {
+    setCell(5, 3, true);
+    endFrame(true);
+    onScreen.machine.hiRes = true;
+    updateDisplayGeometry(true);
+    std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
+              std::uint8_t{0});
+    onScreen.machine.display[0] = 1;
+    endFrame(true);
+    const std::vector<std::uint32_t> pixels = backBuffer();
     EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), black) << "a cell of the other mode";
     EXPECT_EQ(at(pixels, 4, 128 + 4), red);
 }

@@ -2,15 +2,16 @@
 // C++ source file that defines one RomTable (play/rom_table.h). Only what a
 // lookup needs goes into it: each rom's SHA-1, its program's title, its platforms in order, the
 // quirks it changes on a platform, its tick rate, start address and screen rotation, the font
-// style it names and what its keys do. Anything in the files that does not have the expected
-// shape stops the build with a message, so a broken update of the database never turns into a
-// wrong table.
+// style it names, what its keys do and its colours (the cells', the buzzer's and silence's).
+// Anything in the files that does not have the expected shape stops the build with a message, so a
+// broken update of the database never turns into a wrong table.
 //
 // Usage: tavik_romdb_generate DATABASE_FOLDER OUTPUT_FILE TABLE_NAME
 
 #include "play/database_quirk.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -26,6 +27,17 @@ namespace {
 
 using nlohmann::json;
 
+// A rom's "colors": the cells' by colour index, and what its author showed around the display
+// while the sound plays and while it is silent (0 where the rom names none).
+struct Colors {
+    std::vector<std::uint32_t> pixels; // often none
+    std::uint32_t buzzer = 0;
+    std::uint32_t silence = 0;
+
+    bool any() const { return !pixels.empty() || buzzer != 0 || silence != 0; }
+    auto operator<=>(const Colors&) const = default;
+};
+
 struct Rom {
     std::string sha1; // 40 lower-case hex digits, so text order is byte order
     std::size_t program;
@@ -33,9 +45,9 @@ struct Rom {
     std::vector<std::uint8_t> platforms;
     std::string fontStyle;                                  // empty when the rom names none
     std::vector<std::pair<std::uint8_t, std::string>> keys; // keypad key and its name, by key
-    std::vector<std::uint32_t> colors; // the author's cell colours, 0xAARRGGBB; often none
-    std::uint32_t startAddress = 0;    // 0 when the rom names none
-    std::uint32_t screenRotation = 0;  // degrees clockwise
+    Colors colors;                                          // the author's colours, 0xAARRGGBB
+    std::uint32_t startAddress = 0;                         // 0 when the rom names none
+    std::uint32_t screenRotation = 0;                       // degrees clockwise
     // The quirks the rom changes on a platform: the platform's id, the quirk, its value.
     std::vector<std::tuple<std::string, std::string, bool>> quirkChanges;
 };
@@ -197,19 +209,28 @@ std::uint32_t readColor(const json& text) {
     return 0xFF000000u | static_cast<std::uint32_t>(std::stoul(hex.substr(1), nullptr, 16));
 }
 
-// The rom's "colors": its "pixels", one to four colours by colour index.
-std::vector<std::uint32_t> readColors(const json& rom) {
+// The rom's "colors": its "pixels", one to four colours by colour index, and its "buzzer" and
+// "silence" colours.
+Colors readColors(const json& rom) {
     const auto found = rom.find("colors");
-    if (found == rom.end() || !found->contains("pixels")) {
+    if (found == rom.end()) {
         return {};
     }
-    const json& pixels = found->at("pixels");
-    if (!pixels.is_array() || pixels.empty() || pixels.size() > 4) {
-        fail("colors.pixels must list one to four colours");
+    Colors colors;
+    if (found->contains("pixels")) {
+        const json& pixels = found->at("pixels");
+        if (!pixels.is_array() || pixels.empty() || pixels.size() > 4) {
+            fail("colors.pixels must list one to four colours");
+        }
+        for (const json& color : pixels) {
+            colors.pixels.push_back(readColor(color));
+        }
     }
-    std::vector<std::uint32_t> colors;
-    for (const json& color : pixels) {
-        colors.push_back(readColor(color));
+    if (found->contains("buzzer")) {
+        colors.buzzer = readColor(found->at("buzzer"));
+    }
+    if (found->contains("silence")) {
+        colors.silence = readColor(found->at("silence"));
     }
     return colors;
 }
@@ -318,7 +339,7 @@ std::string writeTable(const Database& database, const std::string& tableName) {
     std::map<std::string, std::size_t> listStart;
     std::vector<std::uint8_t> platformLists;
     // Likewise the colour sets, numbered from 1.
-    std::map<std::vector<std::uint32_t>, std::size_t> colorSetNumber;
+    std::map<Colors, std::size_t> colorSetNumber;
     std::ostringstream colorSets;
     std::ostringstream roms;
     std::ostringstream keys;
@@ -332,15 +353,17 @@ std::string writeTable(const Database& database, const std::string& tableName) {
             platformLists.insert(platformLists.end(), rom.platforms.begin(), rom.platforms.end());
         }
         std::size_t colors = 0;
-        if (!rom.colors.empty()) {
+        if (rom.colors.any()) {
             auto [set, first] = colorSetNumber.try_emplace(rom.colors, colorSetNumber.size() + 1);
             if (first) {
-                colorSets << "    {" << rom.colors.size() << ", {";
+                const std::vector<std::uint32_t>& pixels = rom.colors.pixels;
+                colorSets << "    {" << pixels.size() << ", {";
                 for (std::size_t i = 0; i < 4; ++i) {
                     colorSets << (i == 0 ? "" : ", ") << "0x" << std::hex
-                              << (i < rom.colors.size() ? rom.colors[i] : 0u) << std::dec;
+                              << (i < pixels.size() ? pixels[i] : 0u) << std::dec;
                 }
-                colorSets << "}},\n";
+                colorSets << "}, 0x" << std::hex << rom.colors.buzzer << ", 0x"
+                          << rom.colors.silence << std::dec << "},\n";
             }
             colors = set->second;
         }

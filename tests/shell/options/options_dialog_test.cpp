@@ -2,6 +2,7 @@
 #include "platform/registry/registry.h"
 #include "platform/sound/volume.h"
 #include "presentation/critical_message.h"
+#include "presentation/steady_frames.h"
 #include "shell/color_ref.h"
 #include "shell/options_dialog.h"
 #include "shell/options_template.h"
@@ -192,6 +193,70 @@ TEST_F(OptionsDialogTest, PaletteColoursAndTheRomsColoursAreChosenAndStoredByOk)
         EXPECT_EQ(program.settings.*choice.color, choice.expected) << choice.button;
     }
     EXPECT_FALSE(program.settings.useRomColors);
+}
+
+// Reduce flicker's list offers off, the hold and the fade, and the buzzer's check box is on by
+// default; OK stores both, a new program loads them back and the dialog shows them again.
+TEST_F(OptionsDialogTest, ReduceFlickerAndTheBuzzerAreChosenAndStoredByOk) {
+    struct Case {
+        int selection;
+        bool buzzer;
+        FlickerReduction reduction;
+        std::uint32_t stored;
+    };
+    const Case cases[] = {{2, false, FlickerReduction::fade, 2},
+                          {1, true, FlickerReduction::hold, 1},
+                          {0, false, FlickerReduction::off, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selection);
+        ScriptedDialog options(optionsDialogProc);
+        options.open();
+        EXPECT_EQ(options.combos[idReduceFlicker].items,
+                  std::vector<std::string>({"Off", "Hold one frame", "Fade"}));
+        options.pick(idReduceFlicker, c.selection);
+        options.setChecked(idShowBuzzer, c.buzzer);
+        options.click(idOk);
+        EXPECT_EQ(flickerReduction(), c.reduction);
+        EXPECT_EQ(stored("Reduce flicker"), c.stored);
+        EXPECT_EQ(stored("Show rom buzzer colors"), c.buzzer ? 1u : 0u);
+
+        setFlickerReduction(FlickerReduction::off);
+        program.settings = Settings{};
+        loadSettings();
+        EXPECT_EQ(flickerReduction(), c.reduction);
+        EXPECT_EQ(program.settings.showRomBuzzer, c.buzzer);
+        ScriptedDialog reopened(optionsDialogProc);
+        reopened.open();
+        EXPECT_EQ(reopened.combos[idReduceFlicker].selection, c.selection);
+        EXPECT_EQ(reopened.isChecked(idShowBuzzer), c.buzzer);
+    }
+}
+
+// A settings file of an earlier Tavik stored Reduce flicker as a switch: 1, on, is the hold.
+// Anything but the three choices is off, and a buzzer switch that is not 0 or 1 its default.
+TEST_F(OptionsDialogTest, StoredReduceFlickerAndBuzzerValuesAreReadOrIgnored) {
+    struct Case {
+        const char* flicker;
+        const char* buzzer;
+        FlickerReduction reduction;
+        bool showsBuzzer;
+    };
+    const Case cases[] = {
+        {"0", "0", FlickerReduction::off, false},     {"1", "1", FlickerReduction::hold, true},
+        {"2", "0", FlickerReduction::fade, false},    {"3", "2", FlickerReduction::off, true},
+        {"fade", "yes", FlickerReduction::off, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flicker);
+        writeFile(settingsFile(), std::string("[Values]\nReduce flicker=") + c.flicker +
+                                      "\nShow rom buzzer colors=" + c.buzzer + "\n");
+        setFlickerReduction(FlickerReduction::hold);
+        program.settings = Settings{};
+        loadSettings();
+        EXPECT_EQ(flickerReduction(), c.reduction);
+        EXPECT_EQ(program.settings.showRomBuzzer, c.showsBuzzer);
+    }
+    setFlickerReduction(FlickerReduction::off);
 }
 
 TEST_F(OptionsDialogTest, CustomColorsLastFromOneDialogToTheNextAndAreNeverStored) {
@@ -442,12 +507,12 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
          {idOk, idCancel, idChangeColor, idChangeBackground, idChangePlane2, idChangeBothPlanes}) {
         EXPECT_EQ(kindOf(button), ControlKind::PushButton);
     }
-    for (int combo : {idTiming, idProfile, idFallbackProfile}) {
+    for (int combo : {idTiming, idProfile, idFallbackProfile, idReduceFlicker}) {
         EXPECT_EQ(kindOf(combo), ControlKind::ComboBox);
     }
     EXPECT_EQ(kindOf(idInstructionsValue), ControlKind::SpinBox);
     for (int box : {idInstructionsAutomatic, idWholeNumberScaling, idKeepFlags, idUseRomColors,
-                    idFaultToMenu, idReduceFlicker}) {
+                    idFaultToMenu, idShowBuzzer}) {
         EXPECT_EQ(kindOf(box), ControlKind::CheckBox);
     }
     for (int slider : {idDelaySlider, idVolumeSlider}) {
@@ -461,11 +526,12 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
         EXPECT_LE(c.x + c.width, layout.width) << "control " << i;
         EXPECT_LE(c.y + c.height, layout.height) << "control " << i;
     }
-    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 413 pixels: two lines
-    // for the palette above the lists, the volume and four check boxes below them.
+    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 439 pixels: two lines
+    // for the palette above the lists; the volume, three check boxes, Reduce flicker's list and
+    // the buzzer's check box below them.
     constexpr DialogBaseUnits shellDlg8{6, 13};
     EXPECT_EQ(dialogUnitsToPixelsX(layout.width, shellDlg8), 258);
-    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 413);
+    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 439);
 }
 
 } // namespace

@@ -302,14 +302,31 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
             EXPECT_EQ(scaling.x, 12);
             EXPECT_GE(scaling.y, lowest + 6);
             lowest = scaling.y + scaling.height;
-            // The flag registers' check box, the return after a fault and Reduce flicker: each on
-            // a line of its own under the one before.
-            for (const int id : {idKeepFlags, idFaultToMenu, idReduceFlicker}) {
+            // The flag registers' check box and the return after a fault: each on a line of its
+            // own under the one before.
+            for (const int id : {idKeepFlags, idFaultToMenu}) {
                 const GdkRectangle box = placeIn(dialog, control(dialog, id));
                 EXPECT_EQ(box.x, 12) << id;
                 EXPECT_GE(box.y, lowest) << id;
                 lowest = box.y + box.height;
             }
+            // Reduce flicker's list beside its label under them, and the buzzer's check box on
+            // its own line under both.
+            GtkWidget* flickerLabel = labelReading(dialog, "Reduce flicker:");
+            ASSERT_NE(flickerLabel, nullptr);
+            const GdkRectangle flickerCaption = placeIn(dialog, flickerLabel);
+            const GdkRectangle flicker = placeIn(dialog, control(dialog, idReduceFlicker));
+            EXPECT_EQ(flickerCaption.x, 12);
+            EXPECT_EQ(flicker.x - (flickerCaption.x + flickerCaption.width), 6);
+            EXPECT_GT(flicker.y + flicker.height, flickerCaption.y) << "on one line";
+            EXPECT_LT(flicker.y, flickerCaption.y + flickerCaption.height) << "on one line";
+            EXPECT_GE(std::min(flicker.y, flickerCaption.y), lowest);
+            EXPECT_LE(flicker.x + flicker.width, width - 12);
+            lowest = std::max(flicker.y + flicker.height, flickerCaption.y + flickerCaption.height);
+            const GdkRectangle buzzer = placeIn(dialog, control(dialog, idShowBuzzer));
+            EXPECT_EQ(buzzer.x, 12);
+            EXPECT_GE(buzzer.y, lowest);
+            lowest = buzzer.y + buzzer.height;
             // The check box stands 6 pixels right of the number, on its line, 12 from the edge.
             const GdkRectangle number = placeIn(dialog, control(dialog, idInstructionsValue));
             const GdkRectangle automatic =
@@ -360,6 +377,7 @@ TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
                                            idKeepFlags,
                                            idFaultToMenu,
                                            idReduceFlicker,
+                                           idShowBuzzer,
                                            idOk,
                                            idCancel};
     Script script({

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/machine.h"
+
+#include <cstdint>
+
+// The colour of the screen around the rom's display (0xAARRGGBB): black, or the buzzer or the
+// silence colour of a rom whose author showed the sound so. Drawn behind every frame of the
+// display until it is set again.
+
+void setBackdropColor(std::uint32_t color);
+std::uint32_t backdropColor();
+
+// Fills the screen around `machine`'s display area (as updateDisplayGeometry placed it, in the
+// machine's mode and turn) with the backdrop colour, in the scene being drawn; nothing for black,
+// which the cleared screen is already.
+void fillBackdrop(const Machine& machine);
