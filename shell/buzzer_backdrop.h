@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/rom_database/rom_table.h"
+#include "play/rom_table.h"
 
 #include <cstdint>
 #include <optional>
