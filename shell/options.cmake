@@ -8,6 +8,7 @@ add_library(tavik_options STATIC
     ${CMAKE_CURRENT_LIST_DIR}/options_dialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_template.cpp
     ${CMAKE_CURRENT_LIST_DIR}/play_settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rom_choices_store.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rom_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_store.cpp
 )

@@ -9,6 +9,7 @@
 #include "shell/kept_flags.h"
 #include "shell/program.h"
 #include "shell/rewind.h"
+#include "shell/rom_choices_store.h"
 
 #include <algorithm>
 #include <cctype>
@@ -111,8 +112,12 @@ bool replaceRomForPlay(const char* path, std::uint32_t seed) {
     if (!readRom(path, *image, *machine.host, Machine::memoryCapacity)) {
         return false;
     }
+    // The rom's own choices decide the profile, and with it the memory it is loaded into.
+    const PlaySettings chosen =
+        romPlaySettings(program.playSettings, loadRomChoices(sha1Of(image->bytes, image->size)),
+                        program.playOverrides);
     const RomPlay resolved =
-        resolveRomPlay(effectivePlaySettings(), romLookup(image->bytes, image->size), image->size);
+        resolveRomPlay(chosen, romLookup(image->bytes, image->size), image->size);
     if (const char* refusal = loadRomForPlay(machine, image->bytes, image->size, resolved, seed)) {
         machine.host->showErrorBox(refusal);
         return false;
@@ -126,6 +131,8 @@ void playAcceptedRom(const char* path) {
     loadedRom = romLookup(rom, loadedSize);
     loadedSha1 = sha1Of(rom, loadedSize);
     loadedPath = path;
+    program.playedRom = loadedSha1;
+    program.romChoices = loadRomChoices(loadedSha1);
     forgetDebuggerRun();
     appliedPlay.reset(); // another rom's states are never this one's
     applyPlaySettings();
@@ -134,13 +141,21 @@ void playAcceptedRom(const char* path) {
 
 namespace {
 
-// The title for `play`, with the keys that play the rom in the user's key map.
-void showTitle(const PlaySettings& chosen, const RomPlay& play) {
+// How the loaded rom plays by the precedence of its own choices, the run's overrides, the
+// database and the settings for all roms.
+RomPlayPick pickLoadedRomPlay() {
+    return pickRomPlay(program.playSettings, program.settings.palette(),
+                       program.settings.useRomColors, program.romChoices, program.playOverrides,
+                       loadedRom, loadedSize);
+}
+
+// The title for `pick`, with the keys that play the rom in the user's key map.
+void showTitle(const RomPlayPick& pick) {
     if (loadedPath.empty()) {
         setWindowTitle(std::string(programTitle).c_str());
         return;
     }
-    std::string title = romPlayTitle(chosen, play, loadedRom, loadedPath);
+    std::string title = pickedRomTitle(pick, loadedRom, loadedPath);
     const std::string keys =
         loadedRom ? romKeysText(loadedRom->keys, keypadKeyName) : std::string();
     if (!keys.empty()) {
@@ -152,8 +167,8 @@ void showTitle(const PlaySettings& chosen, const RomPlay& play) {
 } // namespace
 
 void applyPlaySettings() {
-    const PlaySettings chosen = effectivePlaySettings();
-    const RomPlay play = resolveRomPlay(chosen, loadedRom, loadedSize);
+    const RomPlayPick pick = pickLoadedRomPlay();
+    const RomPlay& play = pick.play;
     // The states kept for rewinding and stepping back were played as the rom ran before: a
     // change of how it runs leaves them behind, Options left unchanged keeps them.
     if (!appliedPlay || !(*appliedPlay == play)) {
@@ -161,14 +176,15 @@ void applyPlaySettings() {
         appliedPlay = play;
     }
     applyToMachine(play);
-    showTitle(chosen, play);
+    showTitle(pick);
     turnDisplay(play.quarterTurns);
 }
 
 void playRestoredState(const std::optional<StatePlay>& statePlay) {
     const Machine& machine = program.machine;
-    const PlaySettings chosen = effectivePlaySettings();
-    RomPlay play = resolveRomPlay(chosen, loadedRom, loadedSize);
+    const RomPlayPick pick = pickLoadedRomPlay();
+    const PlaySettings& chosen = pick.settings;
+    RomPlay play = pick.play;
     // A state of an older form kept no instructions per frame: the settings' for its profile.
     if (play.profile != machine.profile) {
         play.instructionsPerFrame = clampInstructionsPerFrame(
@@ -185,7 +201,7 @@ void playRestoredState(const std::optional<StatePlay>& statePlay) {
     }
     appliedPlay = play;
     instructionsPerFrame = play.instructionsPerFrame;
-    showTitle(chosen, play);
+    showTitle(pick);
     turnDisplay(play.quarterTurns);
 }
 
@@ -194,6 +210,9 @@ StatePlay playedStatePlay() {
 }
 
 Palette shownPalette() {
+    if (appliedPlay && program.romChoices && program.romChoices->colors) {
+        return *program.romChoices->colors;
+    }
     return appliedPlay ? shownCellColors(program.settings.palette(), program.settings.useRomColors,
                                          *appliedPlay)
                        : program.settings.palette();
@@ -207,6 +226,8 @@ void closeRom() {
     forgetKeptFlags();
     program.machine.resetMachine(Machine::clockSeed());
     program.romLoaded = false;
+    program.playedRom.reset();
+    program.romChoices.reset();
     loadedRom.reset();
     loadedSize = 0;
     loadedPath.clear();
