@@ -30,8 +30,13 @@ std::optional<RomInfo> loadedRom;
 std::size_t loadedSize = 0;
 std::string loadedPath;
 Sha1Digest loadedSha1{};
-// How the loaded rom runs, as the settings or a restored state last gave it.
-std::optional<RomPlay> appliedPlay;
+// How the loaded rom runs, as the settings or a restored state last gave it, and the settings
+// it was given last: settings confirmed unchanged leave a restored state's way of playing.
+struct AppliedPlay {
+    PlaySettings chosen;
+    RomPlay play;
+};
+std::optional<AppliedPlay> applied;
 
 // The picture turned as `quarterTurns` says, its geometry fitted at once.
 void turnDisplay(int quarterTurns) {
@@ -134,7 +139,7 @@ void playAcceptedRom(const char* path) {
     program.playedRom = loadedSha1;
     program.romChoices = loadRomChoices(loadedSha1);
     forgetDebuggerRun();
-    appliedPlay.reset(); // another rom's states are never this one's
+    applied.reset(); // another rom's states are never this one's
     applyPlaySettings();
     takeUpKeptFlags(loadedSha1);
 }
@@ -167,14 +172,20 @@ void showTitle(const RomPlayPick& pick) {
 } // namespace
 
 void applyPlaySettings() {
-    const RomPlayPick pick = pickLoadedRomPlay();
+    RomPlayPick pick = pickLoadedRomPlay();
+    const PlaySettings& chosen = pick.settings;
+    if (applied && applied->chosen == chosen) {
+        pick.play = applied->play;
+        showTitle(pick); // the key map may have changed
+        return;
+    }
     const RomPlay& play = pick.play;
     // The states kept for rewinding and stepping back were played as the rom ran before: a
     // change of how it runs leaves them behind, Options left unchanged keeps them.
-    if (!appliedPlay || !(*appliedPlay == play)) {
+    if (!applied || !(applied->play == play)) {
         forgetPlayedStates();
-        appliedPlay = play;
     }
+    applied = AppliedPlay{chosen, play};
     applyToMachine(play);
     showTitle(pick);
     turnDisplay(play.quarterTurns);
@@ -182,9 +193,10 @@ void applyPlaySettings() {
 
 void playRestoredState(const std::optional<StatePlay>& statePlay) {
     const Machine& machine = program.machine;
-    const RomPlayPick pick = pickLoadedRomPlay();
+    // The title names how the state plays, as the rom's own settings or the others chose it.
+    RomPlayPick pick = pickLoadedRomPlay();
     const PlaySettings& chosen = pick.settings;
-    RomPlay play = pick.play;
+    RomPlay& play = pick.play;
     // A state of an older form kept no instructions per frame: the settings' for its profile.
     if (play.profile != machine.profile) {
         play.instructionsPerFrame = clampInstructionsPerFrame(
@@ -199,7 +211,7 @@ void playRestoredState(const std::optional<StatePlay>& statePlay) {
         play.instructionsPerFrame = statePlay->instructionsPerFrame;
         play.quarterTurns = statePlay->quarterTurns;
     }
-    appliedPlay = play;
+    applied = AppliedPlay{chosen, play};
     instructionsPerFrame = play.instructionsPerFrame;
     showTitle(pick);
     turnDisplay(play.quarterTurns);
@@ -210,12 +222,12 @@ StatePlay playedStatePlay() {
 }
 
 Palette shownPalette() {
-    if (appliedPlay && program.romChoices && program.romChoices->colors) {
+    if (applied && program.romChoices && program.romChoices->colors) {
         return *program.romChoices->colors;
     }
-    return appliedPlay ? shownCellColors(program.settings.palette(), program.settings.useRomColors,
-                                         *appliedPlay)
-                       : program.settings.palette();
+    return applied ? shownCellColors(program.settings.palette(), program.settings.useRomColors,
+                                     applied->play)
+                   : program.settings.palette();
 }
 
 const Sha1Digest& loadedRomSha1() {
@@ -231,7 +243,7 @@ void closeRom() {
     loadedRom.reset();
     loadedSize = 0;
     loadedPath.clear();
-    appliedPlay.reset();
+    applied.reset();
     turnDisplay(0);
     setWindowTitle(std::string(programTitle).c_str());
 }

@@ -94,6 +94,9 @@ TEST(PlaySessionState, RestoresHowTheRomRanWhateverTheSettingsSayNow) {
         ASSERT_NE(session.play().instructionsPerFrame, savedPlay.instructionsPerFrame);
         ASSERT_EQ(session.restoreState(saved.data(), saved.size()), "");
         EXPECT_EQ(session.play(), savedPlay);
+        // The same settings given again (the page does at every change of a colour) leave it.
+        EXPECT_FALSE(session.applySettings(otherSettings(info.profile)));
+        EXPECT_EQ(session.play(), savedPlay);
         runFrames(session, 20);
         EXPECT_TRUE(session.machine().state() == *expected);
 
@@ -325,11 +328,44 @@ TEST(RewindRing, CountsAStallAsATenthOfASecondAtMost) {
     EXPECT_EQ(state.V[0], 111);
 }
 
+// The debugger steps through real-time frames as play runs them (here each ends early, at the
+// display wait of SUPER-CHIP 1.1's low mode) and takes each instruction back exactly.
+TEST(PlaySessionDebugger, StepsThroughFramesAsPlayRunsThemAndBackExactly) {
+    NoneHost host;
+    PlaySession session(host, quirkyLookup<Profile::superChip11>);
+    ASSERT_EQ(session.open(quirkyRom.data(), quirkyRom.size(), "quirky.ch8", {}, 5), "");
+    ASSERT_EQ(session.machine().timing, Timing::realTime);
+    NoneHost playHost;
+    PlaySession played(playHost, quirkyLookup<Profile::superChip11>);
+    ASSERT_EQ(played.open(quirkyRom.data(), quirkyRom.size(), "quirky.ch8", {}, 5), "");
+
+    std::vector<MachineState> before;
+    Debugger& debugger = session.debugger();
+    for (int frame = 0; frame < 3; ++frame) {
+        const int executed = played.runFrame();
+        ASSERT_LT(executed, session.play().instructionsPerFrame);
+        for (int step = 0; step < executed; ++step) {
+            before.push_back(session.machine().state());
+            debugger.startStepIn();
+            ASSERT_EQ(debugger.advance(session.machine(), 1), DebugStop::done);
+        }
+        EXPECT_TRUE(session.machine().state() == played.machine().state()) << frame;
+    }
+    for (std::size_t back = before.size(); back-- > 0;) {
+        ASSERT_TRUE(debugger.stepBack(session.machine()));
+        EXPECT_TRUE(session.machine().state() == before[back]) << back;
+    }
+    EXPECT_FALSE(debugger.stepBack(session.machine()));
+}
+
 TEST(PlaySessionFlags, HandsOutTheFlagRegistersOnlyWhenTheyChanged) {
     NoneHost host;
     PlaySession session(host, quirkyLookup<Profile::superChip11>);
     ASSERT_EQ(session.open(quirkyRom.data(), quirkyRom.size(), "quirky.ch8", {}, 1), "");
     ASSERT_TRUE(session.keepsFlagRegisters());
+    // A rom the front end has no kept registers for starts with zeros, and its changes count.
+    session.machine().flagRegisters[1] = 3;
+    EXPECT_EQ(session.changedFlagRegisters(), (PlaySession::FlagRegisters{0, 3}));
     const PlaySession::FlagRegisters kept = {1, 2, 3, 4, 5, 6, 7, 8};
     session.takeUpFlagRegisters(kept);
     EXPECT_EQ(session.machine().flagRegisters[7], 8);

@@ -155,6 +155,22 @@ TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) 
     expected.shift = false;
     EXPECT_TRUE(program.machine.quirks == expected);
 
+    // Saved under Automatic, loaded while Options name another profile: the state plays as it
+    // was saved, also after Options are confirmed unchanged; a change of them applies.
+    program.playSettings.profile = {.profile = Profile::modernChip8};
+    applyPlaySettings();
+    ASSERT_EQ(program.machine.profile, Profile::modernChip8);
+    loadStateSlot(program.machine, loadedRomSha1(), 1, loaded);
+    ASSERT_TRUE(loaded);
+    applyPlaySettings();
+    EXPECT_EQ(program.machine.profile, Profile::superChipModern);
+    EXPECT_TRUE(program.machine.quirks == expected);
+    EXPECT_EQ(title(), "Tavik - Placed (SUPER-CHIP, modern, 30 per frame)");
+    program.playSettings.profile = {.profile = Profile::chip48};
+    applyPlaySettings();
+    EXPECT_EQ(program.machine.profile, Profile::chip48);
+    program.playSettings.profile = automatic;
+
     program.playSettings.profile = {.profile = Profile::superChipModern};
     ASSERT_TRUE(startRom(rom.c_str()));
     EXPECT_EQ(program.machine.romAddress, Machine::romStart);
