@@ -162,6 +162,8 @@ TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) 
     ASSERT_EQ(program.machine.profile, Profile::modernChip8);
     loadStateSlot(program.machine, loadedRomSha1(), 1, loaded);
     ASSERT_TRUE(loaded);
+    EXPECT_EQ(title(), "Tavik - Placed (SUPER-CHIP, modern, 30 per frame)")
+        << "the title names what the state plays as";
     applyPlaySettings();
     EXPECT_EQ(program.machine.profile, Profile::superChipModern);
     EXPECT_TRUE(program.machine.quirks == expected);
