@@ -1,6 +1,7 @@
 #include "shell/options_dialog.h"
 
 #include "platform/graphics/scaling.h"
+#include "platform/input_library/library.h"
 #include "platform/sound/volume.h"
 #include "presentation/critical_message.h"
 #include "presentation/steady_frames.h"
@@ -157,9 +158,9 @@ PlaySettings chosenPlaySettings(DialogWindow& dialog) {
 // The scope shows "This rom only" for a rom with choices of its own; a scope is only chosen while
 // a rom is loaded, and only a rom with choices of its own can give them up.
 void showScope(DialogWindow& dialog) {
-    dialog.setComboSelection(idScope, program.romChoices ? thisRomOnly : 0);
+    dialog.setComboSelection(idScope, program.ownRomSettings() ? thisRomOnly : 0);
     dialog.enableControl(idScope, program.playedRom.has_value());
-    dialog.enableControl(idUseDatabaseSettings, program.romChoices.has_value());
+    dialog.enableControl(idUseDatabaseSettings, program.ownRomSettings());
 }
 
 // The rom's own colours, where it has them, take the palette's place while the dialog shows.
@@ -194,17 +195,26 @@ void confirmColors(bool forThisRom) {
     }
 }
 
-// The rom's own choices are written when they changed: removed when none is left.
-void storeOwnChoices(DialogWindow& dialog) {
-    if (!program.playedRom || program.romChoices == openedWith.romChoices) {
+// The rom's own choices are written when they changed: removed when none is left, with the
+// file unless it keeps the rom's key map. For this rom alone, the key map in effect becomes the
+// rom's own as well, which the key configuration screen then changes.
+void storeOwnChoices(DialogWindow& dialog, bool forThisRom) {
+    if (!program.playedRom) {
         return;
     }
     if (program.romChoices && program.romChoices->empty()) {
         program.romChoices.reset();
     }
-    const bool stored = program.romChoices
-                            ? storeRomChoices(*program.playedRom, *program.romChoices)
-                            : forgetRomChoices(*program.playedRom);
+    bool stored = true;
+    if (program.romChoices != openedWith.romChoices) {
+        stored = program.romChoices  ? storeRomChoices(*program.playedRom, *program.romChoices)
+                 : program.romKeyMap ? clearRomChoices(*program.playedRom)
+                                     : forgetRomChoices(*program.playedRom);
+    }
+    if (stored && forThisRom && !program.romKeyMap) {
+        stored = keepControlMapForRom(romChoicesKey(*program.playedRom));
+        program.romKeyMap = stored;
+    }
     if (!stored) {
         dialog.messageBox(romSaveFailure, "Tavik", BoxIcon::Error);
     }
@@ -221,6 +231,8 @@ void useDatabaseSettings(DialogWindow& dialog) {
         setPalette(openedWith.allRoms);
     }
     program.romChoices.reset();
+    program.romKeyMap = false;
+    useRomControlMap("");
     openedWith = {std::nullopt, program.settings.palette(), std::nullopt};
     showPlaySettings(dialog);
     showScope(dialog);
@@ -265,7 +277,7 @@ bool onCommand(DialogWindow& dialog, int control) {
         program.settings.useRomColors = dialog.isChecked(idUseRomColors);
         program.settings.showRomBuzzer = dialog.isChecked(idShowBuzzer);
         saveSettings(delay, dialog);
-        storeOwnChoices(dialog);
+        storeOwnChoices(dialog, forThisRom);
         program.settings.registerDelay = delay;
         dialog.endDialog(idOk);
         return true;

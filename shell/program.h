@@ -31,6 +31,11 @@ struct Program {
     // The loaded rom's SHA-1, and the choices kept for it alone, read when it was accepted.
     std::optional<Sha1Digest> playedRom;
     std::optional<RomChoices> romChoices;
+    // The loaded rom's keys and controls drive a key map of its own, kept beside its choices.
+    bool romKeyMap = false;
+
+    // The loaded rom runs on settings of its own: choices, or a key map.
+    bool ownRomSettings() const { return romChoices.has_value() || romKeyMap; }
     // The highlighted menu entry, 0-5.
     std::int32_t menuSelection = 0;
     // A rom was accepted and not closed since: "Resume emulation" has something to resume.

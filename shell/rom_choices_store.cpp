@@ -2,13 +2,9 @@
 
 #include "platform/registry/registry.h"
 
-namespace {
-
 std::string romChoicesKey(const Sha1Digest& sha1) {
     return "Software\\Brannick\\roms\\" + sha1Hex(sha1);
 }
-
-} // namespace
 
 std::string romChoicesFile(const Sha1Digest& sha1) {
     return regKeyFilePath(romChoicesKey(sha1).c_str());
@@ -38,6 +34,13 @@ bool storeRomChoices(const Sha1Digest& sha1, const RomChoices& choices) {
     RegistryKey* key = regCreateKey(romChoicesKey(sha1).c_str());
     // The whole group at once, so that no choice of an earlier save outlives this one.
     const bool written = key != nullptr && regSetGroup(key, "Values", romChoicesEntries(choices));
+    regCloseKey(key);
+    return written;
+}
+
+bool clearRomChoices(const Sha1Digest& sha1) {
+    RegistryKey* key = regCreateKey(romChoicesKey(sha1).c_str());
+    const bool written = key != nullptr && regSetGroup(key, "Values", {});
     regCloseKey(key);
     return written;
 }

@@ -11,7 +11,9 @@
 // the user confirms choices for the rom, through the same atomic replacement as the settings
 // file, and removed when the user gives the rom back to the database's settings.
 
-// The file of `sha1`'s own settings, for messages and tests.
+// The key of `sha1`'s own settings, which also keeps the rom's own key map (group "Key map",
+// the input library's), and its file, for messages and tests.
+std::string romChoicesKey(const Sha1Digest& sha1);
 std::string romChoicesFile(const Sha1Digest& sha1);
 
 // The rom's own choices; nothing when it has none, or its file cannot be read or parsed (which
@@ -22,5 +24,9 @@ std::optional<RomChoices> loadRomChoices(const Sha1Digest& sha1);
 // nothing. False when the file could not be written or removed, which then stays as it was.
 bool storeRomChoices(const Sha1Digest& sha1, const RomChoices& choices);
 
-// Removes the rom's file. True when none is left.
+// Empties the rom's choices and keeps the rest of its file, its key map. False when the file
+// could not be written.
+bool clearRomChoices(const Sha1Digest& sha1);
+
+// Removes the rom's file, its key map with it. True when none is left.
 bool forgetRomChoices(const Sha1Digest& sha1);

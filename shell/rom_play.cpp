@@ -2,6 +2,7 @@
 
 #include "core/rom.h"
 #include "input/key_state.h"
+#include "platform/input_library/library.h"
 #include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
@@ -138,6 +139,7 @@ void playAcceptedRom(const char* path) {
     loadedPath = path;
     program.playedRom = loadedSha1;
     program.romChoices = loadRomChoices(loadedSha1);
+    program.romKeyMap = useRomControlMap(romChoicesKey(loadedSha1));
     forgetDebuggerRun();
     applied.reset(); // another rom's states are never this one's
     applyPlaySettings();
@@ -149,9 +151,11 @@ namespace {
 // How the loaded rom plays by the precedence of its own choices, the run's overrides, the
 // database and the settings for all roms.
 RomPlayPick pickLoadedRomPlay() {
-    return pickRomPlay(program.playSettings, program.settings.palette(),
-                       program.settings.useRomColors, program.romChoices, program.playOverrides,
-                       loadedRom, loadedSize);
+    RomPlayPick pick =
+        pickRomPlay(program.playSettings, program.settings.palette(), program.settings.useRomColors,
+                    program.romChoices, program.playOverrides, loadedRom, loadedSize);
+    pick.ownSettings = pick.ownSettings || program.romKeyMap;
+    return pick;
 }
 
 // The title for `pick`, with the keys that play the rom in the user's key map.
@@ -240,6 +244,8 @@ void closeRom() {
     program.romLoaded = false;
     program.playedRom.reset();
     program.romChoices.reset();
+    program.romKeyMap = false;
+    useRomControlMap("");
     loadedRom.reset();
     loadedSize = 0;
     loadedPath.clear();

@@ -1,3 +1,4 @@
+#include "platform/input_library/library.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
 #include "shell/main_loop.h"
@@ -6,11 +7,14 @@
 #include "shell/program.h"
 #include "shell/rom_choices_store.h"
 #include "shell/rom_play.h"
+#include "shell/settings_store.h"
 #include "shell/state_slots.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <SDL.h>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -378,6 +382,24 @@ TEST_F(AutomaticProfileTest, ARomsOwnSettingsRunItAndTheTitleSaysSo) {
     EXPECT_EQ(program.machine.profile, Profile::superChip11);
     EXPECT_EQ(title(), "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, 200 per frame)");
     EXPECT_FALSE(program.romChoices);
+}
+
+// A key map of its own is settings of its own: the rom plays on it and the title says so; the
+// next rom plays on the map for all roms.
+TEST_F(AutomaticProfileTest, ARomsOwnKeyMapIsSettingsOfItsOwn) {
+    const std::vector<std::uint8_t> bytes{0xA2, 0x00, 0x12, 0x02};
+    const Sha1Digest sha1 = sha1Of(bytes.data(), bytes.size());
+    std::filesystem::create_directories(std::filesystem::path(romChoicesFile(sha1)).parent_path());
+    std::ofstream(romChoicesFile(sha1)) << "[Key map]\nCode 14=K;\n";
+    ASSERT_TRUE(startRom(writeRom(bytes, "listed.ch8").c_str()));
+    EXPECT_TRUE(program.romKeyMap);
+    EXPECT_FALSE(program.romChoices);
+    EXPECT_EQ(title(), "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, 200 per frame, own settings)");
+    EXPECT_EQ(controlMapKey(), romChoicesKey(sha1));
+
+    ASSERT_TRUE(startRom(writeRom({0x12, 0x00, 0x12, 0x02}, "other.ch8").c_str()));
+    EXPECT_FALSE(program.romKeyMap);
+    EXPECT_EQ(controlMapKey(), settingsKey);
 }
 
 // The rom's own profile decides the memory it is loaded into: a rom only XO-CHIP holds is

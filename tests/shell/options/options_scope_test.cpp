@@ -2,6 +2,7 @@
 // for all roms or for the loaded rom alone, and the button that gives a rom back to the
 // database's settings.
 
+#include "platform/input_library/library.h"
 #include "platform/registry/registry.h"
 #include "shell/color_ref.h"
 #include "shell/options_dialog.h"
@@ -36,7 +37,17 @@ class OptionsScopeTest : public ConfigHomeTest {
     }
     void TearDown() override {
         program = Program{};
+        librarySetup = LibrarySetup{};
         ConfigHomeTest::TearDown();
+    }
+
+    // The group of the rom's file that the input library keeps its key map in, or nothing.
+    bool romFileHasKeyMap() {
+        RegistryKey* key = regOpenKey(romChoicesKey(rom).c_str());
+        std::string text;
+        const bool found = key != nullptr && regQueryString(key, "Key map", "Code 14", &text);
+        regCloseKey(key);
+        return found;
     }
 
     void loadRom(const std::optional<RomChoices>& own) {
@@ -257,6 +268,51 @@ TEST_F(OptionsScopeTest, AFailedWriteOfTheRomsFileIsTold) {
     dialog.click(idOk);
     ASSERT_EQ(dialog.boxes.size(), 1u);
     EXPECT_NE(dialog.boxes[0].text.find("this rom's settings"), std::string::npos);
+}
+
+// The key map goes with "This rom only": the map in effect becomes the rom's own, which keeps it
+// through OK for all roms even when no other choice of its own is left, and "Use the database's
+// settings" gives the rom the map for all roms again.
+TEST_F(OptionsScopeTest, TheKeyMapBecomesTheRomsOwnWithThisRomOnly) {
+    librarySetup.registryKey = settingsKey;
+    librarySetup.current.bindings.push_back({9, "Key 5", "", "", "Code 14", SDL_SCANCODE_K, {}});
+    loadRom(std::nullopt);
+    dialog.open();
+    dialog.click(idOk);
+    EXPECT_FALSE(program.romKeyMap) << "all roms: the key map stays the one for all roms";
+    EXPECT_FALSE(std::filesystem::exists(romChoicesFile(rom)));
+
+    ScriptedDialog thisRom(optionsDialogProc);
+    thisRom.open();
+    thisRom.pick(idScope, 1);
+    thisRom.click(idOk);
+    EXPECT_TRUE(program.romKeyMap);
+    EXPECT_TRUE(romFileHasKeyMap());
+    EXPECT_EQ(controlMapKey(), romChoicesKey(rom)) << "the key screen now changes the rom's map";
+
+    // Every choice changed for all roms: the rom keeps its key map, and so its settings.
+    ScriptedDialog allRoms(optionsDialogProc);
+    allRoms.open();
+    EXPECT_EQ(allRoms.combos[idScope].selection, 1);
+    allRoms.pick(idScope, 0);
+    allRoms.pick(idTiming, 0);
+    allRoms.pick(idProfile, profileIndex(Profile::modernChip8));
+    allRoms.clickCheckBox(idInstructionsAutomatic);
+    allRoms.nextChoice = chosenColorRef;
+    allRoms.click(idChangeColor);
+    allRoms.click(idOk);
+    EXPECT_FALSE(program.romChoices);
+    EXPECT_TRUE(program.ownRomSettings());
+    EXPECT_TRUE(romFileHasKeyMap());
+    EXPECT_FALSE(loadRomChoices(rom));
+
+    ScriptedDialog database(optionsDialogProc);
+    database.open();
+    EXPECT_TRUE(database.isEnabled(idUseDatabaseSettings));
+    database.click(idUseDatabaseSettings);
+    EXPECT_FALSE(program.ownRomSettings());
+    EXPECT_FALSE(std::filesystem::exists(romChoicesFile(rom)));
+    EXPECT_EQ(controlMapKey(), settingsKey);
 }
 
 } // namespace
