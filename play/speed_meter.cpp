@@ -11,14 +11,16 @@ constexpr std::chrono::seconds period{1};
 constexpr std::chrono::milliseconds longGap{250};
 constexpr double ticksPerSecond = 60.0;
 
-std::string profileName(const Machine& machine) {
-    return std::string(profileInfo(machine.profile).displayName);
+// The profile, and whether the rom runs on settings of its own.
+std::string profileName(const Machine& machine, bool ownSettings) {
+    return std::string(profileInfo(machine.profile).displayName) +
+           (ownSettings ? ", own settings" : "");
 }
 
 } // namespace
 
-std::string speedLineWaiting(const Machine& machine) {
-    return profileName(machine) + ", measuring...";
+std::string speedLineWaiting(const Machine& machine, bool ownSettings) {
+    return profileName(machine, ownSettings) + ", measuring...";
 }
 
 void SpeedMeter::restart(TimePoint now) {
@@ -54,10 +56,11 @@ std::optional<std::string> SpeedMeter::count(const Machine& machine, std::uint64
     if (now - start < period) {
         return std::nullopt;
     }
-    char line[160];
+    char line[192];
     std::snprintf(line, sizeof line, "%.0f fps, %.0f instructions/s, %s, %.0f %% of real time",
                   static_cast<double>(frames) / seconds,
-                  static_cast<double>(instructions) / seconds, profileName(machine).c_str(),
+                  static_cast<double>(instructions) / seconds,
+                  profileName(machine, ownSettings).c_str(),
                   100.0 * static_cast<double>(ticks) / ticksPerSecond / seconds);
     const std::size_t carried = untilTick;
     restart(now);

@@ -25,6 +25,9 @@ class SpeedMeter {
     std::optional<std::string> count(const Machine& machine, std::uint64_t instructions,
                                      std::uint64_t frames, TimePoint now);
 
+    // The lines say ", own settings" after the profile while the rom runs on settings of its own.
+    void showOwnSettings(bool own) { ownSettings = own; }
+
   private:
     TimePoint start{};
     TimePoint last{};
@@ -32,7 +35,9 @@ class SpeedMeter {
     std::uint64_t frames = 0;
     std::uint64_t ticks = 0;
     std::uint64_t untilTick = 0; // classic timing: instructions left to the next timer tick
+    bool ownSettings = false;
 };
 
-// The line shown before the first second is counted: the profile alone.
-std::string speedLineWaiting(const Machine& machine);
+// The line shown before the first second is counted: the profile alone, and ", own settings"
+// after it for a rom that runs on settings of its own.
+std::string speedLineWaiting(const Machine& machine, bool ownSettings);

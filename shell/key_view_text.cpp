@@ -34,7 +34,10 @@ KeypadView keypadView(const std::array<std::string, 16>& keyboard,
         }
         for (const RomKey& romKey : rom->keys) {
             if ((romKey.key & 0xF) == key) {
-                shown.action += (shown.action.empty() ? "" : ", ") + shownText(romKey.name);
+                if (!shown.action.empty()) {
+                    shown.action += ", ";
+                }
+                shown.action += shownText(romKey.name);
             }
         }
     }

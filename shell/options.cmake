@@ -8,12 +8,13 @@ add_library(tavik_options STATIC
     ${CMAKE_CURRENT_LIST_DIR}/options_dialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_template.cpp
     ${CMAKE_CURRENT_LIST_DIR}/play_settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rom_choices_store.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rom_folder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings_store.cpp
 )
 target_include_directories(tavik_options PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(tavik_options PUBLIC tavik_program tavik_dialogs
-                      PRIVATE tavik_registry tavik_sound tavik_graphics tavik_presentation)
+                      PRIVATE tavik_registry tavik_input_library tavik_sound tavik_graphics tavik_presentation)
 # The demo rom is looked for where it is installed, and in the source tree by a program run
 # from the build tree.
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/rom_folder.cpp APPEND PROPERTY COMPILE_DEFINITIONS

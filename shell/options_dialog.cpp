@@ -1,6 +1,7 @@
 #include "shell/options_dialog.h"
 
 #include "platform/graphics/scaling.h"
+#include "platform/input_library/library.h"
 #include "platform/sound/volume.h"
 #include "presentation/critical_message.h"
 #include "presentation/steady_frames.h"
@@ -8,11 +9,13 @@
 #include "shell/options_template.h"
 #include "shell/play_settings.h"
 #include "shell/program.h"
+#include "shell/rom_choices_store.h"
 #include "shell/settings_store.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 #include <string>
 
 std::uint32_t customColors[16] = {noCustomColor, noCustomColor, noCustomColor, noCustomColor,
@@ -28,6 +31,34 @@ constexpr int sliderHigh = 40;
 // Whether the user moved the slider since the dialog opened: a delay outside the slider's
 // range, set by hand, is kept unless the slider was moved.
 bool sliderMoved = false;
+
+// The scope list: the settings for all roms, or for the loaded rom alone.
+constexpr const char* scopeTexts[] = {"All roms", "This rom only"};
+constexpr int thisRomOnly = 1;
+
+// The loaded rom's own choices as the dialog opened, and the palette of all roms then. While the
+// dialog shows a rom's own colours, they stand in the palette's place (the buttons and the
+// preview change the palette), and the palette for all roms waits here.
+struct OpenedWith {
+    std::optional<RomChoices> romChoices;
+    Palette allRoms{};
+    std::optional<Palette> ownColors;
+};
+OpenedWith openedWith;
+
+void setPalette(const Palette& palette) {
+    program.settings.backgroundColor = palette[0];
+    program.settings.pixelColor = palette[1];
+    program.settings.plane2Color = palette[2];
+    program.settings.bothPlanesColor = palette[3];
+}
+
+constexpr const char* romSaveFailure =
+    "Failed to save this rom's settings! Make sure you have proper write permissions in the "
+    "configuration folder!";
+constexpr const char* romForgetFailure =
+    "Failed to remove this rom's settings! Make sure you have proper write permissions in the "
+    "configuration folder!";
 
 void showDelay(DialogWindow& dialog, std::int32_t delay) {
     char text[16];
@@ -67,6 +98,9 @@ void fillLists(DialogWindow& dialog) {
     }
     for (const char* reduction : flickerReductionTexts) {
         dialog.addComboItem(idReduceFlicker, reduction);
+    }
+    for (const char* scope : scopeTexts) {
+        dialog.addComboItem(idScope, scope);
     }
     dialog.addComboItem(idProfile, std::string(automaticText).c_str());
     for (const ProfileInfo& info : profiles) {
@@ -121,6 +155,90 @@ PlaySettings chosenPlaySettings(DialogWindow& dialog) {
     return chosen;
 }
 
+// The scope shows "This rom only" for a rom with choices of its own; a scope is only chosen while
+// a rom is loaded, and only a rom with choices of its own can give them up.
+void showScope(DialogWindow& dialog) {
+    dialog.setComboSelection(idScope, program.ownRomSettings() ? thisRomOnly : 0);
+    dialog.enableControl(idScope, program.playedRom.has_value());
+    dialog.enableControl(idUseDatabaseSettings, program.ownRomSettings());
+}
+
+// The rom's own colours, where it has them, take the palette's place while the dialog shows.
+void showOwnColors() {
+    openedWith = {program.romChoices, program.settings.palette(), std::nullopt};
+    if (program.romChoices && program.romChoices->colors) {
+        openedWith.ownColors = program.romChoices->colors;
+        setPalette(*program.romChoices->colors);
+        program.romChoices->colors.reset();
+    }
+}
+
+// Cancel: the rom's own colours go back where they were, and so does the palette for all roms.
+void restoreOwnColors() {
+    if (openedWith.ownColors && program.romChoices) {
+        program.romChoices->colors = openedWith.ownColors;
+        setPalette(openedWith.allRoms);
+    }
+}
+
+// OK: the colours shown become the rom's own for "This rom only", the palette for all roms
+// staying as it was; for all roms they are the palette, unless the rom's own were left as they
+// showed, which the rom keeps.
+void confirmColors(bool forThisRom) {
+    const Palette shown = program.settings.palette();
+    if (forThisRom) {
+        program.romChoices->colors = shown;
+        setPalette(openedWith.allRoms);
+    } else if (openedWith.ownColors && shown == *openedWith.ownColors && program.romChoices) {
+        program.romChoices->colors = openedWith.ownColors;
+        setPalette(openedWith.allRoms);
+    }
+}
+
+// The rom's own choices are written when they changed: removed when none is left, with the
+// file unless it keeps the rom's key map. For this rom alone, the key map in effect becomes the
+// rom's own as well, which the key configuration screen then changes.
+void storeOwnChoices(DialogWindow& dialog, bool forThisRom) {
+    if (!program.playedRom) {
+        return;
+    }
+    if (program.romChoices && program.romChoices->empty()) {
+        program.romChoices.reset();
+    }
+    bool stored = true;
+    if (program.romChoices != openedWith.romChoices) {
+        stored = program.romChoices  ? storeRomChoices(*program.playedRom, *program.romChoices)
+                 : program.romKeyMap ? clearRomChoices(*program.playedRom)
+                                     : forgetRomChoices(*program.playedRom);
+    }
+    if (stored && forThisRom && !program.romKeyMap) {
+        stored = keepControlMapForRom(romChoicesKey(*program.playedRom));
+        program.romKeyMap = stored;
+    }
+    if (!stored) {
+        dialog.messageBox(romSaveFailure, "Tavik", BoxIcon::Error);
+    }
+}
+
+// The rom gives up its own choices at once: its file goes, and the dialog shows the settings
+// for all roms, which the rom now plays with.
+void useDatabaseSettings(DialogWindow& dialog) {
+    if (!program.playedRom || !forgetRomChoices(*program.playedRom)) {
+        dialog.messageBox(romForgetFailure, "Tavik", BoxIcon::Error);
+        return;
+    }
+    if (openedWith.ownColors) {
+        setPalette(openedWith.allRoms);
+    }
+    program.romChoices.reset();
+    program.romKeyMap = false;
+    useRomControlMap("");
+    openedWith = {std::nullopt, program.settings.palette(), std::nullopt};
+    showPlaySettings(dialog);
+    showScope(dialog);
+    dialog.redraw();
+}
+
 bool onCommand(DialogWindow& dialog, int control) {
     switch (control) {
     case idChangeColor:
@@ -135,6 +253,9 @@ bool onCommand(DialogWindow& dialog, int control) {
     case idChangeBothPlanes:
         changeColor(dialog, program.settings.bothPlanesColor);
         return false;
+    case idUseDatabaseSettings:
+        useDatabaseSettings(dialog);
+        return false;
     case idInstructionsAutomatic:
         dialog.enableControl(idInstructionsValue, !dialog.isChecked(idInstructionsAutomatic));
         return false;
@@ -146,15 +267,23 @@ bool onCommand(DialogWindow& dialog, int control) {
         setFlickerReduction(chosenFlickerReduction(dialog));
         setCriticalMessageEnd(dialog.isChecked(idFaultToMenu) ? MessageEnd::message
                                                               : MessageEnd::program);
-        confirmPlaySettings(chosenPlaySettings(dialog));
+        const bool forThisRom = program.playedRom && dialog.comboSelection(idScope) == thisRomOnly;
+        if (forThisRom) {
+            confirmRomPlaySettings(chosenPlaySettings(dialog));
+        } else {
+            confirmPlaySettings(chosenPlaySettings(dialog));
+        }
+        confirmColors(forThisRom);
         program.settings.useRomColors = dialog.isChecked(idUseRomColors);
         program.settings.showRomBuzzer = dialog.isChecked(idShowBuzzer);
         saveSettings(delay, dialog);
+        storeOwnChoices(dialog, forThisRom);
         program.settings.registerDelay = delay;
         dialog.endDialog(idOk);
         return true;
     }
     case idCancel:
+        restoreOwnColors();
         dialog.endDialog(idCancel);
         return true;
     default:
@@ -179,6 +308,8 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         fillLists(dialog);
         dialog.setComboSelection(idReduceFlicker, static_cast<int>(flickerReduction()));
         showPlaySettings(dialog);
+        showScope(dialog);
+        showOwnColors();
         dialog.setChecked(idUseRomColors, program.settings.useRomColors);
         dialog.setChecked(idShowBuzzer, program.settings.showRomBuzzer);
         return false;
@@ -199,6 +330,7 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         message.textColor = toColorRef(program.settings.pixelColor);
         return true;
     case DialogEvent::Close:
+        restoreOwnColors();
         dialog.endDialog(idCancel);
         return true;
     }

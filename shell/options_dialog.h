@@ -21,4 +21,14 @@ void showOptionsDialog();
 // for the run and leaves the stored value alone. Instructions per frame is a number from 1 to
 // 10000 unless Automatic is checked, which greys the number out. Enter and Escape alone do not
 // end the dialog.
+//
+// While a rom is loaded, "Settings for" chooses where the timing, instructions per frame,
+// profile and the four colours go: "All roms" (the settings file) or "This rom only" (the rom's
+// own file, rom_choices_store.h), which the dialog opens with for a rom that has settings of its
+// own, and shows them. OK for "This rom only" makes every one of them, and the key map in
+// effect, the rom's own and leaves the settings for all roms as they were; OK for "All roms"
+// stores the ones the user changed for every rom, and the rom gives up its own choice of each of
+// them (its key map stays). "Use the database's
+// settings for this rom" removes the rom's own choices at once and shows the settings for all
+// roms. Cancel gives the rom its own colours back.
 bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message);

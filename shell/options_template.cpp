@@ -32,8 +32,12 @@ constexpr DialogControl optionsControls[] = {
     {0, ControlKind::Label, "Reduce flicker:", 6, 220, 72, 8},
     {idReduceFlicker, ControlKind::ComboBox, nullptr, 84, 218, 84, 14},
     {idShowBuzzer, ControlKind::CheckBox, "Show the rom's buzzer colour", 6, 234, 162, 12},
-    {idOk, ControlKind::PushButton, "OK", 6, 248, 60, 18},
-    {idCancel, ControlKind::PushButton, "Cancel", 72, 248, 60, 18},
+    {0, ControlKind::Label, "Settings for:", 6, 250, 72, 8},
+    {idScope, ControlKind::ComboBox, nullptr, 84, 248, 84, 14},
+    {idUseDatabaseSettings, ControlKind::PushButton, "Use the database's settings for this rom", 6,
+     264, 162, 18},
+    {idOk, ControlKind::PushButton, "OK", 6, 288, 60, 18},
+    {idCancel, ControlKind::PushButton, "Cancel", 72, 288, 60, 18},
     {0, ControlKind::Label, "Current register delay:", 6, 48, 84, 8},
     {idDelayValue, ControlKind::Label, "", 84, 48, 84, 8},
     {idColorPreview, ControlKind::Label, "Testing color", 84, 60, 84, 8},
@@ -41,5 +45,5 @@ constexpr DialogControl optionsControls[] = {
 
 } // namespace
 
-const DialogTemplate optionsDialogTemplate = {"Options", 172, 270, optionsControls,
+const DialogTemplate optionsDialogTemplate = {"Options", 172, 310, optionsControls,
                                               std::size(optionsControls)};

@@ -28,6 +28,8 @@ enum OptionsControl : int {
     idFaultToMenu = 1048,
     idReduceFlicker = 1049,
     idShowBuzzer = 1050,
+    idScope = 1051,
+    idUseDatabaseSettings = 1052,
 };
 
 extern const DialogTemplate optionsDialogTemplate;

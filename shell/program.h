@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/machine.h"
+#include "play/sha1.h"
 #include "presentation/run_flags.h"
 #include "shell/play_settings.h"
 #include "shell/settings.h"
 
 #include <cstdint>
+#include <optional>
 
 // Everything the program keeps while it runs: the one machine it runs, draws and feeds with
 // keys, the flags that end emulation or the run, what the loop is doing, the user's settings
@@ -26,6 +28,14 @@ struct Program {
     // The settings as stored, and what the command line set for this run.
     PlaySettings playSettings;
     PlayOverrides playOverrides;
+    // The loaded rom's SHA-1, and the choices kept for it alone, read when it was accepted.
+    std::optional<Sha1Digest> playedRom;
+    std::optional<RomChoices> romChoices;
+    // The loaded rom's keys and controls drive a key map of its own, kept beside its choices.
+    bool romKeyMap = false;
+
+    // The loaded rom runs on settings of its own: choices, or a key map.
+    bool ownRomSettings() const { return romChoices.has_value() || romKeyMap; }
     // The highlighted menu entry, 0-5.
     std::int32_t menuSelection = 0;
     // A rom was accepted and not closed since: "Resume emulation" has something to resume.

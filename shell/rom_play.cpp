@@ -2,6 +2,7 @@
 
 #include "core/rom.h"
 #include "input/key_state.h"
+#include "platform/input_library/library.h"
 #include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
@@ -9,6 +10,7 @@
 #include "shell/kept_flags.h"
 #include "shell/program.h"
 #include "shell/rewind.h"
+#include "shell/rom_choices_store.h"
 
 #include <algorithm>
 #include <cctype>
@@ -116,8 +118,12 @@ bool replaceRomForPlay(const char* path, std::uint32_t seed) {
     if (!readRom(path, *image, *machine.host, Machine::memoryCapacity)) {
         return false;
     }
+    // The rom's own choices decide the profile, and with it the memory it is loaded into.
+    const PlaySettings chosen =
+        romPlaySettings(program.playSettings, loadRomChoices(sha1Of(image->bytes, image->size)),
+                        program.playOverrides);
     const RomPlay resolved =
-        resolveRomPlay(effectivePlaySettings(), romLookup(image->bytes, image->size), image->size);
+        resolveRomPlay(chosen, romLookup(image->bytes, image->size), image->size);
     if (const char* refusal = loadRomForPlay(machine, image->bytes, image->size, resolved, seed)) {
         machine.host->showErrorBox(refusal);
         return false;
@@ -131,6 +137,9 @@ void playAcceptedRom(const char* path) {
     loadedRom = romLookup(rom, loadedSize);
     loadedSha1 = sha1Of(rom, loadedSize);
     loadedPath = path;
+    program.playedRom = loadedSha1;
+    program.romChoices = loadRomChoices(loadedSha1);
+    program.romKeyMap = useRomControlMap(romChoicesKey(loadedSha1));
     forgetDebuggerRun();
     applied.reset(); // another rom's states are never this one's
     applyPlaySettings();
@@ -139,13 +148,23 @@ void playAcceptedRom(const char* path) {
 
 namespace {
 
-// The title for `play`, with the keys that play the rom in the user's key map.
-void showTitle(const PlaySettings& chosen, const RomPlay& play) {
+// How the loaded rom plays by the precedence of its own choices, the run's overrides, the
+// database and the settings for all roms.
+RomPlayPick pickLoadedRomPlay() {
+    RomPlayPick pick =
+        pickRomPlay(program.playSettings, program.settings.palette(), program.settings.useRomColors,
+                    program.romChoices, program.playOverrides, loadedRom, loadedSize);
+    pick.ownSettings = pick.ownSettings || program.romKeyMap;
+    return pick;
+}
+
+// The title for `pick`, with the keys that play the rom in the user's key map.
+void showTitle(const RomPlayPick& pick) {
     if (loadedPath.empty()) {
         setWindowTitle(std::string(programTitle).c_str());
         return;
     }
-    std::string title = romPlayTitle(chosen, play, loadedRom, loadedPath);
+    std::string title = pickedRomTitle(pick, loadedRom, loadedPath);
     const std::string keys =
         loadedRom ? romKeysText(loadedRom->keys, keypadKeyName) : std::string();
     if (!keys.empty()) {
@@ -157,12 +176,14 @@ void showTitle(const PlaySettings& chosen, const RomPlay& play) {
 } // namespace
 
 void applyPlaySettings() {
-    const PlaySettings chosen = effectivePlaySettings();
+    RomPlayPick pick = pickLoadedRomPlay();
+    const PlaySettings& chosen = pick.settings;
     if (applied && applied->chosen == chosen) {
-        showTitle(chosen, applied->play); // the key map may have changed
+        pick.play = applied->play;
+        showTitle(pick); // the key map may have changed
         return;
     }
-    const RomPlay play = resolveRomPlay(chosen, loadedRom, loadedSize);
+    const RomPlay& play = pick.play;
     // The states kept for rewinding and stepping back were played as the rom ran before: a
     // change of how it runs leaves them behind, Options left unchanged keeps them.
     if (!applied || !(applied->play == play)) {
@@ -170,14 +191,16 @@ void applyPlaySettings() {
     }
     applied = AppliedPlay{chosen, play};
     applyToMachine(play);
-    showTitle(chosen, play);
+    showTitle(pick);
     turnDisplay(play.quarterTurns);
 }
 
 void playRestoredState(const std::optional<StatePlay>& statePlay) {
     const Machine& machine = program.machine;
-    const PlaySettings chosen = effectivePlaySettings();
-    RomPlay play = resolveRomPlay(chosen, loadedRom, loadedSize);
+    // The title names how the state plays, as the rom's own settings or the others chose it.
+    RomPlayPick pick = pickLoadedRomPlay();
+    const PlaySettings& chosen = pick.settings;
+    RomPlay& play = pick.play;
     // A state of an older form kept no instructions per frame: the settings' for its profile.
     if (play.profile != machine.profile) {
         play.instructionsPerFrame = clampInstructionsPerFrame(
@@ -194,7 +217,7 @@ void playRestoredState(const std::optional<StatePlay>& statePlay) {
     }
     applied = AppliedPlay{chosen, play};
     instructionsPerFrame = play.instructionsPerFrame;
-    showTitle(chosen, play);
+    showTitle(pick);
     turnDisplay(play.quarterTurns);
 }
 
@@ -203,6 +226,9 @@ StatePlay playedStatePlay() {
 }
 
 Palette shownPalette() {
+    if (applied && program.romChoices && program.romChoices->colors) {
+        return *program.romChoices->colors;
+    }
     return applied ? shownCellColors(program.settings.palette(), program.settings.useRomColors,
                                      applied->play)
                    : program.settings.palette();
@@ -216,6 +242,10 @@ void closeRom() {
     forgetKeptFlags();
     program.machine.resetMachine(Machine::clockSeed());
     program.romLoaded = false;
+    program.playedRom.reset();
+    program.romChoices.reset();
+    program.romKeyMap = false;
+    useRomControlMap("");
     loadedRom.reset();
     loadedSize = 0;
     loadedPath.clear();

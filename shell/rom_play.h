@@ -29,13 +29,16 @@ extern std::int32_t instructionsPerFrame;
 // Reads the rom file at `path` and, when it is accepted, resets the program's machine and loads
 // it (replaceRomFile, the generator seeded with `seed`). Under an Automatic profile the file may
 // fill the largest memory, and the machine takes the profile that the database gives the rom
-// before the rom is loaded, so that an XO-CHIP rom gets the 64 KiB it needs; a refused rom
-// leaves the machine's profile as it was.
+// before the rom is loaded, so that an XO-CHIP rom gets the 64 KiB it needs; the rom's own
+// settings (rom_choices_store.h) are read first, since its own profile decides that memory. A
+// refused rom leaves the machine's profile as it was.
 bool replaceRomForPlay(const char* path, std::uint32_t seed);
 
-// A rom at `path` was just accepted into `machine`: it is looked up by its bytes, the machine
-// is given its profile and timing, and, where Automatic chose, the window the rom's title and
-// what it chose: "Tavik - Br8kout (CHIP-8, 7 per frame)".
+// A rom at `path` was just accepted into `machine`: it is looked up by its bytes, its own
+// settings are read into the program, the machine is given its profile and timing by the play
+// layer's precedence (play/rom_choices.h), and, where Automatic or the rom's own settings chose,
+// the window the rom's title and what it plays as: "Tavik - Br8kout (CHIP-8, 7 per frame)",
+// "Tavik - Br8kout (CHIP-8, 7 per frame, own settings)".
 void playAcceptedRom(const char* path);
 
 // The settings changed: the loaded rom plays on with them, as it was looked up, and the title
@@ -53,12 +56,13 @@ StatePlay playedStatePlay();
 // The SHA-1 of the rom accepted last, as it was loaded.
 const Sha1Digest& loadedRomSha1();
 
-// The colours the display is drawn in: the user's palette, or, under an Automatic profile with
-// "Use the rom's colours" on, the colours the database gives the loaded rom in their place.
+// The colours the display is drawn in: the loaded rom's own colours where it has them; else the
+// user's palette, or, under an Automatic profile with "Use the rom's colours" on, the colours
+// the database gives the loaded rom in their place.
 Palette shownPalette();
 
-// Closes the loaded rom: the machine goes back to its start with nothing loaded, and the
-// window's title is "Tavik" again.
+// Closes the loaded rom: the machine goes back to its start with nothing loaded, the program
+// forgets the rom's own settings, and the window's title is "Tavik" again.
 void closeRom();
 
 // What the rom database knows of the rom being played; nothing when it does not list it or none

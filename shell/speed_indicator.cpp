@@ -37,7 +37,7 @@ void toggleSpeedIndicator() {
         meter.restart(std::chrono::steady_clock::now());
         presentedBefore = graphicsFramesPresented(device);
         ownPresents = 0;
-        showLine(speedLineWaiting(program.machine));
+        showLine(speedLineWaiting(program.machine, program.ownRomSettings()));
     } else {
         setCornerText(recordingPlay() ? recordingMark : nullptr);
         showDisplay(program.machine, shownPalette());
@@ -59,6 +59,7 @@ void countSpeed(std::uint64_t instructions) {
         presentedBefore = presented;
         ownPresents = 0;
     }
+    meter.showOwnSettings(program.ownRomSettings());
     const std::optional<std::string> line =
         meter.count(program.machine, instructions, frames, std::chrono::steady_clock::now());
     if (line) {

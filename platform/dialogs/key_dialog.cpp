@@ -341,7 +341,7 @@ class BackgroundPadInput {
 void keepMap(const ControlMap& map) {
     if (!keepControlMap(map)) {
         std::string text = "The key map could not be saved to " +
-                           regKeyFilePath(librarySetup.registryKey.c_str()) +
+                           regKeyFilePath(controlMapKey().c_str()) +
                            ".\nIt holds until Tavik ends.";
         messageBox(true, text.c_str(), caption, BoxIcon::Error);
     }

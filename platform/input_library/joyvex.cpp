@@ -38,6 +38,7 @@ std::int32_t JV_Init(const InputConfig* config) {
     if (!librarySetup.registryKey.empty()) {
         loadControlMap(librarySetup.registryKey.c_str(), &librarySetup.current);
     }
+    librarySetup.forAllRoms = librarySetup.current;
     startIntake(librarySetup.current);
     librarySetup.running = true;
     return ok;
@@ -76,6 +77,33 @@ void JV_Destroy() {
 
 bool keepControlMap(const ControlMap& map) {
     librarySetup.current = map;
+    if (librarySetup.romKey.empty()) {
+        librarySetup.forAllRoms = map;
+    }
     applyControlMap(map);
-    return saveControlMap(librarySetup.registryKey.c_str(), map);
+    return saveControlMap(controlMapKey().c_str(), map);
+}
+
+const std::string& controlMapKey() {
+    return librarySetup.romKey.empty() ? librarySetup.registryKey : librarySetup.romKey;
+}
+
+bool useRomControlMap(const std::string& romKey) {
+    ControlMap map = librarySetup.forAllRoms;
+    // A rom's map is read over the one for all roms, as that one is over the defaults.
+    const bool own = !romKey.empty() && loadControlMap(romKey.c_str(), &map);
+    librarySetup.romKey = own ? romKey : std::string();
+    librarySetup.current = map;
+    if (librarySetup.running) {
+        applyControlMap(map);
+    }
+    return own;
+}
+
+bool keepControlMapForRom(const std::string& romKey) {
+    if (!saveControlMap(romKey.c_str(), librarySetup.current)) {
+        return false;
+    }
+    librarySetup.romKey = romKey;
+    return true;
 }

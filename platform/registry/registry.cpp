@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <glib.h>
+#include <system_error>
 
 struct RegistryKey {
     std::string filePath;
@@ -230,4 +232,16 @@ bool regSetGroup(RegistryKey* key, const char* group,
             g_key_file_set_string(file, group, name.c_str(), text.c_str());
         }
     });
+}
+
+bool regDeleteKey(const char* path) {
+    const std::string filePath = regKeyFilePath(path);
+    SettingsFileLock lock(filePath);
+    lastWriteBusy = lock.busy();
+    if (!lock.held()) {
+        return false;
+    }
+    std::error_code failed;
+    std::filesystem::remove(filePath, failed);
+    return !failed;
 }

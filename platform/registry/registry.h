@@ -63,5 +63,10 @@ bool regQueryString(RegistryKey* key, const char* group, const char* name, std::
 bool regSetGroup(RegistryKey* key, const char* group,
                  const std::vector<std::pair<std::string, std::string>>& entries);
 
+// Removes the key's file under its lock, so that no write of another process puts it back
+// half-way. A file that cannot be read goes as well: removing is what the user asked. True
+// when no file is left, also when there was none.
+bool regDeleteKey(const char* path);
+
 // The file that stands for `path`, for messages and tests.
 std::string regKeyFilePath(const char* path);

@@ -82,7 +82,35 @@ TEST(SpeedMeter, ALongGapAndEachLineStartTheCountAgain) {
 TEST(SpeedMeter, WaitingLineNamesTheProfile) {
     Machine machine;
     machine.setProfile(Profile::superChip11);
-    EXPECT_EQ(speedLineWaiting(machine), "SUPER-CHIP 1.1, measuring...");
+    EXPECT_EQ(speedLineWaiting(machine, false), "SUPER-CHIP 1.1, measuring...");
+}
+
+// A rom on settings of its own says so after its profile, in every line, until it no longer has
+// them.
+TEST(SpeedMeter, LinesSayWhenTheRomRunsOnItsOwnSettings) {
+    Machine machine;
+    machine.timing = Timing::realTime;
+    machine.setProfile(Profile::superChip11);
+    EXPECT_EQ(speedLineWaiting(machine, true), "SUPER-CHIP 1.1, own settings, measuring...");
+    SpeedMeter meter;
+    const SpeedMeter::TimePoint start{};
+    const struct {
+        bool own;
+        const char* line;
+    } cases[] = {
+        {true, "60 fps, 300 instructions/s, SUPER-CHIP 1.1, own settings, 100 % of real time"},
+        {false, "60 fps, 300 instructions/s, SUPER-CHIP 1.1, 100 % of real time"},
+    };
+    for (std::size_t second = 0; second < std::size(cases); ++second) {
+        meter.showOwnSettings(cases[second].own);
+        meter.restart(start + 1s * second);
+        std::optional<std::string> line;
+        for (int frame = 1; frame <= 60; ++frame) {
+            line = meter.count(machine, 5, 1, start + 1s * second + 1000ms * frame / 60);
+        }
+        ASSERT_TRUE(line);
+        EXPECT_EQ(*line, cases[second].line);
+    }
 }
 
 } // namespace

@@ -1,15 +1,20 @@
+#include "platform/input_library/library.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
 #include "shell/main_loop.h"
 #include "shell/menu.h"
 #include "shell/play_settings.h"
 #include "shell/program.h"
+#include "shell/rom_choices_store.h"
 #include "shell/rom_play.h"
+#include "shell/settings_store.h"
 #include "shell/state_slots.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <SDL.h>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -161,6 +166,8 @@ TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) 
     ASSERT_EQ(program.machine.profile, Profile::modernChip8);
     loadStateSlot(program.machine, loadedRomSha1(), 1, loaded);
     ASSERT_TRUE(loaded);
+    EXPECT_EQ(title(), "Tavik - Placed (SUPER-CHIP, modern, 30 per frame)")
+        << "the title names what the state plays as";
     applyPlaySettings();
     EXPECT_EQ(program.machine.profile, Profile::superChipModern);
     EXPECT_TRUE(program.machine.quirks == expected);
@@ -335,6 +342,78 @@ TEST_F(AutomaticProfileTest, TheTitleSaysWhatAutomaticChose) {
         ASSERT_TRUE(startRom(other.c_str()));
         EXPECT_EQ(title(), c.unknown);
     }
+}
+
+// A rom's own settings, kept in its file, run it over the database and the settings for all roms
+// and the title says so; another rom is left alone, the command line holds over them, and a rom
+// given back to the database runs as the database says again.
+TEST_F(AutomaticProfileTest, ARomsOwnSettingsRunItAndTheTitleSaysSo) {
+    const std::vector<std::uint8_t> bytes{0xA2, 0x00, 0x12, 0x02};
+    const Sha1Digest sha1 = sha1Of(bytes.data(), bytes.size());
+    constexpr Palette ownColors{0xFF111111, 0xFF222222, 0xFF333333, 0xFF444444};
+    ASSERT_TRUE(
+        storeRomChoices(sha1, RomChoices{.instructionsPerFrame = std::optional<std::int32_t>(9),
+                                         .profile = ProfileChoice{.profile = Profile::chip48},
+                                         .colors = ownColors}));
+    const std::string listed = writeRom(bytes, "listed.ch8");
+    const std::string other = writeRom({0x12, 0x00, 0x12, 0x02}, "other.ch8");
+
+    ASSERT_TRUE(startRom(listed.c_str()));
+    EXPECT_EQ(program.machine.profile, Profile::chip48);
+    EXPECT_EQ(program.machine.timing, Timing::realTime) << "Automatic timing, a listed rom";
+    EXPECT_EQ(instructionsPerFrame, 9);
+    EXPECT_EQ(title(), "Tavik - Spacefight 2091! (CHIP-48, 9 per frame, own settings)");
+    EXPECT_EQ(shownPalette(), ownColors);
+    EXPECT_EQ(program.playedRom, std::optional<Sha1Digest>(sha1));
+
+    ASSERT_TRUE(startRom(other.c_str()));
+    EXPECT_EQ(program.machine.profile, Profile::modernChip8);
+    EXPECT_EQ(title(), "Tavik - other.ch8");
+    EXPECT_EQ(shownPalette(), program.settings.palette());
+
+    program.playOverrides.profile = ProfileChoice{.profile = Profile::xoChip};
+    ASSERT_TRUE(startRom(listed.c_str()));
+    EXPECT_EQ(program.machine.profile, Profile::xoChip);
+    EXPECT_EQ(title(), "Tavik - Spacefight 2091! (XO-CHIP, 9 per frame, own settings)");
+    program.playOverrides = PlayOverrides{};
+
+    ASSERT_TRUE(forgetRomChoices(sha1));
+    ASSERT_TRUE(startRom(listed.c_str()));
+    EXPECT_EQ(program.machine.profile, Profile::superChip11);
+    EXPECT_EQ(title(), "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, 200 per frame)");
+    EXPECT_FALSE(program.romChoices);
+}
+
+// A key map of its own is settings of its own: the rom plays on it and the title says so; the
+// next rom plays on the map for all roms.
+TEST_F(AutomaticProfileTest, ARomsOwnKeyMapIsSettingsOfItsOwn) {
+    const std::vector<std::uint8_t> bytes{0xA2, 0x00, 0x12, 0x02};
+    const Sha1Digest sha1 = sha1Of(bytes.data(), bytes.size());
+    std::filesystem::create_directories(std::filesystem::path(romChoicesFile(sha1)).parent_path());
+    std::ofstream(romChoicesFile(sha1)) << "[Key map]\nCode 14=K;\n";
+    ASSERT_TRUE(startRom(writeRom(bytes, "listed.ch8").c_str()));
+    EXPECT_TRUE(program.romKeyMap);
+    EXPECT_FALSE(program.romChoices);
+    EXPECT_EQ(title(), "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, 200 per frame, own settings)");
+    EXPECT_EQ(controlMapKey(), romChoicesKey(sha1));
+
+    ASSERT_TRUE(startRom(writeRom({0x12, 0x00, 0x12, 0x02}, "other.ch8").c_str()));
+    EXPECT_FALSE(program.romKeyMap);
+    EXPECT_EQ(controlMapKey(), settingsKey);
+}
+
+// The rom's own profile decides the memory it is loaded into: a rom only XO-CHIP holds is
+// refused under CHIP-48 for all roms and accepted on its own XO-CHIP.
+TEST_F(AutomaticProfileTest, ARomsOwnProfileGivesItTheMemoryItNeeds) {
+    std::vector<std::uint8_t> rom(4000, 0x00);
+    rom[0] = 0x12;
+    program.playSettings.profile = ProfileChoice{.profile = Profile::chip48};
+    const std::string path = writeRom(rom, "large.ch8");
+    EXPECT_FALSE(startRom(path.c_str()));
+    ASSERT_TRUE(storeRomChoices(sha1Of(rom.data(), rom.size()),
+                                RomChoices{.profile = ProfileChoice{.profile = Profile::xoChip}}));
+    ASSERT_TRUE(startRom(path.c_str()));
+    EXPECT_EQ(program.machine.profile, Profile::xoChip);
 }
 
 } // namespace

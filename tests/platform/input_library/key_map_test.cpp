@@ -70,6 +70,42 @@ TEST_F(KeyMapTest, AKeyTakenByAnotherActionLeavesTheOne) {
     EXPECT_EQ(map.bindings[bindingNamed(map, "Key 5")].key, SDL_SCANCODE_UP);
 }
 
+// A rom's own map drives the keys while the rom plays and takes the key configuration screen's
+// changes, the map for all roms staying as it is; a rom without a readable map of its own plays
+// on the map for all roms, and so does the next rom.
+TEST_F(KeyMapTest, ARomsOwnMapDrivesItsKeysAndKeepsItsChanges) {
+    const std::string romKey = "Software\\Brannick\\roms\\0123";
+    const std::string romFile = configHome + "/Brannick/roms/0123.conf";
+    const std::size_t key5 = bindingNamed(librarySetup.current, "Key 5");
+    EXPECT_FALSE(useRomControlMap(romKey)) << "no map of its own yet";
+    EXPECT_EQ(controlMapKey(), tavikKey);
+    ASSERT_TRUE(keepControlMapForRom(romKey));
+    EXPECT_EQ(controlMapKey(), romKey);
+
+    ControlMap map = librarySetup.current;
+    assignKey(&map, key5, SDL_SCANCODE_K);
+    ASSERT_TRUE(keepControlMap(map));
+    tapKey(SDL_SCANCODE_K);
+    EXPECT_EQ(pollAction(), 5);
+    EXPECT_FALSE(std::filesystem::exists(settingsFile())) << "the map for all roms is unchanged";
+
+    EXPECT_FALSE(useRomControlMap(""));
+    tapKey(SDL_SCANCODE_K);
+    EXPECT_EQ(pollAction(), actionNone) << "another rom plays on the map for all roms";
+    tapKey(SDL_SCANCODE_W);
+    EXPECT_EQ(pollAction(), 5);
+
+    EXPECT_TRUE(useRomControlMap(romKey));
+    tapKey(SDL_SCANCODE_K);
+    EXPECT_EQ(pollAction(), 5) << "the rom's map again, read from its file";
+
+    std::ofstream(romFile) << "[Key map]\nCode 9=K;\nCode 14=No such key;\n";
+    EXPECT_FALSE(useRomControlMap(romKey)) << "a damaged map of its own is none";
+    EXPECT_EQ(controlMapKey(), tavikKey);
+    tapKey(SDL_SCANCODE_W);
+    EXPECT_EQ(pollAction(), 5);
+}
+
 // A damaged map is ignored whole, even where some of its entries could be read: the keys
 // then are the action map's own.
 TEST_F(KeyMapTest, AStoredMapThatCannotBeReadLeavesTheDefaults) {

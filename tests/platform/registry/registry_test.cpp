@@ -12,6 +12,7 @@
 #include <pwd.h>
 #include <random>
 #include <set>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
@@ -69,6 +70,40 @@ TEST_F(RegistryTest, MissingKeyIsCreatedWithItsDirectoryOnlyOnRequest) {
     EXPECT_TRUE(regQueryDword(key, "Register delay", &value));
     EXPECT_EQ(value, 33u);
     regCloseKey(key);
+}
+
+// Removing a key takes its whole file, readable or not, and nothing else: a missing one is no
+// failure, and a link stays a link to nothing removed. A lock held elsewhere fails the removal.
+TEST_F(RegistryTest, DeletedKeyTakesItsFileAndNothingElse) {
+    const std::string text = "[Values]\nRegister delay=3\n[Key map]\nUp=W\n";
+    const std::string unreadable = "[Values\n\xff";
+    for (const std::string& contents : {text, unreadable}) {
+        writeFile(settingsFile(), contents);
+        writeFile(root + "/Brannick/Other.conf", text);
+        EXPECT_TRUE(regDeleteKey(keyPath));
+        EXPECT_FALSE(std::filesystem::exists(settingsFile()));
+        EXPECT_FALSE(std::filesystem::exists(settingsFile() + ".lock"));
+        EXPECT_EQ(readFile(root + "/Brannick/Other.conf"), text);
+        EXPECT_EQ(regOpenKey(keyPath), nullptr);
+    }
+    EXPECT_TRUE(regDeleteKey(keyPath)) << "nothing to remove";
+
+    writeFile(settingsFile(), text);
+    const pid_t holder = startChild([this] {
+        const int fd = open((settingsFile() + ".lock").c_str(), O_RDONLY | O_CREAT, 0600);
+        flock(fd, LOCK_EX);
+        writeFile(root + "/held", "");
+        pause(); // until the test ends it
+        return 0;
+    });
+    while (!std::filesystem::exists(root + "/held")) {
+        std::this_thread::yield();
+    }
+    EXPECT_FALSE(regDeleteKey(keyPath));
+    EXPECT_TRUE(regLastWriteBusy());
+    EXPECT_EQ(readFile(settingsFile()), text);
+    kill(holder, SIGKILL);
+    waitChild(holder);
 }
 
 TEST_F(RegistryTest, DwordTextsThatDoNotFitAreFailedReads) {

@@ -503,11 +503,11 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
         EXPECT_EQ(found, 1) << "control " << id;
         return kind;
     };
-    for (int button :
-         {idOk, idCancel, idChangeColor, idChangeBackground, idChangePlane2, idChangeBothPlanes}) {
+    for (int button : {idOk, idCancel, idChangeColor, idChangeBackground, idChangePlane2,
+                       idChangeBothPlanes, idUseDatabaseSettings}) {
         EXPECT_EQ(kindOf(button), ControlKind::PushButton);
     }
-    for (int combo : {idTiming, idProfile, idFallbackProfile, idReduceFlicker}) {
+    for (int combo : {idTiming, idProfile, idFallbackProfile, idReduceFlicker, idScope}) {
         EXPECT_EQ(kindOf(combo), ControlKind::ComboBox);
     }
     EXPECT_EQ(kindOf(idInstructionsValue), ControlKind::SpinBox);
@@ -526,12 +526,12 @@ TEST(OptionsTemplate, EveryControlTheProcedureAddressesExistsWithItsKindAndFits)
         EXPECT_LE(c.x + c.width, layout.width) << "control " << i;
         EXPECT_LE(c.y + c.height, layout.height) << "control " << i;
     }
-    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 439 pixels: two lines
-    // for the palette above the lists; the volume, three check boxes, Reduce flicker's list and
-    // the buzzer's check box below them.
+    // Windows' own dialog font, 6 x 13 pixels, makes the dialog 258 x 504 pixels: two lines
+    // for the palette above the lists; the volume, three check boxes, Reduce flicker's list,
+    // the buzzer's check box, the scope's list and the database's button below them.
     constexpr DialogBaseUnits shellDlg8{6, 13};
     EXPECT_EQ(dialogUnitsToPixelsX(layout.width, shellDlg8), 258);
-    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 439);
+    EXPECT_EQ(dialogUnitsToPixelsY(layout.height, shellDlg8), 504);
 }
 
 } // namespace

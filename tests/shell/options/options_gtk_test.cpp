@@ -327,6 +327,23 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
             EXPECT_EQ(buzzer.x, 12);
             EXPECT_GE(buzzer.y, lowest);
             lowest = buzzer.y + buzzer.height;
+            // The scope's list beside its label under them, and the database's button on its
+            // own line under both, as wide as the line.
+            GtkWidget* scopeLabel = labelReading(dialog, "Settings for:");
+            ASSERT_NE(scopeLabel, nullptr);
+            const GdkRectangle scopeCaption = placeIn(dialog, scopeLabel);
+            const GdkRectangle scope = placeIn(dialog, control(dialog, idScope));
+            EXPECT_EQ(scopeCaption.x, 12);
+            EXPECT_EQ(scope.x - (scopeCaption.x + scopeCaption.width), 6);
+            EXPECT_GT(scope.y + scope.height, scopeCaption.y) << "on one line";
+            EXPECT_LT(scope.y, scopeCaption.y + scopeCaption.height) << "on one line";
+            EXPECT_GE(std::min(scope.y, scopeCaption.y), lowest);
+            lowest = std::max(scope.y + scope.height, scopeCaption.y + scopeCaption.height);
+            const GdkRectangle database = placeIn(dialog, control(dialog, idUseDatabaseSettings));
+            EXPECT_EQ(database.x, 12);
+            EXPECT_EQ(width - (database.x + database.width), 12);
+            EXPECT_GE(database.y, lowest + 6);
+            lowest = database.y + database.height;
             // The check box stands 6 pixels right of the number, on its line, 12 from the edge.
             const GdkRectangle number = placeIn(dialog, control(dialog, idInstructionsValue));
             const GdkRectangle automatic =
