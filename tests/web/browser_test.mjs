@@ -71,26 +71,38 @@ async function runFrames(rom, frames) {
   }, frames);
 }
 
-// The canvas read back: each cell's centre, its colour's index in the palette, rows of digits.
-async function canvasCells() {
-  return page.evaluate(() => {
-    const canvas = document.querySelector("#display");
-    const { cell, left, top, columns, rows } = canvas.dataset;
-    const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+// The display as the page shows it, read from a screenshot of the canvas as the browser scaled
+// it: each cell's centre, its colour's index in the palette, rows of digits. A cell that is not
+// a whole number of pixels wide, or a picture that is not one colour a cell, reads as "?".
+async function canvasCells(on = page) {
+  const box = await (await on.$("#display")).boundingBox();
+  const shot = await on.screenshot({ encoding: "base64", clip: box });
+  return on.evaluate(async (png) => {
+    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const g = canvas.getContext("2d");
+    g.drawImage(image, 0, 0);
+    const pixels = g.getImageData(0, 0, image.width, image.height).data;
+    const { columns, rows } = document.querySelector("#display").dataset;
+    const cell = image.width / Number(columns);
+    if (!Number.isInteger(cell) || image.height !== cell * Number(rows)) return ["?"];
     const palette = [0, 1, 2, 3].map((i) => document.querySelector(`#colour-${i}`).value);
-    const hex = (at) => "#" + [0, 1, 2].map((c) => pixels[at + c].toString(16).padStart(2, "0")).join("");
+    const hex = (x, y) => "#" + [0, 1, 2].map((c) =>
+      pixels[4 * (y * image.width + x) + c].toString(16).padStart(2, "0")).join("");
     const lines = [];
     for (let y = 0; y < Number(rows); ++y) {
       let line = "";
       for (let x = 0; x < Number(columns); ++x) {
-        const px = Number(left) + x * Number(cell) + Math.floor(Number(cell) / 2);
-        const py = Number(top) + y * Number(cell) + Math.floor(Number(cell) / 2);
-        line += String(palette.indexOf(hex(4 * (py * canvas.width + px))));
+        const colour = hex(x * cell + Math.floor(cell / 2), y * cell + Math.floor(cell / 2));
+        // The cell's corners too: a smoothed scale blends them into the neighbours.
+        const whole = [[0, 0], [cell - 1, 0], [0, cell - 1], [cell - 1, cell - 1]].every(
+          ([dx, dy]) => hex(x * cell + dx, y * cell + dy) === colour);
+        line += whole ? String(palette.indexOf(colour)) : "?";
       }
       lines.push(line);
     }
     return lines;
-  });
+  }, shot);
 }
 
 async function setSetting(id, value) {
@@ -137,6 +149,41 @@ try {
           `${c.profile}: the canvas after ${c.frames} frames is tavik-headless's`,
           `page:\n${shown.join("\n")}\nheadless:\n${expected.join("\n")}`);
   }
+
+  // The canvas is drawn only when the cells or their colours changed: a rom that draws one
+  // digit and then waits draws once, one that draws every frame draws every frame.
+  await page.evaluate(() => {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    window.testDraws = 0;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      ++window.testDraws;
+      return put.apply(this, args);
+    };
+  });
+  const draws = async (steps) => page.evaluate((count) => {
+    const before = window.testDraws;
+    for (let i = 0; i < count; ++i) document.querySelector("#step").click();
+    return window.testDraws - before;
+  }, steps);
+  await setSetting("profile", "chip8");
+  await setSetting("ipf", "15");
+  await runFrames(writeRom("still.ch8", [0x60, 0x00, 0xf0, 0x29, 0xd0, 0x05, 0x12, 0x06]), 0);
+  const stillFirst = await draws(1);
+  const stillLater = await draws(20);
+  await runFrames(writeRom("moving.ch8", digits), 0);
+  const moving = await draws(10);
+  const recoloured = await page.evaluate(() => {
+    const before = window.testDraws;
+    const colour = document.querySelector("#colour-1");
+    colour.value = "#00ffff";
+    colour.dispatchEvent(new Event("change"));
+    return window.testDraws - before;
+  });
+  await setSetting("colour-1", "#ff0000");
+  check(stillFirst === 1 && stillLater === 0 && moving === 10 && recoloured === 1,
+        "the canvas is drawn when the cells or the colours change, and only then",
+        `still: ${stillFirst} then ${stillLater}; moving: ${moving} in 10 frames; ` +
+        `recoloured: ${recoloured}`);
 
   // A state saved, the machine run on, the page reloaded and the state loaded: the canvas is
   // the saved one's again; a restart (of the rom the slot keeps) and as many frames give it too.

@@ -180,9 +180,11 @@ class Page {
     this.canvas = $("display");
     this.context2d = this.canvas.getContext("2d");
     this.image = null;
+    this.pixels = null; // the image's pixels, one 32-bit word each
+    this.shown = null; // the cells the canvas holds, or null when it must be drawn
     this.buildControls();
     this.applySettings();
-    new ResizeObserver(() => this.draw()).observe($("screen"));
+    new ResizeObserver(() => this.layout()).observe($("screen"));
     requestAnimationFrame((time) => this.tick(time));
   }
 
@@ -263,7 +265,13 @@ class Page {
     s.colours.forEach((colour, i) => { $(`colour-${i}`).value = colour; });
     $("volume").value = s.volume;
     this.sound.setVolume(s.volume);
-    this.palette = s.colours.map((c) => [1, 3, 5].map((at) => parseInt(c.slice(at, at + 2), 16)));
+    // Each colour as an image's pixel word: red in the lowest byte, as ImageData lays it out on
+    // the little-endian machines browsers run on.
+    this.palette = s.colours.map((c) => {
+      const [red, green, blue] = [1, 3, 5].map((at) => parseInt(c.slice(at, at + 2), 16));
+      return (0xff000000 | blue << 16 | green << 8 | red) >>> 0;
+    });
+    this.shown = null;
     this.core.setRealTime(s.timing === "realtime");
     const picked = this.pick();
     if (this.rom && picked.profile !== this.rom.profile) this.restart();
@@ -417,41 +425,42 @@ class Page {
     this.showStatus();
   }
 
-  // Draws the cells as whole squares of device pixels, centred, so that they stay crisp.
+  // Puts the cells into the canvas, one pixel each, when they or their colours changed; the
+  // browser scales the canvas (pixelated) to the size that layout() gives it.
   draw() {
-    const scale = window.devicePixelRatio || 1;
-    const box = this.canvas.getBoundingClientRect();
-    const width = Math.max(1, Math.round(box.width * scale));
-    const height = Math.max(1, Math.round(box.height * scale));
-    if (this.canvas.width !== width || this.canvas.height !== height) {
-      this.canvas.width = width;
-      this.canvas.height = height;
-    }
     const view = this.core.view();
-    const cell = Math.max(1, Math.floor(Math.min(width / view.width, height / view.height)));
-    const left = Math.floor((width - cell * view.width) / 2);
-    const top = Math.floor((height - cell * view.height) / 2);
-    if (this.image?.width !== view.width || this.image?.height !== view.height) {
+    if (this.canvas.width !== view.width || this.canvas.height !== view.height) {
+      this.canvas.width = view.width;
+      this.canvas.height = view.height;
       this.image = new ImageData(view.width, view.height);
+      this.pixels = new Uint32Array(this.image.data.buffer);
+      this.shown = null;
+      Object.assign(this.canvas.dataset, { columns: view.width, rows: view.height });
+      this.layout();
     }
-    const pixels = this.image.data;
-    for (let i = 0; i < view.cells.length; ++i) {
-      const colour = this.palette[view.cells[i] & 3];
-      pixels[4 * i] = colour[0];
-      pixels[4 * i + 1] = colour[1];
-      pixels[4 * i + 2] = colour[2];
-      pixels[4 * i + 3] = 255;
-    }
-    const g = this.context2d;
-    g.fillStyle = "#000";
-    g.fillRect(0, 0, width, height);
-    this.bitmap ??= new OffscreenCanvas(1, 1);
-    this.bitmap.width = view.width;
-    this.bitmap.height = view.height;
-    this.bitmap.getContext("2d").putImageData(this.image, 0, 0);
-    g.imageSmoothingEnabled = false;
-    g.drawImage(this.bitmap, left, top, cell * view.width, cell * view.height);
-    Object.assign(this.canvas.dataset, { cell, left, top, columns: view.width, rows: view.height });
+    if (this.shown !== null && this.shown.every((cell, i) => cell === view.cells[i])) return;
+    const words = this.palette;
+    for (let i = 0; i < view.cells.length; ++i) this.pixels[i] = words[view.cells[i] & 3];
+    this.context2d.putImageData(this.image, 0, 0);
+    this.shown = view.cells.slice();
+  }
+
+  // Sizes the canvas to whole squares of device pixels a cell, the largest that fit, centred, so
+  // that the cells stay crisp.
+  layout() {
+    const scale = window.devicePixelRatio || 1;
+    const screen = $("screen");
+    const width = Math.round(screen.clientWidth * scale);
+    const height = Math.round(screen.clientHeight * scale);
+    const cell = Math.max(1, Math.floor(Math.min(width / this.canvas.width,
+                                                 height / this.canvas.height)));
+    const left = Math.floor((width - cell * this.canvas.width) / 2);
+    const top = Math.floor((height - cell * this.canvas.height) / 2);
+    Object.assign(this.canvas.style, {
+      left: `${left / scale}px`, top: `${top / scale}px`,
+      width: `${cell * this.canvas.width / scale}px`, height: `${cell * this.canvas.height / scale}px`,
+    });
+    this.canvas.dataset.cell = cell;
   }
 }
 
