@@ -54,16 +54,21 @@ page.on("console", (message) => {
 });
 page.on("pageerror", (error) => consoleErrors.push(String(error)));
 
+// Picks `file` in the file chooser that the page's Open rom button opens.
+async function pickFile(on, file) {
+  const [chooser] = await Promise.all([on.waitForFileChooser(), on.click("#open")]);
+  await chooser.accept([file]);
+}
+
 async function openPage(query = "") {
   await page.goto(`${origin}/${query}`);
   await page.waitForFunction(() => document.documentElement.dataset.ready === "yes");
 }
 
-// Opens `rom` through the file input while paused, then steps `frames` frames.
+// Opens `rom` through Open rom's file chooser while paused, then steps `frames` frames.
 async function runFrames(rom, frames) {
   if ((await page.$eval("#pause", (b) => b.textContent)) === "Pause") await page.click("#pause");
-  const input = await page.$("#rom-file");
-  await input.uploadFile(rom);
+  await pickFile(page, rom);
   await page.waitForFunction((name) => document.querySelector("#rom-name").textContent === name,
                              {}, path.basename(rom));
   await page.evaluate((count) => {
@@ -297,6 +302,38 @@ try {
   await page.waitForFunction(() => document.documentElement.dataset.ready === "yes");
   check(await page.evaluate(() => !document.querySelector("#message").hidden),
         "?rom= of another site is refused");
+
+  // Open rom is a button: Tab reaches it first, and Enter opens the file chooser.
+  await openPage();
+  await page.keyboard.press("Tab");
+  const focused = await page.evaluate(() => `${document.activeElement.tagName} ${document.activeElement.textContent}`);
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }),
+                                       page.keyboard.press("Enter")]);
+  await chooser.accept([path.join(scratch, "chip48.ch8")]);
+  await page.waitForFunction(() => document.querySelector("#rom-name").textContent === "chip48.ch8");
+  check(focused === "BUTTON Open rom", "Tab reaches Open rom, a button, and Enter opens a rom", focused);
+
+  // The same file picked again is read again: a rebuilt rom reloads, and Restart runs its new
+  // bytes.
+  await setSetting("profile", "chip48");
+  await setSetting("ipf", "7");
+  const rebuilt = writeRom("rebuilt.ch8", digits);
+  await runFrames(rebuilt, 23);
+  const firstBuild = await canvasCells();
+  writeRom("rebuilt.ch8", [0x60, 0x08, 0xf0, 0x29, 0x61, 0x03, 0xd1, 0x15, 0x12, 0x08]);
+  await pickFile(page, rebuilt);
+  await page.waitForFunction(() => /^frame 0\b/.test(document.querySelector("#status").textContent));
+  await page.evaluate(() => { for (let i = 0; i < 5; ++i) document.querySelector("#step").click(); });
+  const secondBuild = await canvasCells();
+  await page.click("#restart");
+  await page.evaluate(() => { for (let i = 0; i < 5; ++i) document.querySelector("#step").click(); });
+  const restartedBuild = await canvasCells();
+  const expectedBuild = headlessCells(rebuilt, "chip48", 7, 5);
+  check(JSON.stringify(secondBuild) !== JSON.stringify(firstBuild) &&
+        JSON.stringify(secondBuild) === JSON.stringify(expectedBuild) &&
+        JSON.stringify(restartedBuild) === JSON.stringify(expectedBuild),
+        "the same file picked again runs its new bytes, and so does Restart",
+        `page:\n${secondBuild.join("\n")}\nafter Restart:\n${restartedBuild.join("\n")}`);
 
   // The pacer under animation frames of a display's rates, each timestamp given by the test:
   // ten seconds make 600 frames whatever the rate.

@@ -215,8 +215,15 @@ class Page {
     window.addEventListener("keydown", (event) => this.key(event, true));
     window.addEventListener("keyup", (event) => this.key(event, false));
     window.addEventListener("blur", () => { this.keyboardKeys = 0; this.updateKeypad(); });
+    // The input is emptied each time, so that the same file picked again (rebuilt, say) is read
+    // again.
+    $("open").addEventListener("click", () => {
+      $("rom-file").value = "";
+      $("rom-file").click();
+    });
     $("rom-file").addEventListener("change", async (event) => {
       const file = event.target.files[0];
+      event.target.value = "";
       if (file) this.open(new Uint8Array(await file.arrayBuffer()), file.name);
     });
     const screen = $("screen");
