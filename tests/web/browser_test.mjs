@@ -335,6 +335,19 @@ try {
         "the same file picked again runs its new bytes, and so does Restart",
         `page:\n${secondBuild.join("\n")}\nafter Restart:\n${restartedBuild.join("\n")}`);
 
+  // Feedback stays readable while the game plays on: "State saved" outlives a second of frames,
+  // then goes.
+  await runFrames(writeRom("playing.ch8", digits), 0);
+  await page.click("#pause");
+  await page.click("#save");
+  const savedAt = await page.evaluate(() => Number(/frame (\d+)/.exec(document.querySelector("#status").textContent)[1]));
+  await page.waitForFunction((from) => Number(/frame (\d+)/.exec(document.querySelector("#status").textContent)[1]) >= from + 60,
+                             {}, savedAt);
+  const feedbackLater = await page.$eval("#feedback", (feedback) => (feedback.hidden ? "" : feedback.textContent));
+  await page.waitForFunction(() => document.querySelector("#feedback").hidden, { timeout: 15000 });
+  check(feedbackLater === "State saved", "feedback stays readable through a second of frames, then goes",
+        feedbackLater);
+
   // The pacer under animation frames of a display's rates, each timestamp given by the test:
   // ten seconds make 600 frames whatever the rate.
   const paced = await browser.newPage();

@@ -10,6 +10,8 @@ const frameSlack = 1;
 const maxFramesAtOnce = 4;
 const settingsKey = "tavik.settings";
 const stateKey = "tavik.state";
+// How long a line of feedback stays: time to read it, by its length.
+const feedbackMs = (text) => 2000 + 60 * text.length;
 
 // The desktop's default keypad map, by key position.
 const keyCodes = {
@@ -182,6 +184,7 @@ class Page {
     this.image = null;
     this.pixels = null; // the image's pixels, one 32-bit word each
     this.shown = null; // the cells the canvas holds, or null when it must be drawn
+    this.feedbackTimer = 0;
     this.buildControls();
     this.applySettings();
     new ResizeObserver(() => this.layout()).observe($("screen"));
@@ -365,13 +368,27 @@ class Page {
     $("message-text").textContent = text ?? "";
   }
 
+  // A line of feedback beside the frame counter, kept long enough to read.
+  showFeedback(text) {
+    const feedback = $("feedback");
+    feedback.textContent = text;
+    feedback.hidden = false;
+    clearTimeout(this.feedbackTimer);
+    this.feedbackTimer = setTimeout(() => { feedback.hidden = true; }, feedbackMs(text));
+  }
+
   // The slot keeps the rom beside the state, so that a restart after a load has it.
   saveState() {
     if (!this.rom) return;
     const slot = { name: this.rom.name, rom: toBase64(this.rom.bytes),
                    state: toBase64(this.core.saveState()) };
-    localStorage.setItem(stateKey, JSON.stringify(slot));
-    $("status").textContent = "state saved";
+    try {
+      localStorage.setItem(stateKey, JSON.stringify(slot));
+    } catch (error) {
+      this.showFeedback(`The state cannot be saved: ${error.message}`);
+      return;
+    }
+    this.showFeedback("State saved");
   }
 
   loadState() {
@@ -381,12 +398,12 @@ class Page {
       slot = { name: String(stored.name), rom: fromBase64(stored.rom),
                state: fromBase64(stored.state) };
     } catch {
-      $("status").textContent = "no saved state";
+      this.showFeedback("No saved state");
       return;
     }
     const refusal = this.core.loadState(slot.state);
     if (refusal !== null) {
-      $("status").textContent = `the saved state cannot be loaded: ${refusal}`;
+      this.showFeedback(`The saved state cannot be loaded: ${refusal}`);
       return;
     }
     const bytes = slot.rom;
@@ -399,6 +416,7 @@ class Page {
     $("hint").hidden = true;
     this.showMessage(null);
     this.draw();
+    this.showFeedback("State loaded");
   }
 
   // The pacer: the frames owed by the clock, 60 a second whatever the display's rate.
