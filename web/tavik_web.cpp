@@ -41,6 +41,18 @@ bool knownProfile(int profile) {
     return profile >= 0 && profile < static_cast<int>(std::size(profiles));
 }
 
+// What refuses `size` bytes of rom before they reach `machine`: nothing, or no bytes at all,
+// or more than any machine holds.
+const char* refusalOfSize(const Machine& machine, std::uint32_t size) {
+    if (size == 0) {
+        return emptyRomText;
+    }
+    if (size > Machine::maxRomSize) {
+        return romTooLarge(machine.memoryLimit).refusal;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TAVIK_EXPORT(tavik_create) WebMachine* tavikCreate() {
@@ -98,16 +110,35 @@ void tavikSetInstructionsPerFrame(WebMachine* web, int count) {
 // refusal's text, or null when the rom runs; a refused rom leaves the machine as it was.
 TAVIK_EXPORT(tavik_load_rom)
 const char* tavikLoadRom(WebMachine* web, std::uint32_t size, std::uint32_t seed) {
-    if (size == 0) {
-        return emptyRomText;
-    }
-    if (size > Machine::maxRomSize) {
-        return romTooLarge(web->machine.memoryLimit).refusal;
+    if (const char* refusal = refusalOfSize(web->machine, size)) {
+        return refusal;
     }
     web->rom.size = size;
     std::memcpy(web->rom.bytes, web->romBytes, size);
     web->host.message.clear();
     return web->machine.replaceRom(web->rom, seed).refusal;
+}
+
+// The refusal that loading the `size` bytes in the rom buffer as profile `profile` would meet
+// (with `automatic`, as the database has the rom run), or null when it would run. It is asked
+// of a machine of its own, so that the game running goes on untouched by a file refused.
+TAVIK_EXPORT(tavik_rom_refusal)
+const char* tavikRomRefusal(WebMachine* web, std::uint32_t size, int profile, int automatic) {
+    static WebHost trialHost;
+    static Machine trial{trialHost};
+    static RomImage image;
+    const Profile chosen = knownProfile(profile) ? static_cast<Profile>(profile) : defaultProfile;
+    const std::optional<RomInfo> info =
+        lookupRom(web->romBytes, std::min<std::uint32_t>(size, Machine::maxRomSize + 1));
+    const RomRunSettings own = romRunSettings(automatic != 0 && info ? &*info : nullptr, chosen);
+    trial.setProfile(chosen, own.quirks);
+    trial.romAddress = own.romAddress;
+    if (const char* refusal = refusalOfSize(trial, size)) {
+        return refusal;
+    }
+    image.size = size;
+    std::memcpy(image.bytes, web->romBytes, size);
+    return trial.replaceRom(image, 0).refusal;
 }
 
 // Looks up the rom in the buffer in the bundled database; 1 when it lists it.

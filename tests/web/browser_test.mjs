@@ -5,10 +5,12 @@ import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
+import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 import { serveFolder } from "./serve_folder.mjs";
 
 const [webFolder, headless] = process.argv.slice(2);
+const sourceRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const scratch = mkdtempSync(path.join(tmpdir(), "tavik-browser-"));
 let failures = 0;
 
@@ -65,10 +67,20 @@ async function openPage(query = "") {
   await page.waitForFunction(() => document.documentElement.dataset.ready === "yes");
 }
 
-// Opens `rom` through Open rom's file chooser while paused, then steps `frames` frames.
-async function runFrames(rom, frames) {
+// Opens `rom` through Open rom's file chooser while paused, then steps `frames` frames. A rom
+// `refused` is waited for by its refusal instead of its name: in the feedback beside a game
+// that runs ("feedback"), or in the fault box where none does ("box").
+async function runFrames(rom, frames, { refused = null } = {}) {
   if ((await page.$eval("#pause", (b) => b.textContent)) === "Pause") await page.click("#pause");
   await pickFile(page, rom);
+  if (refused !== null) {
+    await page.waitForFunction((name, where) => where === "box"
+      ? !document.querySelector("#message").hidden
+      : !document.querySelector("#feedback").hidden &&
+        document.querySelector("#feedback").textContent.startsWith(`${name}:`),
+    {}, path.basename(rom), refused);
+    return;
+  }
   await page.waitForFunction((name) => document.querySelector("#rom-name").textContent === name,
                              {}, path.basename(rom));
   await page.evaluate((count) => {
@@ -272,23 +284,33 @@ try {
         "settings survive a reload", kept.join(", "));
   await setSetting("timing", "realtime");
 
-  // A faulty rom shows the desktop's text: a halt in the run, a refusal at the load. The
-  // halting text is tavik-headless's, without the line that tells how to leave the program.
+  // A faulty rom shows the desktop's text: a halt in the run in the fault box, a refusal at the
+  // load in the fault box when no game runs and as feedback while one does. The halting text is
+  // tavik-headless's, without the line that tells how to leave the program.
   const faults = [
-    { name: "return.ch8", bytes: [0x60, 0x01, 0x00, 0xee] },
-    { name: "refused.ch8", bytes: [0x2a, 0x2a, 0x00, 0xe0] },
-    { name: "empty.ch8", bytes: [] },
+    { name: "return.ch8", bytes: [0x60, 0x01, 0x00, 0xee], fresh: false },
+    { name: "refused.ch8", bytes: [0x2a, 0x2a, 0x00, 0xe0], fresh: false },
+    { name: "empty.ch8", bytes: [], fresh: false },
+    { name: "refused.ch8", bytes: [0x2a, 0x2a, 0x00, 0xe0], fresh: true },
+    { name: "empty.ch8", bytes: [], fresh: true },
   ];
   for (const fault of faults) {
     const rom = writeRom(fault.name, fault.bytes);
     const run = spawnSync(headless, ["--realtime", "--ipf", "10", rom], { encoding: "utf8" });
     const expected = (run.stdout + run.stderr).trim();
+    if (fault.fresh) await openPage();
     await setSetting("profile", "chip48");
-    await runFrames(rom, 2);
-    const shown = await page.evaluate(() => document.querySelector("#message").hidden ? ""
-      : document.querySelector("#message-text").textContent);
+    const refused = fault.bytes.length === 0 || fault.bytes[0] === 0x2a;
+    await runFrames(rom, 2, { refused: !refused ? null : fault.fresh ? "box" : "feedback" });
+    const shown = await page.evaluate(() => {
+      const feedback = document.querySelector("#feedback");
+      if (!feedback.hidden) return feedback.textContent.replace(/^[^:]*: /, "");
+      return document.querySelector("#message").hidden ? ""
+        : document.querySelector("#message-text").textContent;
+    });
     check(shown !== "" && expected.includes(shown.trim()),
-          `${fault.name}: the page shows the desktop's text`, `page: ${shown}\nheadless: ${expected}`);
+          `${fault.name}${fault.fresh ? " on a fresh page" : ""}: the page shows the desktop's text`,
+          `page: ${shown}\nheadless: ${expected}`);
   }
 
   // ?rom= opens a rom of the same site; a title with markup stays text.
@@ -334,6 +356,38 @@ try {
         JSON.stringify(restartedBuild) === JSON.stringify(expectedBuild),
         "the same file picked again runs its new bytes, and so does Restart",
         `page:\n${secondBuild.join("\n")}\nafter Restart:\n${restartedBuild.join("\n")}`);
+
+  // A refused file leaves the game that runs as it was: its name, title and picture, the
+  // frames to come, and Restart; also where the refused file would pick another profile (under
+  // Automatic the XO-CHIP demo runs as XO-CHIP, an unknown file as Tavik's machine).
+  const refusals = [
+    { rom: writeRom("kept.ch8", digits), profile: "chip48", ipf: "7" },
+    { rom: path.join(sourceRoot, "roms", "tavik-xo-demo.ch8"), profile: "auto", ipf: "0" },
+  ];
+  for (const c of refusals) {
+    await setSetting("profile", c.profile);
+    await setSetting("ipf", c.ipf);
+    await runFrames(c.rom, 10);
+    const keptTitle = await page.evaluate(() => [document.title, document.querySelector("#rom-name").textContent,
+                                                 document.querySelector("#rom-title").textContent]);
+    // Named after the case, so that the wait is for this refusal's feedback.
+    const refused = writeRom(`not-a-rom-${refusals.indexOf(c)}.png`, [0x2a, 0x2a, 0x50, 0x4e, 0x47]);
+    await runFrames(refused, 0, { refused: "feedback" });
+    const refusedTitle = await page.evaluate(() => [document.title, document.querySelector("#rom-name").textContent,
+                                                    document.querySelector("#rom-title").textContent,
+                                                    document.querySelector("#message").hidden]);
+    await page.evaluate(() => { for (let i = 0; i < 13; ++i) document.querySelector("#step").click(); });
+    const goneOn = await canvasCells();
+    await page.click("#restart");
+    await page.evaluate(() => { for (let i = 0; i < 23; ++i) document.querySelector("#step").click(); });
+    const restarted = await canvasCells();
+    check(JSON.stringify(refusedTitle) === JSON.stringify([...keptTitle, true]) &&
+          restarted.some((row) => /[1-3]/.test(row)) && JSON.stringify(goneOn) === JSON.stringify(restarted),
+          `${path.basename(c.rom)}: a refused file leaves the running game, its title and its Restart as they were`,
+          `${refusedTitle.join(", ")}\npage:\n${goneOn.join("\n")}\nafter Restart:\n${restarted.join("\n")}`);
+  }
+  await setSetting("profile", "chip48");
+  await setSetting("ipf", "7");
 
   // Feedback stays readable while the game plays on: "State saved" outlives a second of frames,
   // then goes.

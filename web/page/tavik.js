@@ -109,6 +109,11 @@ class Core {
              profile: this.x.tavik_info_profile(m), tickrate: this.x.tavik_info_tickrate(m) };
   }
   load(size, seed) { return this.text(this.x.tavik_load_rom(this.machine, size, seed >>> 0)); }
+  // What loading the rom in the buffer as `profile` would be refused with, or null; the running
+  // machine is left alone.
+  refusal(size, profile, automatic) {
+    return this.text(this.x.tavik_rom_refusal(this.machine, size, profile, automatic ? 1 : 0));
+  }
   // With `automatic`, the rom also gets what the database says of it for that profile.
   setProfile(profile, automatic) { this.x.tavik_set_profile(this.machine, profile, automatic ? 1 : 0); }
   restoreRomSettings(automatic) { this.x.tavik_restore_rom_settings(this.machine, automatic ? 1 : 0); }
@@ -243,8 +248,8 @@ class Page {
     });
     $("pause").addEventListener("click", () => this.setPaused(!this.paused));
     $("step").addEventListener("click", () => { if (this.paused && this.rom) this.runFrames(1); });
-    $("restart").addEventListener("click", () => this.restart());
-    $("message-restart").addEventListener("click", () => this.restart());
+    $("restart").addEventListener("click", () => this.restartOrTell());
+    $("message-restart").addEventListener("click", () => this.restartOrTell());
     $("save").addEventListener("click", () => this.saveState());
     $("load").addEventListener("click", () => this.loadState());
     const changed = () => {
@@ -284,7 +289,7 @@ class Page {
     this.shown = null;
     this.core.setRealTime(s.timing === "realtime");
     const picked = this.pick();
-    if (this.rom && picked.profile !== this.rom.profile) this.restart();
+    if (this.rom && picked.profile !== this.rom.profile) this.restartOrTell();
     else this.core.setInstructionsPerFrame(picked.ipf);
     this.draw();
   }
@@ -321,35 +326,54 @@ class Page {
 
   updateKeypad() { this.core.setKeypad(this.keyboardKeys | this.touchKeys); }
 
+  // Opens a rom; one that is refused leaves the game that runs as it was, and says why.
   open(bytes, name) {
+    const running = this.rom;
     const size = this.core.putRom(bytes);
-    const info = this.core.lookup(size);
-    this.rom = { bytes, name, info, profile: -1 };
-    $("rom-name").textContent = name;
-    $("rom-title").textContent = info ? info.title : "";
-    document.title = `${name} - Tavik`;
-    this.restart();
-  }
-
-  restart() {
-    if (!this.rom) return;
-    const picked = this.pick();
-    const size = this.core.putRom(this.rom.bytes);
-    this.core.setProfile(picked.profile, this.settings.profile === "auto");
-    this.core.setInstructionsPerFrame(picked.ipf);
-    this.rom.profile = picked.profile;
-    const refusal = this.core.load(size, Math.floor(Date.now() / 1000));
-    this.frames = 0;
-    $("hint").hidden = true;
-    if (refusal !== null) {
-      this.rom = null;
-      this.showMessage(refusal);
+    this.rom = { bytes, name, info: this.core.lookup(size), profile: -1 };
+    const refusal = this.restart();
+    if (refusal === null) {
+      $("rom-name").textContent = name;
+      $("rom-title").textContent = this.rom.info ? this.rom.info.title : "";
+      document.title = `${name} - Tavik`;
       return;
     }
+    this.rom = running;
+    if (running) {
+      this.core.lookup(this.core.putRom(running.bytes));
+      this.showFeedback(`${name}: ${refusal}`);
+    } else {
+      $("hint").hidden = true;
+      this.showMessage(refusal);
+    }
+  }
+
+  // Starts the rom over as the settings pick. A rom that would be refused leaves the machine as
+  // it was: the refusal is returned, or null when the rom runs.
+  restart() {
+    if (!this.rom) return null;
+    const picked = this.pick();
+    const size = this.core.putRom(this.rom.bytes);
+    const automatic = this.settings.profile === "auto";
+    const refusal = this.core.refusal(size, picked.profile, automatic);
+    if (refusal !== null) return refusal;
+    this.core.setProfile(picked.profile, automatic);
+    this.core.setInstructionsPerFrame(picked.ipf);
+    this.rom.profile = picked.profile;
+    this.core.load(size, Math.floor(Date.now() / 1000));
+    this.frames = 0;
+    $("hint").hidden = true;
     this.showMessage(null);
     this.updateKeypad();
     this.draw();
     this.showStatus();
+    return null;
+  }
+
+  // A restart asked for by the user or the settings: a refusal is told, the game goes on.
+  restartOrTell() {
+    const refusal = this.restart();
+    if (refusal !== null) this.showFeedback(refusal);
   }
 
   setPaused(paused) {
@@ -363,9 +387,11 @@ class Page {
     $("status").textContent = this.rom ? `frame ${this.frames} ${state}` : state;
   }
 
+  // The fault box; its Restart is offered while there is a rom to restart.
   showMessage(text) {
     $("message").hidden = text === null;
     $("message-text").textContent = text ?? "";
+    $("message-restart").hidden = this.rom === null;
   }
 
   // A line of feedback beside the frame counter, kept long enough to read.
