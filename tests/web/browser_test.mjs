@@ -39,9 +39,15 @@ function headlessCells(rom, profile, ipf, frames, keys = []) {
   return rows.map((row) => row.replaceAll("#", "1").replaceAll(".", "0"));
 }
 
-// The web folder, and the test's roms under /roms/.
-const { server, origin } = await serveFolder(webFolder, (pathname) => pathname.startsWith("/roms/")
-  ? path.join(scratch, decodeURIComponent(path.basename(pathname))) : undefined);
+// The web folder, the test's roms under /roms/, and under /broken/ the folder without its module.
+const { server, origin } = await serveFolder(webFolder, (pathname) => {
+  if (pathname.startsWith("/roms/")) return path.join(scratch, decodeURIComponent(path.basename(pathname)));
+  if (pathname === "/broken/tavik.wasm") return path.join(scratch, "no-such-module.wasm");
+  if (pathname.startsWith("/broken/")) {
+    return path.join(webFolder, pathname === "/broken/" ? "index.html" : path.basename(pathname));
+  }
+  return undefined;
+});
 
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
@@ -401,6 +407,21 @@ try {
   await page.waitForFunction(() => document.querySelector("#feedback").hidden, { timeout: 15000 });
   check(feedbackLater === "State saved", "feedback stays readable through a second of frames, then goes",
         feedbackLater);
+
+  // Without its module, or opened as a file, the page says what failed and how to serve it,
+  // and offers no control that would do nothing.
+  const broken = await browser.newPage();
+  for (const [url, what] of [[`${origin}/broken/`, /tavik\.wasm could not be loaded \(404/],
+                             [`file://${path.resolve(webFolder, "index.html")}`, /opened as a file/]]) {
+    await broken.goto(url);
+    await broken.waitForFunction(() => document.documentElement.dataset.ready === "failed");
+    const [text, disabled] = await broken.evaluate(() => [
+      document.querySelector("#message").hidden ? "" : document.querySelector("#message-text").textContent,
+      document.querySelector("#open").disabled]);
+    check(what.test(text) && text.includes("scripts/web --serve") && disabled,
+          `${url}: the page says what failed and how to serve it`, text);
+  }
+  await broken.close();
 
   // The pacer under animation frames of a display's rates, each timestamp given by the test:
   // ten seconds make 600 frames whatever the rate.

@@ -533,9 +533,35 @@ async function openLinkedRom(page) {
   }
 }
 
-// Fetched as bytes rather than streamed, which needs the server to know wasm's media type.
-const wasm = await (await fetch("tavik.wasm")).arrayBuffer();
-const { instance } = await WebAssembly.instantiate(wasm, { wasi_snapshot_preview1: wasi });
-const page = new Page(new Core(instance));
-await openLinkedRom(page);
-document.documentElement.dataset.ready = "yes";
+// The module, fetched as bytes rather than streamed, which needs the server to know wasm's
+// media type; what failed is thrown as the page says it.
+async function loadModule() {
+  let response;
+  try {
+    response = await fetch("tavik.wasm");
+  } catch (error) {
+    throw new Error(`tavik.wasm could not be fetched (${error.message}).`);
+  }
+  if (!response.ok) {
+    throw new Error(`tavik.wasm could not be loaded (${response.status} ${response.statusText}).`);
+  }
+  try {
+    const { instance } = await WebAssembly.instantiate(await response.arrayBuffer(),
+                                                       { wasi_snapshot_preview1: wasi });
+    return new Core(instance);
+  } catch (error) {
+    throw new Error(`tavik.wasm is not a module this page can run (${error.message}).`);
+  }
+}
+
+let core = null;
+try {
+  core = await loadModule();
+} catch (error) {
+  window.tavikCannotStart(error.message);
+}
+if (core !== null) {
+  const page = new Page(core);
+  await openLinkedRom(page);
+  document.documentElement.dataset.ready = "yes";
+}
