@@ -331,6 +331,16 @@ try {
   check(await page.evaluate(() => !document.querySelector("#message").hidden),
         "?rom= of another site is refused");
 
+  // A ?rom= link plays at once but silent, as browsers start no sound before a gesture: a hint
+  // says so, and goes with the first click.
+  await page.goto(`${origin}/?rom=roms/chip48.ch8`);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === "yes");
+  const soundHint = await page.$eval("#sound-hint", (hint) => (hint.hidden ? "" : hint.textContent));
+  await page.click("#screen");
+  await page.waitForFunction(() => document.querySelector("#sound-hint").hidden);
+  check(/click/i.test(soundHint) && /sound/i.test(soundHint),
+        "a ?rom= link hints that a click starts the sound, until one does", soundHint);
+
   // Open rom is a button: Tab reaches it first, and Enter opens the file chooser.
   await openPage();
   await page.keyboard.press("Tab");
@@ -422,6 +432,31 @@ try {
           `${url}: the page says what failed and how to serve it`, text);
   }
   await broken.close();
+
+  // A phone's screen, on its side and upright: the whole keypad shows, beside or below the
+  // display, and the display keeps a usable size.
+  const phone = await browser.newPage();
+  for (const view of [{ width: 844, height: 390, isLandscape: true },
+                      { width: 667, height: 375, isLandscape: true },
+                      { width: 390, height: 844, isLandscape: false }]) {
+    await phone.setViewport({ ...view, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+    await phone.goto(`${origin}/?rom=roms/chip48.ch8`);
+    await phone.waitForFunction(() => document.documentElement.dataset.ready === "yes");
+    const layout = await phone.evaluate(() => {
+      const box = (element) => element.getBoundingClientRect();
+      const keys = [...document.querySelectorAll("#keypad button")].map(box);
+      const display = box(document.querySelector("#display"));
+      const inside = (r) => r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth &&
+        r.bottom <= innerHeight;
+      const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+      return { keys: keys.length, keysShown: keys.every(inside), displayShown: inside(display),
+               displayWidth: display.width, apart: keys.every((key) => apart(key, display)) };
+    });
+    check(layout.keys === 16 && layout.keysShown && layout.displayShown && layout.displayWidth >= 256 &&
+          layout.apart, `a ${view.width} x ${view.height} touch screen shows the whole keypad and the display`,
+          JSON.stringify(layout));
+  }
+  await phone.close();
 
   // The pacer under animation frames of a display's rates, each timestamp given by the test:
   // ten seconds make 600 frames whatever the rate.

@@ -308,6 +308,7 @@ class Page {
   }
 
   startSound() {
+    $("sound-hint").hidden = true;
     this.sound.start();
     this.sound.setVolume(this.settings.volume);
     const audio = () => { document.documentElement.dataset.audio = this.sound.context.state; };
@@ -528,6 +529,8 @@ async function openLinkedRom(page) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
     page.open(new Uint8Array(await response.arrayBuffer()), decodeURIComponent(url.pathname.split("/").pop()));
+    // Browsers start no sound before a gesture, and a shared link gives none.
+    if (page.rom !== null && !page.sound.running) $("sound-hint").hidden = false;
   } catch (error) {
     page.showMessage(`Cannot open rom: ${error.message}`);
   }
