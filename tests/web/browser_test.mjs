@@ -458,6 +458,58 @@ try {
   }
   await phone.close();
 
+  // Stored settings that are garbage, of the wrong type or out of range: the page starts, each
+  // bad value replaced by its default and each good one kept, and plays.
+  const settingsPage = await browser.newPage();
+  const settingsErrors = [];
+  settingsPage.on("pageerror", (error) => settingsErrors.push(String(error)));
+  const controls = ["profile", "timing", "ipf", "colour-0", "colour-1", "colour-2", "colour-3", "volume"];
+  const startWith = async (stored) => {
+    await settingsPage.goto(`${origin}/`);
+    await settingsPage.evaluate((text) => {
+      if (text === null) localStorage.removeItem("tavik.settings");
+      else localStorage.setItem("tavik.settings", text);
+    }, stored);
+    await settingsPage.goto(`${origin}/?rom=roms/chip48.ch8`);
+    await settingsPage.waitForFunction(() => document.documentElement.dataset.ready === "yes");
+    await settingsPage.waitForFunction(() => /^frame [1-9]/.test(document.querySelector("#status").textContent));
+    return settingsPage.evaluate((ids) => Object.fromEntries(
+      ids.map((id) => [id, document.querySelector(`#${id}`).value])), controls);
+  };
+  const defaults = await startWith(null);
+  const hostile = [
+    { stored: "not json {", kept: {} },
+    { stored: "", kept: {} },
+    { stored: "null", kept: {} },
+    { stored: "42", kept: {} },
+    { stored: '"auto"', kept: {} },
+    { stored: "[1, 2, 3, 4]", kept: {} },
+    { stored: '{"profile": 7, "timing": 3, "ipf": "321", "colours": "red", "volume": "loud"}', kept: {} },
+    { stored: '{"profile": null, "timing": null, "ipf": null, "colours": null, "volume": null}', kept: {} },
+    { stored: '{"profile": "no-such-profile", "timing": "fast", "ipf": true, "volume": [50]}', kept: {} },
+    { stored: '{"ipf": -1, "volume": 101}', kept: {} },
+    { stored: '{"ipf": 10001, "volume": -0.5}', kept: {} },
+    { stored: '{"ipf": 1e999, "volume": 1e999}', kept: {} },
+    { stored: '{"colours": ["#000000", "#ff0000", "#ffaa00"]}', kept: {} },
+    { stored: '{"colours": ["#000000", "#ff0000", "#ffaa00", "#fffffg"]}', kept: {} },
+    { stored: '{"colours": [0, 1, 2, 3], "timing": {"classic": true}}', kept: {} },
+    { stored: '{"__proto__": {"ipf": 5, "volume": 7}, "constructor": {"name": 1}}', kept: {} },
+    { stored: '{"ipf": 321, "volume": "x", "timing": "classic", "profile": "schip1.1"}',
+      kept: { ipf: "321", timing: "classic", profile: "schip1.1" } },
+    { stored: '{"ipf": 12.7, "volume": 0, "colours": ["#00FF00", "#000000", "#111111", "#222222"]}',
+      kept: { ipf: "12", volume: "0", "colour-0": "#00ff00", "colour-1": "#000000",
+              "colour-2": "#111111", "colour-3": "#222222" } },
+  ];
+  for (const c of hostile) {
+    const shown = await startWith(c.stored);
+    const expected = { ...defaults, ...c.kept };
+    check(JSON.stringify(shown) === JSON.stringify(expected) && settingsErrors.length === 0,
+          `stored settings ${c.stored}: the page starts and plays with the defaults for what is bad`,
+          `${JSON.stringify(shown)}\nexpected ${JSON.stringify(expected)}\n${settingsErrors.join("\n")}`);
+  }
+  await startWith(null);
+  await settingsPage.close();
+
   // The pacer under animation frames of a display's rates, each timestamp given by the test:
   // ten seconds make 600 frames whatever the rate.
   const paced = await browser.newPage();

@@ -42,23 +42,33 @@ function fromBase64(text) {
   return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
 }
 
+// The stored settings, each one that is missing, of the wrong type or out of range replaced by
+// the default: storage is the user's to edit, and another version of the page may have written it.
 function readSettings() {
-  let stored = {};
+  let stored = null;
   try {
-    stored = JSON.parse(localStorage.getItem(settingsKey)) ?? {};
+    stored = JSON.parse(localStorage.getItem(settingsKey));
   } catch {
-    stored = {};
+    stored = null;
   }
-  const settings = { ...defaultSettings, ...stored };
+  if (typeof stored !== "object" || stored === null || Array.isArray(stored)) stored = {};
+  const own = (key) => (Object.hasOwn(stored, key) ? stored[key] : undefined);
+  const inRange = (value, low, high) =>
+    typeof value === "number" && Number.isFinite(value) && value >= low && value <= high;
   const colourOk = (c) => typeof c === "string" && /^#[0-9a-f]{6}$/i.test(c);
-  if (!Array.isArray(settings.colours) || settings.colours.length !== 4 ||
-      !settings.colours.every(colourOk)) {
-    settings.colours = [...defaultSettings.colours];
-  }
-  settings.ipf = Math.min(10000, Math.max(0, Math.trunc(Number(settings.ipf)) || 0));
-  settings.volume = Math.min(100, Math.max(0, Number(settings.volume) || 0));
-  if (settings.timing !== "classic") settings.timing = "realtime";
-  return settings;
+  const colours = own("colours");
+  const ipf = own("ipf");
+  const volume = own("volume");
+  const profile = own("profile");
+  return {
+    profile: typeof profile === "string" ? profile : defaultSettings.profile,
+    timing: own("timing") === "classic" || own("timing") === "realtime" ? own("timing")
+      : defaultSettings.timing,
+    ipf: inRange(ipf, 0, 10000) ? Math.trunc(ipf) : defaultSettings.ipf,
+    colours: Array.isArray(colours) && colours.length === 4 && colours.every(colourOk)
+      ? [...colours] : [...defaultSettings.colours],
+    volume: inRange(volume, 0, 100) ? volume : defaultSettings.volume,
+  };
 }
 
 function writeSettings(settings) {
