@@ -528,12 +528,24 @@ try {
     // Polled by a timer: the animation frames are the test's.
     await paced.waitForFunction(() => document.documentElement.dataset.ready === "yes",
                                 { polling: 50 });
-    const counted = await paced.evaluate((hz) => {
+    const [counted, writes, elapsedMs] = await paced.evaluate((hz) => {
+      const status = document.querySelector("#status");
+      const observer = new MutationObserver(() => {});
+      observer.observe(status, { childList: true, characterData: true, subtree: true });
       const start = 1000;
+      const began = performance.now();
       for (let tick = 0; tick <= 10 * hz; ++tick) window.testAnimationFrame(start + tick * 1000 / hz);
-      return Number(/frame (\d+)/.exec(document.querySelector("#status").textContent)[1]);
+      const written = observer.takeRecords().length;
+      const elapsed = performance.now() - began;
+      // Paused, the counter shows the frame reached.
+      document.querySelector("#pause").click();
+      return [Number(/frame (\d+)/.exec(status.textContent)[1]), written, elapsed];
     }, rate);
     check(Math.abs(counted - 600) <= 1, `${rate} Hz: ten seconds run 600 frames`, `${counted} frames`);
+    // While the game runs the counter is written twice a second of real time, not every frame.
+    check(writes <= Math.ceil(elapsedMs / 500) + 1,
+          `${rate} Hz: the frame counter is not rewritten every frame`,
+          `${writes} writes in ${elapsedMs.toFixed(0)} ms`);
   }
   await paced.close();
 

@@ -10,6 +10,8 @@ const frameSlack = 1;
 const maxFramesAtOnce = 4;
 const settingsKey = "tavik.settings";
 const stateKey = "tavik.state";
+// How often the frame counter is written while the game runs.
+const statusPeriodMs = 500;
 // How long a line of feedback stays: time to read it, by its length.
 const feedbackMs = (text) => 2000 + 60 * text.length;
 
@@ -200,6 +202,7 @@ class Page {
     this.pixels = null; // the image's pixels, one 32-bit word each
     this.shown = null; // the cells the canvas holds, or null when it must be drawn
     this.feedbackTimer = 0;
+    this.statusTime = -Infinity; // when the frame counter was last written
     this.buildControls();
     this.applySettings();
     new ResizeObserver(() => this.layout()).observe($("screen"));
@@ -377,7 +380,7 @@ class Page {
     this.showMessage(null);
     this.updateKeypad();
     this.draw();
-    this.showStatus();
+    this.showStatus(true);
     return null;
   }
 
@@ -390,10 +393,16 @@ class Page {
   setPaused(paused) {
     this.paused = paused;
     $("pause").textContent = paused ? "Resume" : "Pause";
-    this.showStatus();
+    this.showStatus(true);
   }
 
-  showStatus() {
+  // The frame counter and the pause. While the game runs the counter is written twice a second
+  // unless `now` asks for it: a line of text changed every frame made the browser lay out and
+  // paint the page every frame, which cost more than the game.
+  showStatus(now = false) {
+    const time = performance.now();
+    if (!now && !this.paused && time - this.statusTime < statusPeriodMs) return;
+    this.statusTime = time;
     const state = this.paused ? "paused" : "";
     $("status").textContent = this.rom ? `frame ${this.frames} ${state}` : state;
   }
@@ -481,10 +490,12 @@ class Page {
       this.sound.play(samples);
       ++this.frames;
     }
-    document.documentElement.dataset.tone = sounding ? "on" : "off";
-    if (this.core.halted()) this.showMessage(this.core.message());
+    const tone = sounding ? "on" : "off";
+    if (document.documentElement.dataset.tone !== tone) document.documentElement.dataset.tone = tone;
+    const halted = this.core.halted();
+    if (halted) this.showMessage(this.core.message());
     this.draw();
-    this.showStatus();
+    this.showStatus(halted);
   }
 
   // Puts the cells into the canvas, one pixel each, when they or their colours changed; the
