@@ -533,7 +533,6 @@ class Page {
       left: `${left / scale}px`, top: `${top / scale}px`,
       width: `${cell * this.canvas.width / scale}px`, height: `${cell * this.canvas.height / scale}px`,
     });
-    this.canvas.dataset.cell = cell;
   }
 }
 
