@@ -12,19 +12,17 @@
 
 namespace {
 
-// The pattern of every opcode, so that an instruction is dispatched by one lookup and one jump:
-// one table without XO-CHIP's own lines and one with them. Each pattern fills the opcodes it
-// matches, the list's last line first, so that an opcode ends with the first line it matches,
-// as decode() finds it.
+// The pattern of every opcode as XO-CHIP decodes it, so that an instruction is dispatched by one
+// lookup and one jump. Each pattern fills the opcodes it matches, the list's last line first, so
+// that an opcode ends with the first line it matches, as decode() finds it. The other machines
+// share the table: only the opcodes of XO-CHIP's own lines decode differently there, and those
+// are decoded again (patternOf), which keeps one 64 KiB table rather than one per machine.
 using DecodeTable = std::array<Pattern, 0x10000>;
 
-constexpr DecodeTable makeDecodeTable(bool xoChip) {
+constexpr DecodeTable makeDecodeTable() {
     DecodeTable table{};
     for (std::size_t index = patternCount - 1; index > 0; --index) {
         const PatternInfo& info = patternInfos[index];
-        if (info.xoChipOnly && !xoChip) {
-            continue;
-        }
         const std::uint32_t free = ~info.mask & 0xFFFFu;
         // Every combination of the bits outside the mask, from all of them down to none.
         for (std::uint32_t bits = free;; bits = (bits - 1) & free) {
@@ -37,15 +35,23 @@ constexpr DecodeTable makeDecodeTable(bool xoChip) {
     return table;
 }
 
-constexpr DecodeTable decodeTables[2] = {makeDecodeTable(false), makeDecodeTable(true)};
-static_assert(decodeTables[0][0x01E0] == decode(0x01E0) &&
-              decodeTables[0][0xE19F] == decode(0xE19F));
-static_assert(decodeTables[0][0x5012] == decode(0x5012) &&
-              decodeTables[1][0x5012] == decode(0x5012, true));
+constexpr DecodeTable decodeTable = makeDecodeTable();
 
-constexpr const DecodeTable& decodeTableOf(bool xoChip) {
-    return decodeTables[xoChip ? 1 : 0];
+// The pattern of `opcode` on a machine with XO-CHIP's instructions or without them. An opcode
+// that the table gives to a line of every machine decodes the same without XO-CHIP's lines: that
+// line is the first it matches either way.
+constexpr Pattern patternOf(std::uint32_t opcode, bool xoChip) {
+    const Pattern pattern = decodeTable[opcode];
+    return xoChip || !patternInfo(pattern).xoChipOnly
+               ? pattern
+               : decode(static_cast<std::uint16_t>(opcode), false);
 }
+static_assert(patternOf(0x01E0, false) == decode(0x01E0) &&
+              patternOf(0xE19F, false) == decode(0xE19F));
+static_assert(patternOf(0x5012, false) == decode(0x5012) &&
+              patternOf(0x5012, true) == decode(0x5012, true) &&
+              patternOf(0xF000, false) == decode(0xF000) &&
+              patternOf(0xF000, true) == decode(0xF000, true));
 
 // What the instruction cycle of a profile compiles in: the quirks it runs itself, the call
 // guard and the size of memory. Profiles that agree on all of them share one cycle. With
@@ -127,8 +133,8 @@ void storeState(Machine& m, std::uint32_t pc, std::uint32_t opcode, std::uint16_
     m.opcode = static_cast<std::uint16_t>(opcode);
     m.lastOpcode = lastOpcode;
     if (anyCompleted) {
-        const DecodeTable& table = decodeTableOf(profileInfo(m.profile).xoChip);
-        m.lastOpcodeAddress = pc - patternInfo(table[lastOpcode]).length;
+        m.lastOpcodeAddress =
+            pc - patternInfo(patternOf(lastOpcode, profileInfo(m.profile).xoChip)).length;
     }
 }
 
@@ -178,7 +184,7 @@ std::uint32_t skippedLength(const std::uint8_t* memory, std::uint32_t next) {
         return 2;
     } else {
         return next + 1 < Q.memoryLimit
-                   ? patternInfo(decodeTableOf(true)[fetchOpcode(memory + next)]).length
+                   ? patternInfo(decodeTable[fetchOpcode(memory + next)]).length
                    : 2;
     }
 }
@@ -200,7 +206,6 @@ constexpr std::uint32_t lengthOf(Pattern pattern) {
 // needs no record of its own.
 template <BatchQuirks Q>
 std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait, bool divider) {
-    constexpr const DecodeTable& decodeTable = decodeTableOf(Q.xoChip);
     std::uint8_t* const memory = m.memory;
     std::uint8_t* const V = m.V;
     std::uint32_t pc = m.pc;
@@ -242,8 +247,18 @@ std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait, 
     static const void* const patternCode[] = {&&unknown, TAVIK_OPCODES(TAVIK_PATTERN_LABEL)};
 #undef TAVIK_PATTERN_LABEL
     static_assert(std::size(patternCode) == patternCount);
-#define TAVIK_DISPATCH() goto* patternCode[static_cast<std::uint8_t>(decodeTable[opcode])]
+#define TAVIK_DISPATCH_TO(pattern) goto* patternCode[static_cast<std::uint8_t>(pattern)]
+#define TAVIK_DISPATCH() TAVIK_DISPATCH_TO(decodeTable[opcode])
 #else
+#define TAVIK_PATTERN_CASE(name, mask, match, length, kind, text)                                  \
+    case Pattern::p##name:                                                                         \
+        goto i##name;
+#define TAVIK_DISPATCH_TO(pattern)                                                                 \
+    switch (pattern) {                                                                             \
+    case Pattern::unknown:                                                                         \
+        goto unknown;                                                                              \
+        TAVIK_OPCODES(TAVIK_PATTERN_CASE)                                                          \
+    }
 #define TAVIK_DISPATCH() goto dispatch
 #endif
 
@@ -271,7 +286,13 @@ std::uint32_t runBatch(Machine& m, std::uint32_t count, bool stopAtDisplayWait, 
     i##name : TAVIK_HAND_OVER(op##name);                                                           \
     TAVIK_NEXT_INSTRUCTION(length);
 #define TAVIK_CODE_IGNORED(name, length) i##name : TAVIK_NEXT_INSTRUCTION(length);
-#define TAVIK_CODE_XO(name, length) TAVIK_CODE_RARE(name, length)
+// XO-CHIP's own line, reached on another machine, passes the opcode on to the lines below it.
+#define TAVIK_CODE_XO(name, length)                                                                \
+    i##name : if (!Q.xoChip) {                                                                     \
+        goto withoutXoChip;                                                                        \
+    }                                                                                              \
+    TAVIK_HAND_OVER(op##name);                                                                     \
+    TAVIK_NEXT_INSTRUCTION(length);
 #define TAVIK_PATTERN_CODE(name, mask, match, length, kind, text) TAVIK_CODE_##kind(name, length)
 
     if (count == 0) {
@@ -312,16 +333,10 @@ leaveOrFault:
 
 #if !TAVIK_COMPUTED_GOTO
 dispatch:
-    switch (decodeTable[opcode]) {
-    case Pattern::unknown:
-        goto unknown;
-#define TAVIK_PATTERN_CASE(name, mask, match, length, kind, text)                                  \
-    case Pattern::p##name:                                                                         \
-        goto i##name;
-        TAVIK_OPCODES(TAVIK_PATTERN_CASE)
-#undef TAVIK_PATTERN_CASE
-    }
+    TAVIK_DISPATCH_TO(decodeTable[opcode]);
 #endif
+withoutXoChip:
+    TAVIK_DISPATCH_TO(decode(static_cast<std::uint16_t>(opcode), false));
 
     TAVIK_OPCODES(TAVIK_PATTERN_CODE)
 
@@ -504,7 +519,7 @@ iFX33 : {
 
 stopAfter:
     lastOpcode = static_cast<std::uint16_t>(opcode);
-    pc += patternInfo(decodeTable[opcode]).length;
+    pc += patternInfo(patternOf(opcode, Q.xoChip)).length;
 done:
     storeState(m, pc, opcode, lastOpcode, executed > 0);
     if (divider) {
@@ -513,6 +528,10 @@ done:
     return executed;
 #undef TAVIK_HAND_OVER
 #undef TAVIK_DISPATCH
+#undef TAVIK_DISPATCH_TO
+#ifdef TAVIK_PATTERN_CASE
+#undef TAVIK_PATTERN_CASE
+#endif
 #undef TAVIK_NEXT_INSTRUCTION
 #undef TAVIK_NEXT
 #undef TAVIK_CODE_HOT

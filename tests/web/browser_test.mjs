@@ -10,6 +10,7 @@ import puppeteer from "puppeteer-core";
 import { serveFolder } from "./serve_folder.mjs";
 
 const [webFolder, headless] = process.argv.slice(2);
+const sourceRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const scratch = mkdtempSync(path.join(tmpdir(), "tavik-browser-"));
 let failures = 0;
 
@@ -40,9 +41,15 @@ function headlessCells(rom, profile, ipf, frames, keys = [], state = null) {
   return rows.map((row) => row.replaceAll("#", "1").replaceAll(".", "0"));
 }
 
-// The web folder, and the test's roms under /roms/.
-const { server, origin } = await serveFolder(webFolder, (pathname) => pathname.startsWith("/roms/")
-  ? path.join(scratch, decodeURIComponent(path.basename(pathname))) : undefined);
+// The web folder, the test's roms under /roms/, and under /broken/ the folder without its module.
+const { server, origin } = await serveFolder(webFolder, (pathname) => {
+  if (pathname.startsWith("/roms/")) return path.join(scratch, decodeURIComponent(path.basename(pathname)));
+  if (pathname === "/broken/tavik.wasm") return path.join(scratch, "no-such-module.wasm");
+  if (pathname.startsWith("/broken/")) {
+    return path.join(webFolder, pathname === "/broken/" ? "index.html" : path.basename(pathname));
+  }
+  return undefined;
+});
 
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
@@ -57,16 +64,31 @@ page.on("console", (message) => {
 });
 page.on("pageerror", (error) => consoleErrors.push(String(error)));
 
+// Picks `file` in the file chooser that the page's Open rom button opens.
+async function pickFile(on, file) {
+  const [chooser] = await Promise.all([on.waitForFileChooser(), on.click("#open")]);
+  await chooser.accept([file]);
+}
+
 async function openPage(query = "") {
   await page.goto(`${origin}/${query}`);
   await page.waitForFunction(() => document.documentElement.dataset.ready === "yes");
 }
 
-// Opens `rom` through the file input while paused, then steps `frames` frames.
-async function runFrames(rom, frames) {
+// Opens `rom` through Open rom's file chooser while paused, then steps `frames` frames. A rom
+// `refused` is waited for by its refusal instead of its name: in the feedback beside a game
+// that runs ("feedback"), or in the fault box where none does ("box").
+async function runFrames(rom, frames, { refused = null } = {}) {
   if ((await page.$eval("#pause", (b) => b.textContent)) === "Pause") await page.click("#pause");
-  const input = await page.$("#rom-file");
-  await input.uploadFile(rom);
+  await pickFile(page, rom);
+  if (refused !== null) {
+    await page.waitForFunction((name, where) => where === "box"
+      ? !document.querySelector("#message").hidden
+      : !document.querySelector("#feedback").hidden &&
+        document.querySelector("#feedback").textContent.startsWith(`${name}:`),
+    {}, path.basename(rom), refused);
+    return;
+  }
   await page.waitForFunction((name) => document.querySelector("#rom-name").textContent === name,
                              {}, path.basename(rom));
   await stepFrames(frames);
@@ -78,14 +100,6 @@ async function stepFrames(frames) {
   }, frames);
 }
 
-// Opens a file the page refuses: it says why in its message.
-async function openRefused(rom) {
-  await page.$eval("#message", (message) => { message.hidden = true; });
-  const input = await page.$("#rom-file");
-  await input.uploadFile(rom);
-  await page.waitForFunction(() => !document.querySelector("#message").hidden);
-}
-
 // The state in the page's storage, as a file for tavik-headless.
 async function storedState(name) {
   const state = await page.evaluate(() => JSON.parse(localStorage.getItem("tavik.state")).state);
@@ -94,26 +108,38 @@ async function storedState(name) {
   return file;
 }
 
-// The canvas read back: each cell's centre, its colour's index in the palette, rows of digits.
-async function canvasCells() {
-  return page.evaluate(() => {
-    const canvas = document.querySelector("#display");
-    const { cell, left, top, columns, rows } = canvas.dataset;
-    const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+// The display as the page shows it, read from a screenshot of the canvas as the browser scaled
+// it: each cell's centre, its colour's index in the palette, rows of digits. A cell that is not
+// a whole number of pixels wide, or a picture that is not one colour a cell, reads as "?".
+async function canvasCells(on = page) {
+  const box = await (await on.$("#display")).boundingBox();
+  const shot = await on.screenshot({ encoding: "base64", clip: box });
+  return on.evaluate(async (png) => {
+    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const g = canvas.getContext("2d");
+    g.drawImage(image, 0, 0);
+    const pixels = g.getImageData(0, 0, image.width, image.height).data;
+    const { columns, rows } = document.querySelector("#display").dataset;
+    const cell = image.width / Number(columns);
+    if (!Number.isInteger(cell) || image.height !== cell * Number(rows)) return ["?"];
     const palette = [0, 1, 2, 3].map((i) => document.querySelector(`#colour-${i}`).value);
-    const hex = (at) => "#" + [0, 1, 2].map((c) => pixels[at + c].toString(16).padStart(2, "0")).join("");
+    const hex = (x, y) => "#" + [0, 1, 2].map((c) =>
+      pixels[4 * (y * image.width + x) + c].toString(16).padStart(2, "0")).join("");
     const lines = [];
     for (let y = 0; y < Number(rows); ++y) {
       let line = "";
       for (let x = 0; x < Number(columns); ++x) {
-        const px = Number(left) + x * Number(cell) + Math.floor(Number(cell) / 2);
-        const py = Number(top) + y * Number(cell) + Math.floor(Number(cell) / 2);
-        line += String(palette.indexOf(hex(4 * (py * canvas.width + px))));
+        const colour = hex(x * cell + Math.floor(cell / 2), y * cell + Math.floor(cell / 2));
+        // The cell's corners too: a smoothed scale blends them into the neighbours.
+        const whole = [[0, 0], [cell - 1, 0], [0, cell - 1], [cell - 1, cell - 1]].every(
+          ([dx, dy]) => hex(x * cell + dx, y * cell + dy) === colour);
+        line += whole ? String(palette.indexOf(colour)) : "?";
       }
       lines.push(line);
     }
     return lines;
-  });
+  }, shot);
 }
 
 async function setSetting(id, value) {
@@ -163,6 +189,41 @@ try {
           `${c.profile}: the canvas after ${c.frames} frames is tavik-headless's`,
           `page:\n${shown.join("\n")}\nheadless:\n${expected.join("\n")}`);
   }
+
+  // The canvas is drawn only when the cells or their colours changed: a rom that draws one
+  // digit and then waits draws once, one that draws every frame draws every frame.
+  await page.evaluate(() => {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    window.testDraws = 0;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      ++window.testDraws;
+      return put.apply(this, args);
+    };
+  });
+  const draws = async (steps) => page.evaluate((count) => {
+    const before = window.testDraws;
+    for (let i = 0; i < count; ++i) document.querySelector("#step").click();
+    return window.testDraws - before;
+  }, steps);
+  await setSetting("profile", "chip8");
+  await setSetting("ipf", "15");
+  await runFrames(writeRom("still.ch8", [0x60, 0x00, 0xf0, 0x29, 0xd0, 0x05, 0x12, 0x06]), 0);
+  const stillFirst = await draws(1);
+  const stillLater = await draws(20);
+  await runFrames(writeRom("moving.ch8", digits), 0);
+  const moving = await draws(10);
+  const recoloured = await page.evaluate(() => {
+    const before = window.testDraws;
+    const colour = document.querySelector("#colour-1");
+    colour.value = "#00ffff";
+    colour.dispatchEvent(new Event("change"));
+    return window.testDraws - before;
+  });
+  await setSetting("colour-1", "#ff0000");
+  check(stillFirst === 1 && stillLater === 0 && moving === 10 && recoloured === 1,
+        "the canvas is drawn when the cells or the colours change, and only then",
+        `still: ${stillFirst} then ${stillLater}; moving: ${moving} in 10 frames; ` +
+        `recoloured: ${recoloured}`);
 
   // A state saved, the machine run on, the page reloaded and the state loaded: the canvas is
   // the saved one's again; a restart (of the rom the slot keeps) and as many frames give it too.
@@ -300,24 +361,33 @@ try {
         "settings survive a reload", kept.join(", "));
   await setSetting("timing", "realtime");
 
-  // A faulty rom shows the desktop's text: a halt in the run, a refusal at the load. The
-  // halting text is tavik-headless's, without the line that tells how to leave the program.
+  // A faulty rom shows the desktop's text: a halt in the run in the fault box, a refusal at the
+  // load in the fault box when no game runs and as feedback while one does. The halting text is
+  // tavik-headless's, without the line that tells how to leave the program.
   const faults = [
-    { name: "return.ch8", bytes: [0x60, 0x01, 0x00, 0xee] },
-    { name: "refused.ch8", bytes: [0x2a, 0x2a, 0x00, 0xe0] },
-    { name: "empty.ch8", bytes: [] },
+    { name: "return.ch8", bytes: [0x60, 0x01, 0x00, 0xee], fresh: false },
+    { name: "refused.ch8", bytes: [0x2a, 0x2a, 0x00, 0xe0], fresh: false },
+    { name: "empty.ch8", bytes: [], fresh: false },
+    { name: "refused.ch8", bytes: [0x2a, 0x2a, 0x00, 0xe0], fresh: true },
+    { name: "empty.ch8", bytes: [], fresh: true },
   ];
   for (const fault of faults) {
     const rom = writeRom(fault.name, fault.bytes);
     const run = spawnSync(headless, ["--realtime", "--ipf", "10", rom], { encoding: "utf8" });
     const expected = (run.stdout + run.stderr).trim();
+    if (fault.fresh) await openPage();
     await setSetting("profile", "chip48");
-    if (fault.name === "return.ch8") await runFrames(rom, 2);
-    else await openRefused(rom);
-    const shown = await page.evaluate(() => document.querySelector("#message").hidden ? ""
-      : document.querySelector("#message-text").textContent);
+    const refused = fault.bytes.length === 0 || fault.bytes[0] === 0x2a;
+    await runFrames(rom, 2, { refused: !refused ? null : fault.fresh ? "box" : "feedback" });
+    const shown = await page.evaluate(() => {
+      const feedback = document.querySelector("#feedback");
+      if (!feedback.hidden) return feedback.textContent.replace(/^[^:]*: /, "");
+      return document.querySelector("#message").hidden ? ""
+        : document.querySelector("#message-text").textContent;
+    });
     check(shown !== "" && expected.includes(shown.trim()),
-          `${fault.name}: the page shows the desktop's text`, `page: ${shown}\nheadless: ${expected}`);
+          `${fault.name}${fault.fresh ? " on a fresh page" : ""}: the page shows the desktop's text`,
+          `page: ${shown}\nheadless: ${expected}`);
   }
 
   // ?rom= opens a rom of the same site; a title with markup stays text.
@@ -331,6 +401,185 @@ try {
   await page.waitForFunction(() => document.documentElement.dataset.ready === "yes");
   check(await page.evaluate(() => !document.querySelector("#message").hidden),
         "?rom= of another site is refused");
+
+  // A ?rom= link plays at once but silent, as browsers start no sound before a gesture: a hint
+  // says so, and goes with the first click.
+  await page.goto(`${origin}/?rom=roms/chip48.ch8`);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === "yes");
+  const soundHint = await page.$eval("#sound-hint", (hint) => (hint.hidden ? "" : hint.textContent));
+  await page.click("#screen");
+  await page.waitForFunction(() => document.querySelector("#sound-hint").hidden);
+  check(/click/i.test(soundHint) && /sound/i.test(soundHint),
+        "a ?rom= link hints that a click starts the sound, until one does", soundHint);
+
+  // Open rom is a button: Tab reaches it first, and Enter opens the file chooser.
+  await openPage();
+  await page.keyboard.press("Tab");
+  const focused = await page.evaluate(() => `${document.activeElement.tagName} ${document.activeElement.textContent}`);
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }),
+                                       page.keyboard.press("Enter")]);
+  await chooser.accept([path.join(scratch, "chip48.ch8")]);
+  await page.waitForFunction(() => document.querySelector("#rom-name").textContent === "chip48.ch8");
+  check(focused === "BUTTON Open rom", "Tab reaches Open rom, a button, and Enter opens a rom", focused);
+
+  // The same file picked again is read again: a rebuilt rom reloads, and Restart runs its new
+  // bytes.
+  await setSetting("profile", "chip48");
+  await setSetting("ipf", "7");
+  const rebuilt = writeRom("rebuilt.ch8", digits);
+  await runFrames(rebuilt, 23);
+  const firstBuild = await canvasCells();
+  writeRom("rebuilt.ch8", [0x60, 0x08, 0xf0, 0x29, 0x61, 0x03, 0xd1, 0x15, 0x12, 0x08]);
+  await pickFile(page, rebuilt);
+  await page.waitForFunction(() => /^frame 0\b/.test(document.querySelector("#status").textContent));
+  await page.evaluate(() => { for (let i = 0; i < 5; ++i) document.querySelector("#step").click(); });
+  const secondBuild = await canvasCells();
+  await page.click("#restart");
+  await page.evaluate(() => { for (let i = 0; i < 5; ++i) document.querySelector("#step").click(); });
+  const restartedBuild = await canvasCells();
+  const expectedBuild = headlessCells(rebuilt, "chip48", 7, 5);
+  check(JSON.stringify(secondBuild) !== JSON.stringify(firstBuild) &&
+        JSON.stringify(secondBuild) === JSON.stringify(expectedBuild) &&
+        JSON.stringify(restartedBuild) === JSON.stringify(expectedBuild),
+        "the same file picked again runs its new bytes, and so does Restart",
+        `page:\n${secondBuild.join("\n")}\nafter Restart:\n${restartedBuild.join("\n")}`);
+
+  // A refused file leaves the game that runs as it was: its name, title and picture, the
+  // frames to come, and Restart; also where the refused file would pick another profile (under
+  // Automatic the XO-CHIP demo runs as XO-CHIP, an unknown file as Tavik's machine).
+  const refusals = [
+    { rom: writeRom("kept.ch8", digits), profile: "chip48", ipf: "7" },
+    { rom: path.join(sourceRoot, "roms", "tavik-xo-demo.ch8"), profile: "auto", ipf: "0" },
+  ];
+  for (const c of refusals) {
+    await setSetting("profile", c.profile);
+    await setSetting("ipf", c.ipf);
+    await runFrames(c.rom, 10);
+    const keptTitle = await page.evaluate(() => [document.title, document.querySelector("#rom-name").textContent,
+                                                 document.querySelector("#rom-title").textContent]);
+    // Named after the case, so that the wait is for this refusal's feedback.
+    const refused = writeRom(`not-a-rom-${refusals.indexOf(c)}.png`, [0x2a, 0x2a, 0x50, 0x4e, 0x47]);
+    await runFrames(refused, 0, { refused: "feedback" });
+    const refusedTitle = await page.evaluate(() => [document.title, document.querySelector("#rom-name").textContent,
+                                                    document.querySelector("#rom-title").textContent,
+                                                    document.querySelector("#message").hidden]);
+    await page.evaluate(() => { for (let i = 0; i < 13; ++i) document.querySelector("#step").click(); });
+    const goneOn = await canvasCells();
+    await page.click("#restart");
+    await page.evaluate(() => { for (let i = 0; i < 23; ++i) document.querySelector("#step").click(); });
+    const restarted = await canvasCells();
+    check(JSON.stringify(refusedTitle) === JSON.stringify([...keptTitle, true]) &&
+          restarted.some((row) => /[1-3]/.test(row)) && JSON.stringify(goneOn) === JSON.stringify(restarted),
+          `${path.basename(c.rom)}: a refused file leaves the running game, its title and its Restart as they were`,
+          `${refusedTitle.join(", ")}\npage:\n${goneOn.join("\n")}\nafter Restart:\n${restarted.join("\n")}`);
+  }
+  await setSetting("profile", "chip48");
+  await setSetting("ipf", "7");
+
+  // Feedback stays readable while the game plays on: "State saved" outlives a second of frames,
+  // then goes.
+  await runFrames(writeRom("playing.ch8", digits), 0);
+  await page.click("#pause");
+  await page.click("#save");
+  const savedAt = await page.evaluate(() => Number(/frame (\d+)/.exec(document.querySelector("#status").textContent)[1]));
+  await page.waitForFunction((from) => Number(/frame (\d+)/.exec(document.querySelector("#status").textContent)[1]) >= from + 60,
+                             {}, savedAt);
+  const feedbackLater = await page.$eval("#feedback", (feedback) => (feedback.hidden ? "" : feedback.textContent));
+  await page.waitForFunction(() => document.querySelector("#feedback").hidden, { timeout: 15000 });
+  check(feedbackLater === "State saved", "feedback stays readable through a second of frames, then goes",
+        feedbackLater);
+
+  // Without its module, or opened as a file, the page says what failed and how to serve it,
+  // and offers no control that would do nothing.
+  const broken = await browser.newPage();
+  for (const [url, what] of [[`${origin}/broken/`, /tavik\.wasm could not be loaded \(404/],
+                             [`file://${path.resolve(webFolder, "index.html")}`, /opened as a file/]]) {
+    await broken.goto(url);
+    await broken.waitForFunction(() => document.documentElement.dataset.ready === "failed");
+    const [text, disabled] = await broken.evaluate(() => [
+      document.querySelector("#message").hidden ? "" : document.querySelector("#message-text").textContent,
+      document.querySelector("#open").disabled]);
+    check(what.test(text) && text.includes("scripts/web --serve") && disabled,
+          `${url}: the page says what failed and how to serve it`, text);
+  }
+  await broken.close();
+
+  // A phone's screen, on its side and upright: the whole keypad shows, beside or below the
+  // display, and the display keeps a usable size.
+  const phone = await browser.newPage();
+  for (const view of [{ width: 844, height: 390, isLandscape: true },
+                      { width: 667, height: 375, isLandscape: true },
+                      { width: 390, height: 844, isLandscape: false }]) {
+    await phone.setViewport({ ...view, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+    await phone.goto(`${origin}/?rom=roms/chip48.ch8`);
+    await phone.waitForFunction(() => document.documentElement.dataset.ready === "yes");
+    const layout = await phone.evaluate(() => {
+      const box = (element) => element.getBoundingClientRect();
+      const keys = [...document.querySelectorAll("#keypad button")].map(box);
+      const display = box(document.querySelector("#display"));
+      const inside = (r) => r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= innerWidth &&
+        r.bottom <= innerHeight;
+      const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+      return { keys: keys.length, keysShown: keys.every(inside), displayShown: inside(display),
+               displayWidth: display.width, apart: keys.every((key) => apart(key, display)) };
+    });
+    check(layout.keys === 16 && layout.keysShown && layout.displayShown && layout.displayWidth >= 256 &&
+          layout.apart, `a ${view.width} x ${view.height} touch screen shows the whole keypad and the display`,
+          JSON.stringify(layout));
+  }
+  await phone.close();
+
+  // Stored settings that are garbage, of the wrong type or out of range: the page starts, each
+  // bad value replaced by its default and each good one kept, and plays.
+  const settingsPage = await browser.newPage();
+  const settingsErrors = [];
+  settingsPage.on("pageerror", (error) => settingsErrors.push(String(error)));
+  const controls = ["profile", "timing", "ipf", "colour-0", "colour-1", "colour-2", "colour-3", "volume"];
+  const startWith = async (stored) => {
+    await settingsPage.goto(`${origin}/`);
+    await settingsPage.evaluate((text) => {
+      if (text === null) localStorage.removeItem("tavik.settings");
+      else localStorage.setItem("tavik.settings", text);
+    }, stored);
+    await settingsPage.goto(`${origin}/?rom=roms/chip48.ch8`);
+    await settingsPage.waitForFunction(() => document.documentElement.dataset.ready === "yes");
+    await settingsPage.waitForFunction(() => /^frame [1-9]/.test(document.querySelector("#status").textContent));
+    return settingsPage.evaluate((ids) => Object.fromEntries(
+      ids.map((id) => [id, document.querySelector(`#${id}`).value])), controls);
+  };
+  const defaults = await startWith(null);
+  const hostile = [
+    { stored: "not json {", kept: {} },
+    { stored: "", kept: {} },
+    { stored: "null", kept: {} },
+    { stored: "42", kept: {} },
+    { stored: '"auto"', kept: {} },
+    { stored: "[1, 2, 3, 4]", kept: {} },
+    { stored: '{"profile": 7, "timing": 3, "ipf": "321", "colours": "red", "volume": "loud"}', kept: {} },
+    { stored: '{"profile": null, "timing": null, "ipf": null, "colours": null, "volume": null}', kept: {} },
+    { stored: '{"profile": "no-such-profile", "timing": "fast", "ipf": true, "volume": [50]}', kept: {} },
+    { stored: '{"ipf": -1, "volume": 101}', kept: {} },
+    { stored: '{"ipf": 10001, "volume": -0.5}', kept: {} },
+    { stored: '{"ipf": 1e999, "volume": 1e999}', kept: {} },
+    { stored: '{"colours": ["#000000", "#ff0000", "#ffaa00"]}', kept: {} },
+    { stored: '{"colours": ["#000000", "#ff0000", "#ffaa00", "#fffffg"]}', kept: {} },
+    { stored: '{"colours": [0, 1, 2, 3], "timing": {"classic": true}}', kept: {} },
+    { stored: '{"__proto__": {"ipf": 5, "volume": 7}, "constructor": {"name": 1}}', kept: {} },
+    { stored: '{"ipf": 321, "volume": "x", "timing": "classic", "profile": "schip1.1"}',
+      kept: { ipf: "321", timing: "classic", profile: "schip1.1" } },
+    { stored: '{"ipf": 12.7, "volume": 0, "colours": ["#00FF00", "#000000", "#111111", "#222222"]}',
+      kept: { ipf: "12", volume: "0", "colour-0": "#00ff00", "colour-1": "#000000",
+              "colour-2": "#111111", "colour-3": "#222222" } },
+  ];
+  for (const c of hostile) {
+    const shown = await startWith(c.stored);
+    const expected = { ...defaults, ...c.kept };
+    check(JSON.stringify(shown) === JSON.stringify(expected) && settingsErrors.length === 0,
+          `stored settings ${c.stored}: the page starts and plays with the defaults for what is bad`,
+          `${JSON.stringify(shown)}\nexpected ${JSON.stringify(expected)}\n${settingsErrors.join("\n")}`);
+  }
+  await startWith(null);
+  await settingsPage.close();
 
   // The pacer under animation frames of a display's rates, each timestamp given by the test:
   // ten seconds make 600 frames whatever the rate.
@@ -350,12 +599,24 @@ try {
     // Polled by a timer: the animation frames are the test's.
     await paced.waitForFunction(() => document.documentElement.dataset.ready === "yes",
                                 { polling: 50 });
-    const counted = await paced.evaluate((hz) => {
+    const [counted, writes, elapsedMs] = await paced.evaluate((hz) => {
+      const status = document.querySelector("#status");
+      const observer = new MutationObserver(() => {});
+      observer.observe(status, { childList: true, characterData: true, subtree: true });
       const start = 1000;
+      const began = performance.now();
       for (let tick = 0; tick <= 10 * hz; ++tick) window.testAnimationFrame(start + tick * 1000 / hz);
-      return Number(/frame (\d+)/.exec(document.querySelector("#status").textContent)[1]);
+      const written = observer.takeRecords().length;
+      const elapsed = performance.now() - began;
+      // Paused, the counter shows the frame reached.
+      document.querySelector("#pause").click();
+      return [Number(/frame (\d+)/.exec(status.textContent)[1]), written, elapsed];
     }, rate);
     check(Math.abs(counted - 600) <= 1, `${rate} Hz: ten seconds run 600 frames`, `${counted} frames`);
+    // While the game runs the counter is written twice a second of real time, not every frame.
+    check(writes <= Math.ceil(elapsedMs / 500) + 1,
+          `${rate} Hz: the frame counter is not rewritten every frame`,
+          `${writes} writes in ${elapsedMs.toFixed(0)} ms`);
   }
   await paced.close();
 

@@ -10,6 +10,10 @@ const frameSlack = 1;
 const maxFramesAtOnce = 4;
 const settingsKey = "tavik.settings";
 const stateKey = "tavik.state";
+// How often the frame counter is written while the game runs.
+const statusPeriodMs = 500;
+// How long a line of feedback stays: time to read it, by its length.
+const feedbackMs = (text) => 2000 + 60 * text.length;
 
 // The COSMAC VIP's keypad as it was laid out.
 const keypadLayout = [0x1, 0x2, 0x3, 0xc, 0x4, 0x5, 0x6, 0xd, 0x7, 0x8, 0x9, 0xe, 0xa, 0x0, 0xb, 0xf];
@@ -35,23 +39,36 @@ function fromBase64(text) {
   return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
 }
 
-function readSettings() {
-  let stored = {};
+// The stored settings, each one that is missing, of the wrong type or out of range replaced by
+// the default: storage is the user's to edit, and another version of the page may have written it.
+function readSettings(core) {
+  let stored = null;
   try {
-    stored = JSON.parse(localStorage.getItem(settingsKey)) ?? {};
+    stored = JSON.parse(localStorage.getItem(settingsKey));
   } catch {
-    stored = {};
+    stored = null;
   }
-  const settings = { ...defaultSettings, ...stored };
+  if (typeof stored !== "object" || stored === null || Array.isArray(stored)) stored = {};
+  const own = (key) => (Object.hasOwn(stored, key) ? stored[key] : undefined);
+  const inRange = (value, low, high) =>
+    typeof value === "number" && Number.isFinite(value) && value >= low && value <= high;
   const colourOk = (c) => typeof c === "string" && /^#[0-9a-f]{6}$/i.test(c);
-  if (!Array.isArray(settings.colours) || settings.colours.length !== 4 ||
-      !settings.colours.every(colourOk)) {
-    settings.colours = [...defaultSettings.colours];
-  }
-  settings.ipf = Math.max(0, Math.trunc(Number(settings.ipf)) || 0);
-  settings.volume = Math.min(100, Math.max(0, Number(settings.volume) || 0));
-  if (!["classic", "realtime", "auto"].includes(settings.timing)) settings.timing = "auto";
-  return settings;
+  const colours = own("colours");
+  const ipf = own("ipf");
+  const volume = own("volume");
+  const profile = own("profile");
+  const timing = own("timing");
+  // An instruction count is kept only where the module's one clamp leaves it as it is.
+  const ipfOk = inRange(ipf, 0, Number.MAX_SAFE_INTEGER) &&
+    core.clampInstructionsPerFrame(Math.trunc(ipf)) === Math.trunc(ipf);
+  return {
+    profile: typeof profile === "string" ? profile : defaultSettings.profile,
+    timing: ["classic", "realtime", "auto"].includes(timing) ? timing : defaultSettings.timing,
+    ipf: ipfOk ? Math.trunc(ipf) : defaultSettings.ipf,
+    colours: Array.isArray(colours) && colours.length === 4 && colours.every(colourOk)
+      ? [...colours] : [...defaultSettings.colours],
+    volume: inRange(volume, 0, 100) ? volume : defaultSettings.volume,
+  };
 }
 
 function writeSettings(settings) {
@@ -180,7 +197,7 @@ class Sound {
 class Page {
   constructor(core) {
     this.core = core;
-    this.settings = readSettings();
+    this.settings = readSettings(core);
     this.sound = new Sound();
     this.keyCodes = core.defaultKeys();
     this.keyboardKeys = 0;
@@ -193,9 +210,13 @@ class Page {
     this.canvas = $("display");
     this.context2d = this.canvas.getContext("2d");
     this.image = null;
+    this.pixels = null; // the image's pixels, one 32-bit word each
+    this.shown = null; // the cells the canvas holds, or null when it must be drawn
+    this.feedbackTimer = 0;
+    this.statusTime = -Infinity; // when the frame counter was last written
     this.buildControls();
     this.applySettings();
-    new ResizeObserver(() => this.draw()).observe($("screen"));
+    new ResizeObserver(() => this.layout()).observe($("screen"));
     requestAnimationFrame((time) => this.tick(time));
   }
 
@@ -226,8 +247,15 @@ class Page {
     window.addEventListener("keydown", (event) => this.key(event, true));
     window.addEventListener("keyup", (event) => this.key(event, false));
     window.addEventListener("blur", () => { this.keyboardKeys = 0; this.updateKeypad(); });
+    // The input is emptied each time, so that the same file picked again (rebuilt, say) is read
+    // again.
+    $("open").addEventListener("click", () => {
+      $("rom-file").value = "";
+      $("rom-file").click();
+    });
     $("rom-file").addEventListener("change", async (event) => {
       const file = event.target.files[0];
+      event.target.value = "";
       if (file) this.open(new Uint8Array(await file.arrayBuffer()), file.name);
     });
     const screen = $("screen");
@@ -276,7 +304,13 @@ class Page {
     s.colours.forEach((colour, i) => { $(`colour-${i}`).value = colour; });
     $("volume").value = s.volume;
     this.sound.setVolume(s.volume);
-    this.palette = s.colours.map((c) => [1, 3, 5].map((at) => parseInt(c.slice(at, at + 2), 16)));
+    // Each colour as an image's pixel word: red in the lowest byte, as ImageData lays it out on
+    // the little-endian machines browsers run on.
+    this.palette = s.colours.map((c) => {
+      const [red, green, blue] = [1, 3, 5].map((at) => parseInt(c.slice(at, at + 2), 16));
+      return (0xff000000 | blue << 16 | green << 8 | red) >>> 0;
+    });
+    this.shown = null;
     const profile = this.core.profiles().find((p) => p.name === s.profile)?.value ?? -1;
     const timing = { classic: 0, realtime: 1, auto: 2 }[s.timing];
     const profileChanged = this.core.setSettings(profile, timing, this.core.clampInstructionsPerFrame(s.ipf));
@@ -292,6 +326,7 @@ class Page {
   }
 
   startSound() {
+    $("sound-hint").hidden = true;
     this.sound.start();
     this.sound.setVolume(this.settings.volume);
     const audio = () => { document.documentElement.dataset.audio = this.sound.context.state; };
@@ -310,11 +345,16 @@ class Page {
 
   updateKeypad() { this.core.setKeypad(this.keyboardKeys | this.touchKeys); }
 
-  // Opens a rom; a refused one leaves the game that ran as it was.
+  // Opens a rom; one that is refused leaves the game that runs as it was, and says why.
   open(bytes, name) {
     const refusal = this.core.open(this.core.putRom(bytes, name), Math.floor(Date.now() / 1000));
     if (refusal !== null) {
-      this.showMessage(refusal);
+      if (this.rom) {
+        this.showFeedback(`${name}: ${refusal}`);
+      } else {
+        $("hint").hidden = true;
+        this.showMessage(refusal);
+      }
       return false;
     }
     this.rom = { bytes, name };
@@ -323,6 +363,7 @@ class Page {
     return true;
   }
 
+  // Starts the rom over from its bytes, as it plays now.
   restart() {
     if (!this.rom) return;
     this.core.restart(Math.floor(Date.now() / 1000));
@@ -336,23 +377,40 @@ class Page {
     this.showTitle();
     this.updateKeypad();
     this.draw();
-    this.showStatus();
+    this.showStatus(true);
   }
 
   setPaused(paused) {
     this.paused = paused;
     $("pause").textContent = paused ? "Resume" : "Pause";
-    this.showStatus();
+    this.showStatus(true);
   }
 
-  showStatus() {
+  // The frame counter and the pause. While the game runs the counter is written twice a second
+  // unless `now` asks for it: a line of text changed every frame made the browser lay out and
+  // paint the page every frame, which cost more than the game.
+  showStatus(now = false) {
+    const time = performance.now();
+    if (!now && !this.paused && time - this.statusTime < statusPeriodMs) return;
+    this.statusTime = time;
     const state = this.paused ? "paused" : "";
     $("status").textContent = this.rom ? `frame ${this.frames} ${state}` : state;
   }
 
+  // The fault box; its Restart is offered while there is a rom to restart.
   showMessage(text) {
     $("message").hidden = text === null;
     $("message-text").textContent = text ?? "";
+    $("message-restart").hidden = this.rom === null;
+  }
+
+  // A line of feedback beside the frame counter, kept long enough to read.
+  showFeedback(text) {
+    const feedback = $("feedback");
+    feedback.textContent = text;
+    feedback.hidden = false;
+    clearTimeout(this.feedbackTimer);
+    this.feedbackTimer = setTimeout(() => { feedback.hidden = true; }, feedbackMs(text));
   }
 
   // The slot keeps the rom beside the state, so that a restart after a load has it.
@@ -360,8 +418,13 @@ class Page {
     if (!this.rom) return;
     const slot = { name: this.rom.name, rom: toBase64(this.rom.bytes),
                    state: toBase64(this.core.saveState()) };
-    localStorage.setItem(stateKey, JSON.stringify(slot));
-    $("status").textContent = "state saved";
+    try {
+      localStorage.setItem(stateKey, JSON.stringify(slot));
+    } catch (error) {
+      this.showFeedback(`The state cannot be saved: ${error.message}`);
+      return;
+    }
+    this.showFeedback("State saved");
   }
 
   loadState() {
@@ -371,7 +434,7 @@ class Page {
       slot = { name: String(stored.name), rom: fromBase64(stored.rom),
                state: fromBase64(stored.state) };
     } catch {
-      $("status").textContent = "no saved state";
+      this.showFeedback("No saved state");
       return;
     }
     // The slot's rom is opened first when another one runs: a state is of one rom.
@@ -380,13 +443,14 @@ class Page {
     if (!same && !this.open(slot.rom, slot.name)) return;
     const refusal = this.core.loadState(slot.state);
     if (refusal !== null) {
-      $("status").textContent = `the saved state cannot be loaded: ${refusal}`;
+      this.showFeedback(`The saved state cannot be loaded: ${refusal}`);
       return;
     }
     $("hint").hidden = true;
     this.showMessage(null);
     this.showTitle();
     this.draw();
+    this.showFeedback("State loaded");
   }
 
   // The pacer: the frames owed by the clock, 60 a second whatever the display's rate.
@@ -414,47 +478,49 @@ class Page {
       this.sound.play(samples);
       ++this.frames;
     }
-    document.documentElement.dataset.tone = sounding ? "on" : "off";
-    if (this.core.halted()) this.showMessage(this.core.message());
+    const tone = sounding ? "on" : "off";
+    if (document.documentElement.dataset.tone !== tone) document.documentElement.dataset.tone = tone;
+    const halted = this.core.halted();
+    if (halted) this.showMessage(this.core.message());
     this.draw();
-    this.showStatus();
+    this.showStatus(halted);
   }
 
-  // Draws the cells as whole squares of device pixels, centred, so that they stay crisp.
+  // Puts the cells into the canvas, one pixel each, when they or their colours changed; the
+  // browser scales the canvas (pixelated) to the size that layout() gives it.
   draw() {
-    const scale = window.devicePixelRatio || 1;
-    const box = this.canvas.getBoundingClientRect();
-    const width = Math.max(1, Math.round(box.width * scale));
-    const height = Math.max(1, Math.round(box.height * scale));
-    if (this.canvas.width !== width || this.canvas.height !== height) {
-      this.canvas.width = width;
-      this.canvas.height = height;
-    }
     const view = this.core.view();
-    const cell = Math.max(1, Math.floor(Math.min(width / view.width, height / view.height)));
-    const left = Math.floor((width - cell * view.width) / 2);
-    const top = Math.floor((height - cell * view.height) / 2);
-    if (this.image?.width !== view.width || this.image?.height !== view.height) {
+    if (this.canvas.width !== view.width || this.canvas.height !== view.height) {
+      this.canvas.width = view.width;
+      this.canvas.height = view.height;
       this.image = new ImageData(view.width, view.height);
+      this.pixels = new Uint32Array(this.image.data.buffer);
+      this.shown = null;
+      Object.assign(this.canvas.dataset, { columns: view.width, rows: view.height });
+      this.layout();
     }
-    const pixels = this.image.data;
-    for (let i = 0; i < view.cells.length; ++i) {
-      const colour = this.palette[view.cells[i] & 3];
-      pixels[4 * i] = colour[0];
-      pixels[4 * i + 1] = colour[1];
-      pixels[4 * i + 2] = colour[2];
-      pixels[4 * i + 3] = 255;
-    }
-    const g = this.context2d;
-    g.fillStyle = "#000";
-    g.fillRect(0, 0, width, height);
-    this.bitmap ??= new OffscreenCanvas(1, 1);
-    this.bitmap.width = view.width;
-    this.bitmap.height = view.height;
-    this.bitmap.getContext("2d").putImageData(this.image, 0, 0);
-    g.imageSmoothingEnabled = false;
-    g.drawImage(this.bitmap, left, top, cell * view.width, cell * view.height);
-    Object.assign(this.canvas.dataset, { cell, left, top, columns: view.width, rows: view.height });
+    if (this.shown !== null && this.shown.every((cell, i) => cell === view.cells[i])) return;
+    const words = this.palette;
+    for (let i = 0; i < view.cells.length; ++i) this.pixels[i] = words[view.cells[i] & 3];
+    this.context2d.putImageData(this.image, 0, 0);
+    this.shown = view.cells.slice();
+  }
+
+  // Sizes the canvas to whole squares of device pixels a cell, the largest that fit, centred, so
+  // that the cells stay crisp.
+  layout() {
+    const scale = window.devicePixelRatio || 1;
+    const screen = $("screen");
+    const width = Math.round(screen.clientWidth * scale);
+    const height = Math.round(screen.clientHeight * scale);
+    const cell = Math.max(1, Math.floor(Math.min(width / this.canvas.width,
+                                                 height / this.canvas.height)));
+    const left = Math.floor((width - cell * this.canvas.width) / 2);
+    const top = Math.floor((height - cell * this.canvas.height) / 2);
+    Object.assign(this.canvas.style, {
+      left: `${left / scale}px`, top: `${top / scale}px`,
+      width: `${cell * this.canvas.width / scale}px`, height: `${cell * this.canvas.height / scale}px`,
+    });
   }
 }
 
@@ -471,14 +537,42 @@ async function openLinkedRom(page) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
     page.open(new Uint8Array(await response.arrayBuffer()), decodeURIComponent(url.pathname.split("/").pop()));
+    // Browsers start no sound before a gesture, and a shared link gives none.
+    if (page.rom !== null && !page.sound.running) $("sound-hint").hidden = false;
   } catch (error) {
     page.showMessage(`Cannot open rom: ${error.message}`);
   }
 }
 
-// Fetched as bytes rather than streamed, which needs the server to know wasm's media type.
-const wasm = await (await fetch("tavik.wasm")).arrayBuffer();
-const { instance } = await WebAssembly.instantiate(wasm, { wasi_snapshot_preview1: wasi });
-const page = new Page(new Core(instance));
-await openLinkedRom(page);
-document.documentElement.dataset.ready = "yes";
+// The module, fetched as bytes rather than streamed, which needs the server to know wasm's
+// media type; what failed is thrown as the page says it.
+async function loadModule() {
+  let response;
+  try {
+    response = await fetch("tavik.wasm");
+  } catch (error) {
+    throw new Error(`tavik.wasm could not be fetched (${error.message}).`);
+  }
+  if (!response.ok) {
+    throw new Error(`tavik.wasm could not be loaded (${response.status} ${response.statusText}).`);
+  }
+  try {
+    const { instance } = await WebAssembly.instantiate(await response.arrayBuffer(),
+                                                       { wasi_snapshot_preview1: wasi });
+    return new Core(instance);
+  } catch (error) {
+    throw new Error(`tavik.wasm is not a module this page can run (${error.message}).`);
+  }
+}
+
+let core = null;
+try {
+  core = await loadModule();
+} catch (error) {
+  window.tavikCannotStart(error.message);
+}
+if (core !== null) {
+  const page = new Page(core);
+  await openLinkedRom(page);
+  document.documentElement.dataset.ready = "yes";
+}

@@ -90,7 +90,9 @@ TEST_F(RegistryTest, DeletedKeyTakesItsFileAndNothingElse) {
 
     writeFile(settingsFile(), text);
     const pid_t holder = startChild([this] {
-        const int fd = open((settingsFile() + ".lock").c_str(), O_RDONLY | O_CREAT, 0600);
+        // Saves of one folder take turns by a lock on the folder itself.
+        const std::string folder = std::filesystem::path(settingsFile()).parent_path().string();
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
         flock(fd, LOCK_EX);
         writeFile(root + "/held", "");
         pause(); // until the test ends it
