@@ -41,13 +41,13 @@ extern const RomDetailsTable ownRomDetailsTable;
 // One rom's details; each text is empty where the database names none, and lives as long as the
 // program.
 struct RomDetails {
-    std::string_view platforms;
-    std::string_view authors; // the rom's own, else its program's
-    std::string_view release; // likewise
-    std::string_view description;
-    std::string_view versionNote; // what the database says of this version of the program
-    std::string_view origin;
-    std::string_view originType;
+    std::string_view platforms = {};
+    std::string_view authors = {}; // the rom's own, else its program's
+    std::string_view release = {}; // likewise
+    std::string_view description = {};
+    std::string_view versionNote = {}; // what the database says of this version of the program
+    std::string_view origin = {};
+    std::string_view originType = {};
 };
 
 // Looks the rom up by its SHA-1 in `table`; nothing when it does not list it.
