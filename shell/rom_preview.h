@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/dialogs/dialogs.h"
+#include "play/play_choices.h"
+#include "presentation/palette.h"
+
+#include <cstdint>
+
+// The open-file dialog's preview of a rom file: the rom summary's text (play/rom_summary.h) and
+// a picture of its first two seconds of play, run by the core under the profile that Automatic
+// picks, silently and without keys, drawn in the colours it would be shown in.
+
+// The frames of play that the preview runs, and every how many of them it keeps a picture.
+inline constexpr int previewFrames = 120;
+inline constexpr int previewFrameStep = 10;
+
+class RomFilePreviewer final : public FilePreviewer {
+  public:
+    // The user's settings as they stand when the dialog opens: the fallback profile that
+    // Automatic runs an unknown rom on, the register delay of classic timing, the palette and
+    // whether a rom's own colours replace it.
+    RomFilePreviewer(const PlaySettings& play, std::int32_t registerDelay, const Palette& palette,
+                     bool useRomColors)
+        : play_(play), registerDelay_(registerDelay), palette_(palette),
+          useRomColors_(useRomColors) {}
+
+    // 128 x 64 pixels a frame, a cell of the 64 x 32 grid taking 2 x 2 of them.
+    FilePreview preview(const char* path, const std::atomic<bool>& cancelled) const override;
+
+  private:
+    PlaySettings play_;
+    std::int32_t registerDelay_;
+    Palette palette_;
+    bool useRomColors_;
+};
