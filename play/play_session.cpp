@@ -3,6 +3,7 @@
 #include "core/emulation_pass.h"
 #include "core/frame.h"
 #include "core/rom.h"
+#include "play/stepping.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,7 +23,6 @@ std::string PlaySession::open(const std::uint8_t* bytes, std::size_t size, std::
     Machine& machine = *machine_;
     // Another rom's flag registers are never this one's: the front end hands this one's kept.
     std::memset(machine.flagRegisters, 0, sizeof machine.flagRegisters);
-    handedFlags_ = {};
     rom_.assign(bytes, bytes + size);
     name_ = name.substr(name.find_last_of('/') + 1);
     sha1_ = sha1Of(bytes, size);
@@ -31,6 +31,10 @@ std::string PlaySession::open(const std::uint8_t* bytes, std::size_t size, std::
     romOpen_ = true;
     applyPlay(play);
     forgetPlayedStates();
+    keptFlags_.forget();
+    if (keepsFlagRegisters()) {
+        keptFlags_.takeUp(machine, {});
+    }
     return {};
 }
 
@@ -53,6 +57,10 @@ void PlaySession::forgetPlayedStates() {
 }
 
 bool PlaySession::applySettings(const PlaySettings& settings) {
+    // Settings given again unchanged leave the rom as it plays, a restored state's way included.
+    if (settings == settings_) {
+        return false;
+    }
     settings_ = settings;
     if (!romOpen_) {
         return false;
@@ -87,7 +95,7 @@ void PlaySession::close() {
     name_.clear();
     known_.reset();
     sha1_ = {};
-    handedFlags_ = {};
+    keptFlags_.forget();
     forgetPlayedStates();
     machine_->resetMachine(Machine::clockSeed());
     machine_->romEnd = 0;
@@ -122,20 +130,7 @@ void PlaySession::setKeypad(std::uint16_t keys) {
 }
 
 void PlaySession::stepInstruction() {
-    Machine& machine = *machine_;
-    if (machine.timing == Timing::classic) {
-        runEmulationPass(machine);
-        return;
-    }
-    if (frameInstructions_ == 0 && !beginFrame(machine)) {
-        return;
-    }
-    machine.stepInstruction();
-    ++frameInstructions_;
-    if (frameInstructions_ >= play_.instructionsPerFrame || machine.displayWait || machine.halted) {
-        endFrame(machine);
-        frameInstructions_ = 0;
-    }
+    stepPlayedInstruction(*machine_, play_.instructionsPerFrame, frameInstructions_);
 }
 
 void PlaySession::endSteppedFrame() {
@@ -198,24 +193,13 @@ std::string PlaySession::restoreState(const std::uint8_t* bytes, std::size_t siz
 }
 
 bool PlaySession::keepsFlagRegisters() const {
-    return romOpen_ && settings_.keepFlagRegisters &&
-           profileInfo(machine_->profile).flagRegisters != 0;
+    return romOpen_ && KeptFlags::keptFor(settings_.keepFlagRegisters, machine_->profile);
 }
 
 void PlaySession::takeUpFlagRegisters(const FlagRegisters& kept) {
-    std::copy(kept.begin(), kept.end(), machine_->flagRegisters);
-    handedFlags_ = kept;
+    keptFlags_.takeUp(*machine_, kept);
 }
 
 std::optional<PlaySession::FlagRegisters> PlaySession::changedFlagRegisters() {
-    if (!keepsFlagRegisters()) {
-        return std::nullopt;
-    }
-    FlagRegisters now{};
-    std::copy(std::begin(machine_->flagRegisters), std::end(machine_->flagRegisters), now.begin());
-    if (now == handedFlags_) {
-        return std::nullopt;
-    }
-    handedFlags_ = now;
-    return now;
+    return keepsFlagRegisters() ? keptFlags_.changed(*machine_, true) : std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "core/debugger.h"
 #include "core/host.h"
 #include "core/machine.h"
+#include "play/kept_flags.h"
 #include "play/play_choices.h"
 #include "play/rewind_ring.h"
 #include "play/rom_database.h"
@@ -41,7 +42,8 @@ class PlaySession {
                      const PlaySettings& settings, std::uint32_t seed);
 
     // The settings changed: the rom plays on with them as it was looked up. True when that
-    // changed how it runs (the states kept to rewind to are then forgotten).
+    // changed how it runs (the states kept to rewind to are then forgotten). Settings equal to
+    // the last ones change nothing, so a restored state plays on as it was saved.
     bool applySettings(const PlaySettings& settings);
 
     // Starts the rom again from its bytes, as it plays now.
@@ -105,7 +107,7 @@ class PlaySession {
 
     // The flag registers kept between runs of this rom (FX75 and FX85), while `keep` and the
     // profile has registers of its own.
-    using FlagRegisters = std::array<std::uint8_t, MachineState::flagRegisterCapacity>;
+    using FlagRegisters = KeptFlags::Registers;
     bool keepsFlagRegisters() const;
     // The rom's kept flags, read by the front end: the machine takes them.
     void takeUpFlagRegisters(const FlagRegisters& kept);
@@ -128,6 +130,6 @@ class PlaySession {
     RomPlay play_;
     RewindRing rewind_;
     std::unique_ptr<Debugger> debugger_;
-    FlagRegisters handedFlags_{};
+    KeptFlags keptFlags_;
     int frameInstructions_ = 0;
 };

@@ -1,10 +1,9 @@
 #include "shell/debugger_screen.h"
 
 #include "core/debugger.h"
-#include "core/emulation_pass.h"
-#include "core/frame.h"
 #include "input/key_state.h"
 #include "platform/window/window.h"
+#include "play/stepping.h"
 #include "presentation/debugger_view.h"
 #include "presentation/display_frame.h"
 #include "presentation/frame_keeper.h"
@@ -26,25 +25,12 @@ constexpr const char* keyList =
 // The cursor's move for Page Up and Page Down, in instructions.
 constexpr int pageLines = 16;
 
-// The real-time frame that the debugger is inside: the instructions it ran of it so far. The
-// frame begins before its first instruction and ends after its last, as runFrame runs it, so a
-// rom stepped through runs exactly as it runs on its own.
+// The real-time frame that the debugger is inside: the instructions it ran of it so far
+// (play/stepping.h).
 int frameInstructions = 0;
 
 void stepInstruction(Machine& machine) {
-    if (machine.timing == Timing::classic) {
-        runEmulationPass(machine);
-        return;
-    }
-    if (frameInstructions == 0 && !beginFrame(machine)) {
-        return;
-    }
-    machine.stepInstruction();
-    ++frameInstructions;
-    if (frameInstructions >= instructionsPerFrame || machine.displayWait || machine.halted) {
-        endFrame(machine);
-        frameInstructions = 0;
-    }
+    stepPlayedInstruction(machine, instructionsPerFrame, frameInstructions);
 }
 
 Debugger debugger{stepInstruction};

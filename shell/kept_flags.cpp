@@ -1,7 +1,8 @@
 #include "shell/kept_flags.h"
 
-#include "play/rom_database.h"
 #include "platform/rom_flags/rom_flags.h"
+#include "play/kept_flags.h"
+#include "play/rom_database.h"
 #include "shell/program.h"
 
 #include <cstdio>
@@ -11,7 +12,7 @@ namespace {
 
 // The loaded rom's file, empty while its flags are not kept, and the flags as the file has them.
 std::string keptPath;
-std::uint8_t keptFlags[keptFlagCount] = {};
+KeptFlags keptFlags;
 
 static_assert(keptFlagCount == Machine::flagRegisterCapacity);
 
@@ -21,27 +22,30 @@ void takeUpKeptFlags(const Sha1Digest& rom) {
     Machine& machine = program.machine;
     forgetKeptFlags();
     std::memset(machine.flagRegisters, 0, sizeof machine.flagRegisters);
-    if (!program.playSettings.keepFlagRegisters ||
-        profileInfo(machine.profile).flagRegisters == 0) {
+    if (!KeptFlags::keptFor(program.playSettings.keepFlagRegisters, machine.profile)) {
         return;
     }
     keptPath = romFlagsPath(sha1Hex(rom));
-    if (readRomFlags(keptPath, keptFlags) == FlagsRead::damaged) {
+    std::uint8_t stored[keptFlagCount] = {};
+    if (readRomFlags(keptPath, stored) == FlagsRead::damaged) {
         std::fprintf(stderr, "The flag registers in %s could not be read; the rom starts with 0.\n",
                      keptPath.c_str());
     }
-    std::memcpy(machine.flagRegisters, keptFlags, sizeof keptFlags);
+    KeptFlags::Registers registers{};
+    std::memcpy(registers.data(), stored, sizeof stored);
+    keptFlags.takeUp(machine, registers);
 }
 
 void keepChangedFlags() {
-    const std::uint8_t* const flags = program.machine.flagRegisters;
     // The user may stop keeping them while the rom runs; from then on nothing is written.
-    if (keptPath.empty() || !program.playSettings.keepFlagRegisters ||
-        std::memcmp(flags, keptFlags, sizeof keptFlags) == 0) {
+    const std::optional<KeptFlags::Registers> changed =
+        keptFlags.changed(program.machine, program.playSettings.keepFlagRegisters);
+    if (!changed) {
         return;
     }
-    std::memcpy(keptFlags, flags, sizeof keptFlags);
-    if (!writeRomFlags(keptPath, keptFlags)) {
+    std::uint8_t flags[keptFlagCount] = {};
+    std::memcpy(flags, changed->data(), sizeof flags);
+    if (!writeRomFlags(keptPath, flags)) {
         std::fprintf(stderr, "The flag registers could not be saved in %s.\n", keptPath.c_str());
     }
 }
@@ -51,5 +55,5 @@ void forgetKeptFlags() {
     // debugger) is still its own.
     keepChangedFlags();
     keptPath.clear();
-    std::memset(keptFlags, 0, sizeof keptFlags);
+    keptFlags.forget();
 }

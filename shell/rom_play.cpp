@@ -29,8 +29,13 @@ std::optional<RomInfo> loadedRom;
 std::size_t loadedSize = 0;
 std::string loadedPath;
 Sha1Digest loadedSha1{};
-// How the loaded rom runs, as the settings or a restored state last gave it.
-std::optional<RomPlay> appliedPlay;
+// How the loaded rom runs, as the settings or a restored state last gave it, and the settings
+// it was given last: settings confirmed unchanged leave a restored state's way of playing.
+struct AppliedPlay {
+    PlaySettings chosen;
+    RomPlay play;
+};
+std::optional<AppliedPlay> applied;
 
 // The picture turned as `quarterTurns` says, its geometry fitted at once.
 void turnDisplay(int quarterTurns) {
@@ -127,7 +132,7 @@ void playAcceptedRom(const char* path) {
     loadedSha1 = sha1Of(rom, loadedSize);
     loadedPath = path;
     forgetDebuggerRun();
-    appliedPlay.reset(); // another rom's states are never this one's
+    applied.reset(); // another rom's states are never this one's
     applyPlaySettings();
     takeUpKeptFlags(loadedSha1);
 }
@@ -153,13 +158,17 @@ void showTitle(const PlaySettings& chosen, const RomPlay& play) {
 
 void applyPlaySettings() {
     const PlaySettings chosen = effectivePlaySettings();
+    if (applied && applied->chosen == chosen) {
+        showTitle(chosen, applied->play); // the key map may have changed
+        return;
+    }
     const RomPlay play = resolveRomPlay(chosen, loadedRom, loadedSize);
     // The states kept for rewinding and stepping back were played as the rom ran before: a
     // change of how it runs leaves them behind, Options left unchanged keeps them.
-    if (!appliedPlay || !(*appliedPlay == play)) {
+    if (!applied || !(applied->play == play)) {
         forgetPlayedStates();
-        appliedPlay = play;
     }
+    applied = AppliedPlay{chosen, play};
     applyToMachine(play);
     showTitle(chosen, play);
     turnDisplay(play.quarterTurns);
@@ -183,7 +192,7 @@ void playRestoredState(const std::optional<StatePlay>& statePlay) {
         play.instructionsPerFrame = statePlay->instructionsPerFrame;
         play.quarterTurns = statePlay->quarterTurns;
     }
-    appliedPlay = play;
+    applied = AppliedPlay{chosen, play};
     instructionsPerFrame = play.instructionsPerFrame;
     showTitle(chosen, play);
     turnDisplay(play.quarterTurns);
@@ -194,9 +203,9 @@ StatePlay playedStatePlay() {
 }
 
 Palette shownPalette() {
-    return appliedPlay ? shownCellColors(program.settings.palette(), program.settings.useRomColors,
-                                         *appliedPlay)
-                       : program.settings.palette();
+    return applied ? shownCellColors(program.settings.palette(), program.settings.useRomColors,
+                                     applied->play)
+                   : program.settings.palette();
 }
 
 const Sha1Digest& loadedRomSha1() {
@@ -210,7 +219,7 @@ void closeRom() {
     loadedRom.reset();
     loadedSize = 0;
     loadedPath.clear();
-    appliedPlay.reset();
+    applied.reset();
     turnDisplay(0);
     setWindowTitle(std::string(programTitle).c_str());
 }

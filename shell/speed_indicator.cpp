@@ -6,7 +6,7 @@
 #include "presentation/renderer.h"
 #include "shell/program.h"
 #include "shell/rom_play.h"
-#include "shell/speed_meter.h"
+#include "play/speed_meter.h"
 
 #include <chrono>
 #include <optional>

@@ -94,6 +94,9 @@ TEST(PlaySessionState, RestoresHowTheRomRanWhateverTheSettingsSayNow) {
         ASSERT_NE(session.play().instructionsPerFrame, savedPlay.instructionsPerFrame);
         ASSERT_EQ(session.restoreState(saved.data(), saved.size()), "");
         EXPECT_EQ(session.play(), savedPlay);
+        // The same settings given again (the page does at every change of a colour) leave it.
+        EXPECT_FALSE(session.applySettings(otherSettings(info.profile)));
+        EXPECT_EQ(session.play(), savedPlay);
         runFrames(session, 20);
         EXPECT_TRUE(session.machine().state() == *expected);
 
@@ -330,6 +333,9 @@ TEST(PlaySessionFlags, HandsOutTheFlagRegistersOnlyWhenTheyChanged) {
     PlaySession session(host, quirkyLookup<Profile::superChip11>);
     ASSERT_EQ(session.open(quirkyRom.data(), quirkyRom.size(), "quirky.ch8", {}, 1), "");
     ASSERT_TRUE(session.keepsFlagRegisters());
+    // A rom the front end has no kept registers for starts with zeros, and its changes count.
+    session.machine().flagRegisters[1] = 3;
+    EXPECT_EQ(session.changedFlagRegisters(), (PlaySession::FlagRegisters{0, 3}));
     const PlaySession::FlagRegisters kept = {1, 2, 3, 4, 5, 6, 7, 8};
     session.takeUpFlagRegisters(kept);
     EXPECT_EQ(session.machine().flagRegisters[7], 8);

@@ -154,6 +154,22 @@ TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) 
     expected.shift = false;
     EXPECT_TRUE(program.machine.quirks == expected);
 
+    // Saved under Automatic, loaded while Options name another profile: the state plays as it
+    // was saved, also after Options are confirmed unchanged; a change of them applies.
+    program.playSettings.profile = {.profile = Profile::modernChip8};
+    applyPlaySettings();
+    ASSERT_EQ(program.machine.profile, Profile::modernChip8);
+    loadStateSlot(program.machine, loadedRomSha1(), 1, loaded);
+    ASSERT_TRUE(loaded);
+    applyPlaySettings();
+    EXPECT_EQ(program.machine.profile, Profile::superChipModern);
+    EXPECT_TRUE(program.machine.quirks == expected);
+    EXPECT_EQ(title(), "Tavik - Placed (SUPER-CHIP, modern, 30 per frame)");
+    program.playSettings.profile = {.profile = Profile::chip48};
+    applyPlaySettings();
+    EXPECT_EQ(program.machine.profile, Profile::chip48);
+    program.playSettings.profile = automatic;
+
     program.playSettings.profile = {.profile = Profile::superChipModern};
     ASSERT_TRUE(startRom(rom.c_str()));
     EXPECT_EQ(program.machine.romAddress, Machine::romStart);
@@ -200,6 +216,24 @@ TEST_F(AutomaticProfileTest, LargeXoChipRomGetsItsMemoryAndItsColours) {
     EXPECT_EQ(program.machine.profile, Profile::superChip11);
     applyPlaySettings();
     EXPECT_EQ(shownPalette(), user);
+}
+
+// A rom the database does not know, larger than the fallback profile's memory holds, runs as
+// XO-CHIP under Automatic and the title says it was chosen by its size; one too large even for
+// XO-CHIP is refused naming XO-CHIP's limit.
+TEST_F(AutomaticProfileTest, AnUnknownRomOnlyXoChipHoldsRunsAsXoChip) {
+    std::vector<std::uint8_t> rom(4000, 0x00);
+    rom[0] = 0x12; // a loop on itself
+    rom[1] = 0x00;
+    rom[3999] = 0x55;
+    ASSERT_TRUE(startRom(writeRom(rom, "big.ch8").c_str()));
+    EXPECT_EQ(program.machine.profile, Profile::xoChip);
+    EXPECT_EQ(program.machine.timing, Timing::realTime);
+    EXPECT_EQ(program.machine.memory[0x200 + 3999], 0x55);
+    EXPECT_EQ(title(), "Tavik - big.ch8 (XO-CHIP by its size, 100 per frame)");
+
+    EXPECT_FALSE(startRom(writeRom(std::vector<std::uint8_t>(65025, 0x12), "huge.ch8").c_str()));
+    EXPECT_EQ(title(), "Tavik - big.ch8 (XO-CHIP by its size, 100 per frame)");
 }
 
 // A refused rom changes neither the profile nor the title of the rom before it.

@@ -116,6 +116,28 @@ TEST(HeadlessStates, ARunOf2NStepsEqualsNStepsSavedLoadedAndNMore) {
     }
 }
 
+// A state keeps the instructions per frame it was played at: loaded without --ipf, the run goes
+// on at that speed and not at the profile's own, as the desktop and the page go on with it.
+TEST(HeadlessStates, AStateRunsOnAtTheSpeedItWasSavedAt) {
+    constexpr int half = 700; // a hundred frames of 7 instructions
+    const auto run = [](int steps, std::vector<std::string> more) {
+        std::vector<std::string> arguments = {
+            "--seed", "5", "--trace", "--steps", std::to_string(steps), "--realtime"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        arguments.push_back(TAVIK_DEMO_ROM);
+        return runHeadless(arguments);
+    };
+    const std::string middle = temporaryPath("speed.tvs");
+    const HeadlessRun whole = run(2 * half, {"--ipf", "7"});
+    const HeadlessRun first = run(half, {"--ipf", "7", "--save-state", middle});
+    const HeadlessRun second = run(half, {"--load-state", middle});
+    ASSERT_EQ(second.err, "");
+    std::vector<std::string> joined = sortLines(first.out).trace;
+    const std::vector<std::string> rest = sortLines(second.out).trace;
+    joined.insert(joined.end(), rest.begin(), rest.end());
+    EXPECT_EQ(joined, sortLines(whole.out).trace);
+}
+
 TEST(HeadlessStates, AStateThatDoesNotFitIsRefusedInOneLine) {
     const std::string rom = writeRom("loop", {0x70, 0x01, 0x12, 0x00});
     const std::string other = writeRom("other", {0x71, 0x01, 0x12, 0x00});

@@ -1,4 +1,4 @@
-#include "shell/speed_meter.h"
+#include "play/speed_meter.h"
 
 #include <gtest/gtest.h>
 
