@@ -69,4 +69,9 @@ TEST(HeadlessInfo, DoesNotRunTheRom) {
     EXPECT_EQ(run.out, "Not in the rom database.\nPlays as: Tavik, classic timing\n");
 }
 
+TEST(HeadlessInfo, HelpDocumentsIt) {
+    const HeadlessRun run = runHeadless({"--help"});
+    EXPECT_NE(run.out.find("\n  --info  "), std::string::npos) << run.out;
+}
+
 } // namespace
