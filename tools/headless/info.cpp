@@ -13,7 +13,7 @@ int printRomInfo(const char* path) {
     const auto rom = std::make_unique<RomImage>();
     RomSummary summary;
     if (!readRom(path, *rom, host, Machine::memoryCapacity)) {
-        summary.refusal = host.errorBoxes.empty() ? "the file cannot be read" : host.errorBoxes[0];
+        summary.refusal = host.errorBoxes.empty() ? "The file cannot be read." : host.errorBoxes[0];
     } else {
         PlaySession session(host);
         // The seed makes no difference to what is told.
