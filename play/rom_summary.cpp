@@ -98,8 +98,15 @@ std::string romSummaryText(const RomSummary& summary) {
     if (summary.known) {
         std::string keys;
         for (const RomKey& key : summary.known->keys) {
-            keys += (keys.empty() ? "" : ", ") + shownText(key.name) + " " +
-                    "0123456789ABCDEF"[key.key] + " (" + std::string(keyboardKeyOf(key.key)) + ")";
+            if (!keys.empty()) {
+                keys += ", ";
+            }
+            keys += shownText(key.name);
+            keys += ' ';
+            keys += "0123456789ABCDEF"[key.key];
+            keys += " (";
+            keys += keyboardKeyOf(key.key);
+            keys += ')';
         }
         line("Keys", keys);
     }

@@ -439,7 +439,12 @@ std::string readAuthors(const json& record) {
         if (!author.is_string() || author.get<std::string>().empty()) {
             fail("authors lists " + author.dump() + ", not a name");
         }
-        joined += (joined.empty() ? "" : ", ") + author.get<std::string>();
+        // Appended in two steps: GCC 12 takes a literal added to a string, inlined where the
+        // build optimises across files, for a copy of an impossible size and warns.
+        if (!joined.empty()) {
+            joined += ", ";
+        }
+        joined += author.get<std::string>();
     }
     return joined;
 }
@@ -512,7 +517,10 @@ std::string writeDetailsTable(const std::string& folder, const std::string& tabl
                 if (name == platformNames.end()) {
                     fail("unknown platform " + platform.dump());
                 }
-                platforms += (platforms.empty() ? "" : ", ") + name->second;
+                if (!platforms.empty()) {
+                    platforms += ", ";
+                }
+                platforms += name->second;
             }
             const Details details = readDetails(rom);
             romRecords << "    {" << sha1Bytes(sha1) << ", " << program << ", "
