@@ -6,25 +6,37 @@
 #include "platform/rom_file/rom_file.h"
 #include "play/play_session.h"
 #include "play/rom_summary.h"
+#include "presentation/cell_grid.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
-constexpr int pictureColumns = 128;
-constexpr int pictureRows = 64;
+// The large grid's columns: a cell of the 64 x 32 grid takes 2 x 2 pixels of the picture.
+constexpr std::uint32_t pictureColumns = 128;
 
-std::vector<std::uint32_t> picture(const Machine& machine, const CellColors& colors) {
-    std::vector<std::uint32_t> pixels(pictureColumns * pictureRows);
-    const std::uint32_t columns = machine.gridColumns();
-    const std::uint32_t scale = pictureColumns / columns;
-    for (std::uint32_t y = 0; y < pictureRows; ++y) {
-        for (std::uint32_t x = 0; x < pictureColumns; ++x) {
-            const std::uint8_t cell = machine.display[(y / scale) * columns + x / scale];
-            pixels[y * pictureColumns + x] = colors[cell & 3];
+struct Picture {
+    std::uint32_t width;
+    std::uint32_t height;
+    std::vector<std::uint32_t> pixels;
+};
+
+Picture picture(const Machine& machine, const CellColors& colors, int quarterTurns) {
+    std::uint8_t turnedCells[MachineState::displayCells];
+    const CellGrid grid = turnGrid({machine.display, machine.gridColumns(), machine.gridRows()},
+                                   quarterTurns, turnedCells);
+    const std::uint32_t scale = pictureColumns / machine.gridColumns();
+    Picture shown{grid.columns * scale, grid.rows * scale, {}};
+    shown.pixels.resize(static_cast<std::size_t>(shown.width) * shown.height);
+    for (std::uint32_t y = 0; y < shown.height; ++y) {
+        for (std::uint32_t x = 0; x < shown.width; ++x) {
+            const std::uint8_t cell = grid.cells[(y / scale) * grid.columns + x / scale];
+            shown.pixels[y * shown.width + x] = colors[cell & 3];
         }
     }
-    return pixels;
+    return shown;
 }
 
 } // namespace
@@ -33,7 +45,7 @@ FilePreview RomFilePreviewer::preview(const char* path, const std::atomic<bool>&
     NoneHost host;
     const auto rom = std::make_unique<RomImage>();
     RomSummary summary;
-    PlaySession session(host);
+    PlaySession session(host, lookup_);
     if (!readRom(path, *rom, host, Machine::memoryCapacity)) {
         summary.refusal = host.errorBoxes.empty() ? "The file cannot be read." : host.errorBoxes[0];
     } else {
@@ -46,12 +58,13 @@ FilePreview RomFilePreviewer::preview(const char* path, const std::atomic<bool>&
     }
     session.machine().registerDelay = registerDelay_;
     const CellColors colors = session.cellColors(palette_, useRomColors_);
-    preview.width = pictureColumns;
-    preview.height = pictureRows;
     for (int frame = 1; frame <= previewFrames && !cancelled; ++frame) {
         session.runFrame();
         if (frame % previewFrameStep == 0) {
-            preview.frames.push_back(picture(session.machine(), colors));
+            Picture shown = picture(session.machine(), colors, session.play().quarterTurns);
+            preview.width = static_cast<int>(shown.width);
+            preview.height = static_cast<int>(shown.height);
+            preview.frames.push_back(std::move(shown.pixels));
         }
     }
     return preview;

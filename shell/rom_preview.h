@@ -2,6 +2,7 @@
 
 #include "platform/dialogs/dialogs.h"
 #include "play/play_choices.h"
+#include "play/rom_database.h"
 #include "presentation/palette.h"
 
 #include <cstdint>
@@ -18,13 +19,15 @@ class RomFilePreviewer final : public FilePreviewer {
   public:
     // The user's settings as they stand when the dialog opens: the fallback profile that
     // Automatic runs an unknown rom on, the register delay of classic timing, the palette and
-    // whether a rom's own colours replace it.
+    // whether a rom's own colours replace it. Roms are looked up in the bundled database, unless
+    // a test gives its own lookup.
     RomFilePreviewer(const PlaySettings& play, std::int32_t registerDelay, const Palette& palette,
-                     bool useRomColors)
+                     bool useRomColors, RomLookup lookup = lookupRom)
         : play_(play), registerDelay_(registerDelay), palette_(palette),
-          useRomColors_(useRomColors) {}
+          useRomColors_(useRomColors), lookup_(lookup) {}
 
-    // 128 x 64 pixels a frame, a cell of the 64 x 32 grid taking 2 x 2 of them.
+    // 128 x 64 pixels a frame, a cell of the 64 x 32 grid taking 2 x 2 of them; turned as the
+    // database turns the rom's picture (64 x 128 on its side).
     FilePreview preview(const char* path, const std::atomic<bool>& cancelled) const override;
 
   private:
@@ -32,4 +35,5 @@ class RomFilePreviewer final : public FilePreviewer {
     std::int32_t registerDelay_;
     Palette palette_;
     bool useRomColors_;
+    RomLookup lookup_;
 };

@@ -1,5 +1,6 @@
 #include "platform/dialogs/file_preview.h"
 
+#include <algorithm>
 #include <gtk/gtk.h>
 #include <mutex>
 #include <optional>
@@ -9,7 +10,7 @@
 
 namespace {
 
-// The picture's size on screen: the 128 x 64 cells of the large grid at two pixels each.
+// The room for the picture on screen: the 128 x 64 cells of the large grid at two pixels each.
 constexpr int pictureWidth = 256;
 constexpr int pictureHeight = 128;
 // The text scrolls within this much room: a description may run to pages.
@@ -129,8 +130,11 @@ class PreviewPane {
                 pixel[2] = static_cast<guchar>(argb);
             }
         }
-        GdkPixbuf* scaled =
-            gdk_pixbuf_scale_simple(cells, pictureWidth, pictureHeight, GDK_INTERP_NEAREST);
+        // As large as the pane takes it, in square pixels: a picture on its side is narrow.
+        const int scale =
+            std::max(1, std::min(pictureWidth / shown_.width, pictureHeight / shown_.height));
+        GdkPixbuf* scaled = gdk_pixbuf_scale_simple(cells, shown_.width * scale,
+                                                    shown_.height * scale, GDK_INTERP_NEAREST);
         gtk_image_set_from_pixbuf(GTK_IMAGE(picture_), scaled);
         g_object_unref(scaled);
         g_object_unref(cells);

@@ -79,6 +79,35 @@ TEST_F(RomPreviewTest, UnknownRomIsSaidSoAndPlaysOnItsFallbackMachine) {
     }
 }
 
+// A rom that the database turns on its side, as a lookup of the test's own has it.
+std::optional<RomInfo> turnedRom(const std::uint8_t*, std::size_t) {
+    RomInfo info{};
+    info.title = "On its side";
+    info.profile = Profile::originalChip8;
+    info.tickrate = 15;
+    info.quarterTurns = 1;
+    return info;
+}
+
+// The picture is turned as the rom is shown: the sprite's four cells at (8-11, 4) of the
+// 64 x 32 grid land at (27, 8-11) of the 32 x 64 one, a clockwise quarter turn.
+TEST_F(RomPreviewTest, PictureIsTurnedAsTheDatabaseTurnsTheRom) {
+    const RomFilePreviewer turning{PlaySettings{}, 20, palette, true, turnedRom};
+    const std::atomic<bool> running{false};
+    const FilePreview preview = turning.preview(write("side.ch8", spriteRom).c_str(), running);
+    EXPECT_EQ(preview.text.rfind("On its side\n", 0), 0u) << preview.text;
+    ASSERT_EQ(preview.width, 64);
+    ASSERT_EQ(preview.height, 128);
+    ASSERT_FALSE(preview.frames.empty());
+    const std::vector<std::uint32_t>& frame = preview.frames.back();
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const bool lit = x >= 54 && x < 56 && y >= 16 && y < 24;
+            ASSERT_EQ(frame[y * 64 + x], lit ? palette[1] : palette[0]) << x << ", " << y;
+        }
+    }
+}
+
 // The XO-CHIP demo is known: its text and a picture that moves, in the palette's four colours.
 TEST_F(RomPreviewTest, KnownRomIsDescribedAndMoves) {
     const std::atomic<bool> running{false};

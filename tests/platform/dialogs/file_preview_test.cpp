@@ -42,7 +42,8 @@ constexpr std::uint32_t green = 0xFF00FF00;
 constexpr std::uint32_t blue = 0xFF0000FF;
 
 // Previews a file as its name, in two frames of 2 x 1 pixels: red beside green, then blue beside
-// green. A file named "slow..." takes until it is cancelled (ten seconds at most).
+// green; for a file named "tall..." 1 x 2, red over green. A file named "slow..." takes until it
+// is cancelled (ten seconds at most).
 class ScriptedPreviewer final : public FilePreviewer {
   public:
     FilePreview preview(const char* path, const std::atomic<bool>& cancelled) const override {
@@ -70,6 +71,9 @@ class ScriptedPreviewer final : public FilePreviewer {
         made.width = 2;
         made.height = 1;
         made.frames = {{red, green}, {blue, green}};
+        if (name.starts_with("tall")) {
+            std::swap(made.width, made.height);
+        }
         return made;
     }
 
@@ -95,7 +99,7 @@ class FilePreviewTest : public testing::Test {
         char pattern[] = "/tmp/tavik-preview-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
-        for (const char* name : {"slow.ch8", "quick.ch8"}) {
+        for (const char* name : {"slow.ch8", "quick.ch8", "tall.ch8"}) {
             std::ofstream(folder / name, std::ios::binary) << "\x12\x00";
         }
     }
@@ -224,6 +228,29 @@ TEST_F(FilePreviewTest, PictureShowsItsFramesInTurn) {
     EXPECT_EQ(corners[0], red);
     EXPECT_EQ(corners[1], blue);
     EXPECT_EQ(corners[2], red);
+}
+
+// A picture taller than wide keeps its pixels square within the pane.
+TEST_F(FilePreviewTest, TallPictureKeepsItsSquarePixels) {
+    int width = 0;
+    int height = 0;
+    whenShown(chooserIn(folder), [&](GtkWidget* chooser) {
+        highlight(chooser, "tall.ch8");
+        whenShown(chooserWhen([](GtkWidget* shown) {
+                      return previewText(shown) == "tall.ch8" && pictureCorner(shown) != 0;
+                  }),
+                  [&](GtkWidget* shown) {
+                      GdkPixbuf* pixbuf = gtk_image_get_pixbuf(
+                          GTK_IMAGE(namedWidget(shown, filePreviewPictureName)));
+                      width = gdk_pixbuf_get_width(pixbuf);
+                      height = gdk_pixbuf_get_height(pixbuf);
+                      gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_CANCEL);
+                  });
+    });
+    char path[260] = {};
+    EXPECT_FALSE(openFileDialog(path, sizeof path, folder.c_str(), &previewer));
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 128);
 }
 
 // Without a previewer the chooser has no preview pane.
