@@ -63,7 +63,10 @@ json readJson(const std::string& path) {
 std::string joined(const json& names) {
     std::string text;
     for (const json& name : names) {
-        text += (text.empty() ? "" : ", ") + name.get<std::string>();
+        if (!text.empty()) {
+            text += ", ";
+        }
+        text += name.get<std::string>();
     }
     return text;
 }
