@@ -2,9 +2,6 @@
 
 #include "play/default_keys.h"
 
-#include <array>
-#include <utility>
-
 namespace {
 
 // The key on a US keyboard that plays keypad key `key` by default: "KeyW" is W, "Digit1" is 1.
