@@ -36,6 +36,13 @@ constexpr std::size_t cpuSize =
 constexpr std::size_t displaySize = 1 + 2 * displayBytes;
 constexpr std::size_t soundSize = 1 + std::tuple_size_v<MachineState::SoundPattern> + 4;
 constexpr std::size_t playSize = 5;
+constexpr std::size_t sectionCount = 7;
+
+// The size of the file of a machine of `memory` bytes.
+constexpr std::size_t stateFileSize(std::size_t memory) {
+    return headerSize + sectionCount * sectionHeaderSize + std::tuple_size_v<Sha1Digest> +
+           machineSize + cpuSize + displaySize + soundSize + memory + playSize + checksumSize;
+}
 
 enum Flag : std::uint8_t { hiResFlag = 1, haltedFlag = 2, displayWaitFlag = 4 };
 
@@ -52,36 +59,32 @@ std::string tagText(const Tag& tag) {
     return text + "\"";
 }
 
+// Writes into a buffer already of the file's size, so that each field is a plain store.
 class Writer {
   public:
-    explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
+    explicit Writer(std::uint8_t* at) : at_(at) {}
 
-    // Starts a section; its size is filled in by the next begin or by finish.
-    void begin(const Tag& tag) {
-        finish();
-        out_.insert(out_.end(), tag.begin(), tag.end());
-        sizeAt_ = out_.size();
-        appendLittleU32(out_, 0);
+    void begin(const Tag& tag, std::size_t size) {
+        std::memcpy(at_, tag.data(), tag.size());
+        at_ += tag.size();
+        u32(static_cast<std::uint32_t>(size));
     }
-    void finish() {
-        if (sizeAt_ != 0) {
-            const auto size = static_cast<std::uint32_t>(out_.size() - sizeAt_ - 4);
-            for (int i = 0; i < 4; ++i) {
-                out_[sizeAt_ + i] = static_cast<std::uint8_t>(size >> (8 * i));
-            }
-            sizeAt_ = 0;
-        }
+    void byte(std::uint8_t value) { *at_++ = value; }
+    void u16(std::uint16_t value) {
+        byte(static_cast<std::uint8_t>(value));
+        byte(static_cast<std::uint8_t>(value >> 8));
     }
-    void byte(std::uint8_t value) { out_.push_back(value); }
-    void u16(std::uint16_t value) { appendLittleU16(out_, value); }
-    void u32(std::uint32_t value) { appendLittleU32(out_, value); }
+    void u32(std::uint32_t value) {
+        u16(static_cast<std::uint16_t>(value));
+        u16(static_cast<std::uint16_t>(value >> 16));
+    }
     void bytes(const std::uint8_t* from, std::size_t size) {
-        out_.insert(out_.end(), from, from + size);
+        std::memcpy(at_, from, size);
+        at_ += size;
     }
 
   private:
-    std::vector<std::uint8_t>& out_;
-    std::size_t sizeAt_ = 0;
+    std::uint8_t* at_;
 };
 
 class Reader {
@@ -163,10 +166,10 @@ void readPlane(Reader& r, MachineState& s, std::uint8_t plane) {
 }
 
 void writeSections(Writer& w, const MachineState& s, const Sha1Digest& rom, const StatePlay& play) {
-    w.begin(romTag);
+    w.begin(romTag, rom.size());
     w.bytes(rom.data(), rom.size());
 
-    w.begin(machineTag);
+    w.begin(machineTag, machineSize);
     w.byte(static_cast<std::uint8_t>(s.profile));
     w.byte(static_cast<std::uint8_t>(s.timing));
     w.byte(static_cast<std::uint8_t>(s.fonts));
@@ -175,7 +178,7 @@ void writeSections(Writer& w, const MachineState& s, const Sha1Digest& rom, cons
     w.u32(s.romAddress);
     w.u32(static_cast<std::uint32_t>(s.registerDelay));
 
-    w.begin(cpuTag);
+    w.begin(cpuTag, cpuSize);
     w.byte(static_cast<std::uint8_t>((s.hiRes ? hiResFlag : 0) | (s.halted ? haltedFlag : 0) |
                                      (s.displayWait ? displayWaitFlag : 0)));
     w.byte(static_cast<std::uint8_t>(s.keyWaitHeld));
@@ -198,23 +201,22 @@ void writeSections(Writer& w, const MachineState& s, const Sha1Digest& rom, cons
     w.bytes(s.romSignature, sizeof s.romSignature);
     w.bytes(s.flagRegisters, sizeof s.flagRegisters);
 
-    w.begin(displayTag);
+    w.begin(displayTag, displaySize);
     w.byte(s.planes);
     writePlane(w, s, 1);
     writePlane(w, s, 2);
 
-    w.begin(soundTag);
+    w.begin(soundTag, soundSize);
     w.byte(s.pitch);
     w.bytes(s.audioPattern.data(), s.audioPattern.size());
     w.u32(s.patternPosition);
 
-    w.begin(memoryTag);
+    w.begin(memoryTag, s.memoryLimit);
     w.bytes(s.memory, s.memoryLimit);
 
-    w.begin(playTag);
+    w.begin(playTag, playSize);
     w.u32(static_cast<std::uint32_t>(play.instructionsPerFrame));
     w.byte(static_cast<std::uint8_t>(play.quarterTurns));
-    w.finish();
 }
 
 // The sections of version 2, each read once; the memory last, as its size is the machine's.
@@ -243,6 +245,7 @@ constexpr KnownSection knownSections[] = {
     {memoryTag, &Sections::memory, 0},
     {playTag, &Sections::play, playSize},
 };
+static_assert(std::size(knownSections) == sectionCount);
 
 // Finds the sections between `at` and `end`; the reason they are refused, or empty.
 std::string findSections(const std::uint8_t* at, const std::uint8_t* end, Sections& found) {
@@ -411,12 +414,16 @@ void restoreRomSettings(MachineState& state, const std::optional<RomInfo>& known
 
 std::vector<std::uint8_t> writeStateFile(const MachineState& state, const Sha1Digest& rom,
                                          const StatePlay& play) {
-    std::vector<std::uint8_t> out(std::begin(magic), std::end(magic));
-    out.reserve(largestStateFileSize());
-    appendLittleU16(out, stateFileVersion);
-    Writer w(out);
+    std::vector<std::uint8_t> out(stateFileSize(state.memoryLimit));
+    std::memcpy(out.data(), magic, sizeof magic);
+    out[sizeof magic] = static_cast<std::uint8_t>(stateFileVersion);
+    out[sizeof magic + 1] = static_cast<std::uint8_t>(stateFileVersion >> 8);
+    Writer w(out.data() + headerSize);
     writeSections(w, state, rom, play);
-    appendLittleU32(out, crc32(out.data(), out.size()));
+    const std::uint32_t crc = crc32(out.data(), out.size() - checksumSize);
+    for (std::size_t i = 0; i < checksumSize; ++i) {
+        out[out.size() - checksumSize + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+    }
     return out;
 }
 
@@ -457,8 +464,5 @@ std::string readStateFile(const std::uint8_t* bytes, std::size_t size, const Sha
 }
 
 std::size_t largestStateFileSize() {
-    constexpr std::size_t sections = std::tuple_size_v<Sha1Digest> + machineSize + cpuSize +
-                                     displaySize + soundSize + MachineState::memoryCapacity +
-                                     playSize;
-    return headerSize + std::size(knownSections) * sectionHeaderSize + sections + checksumSize;
+    return stateFileSize(MachineState::memoryCapacity);
 }

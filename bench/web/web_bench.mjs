@@ -38,9 +38,9 @@ try {
     const machine = x.tavik_create();
     const bytes = new Uint8Array(await (await fetch("bench.ch8")).arrayBuffer());
     new Uint8Array(x.memory.buffer, x.tavik_rom_buffer(machine), bytes.length).set(bytes);
-    x.tavik_set_real_time(machine, 1);
-    x.tavik_set_instructions_per_frame(machine, ipf);
-    x.tavik_load_rom(machine, bytes.length, 1);
+    x.tavik_set_settings(machine, 0, 1, ipf); // Tavik's machine, as tavik-headless runs it, in real time
+    const refusal = x.tavik_open(machine, bytes.length, 0, 1);
+    if (refusal !== 0) throw new Error("the module refused the rom");
     for (let i = 0; i < 200; ++i) x.tavik_run_frame(machine, 48000); // warm the compiler up
     const start = performance.now();
     let run = 0;

@@ -328,6 +328,36 @@ TEST(RewindRing, CountsAStallAsATenthOfASecondAtMost) {
     EXPECT_EQ(state.V[0], 111);
 }
 
+// The debugger steps through real-time frames as play runs them (here each ends early, at the
+// display wait of SUPER-CHIP 1.1's low mode) and takes each instruction back exactly.
+TEST(PlaySessionDebugger, StepsThroughFramesAsPlayRunsThemAndBackExactly) {
+    NoneHost host;
+    PlaySession session(host, quirkyLookup<Profile::superChip11>);
+    ASSERT_EQ(session.open(quirkyRom.data(), quirkyRom.size(), "quirky.ch8", {}, 5), "");
+    ASSERT_EQ(session.machine().timing, Timing::realTime);
+    NoneHost playHost;
+    PlaySession played(playHost, quirkyLookup<Profile::superChip11>);
+    ASSERT_EQ(played.open(quirkyRom.data(), quirkyRom.size(), "quirky.ch8", {}, 5), "");
+
+    std::vector<MachineState> before;
+    Debugger& debugger = session.debugger();
+    for (int frame = 0; frame < 3; ++frame) {
+        const int executed = played.runFrame();
+        ASSERT_LT(executed, session.play().instructionsPerFrame);
+        for (int step = 0; step < executed; ++step) {
+            before.push_back(session.machine().state());
+            debugger.startStepIn();
+            ASSERT_EQ(debugger.advance(session.machine(), 1), DebugStop::done);
+        }
+        EXPECT_TRUE(session.machine().state() == played.machine().state()) << frame;
+    }
+    for (std::size_t back = before.size(); back-- > 0;) {
+        ASSERT_TRUE(debugger.stepBack(session.machine()));
+        EXPECT_TRUE(session.machine().state() == before[back]) << back;
+    }
+    EXPECT_FALSE(debugger.stepBack(session.machine()));
+}
+
 TEST(PlaySessionFlags, HandsOutTheFlagRegistersOnlyWhenTheyChanged) {
     NoneHost host;
     PlaySession session(host, quirkyLookup<Profile::superChip11>);
