@@ -4,8 +4,8 @@
 #include "core/none_host.h"
 #include "core/rom.h"
 #include "platform/rom_file/rom_file.h"
+#include "play/details/rom_summary.h"
 #include "play/play_session.h"
-#include "play/rom_summary.h"
 #include "presentation/cell_grid.h"
 
 #include <memory>

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-// The open-file dialog's preview of a rom file: the rom summary's text (play/rom_summary.h) and
-// a picture of its first two seconds of play, run by the core under the profile that Automatic
+// The open-file dialog's preview of a rom file: the rom summary's text (play/details/rom_summary.h)
+// and a picture of its first two seconds of play, run by the core under the profile that Automatic
 // picks, silently and without keys, drawn in the colours it would be shown in.
 
 // The frames of play that the preview runs, and every how many of them it keeps a picture.

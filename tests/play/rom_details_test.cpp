@@ -1,4 +1,4 @@
-#include "play/rom_details.h"
+#include "play/details/rom_details.h"
 #include "tests/play/sha1_text.h"
 
 #include <fstream>

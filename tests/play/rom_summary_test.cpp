@@ -1,6 +1,6 @@
 #include "core/none_host.h"
 #include "core/rom.h"
-#include "play/rom_summary.h"
+#include "play/details/rom_summary.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

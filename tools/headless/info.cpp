@@ -3,7 +3,7 @@
 #include "core/none_host.h"
 #include "core/rom.h"
 #include "platform/rom_file/rom_file.h"
-#include "play/rom_summary.h"
+#include "play/details/rom_summary.h"
 
 #include <cstdio>
 #include <memory>

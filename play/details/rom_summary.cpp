@@ -1,4 +1,4 @@
-#include "play/rom_summary.h"
+#include "play/details/rom_summary.h"
 
 #include "play/default_keys.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "play/details/rom_details.h"
 #include "play/play_choices.h"
 #include "play/play_session.h"
 #include "play/rom_database.h"
-#include "play/rom_details.h"
 #include "play/rom_play.h"
 
 #include <cstddef>
