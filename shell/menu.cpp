@@ -143,7 +143,8 @@ void loadRomEntry() {
     // file still leaves it to resume.
     setCursorVisible(true);
     const RomFilePreviewer previewer(effectivePlaySettings(), program.settings.registerDelay,
-                                     program.settings.palette(), program.settings.useRomColors);
+                                     program.settings.palette(), program.settings.useRomColors,
+                                     keyMapKeyNames());
     if (openFileDialog(openFileName, sizeof openFileName, romStartFolder().c_str(), &previewer)) {
         if (startRom(openFileName)) {
             rememberRomFolder(openFileName);

@@ -3,6 +3,7 @@
 #include "core/machine.h"
 #include "core/none_host.h"
 #include "core/rom.h"
+#include "input/key_state.h"
 #include "platform/rom_file/rom_file.h"
 #include "play/details/rom_summary.h"
 #include "play/play_session.h"
@@ -41,6 +42,14 @@ Picture picture(const Machine& machine, const CellColors& colors, int quarterTur
 
 } // namespace
 
+KeypadKeyNames keyMapKeyNames() {
+    KeypadKeyNames names;
+    for (std::size_t key = 0; key < names.size(); ++key) {
+        names[key] = keypadKeyName(static_cast<int>(key));
+    }
+    return names;
+}
+
 FilePreview RomFilePreviewer::preview(const char* path, const std::atomic<bool>& cancelled) const {
     NoneHost host;
     const auto rom = std::make_unique<RomImage>();
@@ -52,7 +61,7 @@ FilePreview RomFilePreviewer::preview(const char* path, const std::atomic<bool>&
         summary = summarizeRom(session, rom->bytes, rom->size, path, play_, Machine::clockSeed());
     }
     FilePreview preview;
-    preview.text = romSummaryText(summary);
+    preview.text = romSummaryText(summary, keyNames_);
     if (!summary.refusal.empty()) {
         return preview;
     }

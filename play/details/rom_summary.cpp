@@ -4,17 +4,6 @@
 
 namespace {
 
-// The key on a US keyboard that plays keypad key `key` by default: "KeyW" is W, "Digit1" is 1.
-std::string_view keyboardKeyOf(std::uint8_t key) {
-    std::string_view code = defaultKeypadKeys[key];
-    for (std::string_view prefix : {"Key", "Digit"}) {
-        if (code.starts_with(prefix)) {
-            code.remove_prefix(prefix.size());
-        }
-    }
-    return code;
-}
-
 // The database's kinds of origin in words.
 std::string originText(const RomDetails& details) {
     std::string text = shownText(details.origin);
@@ -50,6 +39,21 @@ std::string playText(const RomPlay& play) {
 
 } // namespace
 
+KeypadKeyNames defaultKeypadKeyNames() {
+    KeypadKeyNames names;
+    for (std::size_t key = 0; key < names.size(); ++key) {
+        // Named by where they lie, as the web names keys: "KeyW" reads W, "Digit1" 1.
+        std::string_view code = defaultKeypadKeys[key];
+        for (std::string_view prefix : {"Key", "Digit"}) {
+            if (code.starts_with(prefix)) {
+                code.remove_prefix(prefix.size());
+            }
+        }
+        names[key] = code;
+    }
+    return names;
+}
+
 PlaySettings automaticSettings(const PlaySettings& user) {
     PlaySettings settings = user;
     settings.profile = {.automatic = true};
@@ -71,7 +75,7 @@ RomSummary summarizeRom(PlaySession& session, const std::uint8_t* bytes, std::si
     return summary;
 }
 
-std::string romSummaryText(const RomSummary& summary) {
+std::string romSummaryText(const RomSummary& summary, const KeypadKeyNames& keyNames) {
     if (!summary.refusal.empty()) {
         return "Not a rom.\n" + shownText(summary.refusal) + "\n";
     }
@@ -101,9 +105,11 @@ std::string romSummaryText(const RomSummary& summary) {
             keys += shownText(key.name);
             keys += ' ';
             keys += "0123456789ABCDEF"[key.key];
-            keys += " (";
-            keys += keyboardKeyOf(key.key);
-            keys += ')';
+            if (const std::string& name = keyNames[key.key]; !name.empty()) {
+                keys += " (";
+                keys += shownText(name);
+                keys += ')';
+            }
         }
         line("Keys", keys);
     }

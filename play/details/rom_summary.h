@@ -6,6 +6,7 @@
 #include "play/rom_database.h"
 #include "play/rom_play.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -33,8 +34,14 @@ PlaySettings automaticSettings(const PlaySettings& user);
 RomSummary summarizeRom(PlaySession& session, const std::uint8_t* bytes, std::size_t size,
                         std::string_view name, const PlaySettings& user, std::uint32_t seed);
 
+// What the keyboard's key that plays each keypad key 0x0-0xF reads; empty for a keypad key that
+// no key plays. By default the key map's defaults: "X", "1", "2", "3", "Q" and so on.
+using KeypadKeyNames = std::array<std::string, 16>;
+KeypadKeyNames defaultKeypadKeyNames();
+
 // The summary as lines of text: the title; the authors, release date, platforms, origin and keys
-// where the database names them; the profile and speed that Automatic picks; then the
-// description. A rom the database does not know says so before its profile and speed; a file
-// that is no rom says only why.
-std::string romSummaryText(const RomSummary& summary);
+// (with the key of `keyNames` that plays each) where the database names them; the profile and
+// speed that Automatic picks; then the description. A rom the database does not know says so
+// before its profile and speed; a file that is no rom says only why.
+std::string romSummaryText(const RomSummary& summary,
+                           const KeypadKeyNames& keyNames = defaultKeypadKeyNames());

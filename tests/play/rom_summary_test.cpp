@@ -80,6 +80,24 @@ TEST(RomSummaryText, TellsWhatTheDatabaseKnowsAndHowAutomaticPlays) {
     }
 }
 
+// The keys are named by the key map given: a key moved elsewhere, and one that no key plays.
+TEST(RomSummaryText, NamesTheKeysOfTheKeyMapGiven) {
+    RomInfo blitz{};
+    blitz.title = "Blitz";
+    blitz.keys = blitzKeys;
+    KeypadKeyNames names = defaultKeypadKeyNames();
+    EXPECT_EQ(names[0x4], "Q");
+    EXPECT_EQ(names[0xC], "4");
+    names[0x5] = "Space";
+    names[0xC] = "";
+    const RomSummary summary{"", blitz, std::nullopt,
+                             playedAs(Profile::originalChip8, Timing::realTime, 15)};
+    EXPECT_EQ(romSummaryText(summary, names),
+              "Blitz\n"
+              "Keys: left 4 (Q), a 5 (Space), player2Up C\n"
+              "Plays as: CHIP-8 (COSMAC VIP), 15 instructions per frame in real time\n");
+}
+
 // Automatic decides whatever the user chose for the rom that runs.
 TEST(RomSummary, AutomaticPlaysTheRomWhateverTheUserChose) {
     PlaySettings user;

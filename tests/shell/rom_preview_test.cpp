@@ -53,7 +53,7 @@ class RomPreviewTest : public testing::Test {
     }
 
     fs::path folder;
-    const RomFilePreviewer previewer{PlaySettings{}, 20, palette, true};
+    const RomFilePreviewer previewer{PlaySettings{}, 20, palette, true, defaultKeypadKeyNames()};
 };
 
 // 00E0, I = 0x20C, V0 = 8, V1 = 4, draw the 1-row sprite F0 at (8, 4), loop: four lit cells of
@@ -92,7 +92,8 @@ std::optional<RomInfo> turnedRom(const std::uint8_t*, std::size_t) {
 // The picture is turned as the rom is shown: the sprite's four cells at (8-11, 4) of the
 // 64 x 32 grid land at (27, 8-11) of the 32 x 64 one, a clockwise quarter turn.
 TEST_F(RomPreviewTest, PictureIsTurnedAsTheDatabaseTurnsTheRom) {
-    const RomFilePreviewer turning{PlaySettings{}, 20, palette, true, turnedRom};
+    const RomFilePreviewer turning{PlaySettings{},          20,       palette, true,
+                                   defaultKeypadKeyNames(), turnedRom};
     const std::atomic<bool> running{false};
     const FilePreview preview = turning.preview(write("side.ch8", spriteRom).c_str(), running);
     EXPECT_EQ(preview.text.rfind("On its side\n", 0), 0u) << preview.text;
