@@ -16,6 +16,7 @@
 #include "shell/recent_rom.h"
 #include "shell/rom_folder.h"
 #include "shell/rom_play.h"
+#include "shell/rom_preview.h"
 
 #include <SDL.h>
 #include <array>
@@ -164,7 +165,10 @@ void loadRomEntry() {
     // The running rom stays until a new one is picked and accepted, so that Cancel or a refused
     // file still leaves it to resume.
     setCursorVisible(true);
-    if (openFileDialog(openFileName, sizeof openFileName, romStartFolder().c_str())) {
+    const RomFilePreviewer previewer(effectivePlaySettings(), program.settings.registerDelay,
+                                     program.settings.palette(), program.settings.useRomColors,
+                                     keyMapKeyNames());
+    if (openFileDialog(openFileName, sizeof openFileName, romStartFolder().c_str(), &previewer)) {
         if (startRom(openFileName)) {
             rememberRomFolder(openFileName);
         }

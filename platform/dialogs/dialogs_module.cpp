@@ -30,9 +30,10 @@ void setAfterDialog(AfterDialog after) {
     afterDialog = after;
 }
 
-bool openFileDialog(char* path, std::size_t capacity, const char* startFolder) {
+bool openFileDialog(char* path, std::size_t capacity, const char* startFolder,
+                    const FilePreviewer* previewer) {
     const GtkModule* gtk = dialogModule("The open-file dialog");
-    return gtk != nullptr && gtk->openFileDialog(path, capacity, startFolder);
+    return gtk != nullptr && gtk->openFileDialog(path, capacity, startFolder, previewer);
 }
 
 bool chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]) {

@@ -43,7 +43,9 @@ void setRecentRomHandler(RecentRomHandler handler) {
     recentHandler() = std::move(handler);
 }
 
-bool openFileDialog(char* path, std::size_t capacity, const char* startFolder) {
+// Nothing shows, so nothing is previewed.
+bool openFileDialog(char* path, std::size_t capacity, const char* startFolder,
+                    const FilePreviewer*) {
     return fileHandler() && fileHandler()(path, capacity, startFolder);
 }
 

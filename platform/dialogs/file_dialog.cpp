@@ -1,5 +1,6 @@
 #include "platform/dialogs/after_dialog.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/dialogs/file_preview.h"
 #include "platform/dialogs/recent_roms.h"
 #include "platform/gtk/modal.h"
 
@@ -81,7 +82,8 @@ gchar* pickExistingFile(GtkWidget* chooser) {
 
 } // namespace
 
-bool openFileDialog(char* path, std::size_t capacity, const char* startFolder) {
+bool openFileDialog(char* path, std::size_t capacity, const char* startFolder,
+                    const FilePreviewer* previewer) {
     if (!gtkReady()) {
         messageBox(true, "The open-file dialog cannot open: GTK found no display to show it on.",
                    "Tavik", BoxIcon::Error);
@@ -101,6 +103,9 @@ bool openFileDialog(char* path, std::size_t capacity, const char* startFolder) {
                                         startsThere ? startFolder : here);
     g_free(here);
     fitOnScreen(chooser);
+    if (previewer != nullptr) {
+        attachFilePreview(chooser, *previewer);
+    }
 
     gchar* picked = pickExistingFile(chooser);
     finishDialog(chooser);

@@ -16,6 +16,7 @@ enum class BoxIcon;
 class DialogWindow;
 struct DialogMessage;
 struct DialogTemplate;
+class FilePreviewer;
 
 // Raised whenever the table changes, so that a module left over from another build is refused
 // rather than called wrongly.
@@ -25,7 +26,8 @@ struct GtkModule {
     std::uint32_t version;
     void (*messageBox)(bool ownedByMainWindow, const char* text, const char* caption, BoxIcon icon);
     void (*setAfterDialog)(void (*after)());
-    bool (*openFileDialog)(char* path, std::size_t capacity, const char* startFolder);
+    bool (*openFileDialog)(char* path, std::size_t capacity, const char* startFolder,
+                           const FilePreviewer* previewer);
     bool (*chooseColor)(std::uint32_t* rgb, std::uint32_t custom[16]);
     void (*configureKeys)();
     int (*runTemplateDialog)(const DialogTemplate& layout,

@@ -120,6 +120,8 @@ ParseResult parseArguments(int argc, const char* const* argv, Options& options,
             options.realTime = true;
         } else if (argument == "--disassemble") {
             options.disassemble = true;
+        } else if (argument == "--info") {
+            options.info = true;
         } else if (argument == "--steps" || argument == "--delay" || argument == "--key" ||
                    argument == "--poke" || argument == "--screen" || argument == "--profile" ||
                    argument == "--ipf" || argument == "--seed" || argument == "--frames" ||

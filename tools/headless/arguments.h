@@ -31,6 +31,8 @@ struct Options {
     std::optional<std::uint32_t> seed;
     // Print the rom's disassembly instead of running it.
     bool disassemble = false;
+    // Print what the rom is and how Automatic plays it instead of running it.
+    bool info = false;
     // Instructions per frame in real time; 0 takes the profile's default.
     std::int32_t instructionsPerFrame = 0;
     // With real time, stop after this many frames too (frames the vblank wait cut short

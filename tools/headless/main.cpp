@@ -7,6 +7,7 @@
 #include "play/rom_play.h"
 #include "tools/headless/arguments.h"
 #include "tools/headless/host.h"
+#include "tools/headless/info.h"
 #include "tools/headless/output.h"
 #include "tools/headless/output_file.h"
 #include "tools/headless/run_recording.h"
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
         return exitFailure;
     case ParseResult::run:
         break;
+    }
+    if (options.info) {
+        return printRomInfo(options.romPath.c_str());
     }
 
     // The output files are made ready before the run and put in place after it (see

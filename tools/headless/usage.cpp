@@ -69,6 +69,12 @@ end of a sound is counted, not played), and the keypad keys of --key.
                      a first line "xochip" and XO-CHIP's instructions too,
                      "ld i, long NNNN" on one line of 4 bytes; tools/tavik_asm.py
                      assembles the listing back into the same bytes
+  --info             print what the rom is instead of running it: its title,
+                     authors, release date, platforms, origin, keys and
+                     description from the rom database, then the profile and
+                     speed that Automatic picks; a rom the database does not
+                     know says so; a file that is no rom says why on stderr
+                     (exit status 2)
   --help             show this help and exit
   --version          show the version and exit
 

@@ -7,6 +7,12 @@
 // broken update of the database never turns into a wrong table.
 //
 // Usage: tavik_romdb_generate DATABASE_FOLDER OUTPUT_FILE TABLE_NAME
+//
+// With --details first, it writes a RomDetailsTable (play/details/rom_details.h) instead: what a person
+// reads of each rom (its platforms' names, authors, release date, description and origin), kept
+// apart so that only the front ends that show them carry the texts.
+//
+// Usage: tavik_romdb_generate --details DATABASE_FOLDER OUTPUT_FILE TABLE_NAME
 
 #include "play/database_quirk.h"
 
@@ -434,15 +440,156 @@ std::string writeTable(const Database& database, const std::string& tableName) {
     return out.str();
 }
 
+// The details of a program or of one of its roms: its "authors" (a list of names, shown joined
+// by commas), "release" (a date as the database writes it, "1996" or "2005-07-10") and
+// "description"; empty where it names none.
+struct Details {
+    std::string authors;
+    std::string release;
+    std::string description;
+};
+
+std::string readAuthors(const json& record) {
+    const auto found = record.find("authors");
+    if (found == record.end() || found->is_null()) {
+        return {};
+    }
+    if (!found->is_array()) {
+        fail("authors is not a list of names");
+    }
+    std::string joined;
+    for (const json& author : *found) {
+        if (!author.is_string() || author.get<std::string>().empty()) {
+            fail("authors lists " + author.dump() + ", not a name");
+        }
+        // Appended in two steps: GCC 12 takes a literal added to a string, inlined where the
+        // build optimises across files, for a copy of an impossible size and warns.
+        if (!joined.empty()) {
+            joined += ", ";
+        }
+        joined += author.get<std::string>();
+    }
+    return joined;
+}
+
+Details readDetails(const json& record) {
+    return {readAuthors(record), readText(record, "release"), readText(record, "description")};
+}
+
+// The program's "origin": where it was made ("Octojam3", of type "gamejam"); empty for none.
+std::pair<std::string, std::string> readOrigin(const json& program) {
+    const auto found = program.find("origin");
+    if (found == program.end()) {
+        return {};
+    }
+    if (!found->is_object()) {
+        fail("origin is not an object");
+    }
+    return {readText(*found, "reference"), readText(*found, "type")};
+}
+
+// The names the database gives its platforms, by id.
+std::map<std::string, std::string> readPlatformNames(const json& platforms) {
+    std::map<std::string, std::string> names;
+    for (const std::string& id : readPlatformIds(platforms)) {
+        names[id] = id;
+    }
+    for (const json& platform : platforms) {
+        if (platform.contains("name")) {
+            names[platform.at("id").get<std::string>()] = readText(platform, "name");
+        }
+    }
+    return names;
+}
+
+std::string writeDetailsTable(const std::string& folder, const std::string& tableName) {
+    const json hashes = readJson(folder + "/sha1-hashes.json");
+    const json programs = readJson(folder + "/programs.json");
+    if (!hashes.is_object() || !programs.is_array()) {
+        fail("sha1-hashes.json must hold an object and programs.json a list");
+    }
+    const std::map<std::string, std::string> platformNames =
+        readPlatformNames(readJson(folder + "/platforms.json"));
+    std::ostringstream programRecords;
+    for (std::size_t index = 0; index < programs.size(); ++index) {
+        try {
+            const Details details = readDetails(programs[index]);
+            const auto [origin, originType] = readOrigin(programs[index]);
+            programRecords << "    {" << literal(details.authors) << ", "
+                           << literal(details.release) << ", " << literal(details.description)
+                           << ", " << literal(origin) << ", " << literal(originType) << "},\n";
+        } catch (const std::exception& error) {
+            fail("program " + std::to_string(index) + ": " + error.what());
+        }
+    }
+    std::ostringstream romRecords;
+    // The object's keys come out sorted, which is the table's order.
+    for (const auto& [sha1, index] : hashes.items()) {
+        try {
+            if (!isSha1Text(sha1)) {
+                fail("not a SHA-1 in lower-case hex");
+            }
+            const auto program = index.get<std::size_t>();
+            if (program >= programs.size() || !programs[program].at("roms").contains(sha1)) {
+                fail("no program " + std::to_string(program) + " lists this rom");
+            }
+            const json& rom = programs[program].at("roms").at(sha1);
+            std::string platforms;
+            for (const json& platform : rom.at("platforms")) {
+                const auto name = platformNames.find(platform.get<std::string>());
+                if (name == platformNames.end()) {
+                    fail("unknown platform " + platform.dump());
+                }
+                if (!platforms.empty()) {
+                    platforms += ", ";
+                }
+                platforms += name->second;
+            }
+            const Details details = readDetails(rom);
+            romRecords << "    {" << sha1Bytes(sha1) << ", " << program << ", "
+                       << literal(platforms) << ", " << literal(details.authors) << ", "
+                       << literal(details.release) << ", " << literal(details.description)
+                       << "},\n";
+        } catch (const std::exception& error) {
+            fail("rom " + sha1 + ": " + error.what());
+        }
+    }
+    if (programs.size() > UINT16_MAX) {
+        fail("more programs than the table can index");
+    }
+    // An empty array is no C++: a database without roms still has one unused entry.
+    std::ostringstream out;
+    out << "// Generated by tools/romdb from the CHIP-8 database; not to be edited.\n"
+        << "#include \"play/details/rom_details.h\"\n\n"
+        << "namespace {\n\n"
+        << "constexpr RomDetailsRecord roms[] = {\n"
+        << (hashes.empty() ? std::string("    {},\n") : romRecords.str()) << "};\n\n"
+        << "constexpr RomProgramDetails programs[] = {\n"
+        << (programs.empty() ? std::string("    {},\n") : programRecords.str()) << "};\n\n"
+        << "} // namespace\n\n"
+        << "extern const RomDetailsTable " << tableName << ";\n"
+        << "const RomDetailsTable " << tableName << " = {std::span(roms).first(" << hashes.size()
+        << "), programs};\n";
+    return out.str();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const char* program = argv[0];
+    const bool details = argc > 1 && std::string(argv[1]) == "--details";
+    if (details) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "Usage: %s DATABASE_FOLDER OUTPUT_FILE TABLE_NAME\n", argv[0]);
+        std::fprintf(stderr, "Usage: %s [--details] DATABASE_FOLDER OUTPUT_FILE TABLE_NAME\n",
+                     program);
         return 2;
     }
     try {
-        const std::string table = writeTable(readDatabase(argv[1]), argv[3]);
+        const std::string table = details ? writeDetailsTable(argv[1], argv[3])
+                                          : writeTable(readDatabase(argv[1]), argv[3]);
         std::ofstream output(argv[2], std::ios::binary | std::ios::trunc);
         output << table;
         output.close();

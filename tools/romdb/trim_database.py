@@ -2,7 +2,10 @@
 """Copies the community CHIP-8 database into data/chip-8-database/ with only the fields that
 Tavik builds from: each program's title and, per rom, its platforms, the quirks it changes on a
 platform, tick rate, start address, screen rotation, font style, keys and colours; each
-platform's id, name, resolutions, default tick rate and quirks; the quirks as they are. The descriptions, authors and links stay with the database itself.
+platform's id, name, resolutions, default tick rate and quirks; the quirks as they are.
+What the open-file dialog's preview and tavik-headless --info tell of a rom is kept too: each
+program's authors, release date, description and origin, and a rom's own where it has them.
+The images, links and copyright notes stay with the database itself.
 
     tools/romdb/trim_database.py DATABASE_FOLDER [OUTPUT_FOLDER]
 """
@@ -23,7 +26,9 @@ def main():
     programs = json.loads((source / "programs.json").read_text(encoding="utf-8"))
     trimmed = [
         {"title": program["title"],
-         "roms": {sha1: keep(rom, ("platforms", "quirkyPlatforms", "tickrate", "startAddress", "screenRotation", "fontStyle", "keys", "colors")) for sha1, rom in program["roms"].items()}}
+         **keep(program, ("authors", "release", "description", "origin")),
+         "roms": {sha1: keep(rom, ("platforms", "quirkyPlatforms", "tickrate", "startAddress", "screenRotation", "fontStyle", "keys", "colors",
+                                   "authors", "release", "description")) for sha1, rom in program["roms"].items()}}
         for program in programs
     ]
     platforms = json.loads((source / "platforms.json").read_text(encoding="utf-8"))
