@@ -1,8 +1,8 @@
 #include "presentation/display_recording.h"
 
+#include "platform/files/files.h"
 #include "presentation/cell_grid.h"
 #include "presentation/png_chunks.h"
-#include "presentation/published_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,6 +34,25 @@ std::vector<std::uint8_t> frameControl(std::uint32_t sequence, int width, int he
     data.push_back(0);
     data.push_back(0);
     return data;
+}
+
+std::string_view asText(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// `head`, then every byte of `body` from its start, then `tail`.
+bool writeWhole(PendingFile& file, const std::vector<std::uint8_t>& head, std::FILE* body,
+                const std::vector<std::uint8_t>& tail) {
+    if (!file.write(asText(head)) || std::fflush(body) != 0 || std::fseek(body, 0, SEEK_SET) != 0) {
+        return false;
+    }
+    char buffer[1 << 16];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, body)) {
+        if (!file.write({buffer, got})) {
+            return false;
+        }
+    }
+    return std::ferror(body) == 0 && file.write(asText(tail));
 }
 
 } // namespace
@@ -195,8 +214,11 @@ bool DisplayRecording::finish(std::string& error) {
         error = "no frame was recorded";
     } else if (failed_) {
         error = std::strerror(error_);
-    } else if (!publishFile(path_, head, body_, tail)) {
-        error = std::strerror(errno);
+    } else if (std::string refused = writeWholeFile(
+                   path_, 0644,
+                   [&](PendingFile& file) { return writeWhole(file, head, body_, tail); });
+               !refused.empty()) {
+        error = refused;
         written = false;
     }
     std::fclose(body_);

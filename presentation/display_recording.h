@@ -16,7 +16,8 @@
 //
 // The frames go into an unnamed temporary file as they come, so that a long recording costs no
 // memory; finish writes the whole file at its path in one step (a temporary file beside it,
-// then a rename), so that the path never holds a part of a recording.
+// then a rename), so that the path never holds a part of a recording, and, as for every file of
+// Tavik's, never through a symbolic link nor in place of one.
 class DisplayRecording {
   public:
     // Pixels of a cell in the 128 x 64 mode; twice as many in the 64 x 32 mode.

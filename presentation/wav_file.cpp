@@ -1,6 +1,7 @@
 #include "presentation/wav_file.h"
 
 #include "core/little_endian.h"
+#include "platform/files/files.h"
 
 std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& samples,
                                   std::uint32_t sampleRate) {
@@ -22,4 +23,10 @@ std::vector<std::uint8_t> wavFile(const std::vector<std::int16_t>& samples,
         appendLittleU16(bytes, static_cast<std::uint16_t>(sample));
     }
     return bytes;
+}
+
+std::string writeWavFile(const std::string& path, const std::vector<std::int16_t>& samples,
+                         std::uint32_t sampleRate) {
+    const std::vector<std::uint8_t> bytes = wavFile(samples, sampleRate);
+    return writeWholeFile(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, 0644);
 }

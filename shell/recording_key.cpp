@@ -4,7 +4,6 @@
 #include "presentation/corner_text.h"
 #include "presentation/display_frame.h"
 #include "presentation/display_recording.h"
-#include "presentation/published_file.h"
 #include "presentation/sound_track.h"
 #include "presentation/wav_file.h"
 #include "shell/menu.h"
@@ -13,7 +12,6 @@
 #include "shell/screenshot_key.h"
 #include "shell/speed_indicator.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -130,9 +128,10 @@ void finishRecording(bool onScreen) {
         return;
     }
     const std::string audio = soundPath(picture);
-    if (!publishFile(audio, wavFile(sound.samples(), SoundTrack::sampleRate))) {
-        tell("The recording's sound could not be written: " + std::string(std::strerror(errno)) +
-                 ".\nIts picture is " + picture,
+    if (const std::string refused = writeWavFile(audio, sound.samples(), SoundTrack::sampleRate);
+        !refused.empty()) {
+        tell("The recording's sound could not be written: " + refused + ".\nIts picture is " +
+                 picture,
              onScreen);
         return;
     }

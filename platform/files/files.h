@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -104,3 +105,9 @@ std::string folderOf(const std::string& path);
 // temporary file that such a save left behind is removed first. Empty when the file was
 // written, otherwise why not, in a few words; the file is then as it was.
 std::string writeWholeFile(const std::string& path, std::string_view contents, mode_t mode);
+
+// The same for contents too large to hold at once: `fill` appends them to the pending file and
+// returns false when they could not all be written, the file's error() then saying why, or, at
+// 0, that the contents themselves could not be read.
+std::string writeWholeFile(const std::string& path, mode_t mode,
+                           const std::function<bool(PendingFile&)>& fill);

@@ -16,6 +16,12 @@ std::string refusedDestination(const std::string& path) {
 }
 
 std::string writeWholeFile(const std::string& path, std::string_view contents, mode_t mode) {
+    return writeWholeFile(path, mode,
+                          [contents](PendingFile& file) { return file.write(contents); });
+}
+
+std::string writeWholeFile(const std::string& path, mode_t mode,
+                           const std::function<bool(PendingFile&)>& fill) {
     const std::string folder = folderOf(path);
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
@@ -30,8 +36,13 @@ std::string writeWholeFile(const std::string& path, std::string_view contents, m
     PendingFile file(path, mode);
     struct stat status;
     const bool replacing = lstat(path.c_str(), &status) == 0;
-    if (file.ready() && file.write(contents) &&
-        (!replacing || file.setMode(status.st_mode & 07777)) && file.replace()) {
+    if (!file.ready()) {
+        return std::strerror(file.error());
+    }
+    if (!fill(file)) {
+        return file.error() != 0 ? std::strerror(file.error()) : "its contents could not be read";
+    }
+    if ((!replacing || file.setMode(status.st_mode & 07777)) && file.replace()) {
         return {};
     }
     return std::strerror(file.error());

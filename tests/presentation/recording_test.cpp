@@ -1,19 +1,30 @@
 // The display recording and its sound track on their own: the edges a run of play reaches
 // rarely (a picture still for longer than one frame's delay holds, colours that change during
-// a recording, a turned rom, nothing recorded, a folder that takes no file) and the sound of
-// each kind of frame.
+// a recording, a turned rom, nothing recorded, a folder that takes no file, a link at the path) and
+// the sound of each kind of frame.
 #include "presentation/display_recording.h"
 #include "presentation/sound_track.h"
 #include "tests/support/apng_reader.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename());
+    }
+    return names;
+}
 
 constexpr Palette redOnBlack = {0xFF000000, 0xFFFF0000, 0xFF3070FF, 0xFFFFFFFF};
 constexpr Palette greenOnGrey = {0xFF404040, 0xFF00FF00, 0xFF3070FF, 0xFFFFFFFF};
@@ -82,21 +93,42 @@ TEST_F(DisplayRecordingTest, ATurnedRomIsRecordedTurned) {
     EXPECT_EQ(apng.colourAt(0, 0, 0), 0x000000u);
 }
 
-// Nothing recorded, or a folder that takes no file: refused, and nothing left behind.
-TEST_F(DisplayRecordingTest, ARecordingThatCannotBeWrittenLeavesNoFile) {
-    DisplayRecording empty;
-    std::string error;
-    ASSERT_TRUE(empty.start(path(), 0, error));
-    EXPECT_FALSE(empty.finish(error));
-    EXPECT_EQ(error, "no frame was recorded");
-
-    DisplayRecording missing;
-    const std::string nowhere = (folder / "no" / "such" / "run.png").string();
-    ASSERT_TRUE(missing.start(nowhere, 0, error));
-    missing.addFrame(state, redOnBlack);
-    EXPECT_FALSE(missing.finish(error));
-    EXPECT_EQ(error, "No such file or directory");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 0);
+// Nothing recorded, a folder that takes no file, or a destination that is a symbolic link or
+// no regular file: refused with the reason, and what stood there is as it was.
+TEST_F(DisplayRecordingTest, ARecordingThatCannotBeWrittenLeavesEverythingAsItWas) {
+    const fs::path precious = folder / "precious";
+    std::ofstream(precious) << "kept";
+    std::ofstream(folder / "blocker") << "a file where a folder must be";
+    fs::create_symlink(precious, folder / "link.png");
+    ASSERT_EQ(::mkfifo((folder / "fifo.png").c_str(), 0600), 0);
+    const std::set<std::string> before = namesIn(folder);
+    struct Case {
+        std::string name;
+        std::uint32_t frames;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"run.png", 0, "no frame was recorded"},
+        {"blocker/run.png", 1, "its folder cannot be opened"},
+        {"link.png", 1, "it is a symbolic link"},
+        {"fifo.png", 1, "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayRecording recording;
+        std::string error;
+        ASSERT_TRUE(recording.start((folder / c.name).string(), 0, error));
+        for (std::uint32_t k = 0; k < c.frames; ++k) {
+            recording.addFrame(state, redOnBlack);
+        }
+        EXPECT_FALSE(recording.finish(error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(recording.recording());
+        EXPECT_EQ(namesIn(folder), before);
+        EXPECT_TRUE(fs::is_symlink(folder / "link.png"));
+        std::ifstream kept(precious);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    }
 }
 
 bool silent(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {

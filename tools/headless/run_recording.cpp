@@ -1,12 +1,10 @@
 #include "tools/headless/run_recording.h"
 
 #include "presentation/palette.h"
-#include "presentation/published_file.h"
 #include "presentation/wav_file.h"
 #include "tools/headless/arguments.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -41,8 +39,10 @@ bool finishRecording(DisplayRecording& display, SoundRecording& sound, const Mac
         return false;
     }
     const std::string soundPath = recordingSoundPath(path);
-    if (!publishFile(soundPath, wavFile(sound.samples(), SoundRecording::sampleRate))) {
-        error = soundPath + ": " + std::strerror(errno);
+    if (const std::string refused =
+            writeWavFile(soundPath, sound.samples(), SoundRecording::sampleRate);
+        !refused.empty()) {
+        error = soundPath + ": " + refused;
         return false;
     }
     return true;

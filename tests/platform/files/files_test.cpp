@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -120,6 +121,39 @@ TEST_F(FilesTest, AWriteThatFailsMidwayLeavesTheOldFileAndNothingElse) {
     EXPECT_EQ(waitChild(child), 0) << "the write did not fail as a full disk fails";
     EXPECT_EQ(readFile(path), "old contents");
     EXPECT_EQ(namesIn(root + "/full"), std::set<std::string>{"file"});
+}
+
+// Contents given in pieces arrive whole, in their order; a fill that fails leaves the old file
+// and nothing beside it, with the reason the pending file gives or, when it gives none, that
+// the contents could not be read.
+TEST_F(FilesTest, ContentsFilledInPiecesAppearWholeOrNotAtAll) {
+    const std::string path = root + "/pieces/file";
+    writeFile(path, "old contents");
+    struct Case {
+        std::vector<std::string> pieces;
+        bool fails;
+        std::string result;
+        std::string contents;
+    };
+    const std::vector<Case> cases = {
+        {{"ab", "", "cde"}, false, "", "abcde"},
+        {{"partly"}, true, "its contents could not be read", "abcde"},
+        {{}, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result + " " + c.contents);
+        const std::string result = writeWholeFile(path, 0600, [&](PendingFile& file) {
+            for (const std::string& piece : c.pieces) {
+                if (!file.write(piece)) {
+                    return false;
+                }
+            }
+            return !c.fails;
+        });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(readFile(path), c.contents);
+        EXPECT_EQ(namesIn(root + "/pieces"), std::set<std::string>{"file"});
+    }
 }
 
 // Killed in the middle of saves: the file is always one whole save, and no lock file stays.
