@@ -1,6 +1,6 @@
 #include "core/machine_state.h"
 
-#include "core/little_endian.h"
+#include "core/state_fields.h"
 
 #include <cstring>
 #include <iterator>
@@ -9,13 +9,12 @@
 namespace {
 
 constexpr std::uint8_t magic[4] = {'T', 'V', 'K', 'S'};
-constexpr std::size_t displayBytes = MachineState::displayCells / 8;
 // Every field before the memory: version 1 had no flag registers, version 2 no second plane
 // and no XO-CHIP sound.
 constexpr std::size_t headerSizeV1 = 1184;
 constexpr std::size_t headerSizeV2 = headerSizeV1 + MachineState::flagRegisterCapacity;
 constexpr std::size_t headerSize =
-    headerSizeV2 + displayBytes + 2 + std::tuple_size_v<MachineState::SoundPattern> + 4;
+    headerSizeV2 + packedPlaneBytes + 2 + std::tuple_size_v<MachineState::SoundPattern> + 4;
 static_assert(headerSize == 2246);
 
 constexpr std::size_t headerSizeOf(std::uint16_t version) {
@@ -24,68 +23,6 @@ constexpr std::size_t headerSizeOf(std::uint16_t version) {
 // The furthest a completed instruction can leave pc past the end of memory: a skip at the last
 // address, or BNNN from the last address with the largest register.
 constexpr std::uint32_t pcOverrun = 0x100;
-
-enum Flag : std::uint8_t { hiResFlag = 1, haltedFlag = 2, displayWaitFlag = 4 };
-
-class Writer {
-  public:
-    explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
-
-    void byte(std::uint8_t value) { out_.push_back(value); }
-    void u16(std::uint16_t value) { appendLittleU16(out_, value); }
-    void u32(std::uint32_t value) { appendLittleU32(out_, value); }
-    void bytes(const std::uint8_t* from, std::size_t size) {
-        out_.insert(out_.end(), from, from + size);
-    }
-
-  private:
-    std::vector<std::uint8_t>& out_;
-};
-
-class Reader {
-  public:
-    explicit Reader(const std::uint8_t* at) : at_(at) {}
-
-    std::uint8_t byte() { return *at_++; }
-    std::uint16_t u16() {
-        const std::uint16_t value = readLittleU16(at_);
-        at_ += 2;
-        return value;
-    }
-    std::uint32_t u32() {
-        const std::uint32_t value = readLittleU32(at_);
-        at_ += 4;
-        return value;
-    }
-    void bytes(std::uint8_t* to, std::size_t size) {
-        std::memcpy(to, at_, size);
-        at_ += size;
-    }
-
-  private:
-    const std::uint8_t* at_;
-};
-
-// One plane of the display, one bit a cell, cell 0 in the top bit of the first byte.
-void writePlane(Writer& w, const MachineState& s, std::uint8_t plane) {
-    for (std::size_t index = 0; index < displayBytes; ++index) {
-        std::uint8_t packed = 0;
-        for (std::size_t bit = 0; bit < 8; ++bit) {
-            const bool lit = (s.display[index * 8 + bit] & plane) != 0;
-            packed = static_cast<std::uint8_t>(packed << 1 | (lit ? 1 : 0));
-        }
-        w.byte(packed);
-    }
-}
-
-void readPlane(Reader& r, MachineState& s, std::uint8_t plane) {
-    for (std::size_t index = 0; index < displayBytes; ++index) {
-        const std::uint8_t packed = r.byte();
-        for (std::size_t bit = 0; bit < 8; ++bit) {
-            s.display[index * 8 + bit] |= ((packed >> (7 - bit)) & 1) != 0 ? plane : 0;
-        }
-    }
-}
 
 } // namespace
 
@@ -148,16 +85,14 @@ const char* machineStateOutOfRange(const MachineState& s) {
 }
 
 std::vector<std::uint8_t> serialize(const MachineState& s) {
-    std::vector<std::uint8_t> out;
-    out.reserve(headerSize + s.memoryLimit);
-    Writer w(out);
+    std::vector<std::uint8_t> out(headerSize + s.memoryLimit);
+    StateWriter w(out.data());
     w.bytes(magic, sizeof magic);
     w.u16(machineStateFormatVersion);
     w.byte(static_cast<std::uint8_t>(s.profile));
     w.byte(static_cast<std::uint8_t>(s.quirks.spriteEdges));
     w.byte(static_cast<std::uint8_t>(s.timing));
-    w.byte(static_cast<std::uint8_t>((s.hiRes ? hiResFlag : 0) | (s.halted ? haltedFlag : 0) |
-                                     (s.displayWait ? displayWaitFlag : 0)));
+    writeFlags(w, s);
     w.byte(static_cast<std::uint8_t>(s.keyWaitHeld));
     w.byte(static_cast<std::uint8_t>(s.sp));
     w.u32(s.memoryLimit);
@@ -172,12 +107,7 @@ std::vector<std::uint8_t> serialize(const MachineState& s) {
     w.u32(static_cast<std::uint32_t>(s.registerDelay));
     w.u32(s.stepCounter);
     w.u32(s.randomState);
-    for (const std::uint32_t entry : s.stack) {
-        w.u32(entry);
-    }
-    w.bytes(s.V, sizeof s.V);
-    w.bytes(s.keys, sizeof s.keys);
-    w.bytes(s.romSignature, sizeof s.romSignature);
+    writeStackAndRegisters(w, s);
     writePlane(w, s, 1);
     w.bytes(s.flagRegisters, sizeof s.flagRegisters);
     writePlane(w, s, 2);
@@ -193,7 +123,7 @@ std::string deserialize(const std::uint8_t* bytes, std::size_t size, MachineStat
     if (size < 6 || std::memcmp(bytes, magic, sizeof magic) != 0) {
         return "not a Tavik machine state";
     }
-    Reader r(bytes + sizeof magic);
+    StateReader r(bytes + sizeof magic);
     const std::uint16_t version = r.u16();
     if (version < 1 || version > machineStateFormatVersion) {
         return "machine state of format version " + std::to_string(version) + ", this is " +
@@ -220,13 +150,9 @@ std::string deserialize(const std::uint8_t* bytes, std::size_t size, MachineStat
     const std::uint8_t timing = r.byte();
     s.quirks.spriteEdges = static_cast<SpriteEdges>(edges);
     s.timing = static_cast<Timing>(timing);
-    const std::uint8_t flags = r.byte();
-    if ((flags & ~(hiResFlag | haltedFlag | displayWaitFlag)) != 0) {
+    if (!readFlags(r, s)) {
         return "unknown flags";
     }
-    s.hiRes = (flags & hiResFlag) != 0;
-    s.halted = (flags & haltedFlag) != 0;
-    s.displayWait = (flags & displayWaitFlag) != 0;
     s.keyWaitHeld = static_cast<std::int8_t>(r.byte());
     s.sp = r.byte();
     s.memoryLimit = r.u32();
@@ -241,12 +167,7 @@ std::string deserialize(const std::uint8_t* bytes, std::size_t size, MachineStat
     s.registerDelay = static_cast<std::int32_t>(r.u32());
     s.stepCounter = r.u32();
     s.randomState = r.u32();
-    for (std::uint32_t& entry : s.stack) {
-        entry = r.u32();
-    }
-    r.bytes(s.V, sizeof s.V);
-    r.bytes(s.keys, sizeof s.keys);
-    r.bytes(s.romSignature, sizeof s.romSignature);
+    readStackAndRegisters(r, s);
     readPlane(r, s, 1);
     // A state of version 1 ran without flag registers of its own: they start at zero.
     if (version >= 2) {

@@ -4,6 +4,7 @@
 #include "core/frame.h"
 #include "core/little_endian.h"
 #include "core/save_state.h"
+#include "core/state_fields.h"
 
 #include <array>
 #include <cstring>
@@ -18,7 +19,6 @@ constexpr std::uint8_t bareMachineMagic[4] = {'T', 'V', 'K', 'S'};
 constexpr std::size_t headerSize = sizeof magic + 2;
 constexpr std::size_t sectionHeaderSize = 8;
 constexpr std::size_t checksumSize = 4;
-constexpr std::size_t displayBytes = MachineState::displayCells / 8;
 
 using Tag = std::array<char, 4>;
 constexpr Tag romTag = {'R', 'O', 'M', ' '};
@@ -31,9 +31,8 @@ constexpr Tag playTag = {'p', 'l', 'a', 'y'};
 
 constexpr std::size_t quirkCount = 11;
 constexpr std::size_t machineSize = 3 + quirkCount + 12;
-constexpr std::size_t cpuSize =
-    33 + 4 * MachineState::stackDepth + 16 + 16 + 8 + MachineState::flagRegisterCapacity;
-constexpr std::size_t displaySize = 1 + 2 * displayBytes;
+constexpr std::size_t cpuSize = 33 + stackAndRegistersBytes + MachineState::flagRegisterCapacity;
+constexpr std::size_t displaySize = 1 + 2 * packedPlaneBytes;
 constexpr std::size_t soundSize = 1 + std::tuple_size_v<MachineState::SoundPattern> + 4;
 constexpr std::size_t playSize = 5;
 constexpr std::size_t sectionCount = 7;
@@ -43,8 +42,6 @@ constexpr std::size_t stateFileSize(std::size_t memory) {
     return headerSize + sectionCount * sectionHeaderSize + std::tuple_size_v<Sha1Digest> +
            machineSize + cpuSize + displaySize + soundSize + memory + playSize + checksumSize;
 }
-
-enum Flag : std::uint8_t { hiResFlag = 1, haltedFlag = 2, displayWaitFlag = 4 };
 
 // A required section: a tag that starts with a capital letter.
 bool isRequired(const Tag& tag) {
@@ -59,60 +56,13 @@ std::string tagText(const Tag& tag) {
     return text + "\"";
 }
 
-// Writes into a buffer already of the file's size, so that each field is a plain store.
-class Writer {
-  public:
-    explicit Writer(std::uint8_t* at) : at_(at) {}
-
-    void begin(const Tag& tag, std::size_t size) {
-        std::memcpy(at_, tag.data(), tag.size());
-        at_ += tag.size();
-        u32(static_cast<std::uint32_t>(size));
-    }
-    void byte(std::uint8_t value) { *at_++ = value; }
-    void u16(std::uint16_t value) {
-        byte(static_cast<std::uint8_t>(value));
-        byte(static_cast<std::uint8_t>(value >> 8));
-    }
-    void u32(std::uint32_t value) {
-        u16(static_cast<std::uint16_t>(value));
-        u16(static_cast<std::uint16_t>(value >> 16));
-    }
-    void bytes(const std::uint8_t* from, std::size_t size) {
-        std::memcpy(at_, from, size);
-        at_ += size;
-    }
-
-  private:
-    std::uint8_t* at_;
-};
-
-class Reader {
-  public:
-    explicit Reader(const std::uint8_t* at) : at_(at) {}
-
-    std::uint8_t byte() { return *at_++; }
-    std::uint16_t u16() {
-        const std::uint16_t value = readLittleU16(at_);
-        at_ += 2;
-        return value;
-    }
-    std::uint32_t u32() {
-        const std::uint32_t value = readLittleU32(at_);
-        at_ += 4;
-        return value;
-    }
-    void bytes(std::uint8_t* to, std::size_t size) {
-        std::memcpy(to, at_, size);
-        at_ += size;
-    }
-
-  private:
-    const std::uint8_t* at_;
-};
+void beginSection(StateWriter& w, const Tag& tag, std::size_t size) {
+    w.bytes(tag.data(), tag.size());
+    w.u32(static_cast<std::uint32_t>(size));
+}
 
 // The quirks in their order in Quirks, as bytes.
-void writeQuirks(Writer& w, const Quirks& q) {
+void writeQuirks(StateWriter& w, const Quirks& q) {
     for (const bool quirk : {q.shift, q.memoryIncrementByX, q.memoryLeaveIUnchanged}) {
         w.byte(quirk ? 1 : 0);
     }
@@ -124,7 +74,7 @@ void writeQuirks(Writer& w, const Quirks& q) {
 }
 
 // False when a quirk's byte is out of its range.
-bool readQuirks(Reader& r, Quirks& q) {
+bool readQuirks(StateReader& r, Quirks& q) {
     bool inRange = true;
     const auto flag = [&r, &inRange]() {
         const std::uint8_t value = r.byte();
@@ -145,31 +95,12 @@ bool readQuirks(Reader& r, Quirks& q) {
     return inRange;
 }
 
-void writePlane(Writer& w, const MachineState& s, std::uint8_t plane) {
-    for (std::size_t index = 0; index < displayBytes; ++index) {
-        std::uint8_t packed = 0;
-        for (std::size_t bit = 0; bit < 8; ++bit) {
-            const bool lit = (s.display[index * 8 + bit] & plane) != 0;
-            packed = static_cast<std::uint8_t>(packed << 1 | (lit ? 1 : 0));
-        }
-        w.byte(packed);
-    }
-}
-
-void readPlane(Reader& r, MachineState& s, std::uint8_t plane) {
-    for (std::size_t index = 0; index < displayBytes; ++index) {
-        const std::uint8_t packed = r.byte();
-        for (std::size_t bit = 0; bit < 8; ++bit) {
-            s.display[index * 8 + bit] |= ((packed >> (7 - bit)) & 1) != 0 ? plane : 0;
-        }
-    }
-}
-
-void writeSections(Writer& w, const MachineState& s, const Sha1Digest& rom, const StatePlay& play) {
-    w.begin(romTag, rom.size());
+void writeSections(StateWriter& w, const MachineState& s, const Sha1Digest& rom,
+                   const StatePlay& play) {
+    beginSection(w, romTag, rom.size());
     w.bytes(rom.data(), rom.size());
 
-    w.begin(machineTag, machineSize);
+    beginSection(w, machineTag, machineSize);
     w.byte(static_cast<std::uint8_t>(s.profile));
     w.byte(static_cast<std::uint8_t>(s.timing));
     w.byte(static_cast<std::uint8_t>(s.fonts));
@@ -178,9 +109,8 @@ void writeSections(Writer& w, const MachineState& s, const Sha1Digest& rom, cons
     w.u32(s.romAddress);
     w.u32(static_cast<std::uint32_t>(s.registerDelay));
 
-    w.begin(cpuTag, cpuSize);
-    w.byte(static_cast<std::uint8_t>((s.hiRes ? hiResFlag : 0) | (s.halted ? haltedFlag : 0) |
-                                     (s.displayWait ? displayWaitFlag : 0)));
+    beginSection(w, cpuTag, cpuSize);
+    writeFlags(w, s);
     w.byte(static_cast<std::uint8_t>(s.keyWaitHeld));
     w.byte(static_cast<std::uint8_t>(s.sp));
     w.u32(s.pc);
@@ -193,28 +123,23 @@ void writeSections(Writer& w, const MachineState& s, const Sha1Digest& rom, cons
     w.u32(s.romEnd);
     w.u32(s.stepCounter);
     w.u32(s.randomState);
-    for (const std::uint32_t entry : s.stack) {
-        w.u32(entry);
-    }
-    w.bytes(s.V, sizeof s.V);
-    w.bytes(s.keys, sizeof s.keys);
-    w.bytes(s.romSignature, sizeof s.romSignature);
+    writeStackAndRegisters(w, s);
     w.bytes(s.flagRegisters, sizeof s.flagRegisters);
 
-    w.begin(displayTag, displaySize);
+    beginSection(w, displayTag, displaySize);
     w.byte(s.planes);
     writePlane(w, s, 1);
     writePlane(w, s, 2);
 
-    w.begin(soundTag, soundSize);
+    beginSection(w, soundTag, soundSize);
     w.byte(s.pitch);
     w.bytes(s.audioPattern.data(), s.audioPattern.size());
     w.u32(s.patternPosition);
 
-    w.begin(memoryTag, s.memoryLimit);
+    beginSection(w, memoryTag, s.memoryLimit);
     w.bytes(s.memory, s.memoryLimit);
 
-    w.begin(playTag, playSize);
+    beginSection(w, playTag, playSize);
     w.u32(static_cast<std::uint32_t>(play.instructionsPerFrame));
     w.byte(static_cast<std::uint8_t>(play.quarterTurns));
 }
@@ -293,7 +218,7 @@ std::string findSections(const std::uint8_t* at, const std::uint8_t* end, Sectio
 
 // The machine of the sections into `s`; the reason it is refused, or empty.
 std::string readMachine(const Sections& found, MachineState& s) {
-    Reader m(found.machine);
+    StateReader m(found.machine);
     const std::uint8_t profile = m.byte();
     if (profile >= std::size(profiles)) {
         return "save state of unknown profile " + std::to_string(profile);
@@ -308,14 +233,10 @@ std::string readMachine(const Sections& found, MachineState& s) {
     s.romAddress = m.u32();
     s.registerDelay = static_cast<std::int32_t>(m.u32());
 
-    Reader c(found.cpu);
-    const std::uint8_t flags = c.byte();
-    if ((flags & ~(hiResFlag | haltedFlag | displayWaitFlag)) != 0) {
+    StateReader c(found.cpu);
+    if (!readFlags(c, s)) {
         return "save state refused: unknown flags";
     }
-    s.hiRes = (flags & hiResFlag) != 0;
-    s.halted = (flags & haltedFlag) != 0;
-    s.displayWait = (flags & displayWaitFlag) != 0;
     s.keyWaitHeld = static_cast<std::int8_t>(c.byte());
     s.sp = c.byte();
     s.pc = c.u32();
@@ -328,20 +249,15 @@ std::string readMachine(const Sections& found, MachineState& s) {
     s.romEnd = c.u32();
     s.stepCounter = c.u32();
     s.randomState = c.u32();
-    for (std::uint32_t& entry : s.stack) {
-        entry = c.u32();
-    }
-    c.bytes(s.V, sizeof s.V);
-    c.bytes(s.keys, sizeof s.keys);
-    c.bytes(s.romSignature, sizeof s.romSignature);
+    readStackAndRegisters(c, s);
     c.bytes(s.flagRegisters, sizeof s.flagRegisters);
 
-    Reader d(found.display);
+    StateReader d(found.display);
     s.planes = d.byte();
     readPlane(d, s, 1);
     readPlane(d, s, 2);
 
-    Reader a(found.sound);
+    StateReader a(found.sound);
     s.pitch = a.byte();
     a.bytes(s.audioPattern.data(), s.audioPattern.size());
     s.patternPosition = a.u32();
@@ -379,7 +295,7 @@ std::string readVersion2(const std::uint8_t* bytes, std::size_t size, const Sha1
     }
     std::optional<StatePlay> readPlay;
     if (found.play != nullptr) {
-        Reader p(found.play);
+        StateReader p(found.play);
         const std::uint32_t count = p.u32();
         const std::uint8_t turns = p.byte();
         if (count < static_cast<std::uint32_t>(minInstructionsPerFrame) ||
@@ -418,7 +334,7 @@ std::vector<std::uint8_t> writeStateFile(const MachineState& state, const Sha1Di
     std::memcpy(out.data(), magic, sizeof magic);
     out[sizeof magic] = static_cast<std::uint8_t>(stateFileVersion);
     out[sizeof magic + 1] = static_cast<std::uint8_t>(stateFileVersion >> 8);
-    Writer w(out.data() + headerSize);
+    StateWriter w(out.data() + headerSize);
     writeSections(w, state, rom, play);
     const std::uint32_t crc = crc32(out.data(), out.size() - checksumSize);
     for (std::size_t i = 0; i < checksumSize; ++i) {
