@@ -38,6 +38,19 @@ constexpr SchemeChoice schemes[] = {
      {0xFF000000, 0xFFFFFFFF, 0xFF7F7F7F, 0xFFBFBFBF}},
 };
 
+struct FlickerChoice {
+    FlickerReduction flicker;
+    const char* value;
+    const char* label;
+};
+// "enabled" stays the value of holding one frame, as it was while that was all the option did,
+// so that a choice the front end saved then still means the same.
+constexpr FlickerChoice flickerChoices[] = {
+    {FlickerReduction::off, "disabled", "Off"},
+    {FlickerReduction::holdOneFrame, "enabled", "Hold one frame"},
+    {FlickerReduction::fade, "fade", "Fade"},
+};
+
 // The front end's value of option `key`, or null.
 const char* frontendValue(const Frontend& frontend, const char* key) {
     retro_variable variable{key, nullptr};
@@ -121,13 +134,28 @@ CoreOptions::CoreOptions() {
     flicker.key = flickerKey;
     flicker.desc = "Picture > Reduce flicker";
     flicker.desc_categorized = "Reduce flicker";
-    flicker.info = "A cell that goes dark stays lit for one more frame, so that a sprite erased "
-                   "and drawn again in every frame does not blink.";
+    flicker.info = "What a cell that goes dark shows, so that a sprite erased and drawn again in "
+                   "every frame does not blink: Hold one frame keeps it lit for one more frame; "
+                   "Fade dims it over three frames, as the phosphor of an old screen glows on.";
     flicker.category_key = "picture";
-    flicker.values[0] = {"disabled", "Off"};
-    flicker.values[1] = {"enabled", "On"};
-    flicker.default_value = "disabled";
-    // definitions_[4] stays zero: the end of the list.
+    index = 0;
+    for (const FlickerChoice& choice : flickerChoices) {
+        flicker.values[index++] = {choice.value, choice.label};
+    }
+    flicker.default_value = flickerChoices[0].value;
+
+    retro_core_option_v2_definition& buzzer = definitions_[4];
+    buzzer.key = buzzerKey;
+    buzzer.desc = "Picture > Buzzer colour";
+    buzzer.desc_categorized = "Buzzer colour";
+    buzzer.info = "For a rom whose author named a buzzer colour, a border round the picture in "
+                  "that colour while the sound plays and in the silence colour while it is "
+                  "silent. Other roms show no border.";
+    buzzer.category_key = "picture";
+    buzzer.values[0] = {"disabled", "Off"};
+    buzzer.values[1] = {"enabled", "On"};
+    buzzer.default_value = "disabled";
+    // definitions_[5] stays zero: the end of the list.
 
     for (const retro_core_option_v2_definition& definition : definitions_) {
         if (definition.key == nullptr) {
@@ -182,6 +210,12 @@ CoreChoices CoreOptions::read(const Frontend& frontend) const {
             choices.colors = choice.scheme;
         }
     }
-    choices.reduceFlicker = same(frontendValue(frontend, flickerKey), "enabled");
+    const char* flicker = frontendValue(frontend, flickerKey);
+    for (const FlickerChoice& choice : flickerChoices) {
+        if (same(flicker, choice.value)) {
+            choices.flicker = choice.flicker;
+        }
+    }
+    choices.buzzerBorder = same(frontendValue(frontend, buzzerKey), "enabled");
     return choices;
 }

@@ -2,6 +2,7 @@
 
 #include "core/profile.h"
 #include "libretro/frontend.h"
+#include "libretro/picture.h"
 #include "play/play_choices.h"
 #include "presentation/palette.h"
 
@@ -24,7 +25,10 @@ struct CoreChoices {
     std::optional<Profile> profile;          // nothing: Automatic
     std::optional<int> instructionsPerFrame; // nothing: Automatic
     ColorScheme colors = ColorScheme::rom;
-    bool reduceFlicker = false;
+    FlickerReduction flicker = FlickerReduction::off;
+    // A border round the picture in the rom's buzzer colour while its sound plays, its silence
+    // colour otherwise, for a rom whose database entry names them.
+    bool buzzerBorder = false;
 
     friend bool operator==(const CoreChoices&, const CoreChoices&) = default;
 };
@@ -34,7 +38,8 @@ struct CoreChoices {
 PlaySettings playSettings(const CoreChoices& choices);
 
 // The options' definitions, kept for as long as the front end may read them: profile and
-// instructions per frame under "Machine", colours and reduce flicker under "Picture".
+// instructions per frame under "Machine", colours, reduce flicker and the buzzer colour under
+// "Picture".
 class CoreOptions {
   public:
     CoreOptions();
@@ -52,11 +57,12 @@ class CoreOptions {
     static constexpr const char* speedKey = "tavik_instructions_per_frame";
     static constexpr const char* colorsKey = "tavik_colors";
     static constexpr const char* flickerKey = "tavik_reduce_flicker";
+    static constexpr const char* buzzerKey = "tavik_buzzer_colour";
 
   private:
     std::vector<std::string> speedValues_;
     std::array<retro_core_option_v2_category, 3> categories_{};
-    std::array<retro_core_option_v2_definition, 5> definitions_{};
+    std::array<retro_core_option_v2_definition, 6> definitions_{};
     std::vector<std::string> legacyTexts_;
     std::vector<retro_variable> legacyVariables_;
 };

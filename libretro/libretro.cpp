@@ -41,8 +41,8 @@ void keyboardEvent(bool down, unsigned keycode, std::uint32_t, std::uint16_t) {
     held = static_cast<std::uint16_t>(down ? held | bit : held & ~bit);
 }
 
-// The options as the front end holds them now: the speed, the colours and Reduce flicker take
-// effect at once, the profile at the next reset.
+// The options as the front end holds them now: the speed, the colours, Reduce flicker and the
+// buzzer colour take effect at once, the profile at the next reset.
 void readOptions() {
     const std::optional<Profile> profile = core.choices.profile;
     core.choices = core.options.read(core.frontend);

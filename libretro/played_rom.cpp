@@ -2,6 +2,7 @@
 
 #include "libretro/random_seed.h"
 #include "libretro/serialized_state.h"
+#include "play/buzzer_color.h"
 
 #include <optional>
 
@@ -80,8 +81,14 @@ void PlayedRom::runFrame(const Frontend& frontend, std::uint16_t keypad,
 void PlayedRom::draw(const CoreChoices& choices) {
     const CellColors colors =
         session_.cellColors(schemePalette(choices.colors), choices.colors == ColorScheme::rom);
+    const std::optional<RomColors>& named =
+        session_.romInfo() ? session_.romInfo()->colors : std::nullopt;
+    std::optional<std::uint32_t> border;
+    if (choices.buzzerBorder && namesBuzzerColors(named)) {
+        border = romBackdropColor(named, true, session_.machine().soundTimer != 0);
+    }
     picture_.draw(session_.machine(), colors, frontendTurns_ ? 0 : session_.play().quarterTurns,
-                  choices.reduceFlicker);
+                  choices.flicker, border);
 }
 
 // The picture's cells are square. The aspect ratio is the shown picture's: where the front end

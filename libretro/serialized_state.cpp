@@ -1,8 +1,10 @@
 #include "libretro/serialized_state.h"
 
 #include "core/little_endian.h"
+#include "play/phosphor.h"
 #include "play/state_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -57,7 +59,9 @@ std::optional<SerializedState> readSerializedState(const std::uint8_t* bytes, st
                 read.carry.lastCells.size());
     const bool grid = read.carry.lastColumns == 0 || read.carry.lastColumns == 64 ||
                       read.carry.lastColumns == 128;
-    if (read.stateFileSize > room || !grid) {
+    const bool faded = std::all_of(read.carry.lastCells.begin(), read.carry.lastCells.end(),
+                                   [](std::uint8_t cell) { return cell >> 2 <= fullGlow; });
+    if (read.stateFileSize > room || !grid || !faded) {
         return std::nullopt;
     }
     return read;

@@ -17,7 +17,9 @@
 //   L         S - L  zeros
 //   S         8      the tone's place: samples since its square wave started
 //   S + 8     4      the columns of the last frame's grid (0: no last frame)
-//   S + 12    8192   the last frame's cells, one byte each, that Reduce flicker blends with
+//   S + 12    8192   how each cell had faded by the last frame, one byte each: the colour index
+//                    it last shows in bits 0-1, its glow (0 dark .. 4 lit) in bits 2-4, that
+//                    Reduce flicker draws the next frame from
 //   S + 8204  4      L
 //
 // The state file holds the machine; the tone's place and the last frame are the core's own, so
@@ -47,5 +49,6 @@ struct SerializedState {
 };
 
 // Reads bytes written by writeSerializedState; nothing when they are too few, their state
-// file's length lies past its room, or the last frame's columns are no grid's.
+// file's length lies past its room, the last frame's columns are no grid's or a cell's glow is
+// beyond the full one.
 std::optional<SerializedState> readSerializedState(const std::uint8_t* bytes, std::size_t size);

@@ -35,6 +35,11 @@ class PhosphorFade {
     bool advance(const std::uint8_t* cells, std::size_t count);
 
     PhosphorCell cell(std::size_t index) const { return {colors_[index], glows_[index]}; }
+    // Puts a cell back as cell() gave it, for a front end that keeps the fade in its states.
+    void setCell(std::size_t index, PhosphorCell cell) {
+        colors_[index] = cell.color;
+        glows_[index] = cell.glow;
+    }
 
   private:
     std::uint8_t colors_[maxCells] = {};

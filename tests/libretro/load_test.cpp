@@ -104,7 +104,7 @@ TEST_P(LibretroOptions, EveryOptionIsDeclaredWithAutomaticOrItsDefaultFirst) {
     LibretroFrontend frontend({.coreOptionsVersion = GetParam().coreOptionsVersion});
     const bool v2 = GetParam().coreOptionsVersion >= 2;
     EXPECT_EQ(frontend.optionsV2, v2);
-    ASSERT_EQ(frontend.options.size(), 4u);
+    ASSERT_EQ(frontend.options.size(), 5u);
     const LibretroFrontend::Option& profile = frontend.options[0];
     EXPECT_EQ(profile.key, "tavik_profile");
     EXPECT_EQ(profile.defaultValue, "automatic");
@@ -120,6 +120,11 @@ TEST_P(LibretroOptions, EveryOptionIsDeclaredWithAutomaticOrItsDefaultFirst) {
     EXPECT_EQ(frontend.options[2].key, "tavik_colors");
     EXPECT_EQ(frontend.options[3].key, "tavik_reduce_flicker");
     EXPECT_EQ(frontend.options[3].defaultValue, "disabled");
+    EXPECT_EQ(frontend.options[3].values,
+              (std::vector<std::string>{"disabled", "enabled", "fade"}));
+    EXPECT_EQ(frontend.options[4].key, "tavik_buzzer_colour");
+    EXPECT_EQ(frontend.options[4].defaultValue, "disabled");
+    EXPECT_EQ(frontend.options[4].values, (std::vector<std::string>{"disabled", "enabled"}));
     if (v2) {
         EXPECT_EQ(frontend.categories, (std::vector<std::string>{"machine", "picture"}));
         for (const LibretroFrontend::Option& option : frontend.options) {

@@ -1,6 +1,7 @@
-// The options that take effect at once, while the rom runs: the colours, Reduce flicker and
-// the instructions per frame.
+// The options that take effect at once, while the rom runs: the colours, Reduce flicker, the
+// buzzer colour and the instructions per frame.
 
+#include "play/phosphor.h"
 #include "tests/libretro/libretro_frontend.h"
 #include "tests/libretro/test_roms.h"
 
@@ -70,6 +71,56 @@ TEST(LibretroFlickerOption, KeepsAnErasedCellLitForOneFrameFromTheNextFrameOn) {
     frontend.frames.clear();
     frontend.runFrames(2);
     EXPECT_EQ(blockShown(frontend), (std::vector<bool>{true, false}));
+}
+
+// Draws the block once, erases it in the next frame and then waits: what its place shows in
+// each frame as it goes dark.
+const std::vector<std::uint8_t> vanishingRom = {0xA2, 0x08, 0xD0, 0x15, 0xD0, 0x15, 0x12,
+                                                0x06, 0xF0, 0x90, 0x90, 0x90, 0xF0};
+
+std::vector<std::uint32_t> blockColours(const LibretroFrontend& frontend) {
+    std::vector<std::uint32_t> shown;
+    for (const LibretroFrontend::Frame& frame : frontend.frames) {
+        shown.push_back(frame.pixels[0] & 0xFFFFFF);
+    }
+    return shown;
+}
+
+TEST(LibretroFlickerOption, EachValueDrawsACellThatGoesDarkItsOwnWay) {
+    constexpr std::uint32_t lit = 0xFFFFFF; // the white scheme's
+    constexpr std::uint32_t dark = 0x000000;
+    const auto faded = [](std::uint8_t glow) {
+        return phosphorColor(0xFF000000, 0xFFFFFFFF, glow) & 0xFFFFFF;
+    };
+    struct Case {
+        const char* value;
+        std::vector<std::uint32_t> colours;
+    };
+    const Case cases[] = {
+        {"disabled", {lit, dark, dark, dark, dark, dark}},
+        {"enabled", {lit, lit, dark, dark, dark, dark}},
+        {"fade", {lit, faded(3), faded(2), faded(1), dark, dark}},
+    };
+    for (const Case& c : cases) {
+        LibretroFrontend frontend;
+        frontend.optionValues = {{"tavik_profile", "chip8"},
+                                 {"tavik_colors", "white"},
+                                 {"tavik_reduce_flicker", c.value}};
+        ASSERT_TRUE(frontend.load(vanishingRom));
+        frontend.runFrames(6);
+        EXPECT_EQ(blockColours(frontend), c.colours) << c.value;
+    }
+}
+
+// A rom whose database entry names no buzzer colour shows no border whatever the option says:
+// its picture keeps its size.
+TEST(LibretroBuzzerOption, ARomWithoutBuzzerColoursShowsNoBorder) {
+    LibretroFrontend frontend;
+    frontend.optionValues = {{"tavik_profile", "chip8"}, {"tavik_buzzer_colour", "enabled"}};
+    ASSERT_TRUE(frontend.load(vanishingRom));
+    frontend.runFrames(2);
+    EXPECT_EQ(frontend.frames.back().width, 64u);
+    EXPECT_EQ(frontend.frames.back().height, 32u);
 }
 
 TEST(LibretroSpeedOption, AppliesFromTheNextFrame) {

@@ -29,7 +29,7 @@ TEST(LibretroTurnedPicture, TurnsTheDisplayClockwiseInThePalettesColours) {
     const Palette palette = {0xFF000000, 0xFF112233, 0xFF445566, 0xFF778899};
     for (const TurnCase& c : cases) {
         auto picture = std::make_unique<Picture>();
-        picture->draw(*machine, palette, c.quarterTurns, false);
+        picture->draw(*machine, palette, c.quarterTurns, FlickerReduction::off);
         ASSERT_EQ(picture->width(), c.width) << c.quarterTurns;
         ASSERT_EQ(picture->height(), c.height) << c.quarterTurns;
         EXPECT_EQ(picture->pitch(), c.width * 4) << c.quarterTurns;

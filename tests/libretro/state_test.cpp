@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
                     StateCase{"SuperChipDemo", readRom(demoRom), "automatic", "disabled", 120, 120},
                     StateCase{"XoChipDemo", readRom(xoDemoRom), "automatic", "disabled", 30, 60},
                     StateCase{"ToneUnderReduceFlicker", movingBlockWithTone, "chip8", "enabled", 3,
-                              40}),
+                              40},
+                    StateCase{"ToneUnderFade", movingBlockWithTone, "chip8", "fade", 3, 40}),
     [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 // The size a front end reserves for every state of the rom, read once and again.
