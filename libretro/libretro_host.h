@@ -1,30 +1,21 @@
 #pragma once
 
-#include "core/host.h"
 #include "core/machine.h"
 #include "libretro/stereo_audio.h"
-
-#include <string>
+#include "play/embedded_host.h"
 
 // The machine's host inside the core: the frame's sound goes into the audio the front end takes
 // after it, and a halting message is kept for the core to tell. The keypad is set on the play
 // session before each frame and the picture taken from the display after it.
-class LibretroHost : public Host {
+class LibretroHost : public EmbeddedHost {
   public:
     explicit LibretroHost(StereoAudio& audio) : audio_(audio) {}
 
-    void showMessage(const char* text, MessageKind kind) override;
-    void renderFrame(const Machine&) override {}
-    void updateDisplayGeometry(const Machine&) override {}
-    void showErrorBox(const char* text) override { haltText = text; }
     void beep() override {}        // the core runs real-time frames only, whose tone is the sound
     void setTone(bool) override {} // frameSound renders each frame's sound whole
     void frameSound(Machine& machine, bool sounding) override;
     void refreshKeys(Machine&) override {} // the play session holds the keypad
 
-    // The last halting text, without the desktop's line about pressing a key to exit: here the
-    // front end's reset starts the rom again.
-    std::string haltText;
     bool soundRendered = false; // frameSound ran since the core last cleared it
 
   private:

@@ -110,13 +110,13 @@ const char* tavikOpen(WebMachine* web, std::uint32_t size, std::uint32_t nameLen
     if (!refusal.empty()) {
         return kept(web, refusal);
     }
-    web->host.message.clear();
+    web->host.haltText.clear();
     return nullptr;
 }
 
 // Starts the rom played again from its bytes.
 TAVIK_EXPORT(tavik_restart) void tavikRestart(WebMachine* web, std::uint32_t seed) {
-    web->host.message.clear();
+    web->host.haltText.clear();
     web->session.restart(seed);
 }
 
@@ -183,7 +183,7 @@ TAVIK_EXPORT(tavik_halted) int tavikHalted(WebMachine* web) {
 
 // The text of the halting message, empty while none was raised.
 TAVIK_EXPORT(tavik_message) const char* tavikMessage(WebMachine* web) {
-    return web->host.message.c_str();
+    return web->host.haltText.c_str();
 }
 
 // The grid the cells lie on: the legacy SUPER-CHIP profiles hold their low mode on the large
@@ -243,7 +243,7 @@ TAVIK_EXPORT(tavik_load_state) const char* tavikLoadState(WebMachine* web) {
     if (!reason.empty()) {
         return kept(web, reason);
     }
-    web->host.message.clear();
+    web->host.haltText.clear();
     return nullptr;
 }
 
