@@ -4,6 +4,7 @@
 // memory and for one of 64 KiB, the size of the largest platform's. The program prints the share
 // of a frame's time (1/60 s) the state takes (the goal is under 2 %) and the bytes the history
 // keeps a state, the newest whole one shared out among them.
+#include "bench/run_times.h"
 #include "core/frame.h"
 #include "core/history.h"
 #include "core/none_host.h"
@@ -78,53 +79,38 @@ void frameWithState(benchmark::State& state) {
 BENCHMARK(frameAlone)->Arg(0x1000)->Arg(0x10000);
 BENCHMARK(frameWithState)->Arg(0x1000)->Arg(0x10000);
 
-// Remembers each run's time per frame, to print the share at the end.
-class ShareReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // With repetitions, the median stands for them all.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
-                continue;
-            }
-            const double seconds =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const std::string name = run.run_name.str();
-            const bool withState = name.rfind("frameWithState", 0) == 0;
-            const std::uint32_t memory = name.find("65536") != std::string::npos ? 0x10000 : 0x1000;
-            (withState ? withStateTime : aloneTime)[memory] = seconds;
-            if (withState) {
-                bytesPerState[memory] = run.counters.at("bytesPerState");
-            }
-        }
-    }
-
-    std::map<std::uint32_t, double> aloneTime;
-    std::map<std::uint32_t, double> withStateTime;
-    std::map<std::uint32_t, double> bytesPerState;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    ShareReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Each run's time a frame, by the machine's memory.
+    std::map<std::uint32_t, double> aloneTime;
+    std::map<std::uint32_t, double> withStateTime;
+    std::map<std::uint32_t, double> bytesPerState;
+    const auto record = [&](const BenchmarkRun& run, double seconds) {
+        const std::string name = run.run_name.str();
+        const bool withState = name.rfind("frameWithState", 0) == 0;
+        const std::uint32_t memory = name.find("65536") != std::string::npos ? 0x10000 : 0x1000;
+        (withState ? withStateTime : aloneTime)[memory] = seconds;
+        if (withState) {
+            bytesPerState[memory] = run.counters.at("bytesPerState");
+        }
+    };
     // The share of a real-time frame's 1/60 s, which the goal speaks of, and of the time the
     // frame's instructions take on this machine.
-    constexpr double frameTime = 1.0 / 60;
-    for (const auto& [memory, alone] : reporter.aloneTime) {
-        if (reporter.withStateTime.contains(memory) && alone > 0) {
-            const double cost = reporter.withStateTime[memory] - alone;
-            const double bytes = reporter.bytesPerState[memory];
-            std::printf("state per frame: %2u KiB of memory, %.1f us, %.3f %% of a frame's 1/60 s "
-                        "(goal: under 2 %%), %.0f %% of its 1000 instructions' time; %.0f bytes "
-                        "kept a state, %.1f MB a minute\n",
-                        memory / 1024, cost * 1e6, cost / frameTime * 100, cost / alone * 100,
-                        bytes, bytes * 3600 / 1e6);
+    const auto summary = [&] {
+        constexpr double frameTime = 1.0 / 60;
+        for (const auto& [memory, alone] : aloneTime) {
+            if (withStateTime.contains(memory) && alone > 0) {
+                const double cost = withStateTime[memory] - alone;
+                const double bytes = bytesPerState[memory];
+                std::printf(
+                    "state per frame: %2u KiB of memory, %.1f us, %.3f %% of a frame's 1/60 "
+                    "s (goal: under 2 %%), %.0f %% of its 1000 instructions' time; %.0f "
+                    "bytes kept a state, %.1f MB a minute\n",
+                    memory / 1024, cost * 1e6, cost / frameTime * 100, cost / alone * 100, bytes,
+                    bytes * 3600 / 1e6);
+            }
         }
-    }
-    benchmark::Shutdown();
-    return 0;
+    };
+    return runBenchmarksWithTimes(argc, argv, record, summary);
 }

@@ -1,6 +1,7 @@
 // What a save state of XO-CHIP's 64 KiB machine costs to write and to read back in the one file
 // form of every front end (play/state_file.h): the checksum over every byte is most of it. The
 // program prints both, in microseconds, beside the goal of tens of microseconds.
+#include "bench/run_times.h"
 #include "core/none_host.h"
 #include "play/play_session.h"
 #include "play/state_file.h"
@@ -58,32 +59,16 @@ void loadState(benchmark::State& state) {
 BENCHMARK(saveState);
 BENCHMARK(loadState);
 
-// Remembers each run's time, to print the two figures at the end.
-class TimeReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
-                continue;
-            }
-            seconds[run.run_name.function_name] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("save state: 64 KiB XO-CHIP state, save %.1f us, load %.1f us (goal: tens of "
-                "microseconds each)\n",
-                reporter.seconds["saveState"] * 1e6, reporter.seconds["loadState"] * 1e6);
-    benchmark::Shutdown();
-    return 0;
+    std::map<std::string, double> seconds;
+    return runBenchmarksWithTimes(
+        argc, argv,
+        [&](const BenchmarkRun& run, double time) { seconds[run.run_name.function_name] = time; },
+        [&] {
+            std::printf("save state: 64 KiB XO-CHIP state, save %.1f us, load %.1f us (goal: tens "
+                        "of microseconds each)\n",
+                        seconds["saveState"] * 1e6, seconds["loadState"] * 1e6);
+        });
 }

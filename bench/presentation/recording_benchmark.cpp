@@ -3,6 +3,7 @@
 // display scrolled, the least compressible case), and for a frame that repeats the one before,
 // as most displayed frames do. The program prints each as a share of one core at 60 frames a
 // second; the goal is a few per cent.
+#include "bench/run_times.h"
 #include "presentation/display_recording.h"
 
 #include <benchmark/benchmark.h>
@@ -92,36 +93,22 @@ BENCHMARK(recordFrames)
     ->Args({static_cast<int>(Change::scroll), 1})
     ->Args({static_cast<int>(Change::none), 1});
 
-// Remembers each case's time a frame, to print its share of a core at the end.
-class ShareReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") {
-                continue;
-            }
-            const std::string mode =
-                run.run_name.str().find("hires:1") != std::string::npos ? "128 x 64" : "64 x 32";
-            times[run.report_label + ", " + mode] =
-                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-    }
-
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    ShareReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, seconds] : reporter.times) {
-        std::printf("recording: %-32s %7.1f us a frame, %5.2f %% of a core at 60 fps "
-                    "(goal: a few per cent)\n",
-                    (name + ":").c_str(), seconds * 1e6, seconds * 60 * 100);
-    }
-    benchmark::Shutdown();
-    return 0;
+    std::map<std::string, double> times; // each case's time a frame
+    return runBenchmarksWithTimes(
+        argc, argv,
+        [&](const BenchmarkRun& run, double seconds) {
+            const std::string mode =
+                run.run_name.str().find("hires:1") != std::string::npos ? "128 x 64" : "64 x 32";
+            times[run.report_label + ", " + mode] = seconds;
+        },
+        [&] {
+            for (const auto& [name, seconds] : times) {
+                std::printf("recording: %-32s %7.1f us a frame, %5.2f %% of a core at 60 fps "
+                            "(goal: a few per cent)\n",
+                            (name + ":").c_str(), seconds * 1e6, seconds * 60 * 100);
+            }
+        });
 }
