@@ -3,15 +3,13 @@
 #include "platform/font_library/glyphel.h"
 #include "presentation/cell_picture.h"
 #include "presentation/renderer.h"
+#include "presentation/view_text.h"
 
 #include <vector>
 
 namespace {
 
-constexpr std::uint32_t textColor = 0xFFD0D0D0;
-constexpr std::uint32_t headingColor = 0xFFFFC040;
 constexpr std::uint32_t cursorColor = 0xFF40FF40;
-constexpr std::uint32_t pcColor = 0xFF60C0FF;
 constexpr std::uint32_t messageColor = 0xFFFF5050;
 constexpr int margin = 16;
 constexpr int column = 440;
@@ -26,17 +24,17 @@ int pcTextLine = 0;
 
 void disassemblyLineColor(std::uint32_t* color, std::int32_t line) {
     if (line == 1) {
-        *color = headingColor;
+        *color = viewHeadingColor;
     } else if (line == cursorTextLine) {
         *color = cursorColor;
     } else if (line == pcTextLine) {
-        *color = pcColor;
+        *color = viewPointColor;
     }
 }
 
 void headingLineColor(std::uint32_t* color, std::int32_t line) {
     if (line == 1) {
-        *color = headingColor;
+        *color = viewHeadingColor;
     }
 }
 
@@ -52,7 +50,7 @@ void drawPanel(const char* heading, const std::vector<std::string>& lines, int l
         text += line;
     }
     TextDrawRecord record{};
-    record.color = textColor;
+    record.color = viewTextColor;
     record.text = text.c_str();
     record.font = panelFont();
     record.flags = glyphelMenuText;
@@ -61,11 +59,7 @@ void drawPanel(const char* heading, const std::vector<std::string>& lines, int l
 }
 
 void drawText(const std::string& text, std::uint32_t color, int left, int top) {
-    TextDrawRecord record{};
-    record.color = color;
-    record.text = text.c_str();
-    record.font = panelFont();
-    Glyphel_DrawTextAt(&record, left, top);
+    drawViewText(text, panelFont(), color, left, top);
 }
 
 // Screen pixels between two lines of the panels' face.
@@ -114,7 +108,7 @@ void drawDebuggerScreen(const Machine& machine, const Palette& palette,
     if (!screen.message.empty()) {
         drawText(screen.message, messageColor, column, y);
     }
-    drawText(screen.keys, textColor, margin, backBufferHeight - margin - line * 4);
+    drawText(screen.keys, viewTextColor, margin, backBufferHeight - margin - line * 4);
     graphicsEndScene(device);
     graphicsPresent(device);
 }

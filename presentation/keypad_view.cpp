@@ -2,14 +2,12 @@
 
 #include "platform/font_library/glyphel.h"
 #include "presentation/renderer.h"
+#include "presentation/view_text.h"
 
 #include <string>
 
 namespace {
 
-constexpr std::uint32_t textColor = 0xFFD0D0D0;
-constexpr std::uint32_t digitColor = 0xFFFFC040;
-constexpr std::uint32_t actionColor = 0xFF60C0FF;
 constexpr std::uint32_t frameColor = 0xFF707070;
 constexpr std::uint32_t faceColor = 0xFF202020;
 
@@ -30,11 +28,7 @@ GlyphelFont* viewFont() {
 }
 
 void drawLine(const std::string& text, std::uint32_t color, int left, int top) {
-    TextDrawRecord record{};
-    record.color = color;
-    record.text = text.c_str();
-    record.font = viewFont();
-    Glyphel_DrawTextAt(&record, left, top);
+    drawViewText(text, viewFont(), color, left, top);
 }
 
 bool fitsOneLine(const std::string& text, int width) {
@@ -83,10 +77,10 @@ void drawKey(const KeypadKey& key, const GraphicsRect& box) {
     graphicsFillRects(device, &face, 1, faceColor);
     const int left = box.x + padding;
     const int line = keypadFontSize + keypadFontSize / 3;
-    drawLine(std::string(1, key.digit), digitColor, left, box.y + padding);
-    drawLine("key " + key.keyboard, textColor, left + 2 * keypadFontSize, box.y + padding);
+    drawLine(std::string(1, key.digit), viewHeadingColor, left, box.y + padding);
+    drawLine("key " + key.keyboard, viewTextColor, left + 2 * keypadFontSize, box.y + padding);
     if (!key.action.empty()) {
-        drawLine(fitAction(key.action, box.width - 2 * padding, actionLines), actionColor, left,
+        drawLine(fitAction(key.action, box.width - 2 * padding, actionLines), viewPointColor, left,
                  box.y + padding + line + line / 2);
     }
 }
@@ -104,14 +98,14 @@ void drawKeypadView(const KeypadView& view) {
     }
     graphicsBeginScene(device);
     graphicsClear(device);
-    drawLine(view.heading, digitColor, gridLeft, headingTop);
+    drawLine(view.heading, viewHeadingColor, gridLeft, headingTop);
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
             drawKey(view.keys[static_cast<std::size_t>(row * 4 + column)],
                     keypadKeyBox(row, column));
         }
     }
-    drawLine(view.footer, textColor, gridLeft, footerTop);
+    drawLine(view.footer, viewTextColor, gridLeft, footerTop);
     graphicsEndScene(device);
     graphicsPresent(device);
 }
