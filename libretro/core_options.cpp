@@ -51,6 +51,51 @@ constexpr FlickerChoice flickerChoices[] = {
     {FlickerReduction::fade, "fade", "Fade"},
 };
 
+struct OnOffChoice {
+    bool on;
+    const char* value;
+    const char* label;
+};
+constexpr OnOffChoice offOn[] = {{false, "disabled", "Off"}, {true, "enabled", "On"}};
+
+// Each option's key, its category, its label in a menu without categories and in its category,
+// and its help text, in the order of the definitions.
+struct OptionText {
+    const char* key;
+    const char* category;
+    const char* desc;
+    const char* categorized;
+    const char* info;
+};
+constexpr OptionText optionTexts[] = {
+    {CoreOptions::profileKey, "machine", "Machine > Profile", "Profile",
+     "The machine the rom runs as. Automatic takes the one the rom database names for the rom, "
+     "else Tavik's own machine. Takes effect at the next reset."},
+    {CoreOptions::speedKey, "machine", "Machine > Instructions per frame", "Instructions per frame",
+     "How many instructions run in each of the 60 frames a second. Automatic takes the rom "
+     "database's speed for the rom, else the profile's own."},
+    {CoreOptions::colorsKey, "picture", "Picture > Colours", "Colours",
+     "The colours of the cells: those the rom database gives the rom, or a scheme."},
+    {CoreOptions::flickerKey, "picture", "Picture > Reduce flicker", "Reduce flicker",
+     "What a cell that goes dark shows, so that a sprite erased and drawn again in every frame "
+     "does not blink: Hold one frame keeps it lit for one more frame; Fade dims it over three "
+     "frames, as the phosphor of an old screen glows on."},
+    {CoreOptions::buzzerKey, "picture", "Picture > Buzzer colour", "Buzzer colour",
+     "For a rom whose author named a buzzer colour, a border round the picture in that colour "
+     "while the sound plays and in the silence colour while it is silent. Other roms show no "
+     "border."},
+};
+
+// Lists `choices` as the option's values, the first the default.
+template <typename Choices>
+void listChoices(retro_core_option_v2_definition& option, const Choices& choices) {
+    std::size_t index = 0;
+    for (const auto& choice : choices) {
+        option.values[index++] = {choice.value, choice.label};
+    }
+    option.default_value = choices[0].value;
+}
+
 // The front end's value of option `key`, or null.
 const char* frontendValue(const Frontend& frontend, const char* key) {
     retro_variable variable{key, nullptr};
@@ -90,13 +135,16 @@ CoreOptions::CoreOptions() {
     categories_[1] = {"picture", "Picture", "How the display is drawn."};
     categories_[2] = {nullptr, nullptr, nullptr};
 
+    for (std::size_t i = 0; i < std::size(optionTexts); ++i) {
+        const OptionText& text = optionTexts[i];
+        definitions_[i].key = text.key;
+        definitions_[i].category_key = text.category;
+        definitions_[i].desc = text.desc;
+        definitions_[i].desc_categorized = text.categorized;
+        definitions_[i].info = text.info;
+    }
+
     retro_core_option_v2_definition& profile = definitions_[0];
-    profile.key = profileKey;
-    profile.desc = "Machine > Profile";
-    profile.desc_categorized = "Profile";
-    profile.info = "The machine the rom runs as. Automatic takes the one the rom database names "
-                   "for the rom, else Tavik's own machine. Takes effect at the next reset.";
-    profile.category_key = "machine";
     profile.values[0] = {automaticValue, "Automatic"};
     std::size_t index = 1;
     for (const ProfileInfo& info : profiles) {
@@ -105,12 +153,6 @@ CoreOptions::CoreOptions() {
     profile.default_value = automaticValue;
 
     retro_core_option_v2_definition& speed = definitions_[1];
-    speed.key = speedKey;
-    speed.desc = "Machine > Instructions per frame";
-    speed.desc_categorized = "Instructions per frame";
-    speed.info = "How many instructions run in each of the 60 frames a second. Automatic takes "
-                 "the rom database's speed for the rom, else the profile's own.";
-    speed.category_key = "machine";
     speed.values[0] = {automaticValue, "Automatic"};
     index = 1;
     for (const std::string& value : speedValues_) {
@@ -118,43 +160,9 @@ CoreOptions::CoreOptions() {
     }
     speed.default_value = automaticValue;
 
-    retro_core_option_v2_definition& colors = definitions_[2];
-    colors.key = colorsKey;
-    colors.desc = "Picture > Colours";
-    colors.desc_categorized = "Colours";
-    colors.info = "The colours of the cells: those the rom database gives the rom, or a scheme.";
-    colors.category_key = "picture";
-    index = 0;
-    for (const SchemeChoice& choice : schemes) {
-        colors.values[index++] = {choice.value, choice.label};
-    }
-    colors.default_value = schemes[0].value;
-
-    retro_core_option_v2_definition& flicker = definitions_[3];
-    flicker.key = flickerKey;
-    flicker.desc = "Picture > Reduce flicker";
-    flicker.desc_categorized = "Reduce flicker";
-    flicker.info = "What a cell that goes dark shows, so that a sprite erased and drawn again in "
-                   "every frame does not blink: Hold one frame keeps it lit for one more frame; "
-                   "Fade dims it over three frames, as the phosphor of an old screen glows on.";
-    flicker.category_key = "picture";
-    index = 0;
-    for (const FlickerChoice& choice : flickerChoices) {
-        flicker.values[index++] = {choice.value, choice.label};
-    }
-    flicker.default_value = flickerChoices[0].value;
-
-    retro_core_option_v2_definition& buzzer = definitions_[4];
-    buzzer.key = buzzerKey;
-    buzzer.desc = "Picture > Buzzer colour";
-    buzzer.desc_categorized = "Buzzer colour";
-    buzzer.info = "For a rom whose author named a buzzer colour, a border round the picture in "
-                  "that colour while the sound plays and in the silence colour while it is "
-                  "silent. Other roms show no border.";
-    buzzer.category_key = "picture";
-    buzzer.values[0] = {"disabled", "Off"};
-    buzzer.values[1] = {"enabled", "On"};
-    buzzer.default_value = "disabled";
+    listChoices(definitions_[2], schemes);
+    listChoices(definitions_[3], flickerChoices);
+    listChoices(definitions_[4], offOn);
     // definitions_[5] stays zero: the end of the list.
 
     for (const retro_core_option_v2_definition& definition : definitions_) {
@@ -216,6 +224,11 @@ CoreChoices CoreOptions::read(const Frontend& frontend) const {
             choices.flicker = choice.flicker;
         }
     }
-    choices.buzzerBorder = same(frontendValue(frontend, buzzerKey), "enabled");
+    const char* buzzer = frontendValue(frontend, buzzerKey);
+    for (const OnOffChoice& choice : offOn) {
+        if (same(buzzer, choice.value)) {
+            choices.buzzerBorder = choice.on;
+        }
+    }
     return choices;
 }

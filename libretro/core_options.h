@@ -62,7 +62,7 @@ class CoreOptions {
   private:
     std::vector<std::string> speedValues_;
     std::array<retro_core_option_v2_category, 3> categories_{};
-    std::array<retro_core_option_v2_definition, 6> definitions_{};
+    std::array<retro_core_option_v2_definition, 6> definitions_{}; // the last stays zero: the end
     std::vector<std::string> legacyTexts_;
     std::vector<retro_variable> legacyVariables_;
 };
