@@ -142,10 +142,10 @@ int main(int argc, char** argv) {
 
     DisplayRecording display;
     if (!options.recordPath.empty()) {
-        std::string reason;
-        if (!recordingFolderWritable(options.recordPath) ||
-            !display.start(options.recordPath, 0, reason)) {
-            reportFailure(options.recordPath, errno, {});
+        std::string refused;
+        std::string reason = recordingRefused(options.recordPath, refused);
+        if (!reason.empty() || !display.start(options.recordPath, 0, reason)) {
+            reportFailure(refused, 0, reason);
             return exitFailure;
         }
         host.display = &display;

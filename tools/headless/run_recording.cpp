@@ -1,10 +1,12 @@
 #include "tools/headless/run_recording.h"
 
+#include "platform/files/files.h"
 #include "presentation/palette.h"
 #include "presentation/wav_file.h"
 #include "tools/headless/arguments.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <unistd.h>
@@ -15,9 +17,19 @@ constexpr Palette recordedPalette = defaultPalette(defaultPixelColor);
 
 } // namespace
 
-bool recordingFolderWritable(const std::string& path) {
+std::string recordingRefused(const std::string& path, std::string& refused) {
+    for (const std::string& file : {path, recordingSoundPath(path)}) {
+        refused = file;
+        if (std::string reason = refusedDestination(file); !reason.empty()) {
+            return reason;
+        }
+    }
+    refused = path;
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0) {
+        return std::strerror(errno);
+    }
+    return {};
 }
 
 void recordFramesUpTo(DisplayRecording& display, const Machine& machine, std::uint64_t frames) {

@@ -147,7 +147,7 @@ TEST(HeadlessCommandLine, OutputFileThatCannotBeWrittenExitsWith2BeforeTheRun) {
     const std::string rom = writeRom("exit", {0x00, 0xFD});
     const std::string fifo = temporaryPath("screen-fifo.pbm");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const char* option : {"--screen", "--save-state", "--audio"}) {
+    for (const char* option : {"--screen", "--save-state", "--audio", "--record"}) {
         for (const std::string& path : {temporaryPath("no/such/folder.out"), fifo}) {
             SCOPED_TRACE(std::string(option) + " " + path);
             const HeadlessRun run = runHeadless({"--print", "--trace", option, path, rom});
@@ -168,7 +168,7 @@ TEST(HeadlessCommandLine, OutputFileThatIsALinkIsRefusedBeforeTheRun) {
     std::ofstream(precious) << "kept";
     const std::string link = temporaryPath("link.out");
     std::filesystem::create_symlink(precious, link);
-    for (const char* option : {"--screen", "--save-state", "--audio"}) {
+    for (const char* option : {"--screen", "--save-state", "--audio", "--record"}) {
         SCOPED_TRACE(option);
         const HeadlessRun run = runHeadless({"--print", option, link, rom});
         EXPECT_EQ(run.exitCode, 2);
