@@ -77,10 +77,34 @@ Window focusedWindow() {
     return focus;
 }
 
+// Whether the keyboard focus is on `window` or on a window inside it, whose keys reach it as
+// well: under a window manager GTK hands the focus it is given on to a small child window of
+// its own dialog.
+bool focusWithin(Window window) {
+    Window at = focusedWindow();
+    while (at != window) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (at == None || at == PointerRoot ||
+            !XQueryTree(desktop->connection, at, &root, &parent, &children, &count)) {
+            return false;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root) {
+            return false;
+        }
+        at = parent;
+    }
+    return true;
+}
+
 // Waits for the focus to reach `window`; false when it has not after the limit.
 bool focusReaches(Window window) {
     const auto deadline = std::chrono::steady_clock::now() + focusLimit;
-    while (focusedWindow() != window) {
+    while (!focusWithin(window)) {
         if (std::chrono::steady_clock::now() > deadline) {
             return false;
         }
@@ -153,24 +177,38 @@ TEST_F(FocusTest, SaveFailureBoxOverOptionsGivesTheMainWindowTheFocusBack) {
 // While Options stays open, the colour chooser over it gives the focus back to Options.
 TEST_F(FocusTest, ColourChooserOverOptionsGivesOptionsTheFocusBack) {
     bool optionsFocused = false;
-    whenShown(
-        [] { return shownWindowTitled("Options"); },
-        [&optionsFocused](GtkWidget* options) {
-            whenShown([] { return shownWindowOfType(GTK_TYPE_COLOR_CHOOSER_DIALOG); },
+    Window focusSeen = 0;
+    whenShown([] { return shownWindowTitled("Options"); },
+              [&optionsFocused, &focusSeen](GtkWidget* options) {
+                  // The user answers the chooser once it has the keyboard, so the focus has
+                  // surely left Options before it must come back.
+                  whenShown(
+                      [] {
+                          GtkWidget* chooser = shownWindowOfType(GTK_TYPE_COLOR_CHOOSER_DIALOG);
+                          return chooser != nullptr && gtk_widget_get_realized(chooser) &&
+                                         focusWithin(xWindowOf(chooser))
+                                     ? chooser
+                                     : nullptr;
+                      },
                       [](GtkWidget* chooser) {
                           gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
                       });
-            gtk_button_clicked(GTK_BUTTON(buttonLabelled(options, "Change pixel color")));
-            // Back from the chooser's own loop: once Options has the focus, it is closed.
-            whenShown(
-                [options] { return focusedWindow() == xWindowOf(options) ? options : nullptr; },
-                [&optionsFocused](GtkWidget* focused) {
-                    optionsFocused = true;
-                    gtk_window_close(GTK_WINDOW(focused));
-                });
-        });
+                  gtk_button_clicked(GTK_BUTTON(buttonLabelled(options, "Change pixel color")));
+                  // Back from the chooser's own loop: once Options has the focus, it is closed.
+                  // Where the focus was last seen tells, should it never come, where it went
+                  // instead.
+                  whenShown(
+                      [options, &focusSeen] {
+                          focusSeen = focusedWindow();
+                          return focusWithin(xWindowOf(options)) ? options : nullptr;
+                      },
+                      [&optionsFocused](GtkWidget* focused) {
+                          optionsFocused = true;
+                          gtk_window_close(GTK_WINDOW(focused));
+                      });
+              });
     EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idCancel);
-    EXPECT_TRUE(optionsFocused) << "focus is on " << focusedWindow();
+    EXPECT_TRUE(optionsFocused) << "focus stayed on " << focusSeen;
     EXPECT_TRUE(focusReaches(desktop->sdlWindow)) << "focus is on " << focusedWindow();
 }
 
