@@ -1,25 +1,12 @@
 #include "shell/buzzer_backdrop.h"
 
+#include "play/buzzer_color.h"
 #include "presentation/backdrop.h"
 #include "presentation/display_frame.h"
 #include "shell/fast_forward.h"
 #include "shell/program.h"
 #include "shell/program_host.h"
 #include "shell/rom_play.h"
-
-namespace {
-
-constexpr std::uint32_t black = 0xFF000000;
-
-} // namespace
-
-std::uint32_t romBackdropColor(const std::optional<RomColors>& colors, bool shown, bool sounding) {
-    if (!shown || !colors) {
-        return black;
-    }
-    const std::uint32_t named = sounding ? colors->buzzer : colors->silence;
-    return named != 0 ? named : black;
-}
 
 void showBuzzerBackdrop() {
     const std::optional<RomInfo>& known = playedRomInfo();
