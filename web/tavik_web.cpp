@@ -5,7 +5,10 @@
 // pointer returned points into the module's memory and stays valid until the next call on the
 // same machine.
 
+#include "play/buzzer_color.h"
 #include "play/default_keys.h"
+#include "play/held_frame.h"
+#include "play/phosphor.h"
 #include "play/play_session.h"
 #include "presentation/cell_grid.h"
 #include "web/web_host.h"
@@ -23,6 +26,9 @@ namespace {
 // count of 0.
 constexpr int automaticTimingValue = 2;
 
+// Reduce flicker's choices as the page names them.
+enum class WebFlicker { off = 0, hold = 1, fade = 2 };
+
 struct WebMachine {
     WebHost host;
     PlaySession session{host};
@@ -35,10 +41,60 @@ struct WebMachine {
     std::vector<std::uint8_t> state;
     std::string text;
     std::uint8_t turnedCells[MachineState::displayCells] = {};
+    // Reduce flicker: the view's cells at the end of the last frame and of the frame before
+    // (held), or the fade, each of the view's size then (a change of mode starts them over).
+    WebFlicker flicker = WebFlicker::off;
+    std::uint8_t lastFrame[MachineState::displayCells] = {};
+    std::uint8_t frameBefore[MachineState::displayCells] = {};
+    PhosphorFade fade;
+    std::size_t steadyCells = 0;
+    // The four colours (0xRRGGBB) and the picture drawn with them.
+    std::uint32_t palette[4] = {0x000000, 0xFF0000, 0xFFAA00, 0xFFFFFF};
+    std::uint8_t heldCells[MachineState::displayCells] = {};
+    std::uint32_t picture[MachineState::displayCells] = {};
 };
 
 bool knownProfile(int profile) {
     return profile >= 0 && profile < static_cast<int>(std::size(profiles));
+}
+
+// The view as tavik_cells gives it: the display's cells on its grid, turned as the rom asks.
+CellGrid view(WebMachine* web) {
+    const Machine& m = web->session.machine();
+    return turnGrid({m.display, m.gridColumns(), m.gridRows()}, web->session.play().quarterTurns,
+                    web->turnedCells);
+}
+
+// Reduce flicker applies, as on the desktop, to a rom in real time: a classic one draws as it
+// goes, without frames to blend.
+bool reducingFlicker(WebMachine* web) {
+    return web->flicker != WebFlicker::off && web->session.play().timing == Timing::realTime;
+}
+
+// Forgets the frames before, as a rom opened, restarted or restored starts from its own picture.
+void forgetFrames(WebMachine* web) {
+    std::fill(std::begin(web->lastFrame), std::end(web->lastFrame), std::uint8_t{0});
+    std::fill(std::begin(web->frameBefore), std::end(web->frameBefore), std::uint8_t{0});
+    web->fade.clear();
+    web->steadyCells = 0;
+}
+
+// The end of a frame under Reduce flicker: its view becomes the last frame, and the fade steps.
+void stepSteadyFrames(WebMachine* web) {
+    const CellGrid cells = view(web);
+    const std::size_t count = cells.columns * cells.rows;
+    if (count != web->steadyCells) {
+        forgetFrames(web);
+        web->steadyCells = count;
+    }
+    std::copy_n(web->lastFrame, count, web->frameBefore);
+    std::copy_n(cells.cells, count, web->lastFrame);
+    web->fade.advance(cells.cells, count);
+}
+
+// A colour 0xRRGGBB as an image's pixel word: red in the lowest byte, opaque.
+std::uint32_t pixelWord(std::uint32_t rgb) {
+    return 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
 }
 
 const char* kept(WebMachine* web, std::string text) {
@@ -111,6 +167,7 @@ const char* tavikOpen(WebMachine* web, std::uint32_t size, std::uint32_t nameLen
         return kept(web, refusal);
     }
     web->host.message.clear();
+    forgetFrames(web);
     return nullptr;
 }
 
@@ -118,6 +175,7 @@ const char* tavikOpen(WebMachine* web, std::uint32_t size, std::uint32_t nameLen
 TAVIK_EXPORT(tavik_restart) void tavikRestart(WebMachine* web, std::uint32_t seed) {
     web->host.message.clear();
     web->session.restart(seed);
+    forgetFrames(web);
 }
 
 // The title for the tab: "Tavik - Br8kout (CHIP-8, 7 per frame)", "Tavik" with no rom.
@@ -174,6 +232,9 @@ TAVIK_EXPORT(tavik_run_frame) int tavikRunFrame(WebMachine* web, int sampleRate)
             : web->host.audio.render(sampleRate,
                                      machine.timing == Timing::realTime && web->host.toneOn,
                                      web->host.beeps);
+    if (reducingFlicker(web)) {
+        stepSteadyFrames(web);
+    }
     return executed;
 }
 
@@ -203,10 +264,62 @@ TAVIK_EXPORT(tavik_height) int tavikHeight(WebMachine* web) {
 // The cells of the view, row by row, each its colour index: bit 0 lit in plane 1, bit 1 in
 // plane 2, so 0 .. 3 (machines of one plane give 0 and 1 only); turned as the rom asks.
 TAVIK_EXPORT(tavik_cells) const std::uint8_t* tavikCells(WebMachine* web) {
-    const Machine& m = web->session.machine();
-    return turnGrid({m.display, m.gridColumns(), m.gridRows()}, web->session.play().quarterTurns,
-                    web->turnedCells)
-        .cells;
+    return view(web).cells;
+}
+
+// Reduce flicker: 0 off, 1 hold a cell one frame after it goes dark, 2 fade it over a few
+// frames; it acts on a rom in real time.
+TAVIK_EXPORT(tavik_set_flicker) void tavikSetFlicker(WebMachine* web, int flicker) {
+    const WebFlicker chosen = flicker == 1   ? WebFlicker::hold
+                              : flicker == 2 ? WebFlicker::fade
+                                             : WebFlicker::off;
+    if (chosen != web->flicker) {
+        web->flicker = chosen;
+        forgetFrames(web);
+    }
+}
+
+// The colour of cell index `index` (0 .. 3), 0xRRGGBB.
+TAVIK_EXPORT(tavik_set_colour) void tavikSetColour(WebMachine* web, int index, std::uint32_t rgb) {
+    if (index >= 0 && index < 4) {
+        web->palette[index] = rgb & 0xFFFFFFu;
+    }
+}
+
+// The picture of the view, tavik_width x tavik_height image pixel words (red in the lowest
+// byte, opaque), in the colours set and under Reduce flicker: a dark cell held from the frame
+// before, or dimmed by its fade, when the rom plays in real time.
+TAVIK_EXPORT(tavik_picture) const std::uint32_t* tavikPicture(WebMachine* web) {
+    const CellGrid cells = view(web);
+    const std::size_t count = cells.columns * cells.rows;
+    const bool steady = reducingFlicker(web) && count == web->steadyCells;
+    const std::uint8_t* shown = cells.cells;
+    if (steady && web->flicker == WebFlicker::hold) {
+        blendWithLastFrame(cells.cells, web->frameBefore, web->heldCells, count);
+        shown = web->heldCells;
+    }
+    const bool fading = steady && web->flicker == WebFlicker::fade;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t color = web->palette[shown[i] & 3];
+        if (!fading || shown[i] != 0) {
+            web->picture[i] = pixelWord(color);
+            continue;
+        }
+        const PhosphorCell cell = web->fade.cell(i);
+        web->picture[i] = pixelWord(
+            phosphorColor(web->palette[0], web->palette[cell.color & 3], cell.glow) & 0xFFFFFFu);
+    }
+    return web->picture;
+}
+
+// The colour around the display (0xRRGGBB): the rom's buzzer colour while its sound timer runs
+// and its silence colour while it does not, for a rom whose colours name them and with `shown`
+// ("Show the rom's buzzer colour"); black otherwise.
+TAVIK_EXPORT(tavik_backdrop_colour) std::uint32_t tavikBackdropColour(WebMachine* web, int shown) {
+    const auto& info = web->session.romInfo();
+    return romBackdropColor(info ? info->colors : std::nullopt, shown != 0,
+                            web->session.machine().soundTimer != 0) &
+           0xFFFFFFu;
 }
 
 // The last frame's sound: tavik_audio_length mono samples from -1 to 1.
@@ -244,6 +357,7 @@ TAVIK_EXPORT(tavik_load_state) const char* tavikLoadState(WebMachine* web) {
         return kept(web, reason);
     }
     web->host.message.clear();
+    forgetFrames(web);
     return nullptr;
 }
 

@@ -25,7 +25,14 @@ const defaultSettings = {
   // The desktop's red on black, then two more for the second plane.
   colours: ["#000000", "#ff0000", "#ffaa00", "#ffffff"],
   volume: 50,
+  // Reduce flicker (off, hold, fade), as on the desktop, for roms in real time.
+  flicker: "off",
+  // The colour around the display while a rom's sound plays and while it is silent, for the
+  // roms whose authors named them.
+  buzzer: true,
 };
+
+const flickerValues = { off: 0, hold: 1, fade: 2 };
 
 const $ = (id) => document.getElementById(id);
 
@@ -58,6 +65,8 @@ function readSettings(core) {
   const volume = own("volume");
   const profile = own("profile");
   const timing = own("timing");
+  const flicker = own("flicker");
+  const buzzer = own("buzzer");
   // An instruction count is kept only where the module's one clamp leaves it as it is.
   const ipfOk = inRange(ipf, 0, Number.MAX_SAFE_INTEGER) &&
     core.clampInstructionsPerFrame(Math.trunc(ipf)) === Math.trunc(ipf);
@@ -68,6 +77,8 @@ function readSettings(core) {
     colours: Array.isArray(colours) && colours.length === 4 && colours.every(colourOk)
       ? [...colours] : [...defaultSettings.colours],
     volume: inRange(volume, 0, 100) ? volume : defaultSettings.volume,
+    flicker: Object.hasOwn(flickerValues, flicker) ? flicker : defaultSettings.flicker,
+    buzzer: typeof buzzer === "boolean" ? buzzer : defaultSettings.buzzer,
   };
 }
 
@@ -145,10 +156,24 @@ class Core {
   runFrame(sampleRate) { return this.x.tavik_run_frame(this.machine, sampleRate); }
   halted() { return this.x.tavik_halted(this.machine) !== 0; }
   message() { return this.text(this.x.tavik_message(this.machine)); }
+  // The view's size and its picture, one image pixel word a cell, in the colours set and under
+  // Reduce flicker.
   view() {
     const width = this.x.tavik_width(this.machine);
     const height = this.x.tavik_height(this.machine);
-    return { width, height, cells: this.bytes(this.x.tavik_cells(this.machine), width * height) };
+    return { width, height, picture: new Uint32Array(this.x.memory.buffer,
+                                                     this.x.tavik_picture(this.machine),
+                                                     width * height) };
+  }
+  setFlicker(flicker) { this.x.tavik_set_flicker(this.machine, flickerValues[flicker]); }
+  // The colours "#rrggbb" of the cells' four indexes.
+  setColours(colours) {
+    colours.forEach((c, i) => this.x.tavik_set_colour(this.machine, i, parseInt(c.slice(1), 16)));
+  }
+  // The colour around the display, "#rrggbb".
+  backdropColour(shown) {
+    const rgb = this.x.tavik_backdrop_colour(this.machine, shown ? 1 : 0) >>> 0;
+    return `#${rgb.toString(16).padStart(6, "0")}`;
   }
   audio() {
     const length = this.x.tavik_audio_length(this.machine);
@@ -211,7 +236,8 @@ class Page {
     this.context2d = this.canvas.getContext("2d");
     this.image = null;
     this.pixels = null; // the image's pixels, one 32-bit word each
-    this.shown = null; // the cells the canvas holds, or null when it must be drawn
+    this.shown = null; // the picture the canvas holds, or null when it must be drawn
+    this.backdrop = "#000000";
     this.feedbackTimer = 0;
     this.statusTime = -Infinity; // when the frame counter was last written
     this.buildControls();
@@ -283,12 +309,14 @@ class Page {
         ipf: this.core.clampInstructionsPerFrame(Math.trunc(Number($("ipf").value)) || 0),
         colours: [0, 1, 2, 3].map((i) => $(`colour-${i}`).value),
         volume: Number($("volume").value),
+        flicker: $("flicker").value,
+        buzzer: $("buzzer").checked,
       };
       writeSettings(this.settings);
       this.applySettings();
     };
     for (const id of ["profile", "timing", "ipf", "colour-0", "colour-1", "colour-2", "colour-3",
-                      "volume"]) {
+                      "volume", "flicker", "buzzer"]) {
       $(id).addEventListener("change", changed);
     }
     $("volume").addEventListener("input", changed);
@@ -303,13 +331,11 @@ class Page {
     $("ipf").value = s.ipf;
     s.colours.forEach((colour, i) => { $(`colour-${i}`).value = colour; });
     $("volume").value = s.volume;
+    $("flicker").value = s.flicker;
+    $("buzzer").checked = s.buzzer;
     this.sound.setVolume(s.volume);
-    // Each colour as an image's pixel word: red in the lowest byte, as ImageData lays it out on
-    // the little-endian machines browsers run on.
-    this.palette = s.colours.map((c) => {
-      const [red, green, blue] = [1, 3, 5].map((at) => parseInt(c.slice(at, at + 2), 16));
-      return (0xff000000 | blue << 16 | green << 8 | red) >>> 0;
-    });
+    this.core.setColours(s.colours);
+    this.core.setFlicker(s.flicker);
     this.shown = null;
     const profile = this.core.profiles().find((p) => p.name === s.profile)?.value ?? -1;
     const timing = { classic: 0, realtime: 1, auto: 2 }[s.timing];
@@ -486,9 +512,15 @@ class Page {
     this.showStatus(halted);
   }
 
-  // Puts the cells into the canvas, one pixel each, when they or their colours changed; the
-  // browser scales the canvas (pixelated) to the size that layout() gives it.
+  // Puts the picture into the canvas, one pixel a cell, when it changed; the browser scales the
+  // canvas (pixelated) to the size that layout() gives it. The area around it takes the rom's
+  // buzzer or silence colour.
   draw() {
+    const backdrop = this.core.backdropColour(this.settings.buzzer);
+    if (backdrop !== this.backdrop) {
+      this.backdrop = backdrop;
+      $("screen").style.background = backdrop;
+    }
     const view = this.core.view();
     if (this.canvas.width !== view.width || this.canvas.height !== view.height) {
       this.canvas.width = view.width;
@@ -499,11 +531,10 @@ class Page {
       Object.assign(this.canvas.dataset, { columns: view.width, rows: view.height });
       this.layout();
     }
-    if (this.shown !== null && this.shown.every((cell, i) => cell === view.cells[i])) return;
-    const words = this.palette;
-    for (let i = 0; i < view.cells.length; ++i) this.pixels[i] = words[view.cells[i] & 3];
+    if (this.shown !== null && this.shown.every((word, i) => word === view.picture[i])) return;
+    this.pixels.set(view.picture);
     this.context2d.putImageData(this.image, 0, 0);
-    this.shown = view.cells.slice();
+    this.shown = view.picture.slice();
   }
 
   // Sizes the canvas to whole squares of device pixels a cell, the largest that fit, centred, so
