@@ -10,6 +10,8 @@
 #include "play/held_frame.h"
 #include "play/phosphor.h"
 #include "play/play_session.h"
+#include "play/rom_choices.h"
+#include "play/sha1.h"
 #include "presentation/cell_grid.h"
 #include "web/web_host.h"
 
@@ -36,7 +38,12 @@ struct WebMachine {
     // apart, and its name.
     std::vector<std::uint8_t> romBytes = std::vector<std::uint8_t>(MachineState::maxRomSize + 1);
     std::string name = std::string(1024, '\0');
-    PlaySettings settings;
+    PlaySettings settings; // for all roms
+    // The choices of the rom played for itself, its size and name, and the colours it is drawn in.
+    std::optional<RomChoices> own;
+    std::size_t romSize = 0;
+    std::string romName;
+    CellColors shownColors{};
     int audioSamples = 0;
     std::vector<std::uint8_t> state;
     std::string text;
@@ -92,6 +99,29 @@ void stepSteadyFrames(WebMachine* web) {
     web->fade.advance(cells.cells, count);
 }
 
+// The settings for all roms with the rom's own choices over them, resolved by the one precedence.
+RomPlayPick pickPlay(WebMachine* web) {
+    CellColors allRoms{};
+    for (std::size_t i = 0; i < allRoms.size(); ++i) {
+        allRoms[i] = 0xFF000000u | web->palette[i];
+    }
+    return pickRomPlay(web->settings, allRoms, false, web->own, {}, web->session.romInfo(),
+                       web->romSize);
+}
+
+// The rom played plays on as the settings and its own choices now resolve; 1 when that changed
+// its profile, which the page answers with a restart.
+int replay(WebMachine* web) {
+    const RomPlayPick pick = pickPlay(web);
+    web->shownColors = pick.colors;
+    if (!web->session.romOpen()) {
+        return 0;
+    }
+    const Profile before = web->session.play().profile;
+    web->session.applySettings(pick.settings);
+    return web->session.play().profile != before ? 1 : 0;
+}
+
 // A colour 0xRRGGBB as an image's pixel word: red in the lowest byte, opaque.
 std::uint32_t pixelWord(std::uint32_t rgb) {
     return 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
@@ -142,9 +172,43 @@ int tavikSetSettings(WebMachine* web, int profile, int timing, int instructionsP
         settings.instructionsPerFrame = clampInstructionsPerFrame(instructionsPerFrame);
     }
     web->settings = settings;
-    const Profile before = web->session.play().profile;
-    web->session.applySettings(settings);
-    return web->session.romOpen() && web->session.play().profile != before ? 1 : 0;
+    return replay(web);
+}
+
+// The rom played's own choices (`has` 0: none, it plays on the settings for all roms), as
+// tavik_set_settings takes them, and its own four colours (0xRRGGBB) where `hasColours`. The
+// rom plays on with them; 1 when that changed its profile, which the page answers with a
+// restart. Opening a rom forgets them.
+TAVIK_EXPORT(tavik_set_rom_choices)
+int tavikSetRomChoices(WebMachine* web, int has, int profile, int timing, int instructionsPerFrame,
+                       int hasColours, std::uint32_t background, std::uint32_t plane1,
+                       std::uint32_t plane2, std::uint32_t both) {
+    if (has == 0) {
+        web->own.reset();
+        return replay(web);
+    }
+    RomChoices own;
+    own.profile = knownProfile(profile) ? ProfileChoice{.profile = static_cast<Profile>(profile)}
+                                        : ProfileChoice{.automatic = true};
+    own.timing = timing == automaticTimingValue ? automaticTiming
+                 : timing == 1                  ? TimingChoice(Timing::realTime)
+                                                : TimingChoice(Timing::classic);
+    own.instructionsPerFrame =
+        instructionsPerFrame == 0
+            ? std::optional<std::int32_t>()
+            : std::optional<std::int32_t>(clampInstructionsPerFrame(instructionsPerFrame));
+    if (hasColours != 0) {
+        own.colors = CellColors{0xFF000000u | background, 0xFF000000u | plane1,
+                                0xFF000000u | plane2, 0xFF000000u | both};
+    }
+    web->own = own;
+    return replay(web);
+}
+
+// The SHA-1 of the rom played, 40 lower-case hexadecimal digits, by which the page keeps its
+// own choices; empty with no rom.
+TAVIK_EXPORT(tavik_rom_sha1) const char* tavikRomSha1(WebMachine* web) {
+    return kept(web, web->session.romOpen() ? sha1Hex(web->session.romSha1()) : std::string());
 }
 
 // The one clamp of instructions per frame, for the page's field.
@@ -160,12 +224,16 @@ const char* tavikOpen(WebMachine* web, std::uint32_t size, std::uint32_t nameLen
                       std::uint32_t seed) {
     const std::string_view name(web->name.data(),
                                 std::min<std::size_t>(nameLength, web->name.size()));
+    const std::size_t romSize = std::min<std::size_t>(size, web->romBytes.size());
     const std::string refusal =
-        web->session.open(web->romBytes.data(), std::min<std::size_t>(size, web->romBytes.size()),
-                          name, web->settings, seed);
+        web->session.open(web->romBytes.data(), romSize, name, web->settings, seed);
     if (!refusal.empty()) {
         return kept(web, refusal);
     }
+    web->own.reset();
+    web->romSize = romSize;
+    web->romName = std::string(name);
+    replay(web);
     web->host.message.clear();
     forgetFrames(web);
     return nullptr;
@@ -178,9 +246,13 @@ TAVIK_EXPORT(tavik_restart) void tavikRestart(WebMachine* web, std::uint32_t see
     forgetFrames(web);
 }
 
-// The title for the tab: "Tavik - Br8kout (CHIP-8, 7 per frame)", "Tavik" with no rom.
+// The title for the tab: "Tavik - Br8kout (CHIP-8, 7 per frame)", "Tavik" with no rom, and
+// ", own settings" in the brackets while the rom plays on choices of its own.
 TAVIK_EXPORT(tavik_title) const char* tavikTitle(WebMachine* web) {
-    return kept(web, web->session.title());
+    if (!web->session.romOpen() || !web->own) {
+        return kept(web, web->session.title());
+    }
+    return kept(web, pickedRomTitle(pickPlay(web), web->session.romInfo(), web->romName));
 }
 
 // The database's title of the rom played, empty when it does not know the rom.
@@ -283,6 +355,7 @@ TAVIK_EXPORT(tavik_set_flicker) void tavikSetFlicker(WebMachine* web, int flicke
 TAVIK_EXPORT(tavik_set_colour) void tavikSetColour(WebMachine* web, int index, std::uint32_t rgb) {
     if (index >= 0 && index < 4) {
         web->palette[index] = rgb & 0xFFFFFFu;
+        web->shownColors = pickPlay(web).colors;
     }
 }
 
@@ -300,14 +373,15 @@ TAVIK_EXPORT(tavik_picture) const std::uint32_t* tavikPicture(WebMachine* web) {
     }
     const bool fading = steady && web->flicker == WebFlicker::fade;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t color = web->palette[shown[i] & 3];
+        const std::uint32_t color = web->shownColors[shown[i] & 3] & 0xFFFFFFu;
         if (!fading || shown[i] != 0) {
             web->picture[i] = pixelWord(color);
             continue;
         }
         const PhosphorCell cell = web->fade.cell(i);
         web->picture[i] = pixelWord(
-            phosphorColor(web->palette[0], web->palette[cell.color & 3], cell.glow) & 0xFFFFFFu);
+            phosphorColor(web->shownColors[0], web->shownColors[cell.color & 3], cell.glow) &
+            0xFFFFFFu);
     }
     return web->picture;
 }

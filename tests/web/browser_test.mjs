@@ -298,6 +298,63 @@ try {
   await openPage();
   check(await backdrop() === "rgb(0, 0, 0)", "a rom that names no colours keeps black around it");
 
+  // A rom's own settings: "This rom only" keeps the choices shown for the rom alone, by its
+  // SHA-1, over the settings for all roms; they come back with the rom after a reload, another
+  // rom plays on the settings for all roms, and "Use the database's settings for this rom"
+  // removes them. A choice stored badly is the settings for all roms'.
+  await setSetting("ipf", "15");
+  const ownRom = writeRom("own.ch8", digits);
+  const otherRom = writeRom("other.ch8", [...digits, 0x00]);
+  const romSettings = async () => page.evaluate(() => ({
+    scope: document.querySelector("#scope").value,
+    ipf: document.querySelector("#ipf").value,
+    timing: document.querySelector("#timing").value,
+    title: document.title,
+    kept: Object.keys(localStorage).filter((key) => key.startsWith("tavik.rom.")),
+    allRomsIpf: JSON.parse(localStorage.getItem("tavik.settings")).ipf,
+  }));
+  const ownTitle = /, 33 per frame, own settings\)$/;
+  await runFrames(ownRom, 0);
+  await setSetting("scope", "rom");
+  await setSetting("ipf", "33");
+  const set = await romSettings();
+  await openPage();
+  await runFrames(ownRom, 0);
+  const reloaded = await romSettings();
+  await runFrames(otherRom, 0);
+  const other = await romSettings();
+  await runFrames(ownRom, 0);
+  const back = await romSettings();
+  await page.$eval("#use-database", (button) => button.click());
+  const removed = await romSettings();
+  await openPage();
+  await runFrames(ownRom, 0);
+  const removedReloaded = await romSettings();
+  await page.evaluate((key) => localStorage.setItem(key, '{"ipf": "x", "timing": "classic"}'),
+                      set.kept[0]);
+  await openPage();
+  await runFrames(ownRom, 0);
+  const badlyStored = await romSettings();
+  await page.$eval("#use-database", (button) => button.click());
+  check(set.scope === "rom" && set.kept.length === 1 && /^tavik\.rom\.[0-9a-f]{40}$/.test(set.kept[0]) &&
+        ownTitle.test(set.title) && set.allRomsIpf === 15,
+        "This rom only keeps the rom's choice by its SHA-1, the title says so, all roms keep theirs",
+        JSON.stringify(set));
+  check(reloaded.scope === "rom" && reloaded.ipf === "33" && ownTitle.test(reloaded.title),
+        "the rom's own settings come back with it after a reload", JSON.stringify(reloaded));
+  check(other.scope === "all" && other.ipf === "15" && !other.title.includes("own settings"),
+        "another rom plays on the settings for all roms", JSON.stringify(other));
+  check(back.scope === "rom" && back.ipf === "33" && removed.scope === "all" &&
+        removed.ipf === "15" && removed.kept.length === 0 && !removed.title.includes("own settings") &&
+        removedReloaded.scope === "all" && removedReloaded.ipf === "15",
+        "Use the database's settings removes the rom's own, for good",
+        `${JSON.stringify(back)}\n${JSON.stringify(removed)}\n${JSON.stringify(removedReloaded)}`);
+  check(badlyStored.scope === "rom" && badlyStored.ipf === "15" && badlyStored.timing === "classic" &&
+        badlyStored.title.includes("own settings"),
+        "a rom's own choice stored badly is the settings for all roms', the others are kept",
+        JSON.stringify(badlyStored));
+  await setSetting("timing", "realtime");
+
   // A state saved, the machine run on, the page reloaded and the state loaded: the canvas is
   // the saved one's again; a restart (of the rom the slot keeps) and as many frames give it too.
   const saved = writeRom("saved.ch8", digits);

@@ -9,6 +9,10 @@ const frameSlack = 1;
 // After a long stall (a hidden tab) the page does not race to catch up.
 const maxFramesAtOnce = 4;
 const settingsKey = "tavik.settings";
+// A rom's own choices, under its SHA-1.
+const romChoicesKey = (sha1) => `tavik.rom.${sha1}`;
+// What a rom may keep for itself.
+const romChoiceNames = ["profile", "timing", "ipf", "colours"];
 const stateKey = "tavik.state";
 // How often the frame counter is written while the game runs.
 const statusPeriodMs = 500;
@@ -46,12 +50,13 @@ function fromBase64(text) {
   return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
 }
 
-// The stored settings, each one that is missing, of the wrong type or out of range replaced by
-// the default: storage is the user's to edit, and another version of the page may have written it.
-function readSettings(core) {
+// The settings stored under `key`, each one that is missing, of the wrong type or out of range
+// replaced by the one of `fallback`: storage is the user's to edit, and another version of the
+// page may have written it.
+function readSettings(core, key = settingsKey, fallback = defaultSettings) {
   let stored = null;
   try {
-    stored = JSON.parse(localStorage.getItem(settingsKey));
+    stored = JSON.parse(localStorage.getItem(key));
   } catch {
     stored = null;
   }
@@ -71,19 +76,27 @@ function readSettings(core) {
   const ipfOk = inRange(ipf, 0, Number.MAX_SAFE_INTEGER) &&
     core.clampInstructionsPerFrame(Math.trunc(ipf)) === Math.trunc(ipf);
   return {
-    profile: typeof profile === "string" ? profile : defaultSettings.profile,
-    timing: ["classic", "realtime", "auto"].includes(timing) ? timing : defaultSettings.timing,
-    ipf: ipfOk ? Math.trunc(ipf) : defaultSettings.ipf,
+    profile: typeof profile === "string" ? profile : fallback.profile,
+    timing: ["classic", "realtime", "auto"].includes(timing) ? timing : fallback.timing,
+    ipf: ipfOk ? Math.trunc(ipf) : fallback.ipf,
     colours: Array.isArray(colours) && colours.length === 4 && colours.every(colourOk)
-      ? [...colours] : [...defaultSettings.colours],
-    volume: inRange(volume, 0, 100) ? volume : defaultSettings.volume,
-    flicker: Object.hasOwn(flickerValues, flicker) ? flicker : defaultSettings.flicker,
-    buzzer: typeof buzzer === "boolean" ? buzzer : defaultSettings.buzzer,
+      ? [...colours] : [...fallback.colours],
+    volume: inRange(volume, 0, 100) ? volume : fallback.volume,
+    flicker: Object.hasOwn(flickerValues, flicker) ? flicker : fallback.flicker,
+    buzzer: typeof buzzer === "boolean" ? buzzer : fallback.buzzer,
   };
 }
 
 function writeSettings(settings) {
   localStorage.setItem(settingsKey, JSON.stringify(settings));
+}
+
+// A rom's own choices, or null when it keeps none; each one stored badly is the settings for all
+// roms' (`allRoms`).
+function readRomChoices(core, sha1, allRoms) {
+  if (localStorage.getItem(romChoicesKey(sha1)) === null) return null;
+  const read = readSettings(core, romChoicesKey(sha1), allRoms);
+  return Object.fromEntries(romChoiceNames.map((name) => [name, read[name]]));
 }
 
 // The WASI calls the C library links; nothing here writes files, so each one refuses.
@@ -150,6 +163,15 @@ class Core {
   setSettings(profile, timing, ipf) {
     return this.x.tavik_set_settings(this.machine, profile, timing, ipf) !== 0;
   }
+  // The rom played's own choices (null: none), as setSettings takes them, with its colours
+  // ("#rrggbb" each); true when they changed its profile.
+  setRomChoices(choices) {
+    if (choices === null) return this.x.tavik_set_rom_choices(this.machine, 0, 0, 0, 0, 0, 0, 0, 0, 0) !== 0;
+    const [c0, c1, c2, c3] = choices.colours.map((c) => parseInt(c.slice(1), 16));
+    return this.x.tavik_set_rom_choices(this.machine, 1, choices.profile, choices.timing,
+                                        choices.ipf, 1, c0, c1, c2, c3) !== 0;
+  }
+  romSha1() { return this.text(this.x.tavik_rom_sha1(this.machine)); }
   title() { return this.text(this.x.tavik_title(this.machine)); }
   infoTitle() { return this.text(this.x.tavik_info_title(this.machine)); }
   setKeypad(mask) { this.x.tavik_set_keypad(this.machine, mask); }
@@ -227,7 +249,8 @@ class Page {
     this.keyCodes = core.defaultKeys();
     this.keyboardKeys = 0;
     this.touchKeys = 0;
-    this.rom = null; // { bytes, name }
+    this.rom = null; // { bytes, name, sha1 }
+    this.romChoices = null; // the rom's own choices, shown and changed in "This rom only"
     this.paused = false;
     this.frames = 0;
     this.lastTime = null;
@@ -302,17 +325,23 @@ class Page {
     $("message-restart").addEventListener("click", () => this.restart());
     $("save").addEventListener("click", () => this.saveState());
     $("load").addEventListener("click", () => this.loadState());
+    // Under "This rom only" the choices a rom may keep are its own; the rest are for all roms.
     const changed = () => {
-      this.settings = {
+      const shown = {
         profile: $("profile").value,
         timing: $("timing").value,
         ipf: this.core.clampInstructionsPerFrame(Math.trunc(Number($("ipf").value)) || 0),
         colours: [0, 1, 2, 3].map((i) => $(`colour-${i}`).value),
+      };
+      this.settings = {
+        ...this.settings,
+        ...(this.romChoices === null ? shown : {}),
         volume: Number($("volume").value),
         flicker: $("flicker").value,
         buzzer: $("buzzer").checked,
       };
       writeSettings(this.settings);
+      if (this.romChoices !== null) this.keepRomChoices(shown);
       this.applySettings();
     };
     for (const id of ["profile", "timing", "ipf", "colour-0", "colour-1", "colour-2", "colour-3",
@@ -320,16 +349,49 @@ class Page {
       $(id).addEventListener("change", changed);
     }
     $("volume").addEventListener("input", changed);
+    // "This rom only" makes the choices shown the rom's own; "All roms" gives them up, as the
+    // button does.
+    $("scope").addEventListener("change", () => {
+      if (this.rom === null) return;
+      if ($("scope").value === "rom") {
+        this.keepRomChoices(Object.fromEntries(romChoiceNames.map((n) => [n, this.settings[n]])));
+      } else {
+        this.keepRomChoices(null);
+      }
+      this.applySettings();
+    });
+    $("use-database").addEventListener("click", () => {
+      if (this.rom === null) return;
+      this.keepRomChoices(null);
+      this.applySettings();
+    });
   }
+
+  // Stores the rom's own choices (null: removes them) by its SHA-1.
+  keepRomChoices(choices) {
+    this.romChoices = choices;
+    if (choices === null) localStorage.removeItem(romChoicesKey(this.rom.sha1));
+    else localStorage.setItem(romChoicesKey(this.rom.sha1), JSON.stringify(choices));
+  }
+
+  // The module's values of a profile's name and a timing's.
+  profileValue(name) { return this.core.profiles().find((p) => p.name === name)?.value ?? -1; }
 
   // Shows the settings and hands the machine's to the core; a new profile restarts the rom.
   applySettings() {
     const s = this.settings;
-    $("profile").value = s.profile;
-    if ($("profile").value !== s.profile) $("profile").value = s.profile = "auto";
-    $("timing").value = s.timing;
-    $("ipf").value = s.ipf;
-    s.colours.forEach((colour, i) => { $(`colour-${i}`).value = colour; });
+    if (this.profileValue(s.profile) < 0) s.profile = "auto";
+    if (this.romChoices !== null && this.profileValue(this.romChoices.profile) < 0) {
+      this.romChoices.profile = "auto";
+    }
+    const shown = this.romChoices ?? s;
+    $("profile").value = shown.profile;
+    $("timing").value = shown.timing;
+    $("ipf").value = shown.ipf;
+    shown.colours.forEach((colour, i) => { $(`colour-${i}`).value = colour; });
+    $("scope").value = this.romChoices === null ? "all" : "rom";
+    $("scope").disabled = this.rom === null;
+    $("use-database").disabled = this.romChoices === null;
     $("volume").value = s.volume;
     $("flicker").value = s.flicker;
     $("buzzer").checked = s.buzzer;
@@ -337,9 +399,13 @@ class Page {
     this.core.setColours(s.colours);
     this.core.setFlicker(s.flicker);
     this.shown = null;
-    const profile = this.core.profiles().find((p) => p.name === s.profile)?.value ?? -1;
-    const timing = { classic: 0, realtime: 1, auto: 2 }[s.timing];
-    const profileChanged = this.core.setSettings(profile, timing, this.core.clampInstructionsPerFrame(s.ipf));
+    const timings = { classic: 0, realtime: 1, auto: 2 };
+    let profileChanged = this.core.setSettings(this.profileValue(s.profile), timings[s.timing],
+                                               this.core.clampInstructionsPerFrame(s.ipf));
+    const own = this.romChoices;
+    profileChanged = this.core.setRomChoices(own === null ? null : {
+      profile: this.profileValue(own.profile), timing: timings[own.timing],
+      ipf: this.core.clampInstructionsPerFrame(own.ipf), colours: own.colours }) || profileChanged;
     // A rom loaded for another profile's memory starts again under the new one.
     if (this.rom && profileChanged) this.restart();
     this.showTitle();
@@ -383,8 +449,11 @@ class Page {
       }
       return false;
     }
-    this.rom = { bytes, name };
+    this.rom = { bytes, name, sha1: this.core.romSha1() };
     $("rom-name").textContent = name;
+    // The module forgot the last rom's own choices; this one's, if it keeps any, are read.
+    this.romChoices = readRomChoices(this.core, this.rom.sha1, this.settings);
+    this.applySettings();
     this.started();
     return true;
   }
