@@ -309,6 +309,7 @@ try {
     scope: document.querySelector("#scope").value,
     ipf: document.querySelector("#ipf").value,
     timing: document.querySelector("#timing").value,
+    colour: document.querySelector("#colour-1").value,
     title: document.title,
     kept: Object.keys(localStorage).filter((key) => key.startsWith("tavik.rom.")),
     allRomsIpf: JSON.parse(localStorage.getItem("tavik.settings")).ipf,
@@ -317,11 +318,15 @@ try {
   await runFrames(ownRom, 0);
   await setSetting("scope", "rom");
   await setSetting("ipf", "33");
+  await setSetting("colour-1", "#00ff00");
+  await stepFrames(2);
+  const ownColour = await cellColour(0, 0);
   const set = await romSettings();
   await openPage();
   await runFrames(ownRom, 0);
   const reloaded = await romSettings();
-  await runFrames(otherRom, 0);
+  await runFrames(otherRom, 2);
+  const otherColour = await cellColour(0, 0);
   const other = await romSettings();
   await runFrames(ownRom, 0);
   const back = await romSettings();
@@ -340,10 +345,13 @@ try {
         ownTitle.test(set.title) && set.allRomsIpf === 15,
         "This rom only keeps the rom's choice by its SHA-1, the title says so, all roms keep theirs",
         JSON.stringify(set));
-  check(reloaded.scope === "rom" && reloaded.ipf === "33" && ownTitle.test(reloaded.title),
+  check(reloaded.scope === "rom" && reloaded.ipf === "33" && ownTitle.test(reloaded.title) &&
+        reloaded.colour === "#00ff00",
         "the rom's own settings come back with it after a reload", JSON.stringify(reloaded));
   check(other.scope === "all" && other.ipf === "15" && !other.title.includes("own settings"),
         "another rom plays on the settings for all roms", JSON.stringify(other));
+  check(ownColour === "#00ff00" && otherColour === "#ff0000",
+        "a rom's own colours draw it alone", `${ownColour} / ${otherColour}`);
   check(back.scope === "rom" && back.ipf === "33" && removed.scope === "all" &&
         removed.ipf === "15" && removed.kept.length === 0 && !removed.title.includes("own settings") &&
         removedReloaded.scope === "all" && removedReloaded.ipf === "15",
