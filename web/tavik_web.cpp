@@ -65,7 +65,8 @@ bool knownProfile(int profile) {
     return profile >= 0 && profile < static_cast<int>(std::size(profiles));
 }
 
-// The view as tavik_cells gives it: the display's cells on its grid, turned as the rom asks.
+// The view: the display's cells on its grid, row by row, each its colour index (bit 0 lit in
+// plane 1, bit 1 in plane 2), turned as the rom asks.
 CellGrid view(WebMachine* web) {
     const Machine& m = web->session.machine();
     return turnGrid({m.display, m.gridColumns(), m.gridRows()}, web->session.play().quarterTurns,
@@ -261,20 +262,6 @@ TAVIK_EXPORT(tavik_info_title) const char* tavikInfoTitle(WebMachine* web) {
     return kept(web, info ? shownText(info->title) : std::string());
 }
 
-// How the rom plays now: its profile (Profile's value), timing (0 classic, 1 real time) and
-// instructions per frame.
-TAVIK_EXPORT(tavik_profile) int tavikProfile(WebMachine* web) {
-    return static_cast<int>(web->session.play().profile);
-}
-
-TAVIK_EXPORT(tavik_real_time) int tavikRealTime(WebMachine* web) {
-    return web->session.play().timing == Timing::realTime ? 1 : 0;
-}
-
-TAVIK_EXPORT(tavik_instructions_per_frame) int tavikInstructionsPerFrame(WebMachine* web) {
-    return web->session.play().instructionsPerFrame;
-}
-
 // The keyboard key (KeyboardEvent.code) that plays keypad key `key` by default.
 TAVIK_EXPORT(tavik_default_key) const char* tavikDefaultKey(int key) {
     return key >= 0 && key < 16 ? defaultKeypadKeys[key].data() : "";
@@ -331,12 +318,6 @@ TAVIK_EXPORT(tavik_height) int tavikHeight(WebMachine* web) {
     const Machine& m = web->session.machine();
     return static_cast<int>((web->session.play().quarterTurns & 1) != 0 ? m.gridColumns()
                                                                         : m.gridRows());
-}
-
-// The cells of the view, row by row, each its colour index: bit 0 lit in plane 1, bit 1 in
-// plane 2, so 0 .. 3 (machines of one plane give 0 and 1 only); turned as the rom asks.
-TAVIK_EXPORT(tavik_cells) const std::uint8_t* tavikCells(WebMachine* web) {
-    return view(web).cells;
 }
 
 // Reduce flicker: 0 off, 1 hold a cell one frame after it goes dark, 2 fade it over a few
@@ -403,10 +384,6 @@ TAVIK_EXPORT(tavik_audio) const float* tavikAudio(WebMachine* web) {
 
 TAVIK_EXPORT(tavik_audio_length) int tavikAudioLength(WebMachine* web) {
     return web->audioSamples;
-}
-
-TAVIK_EXPORT(tavik_sound_timer) int tavikSoundTimer(WebMachine* web) {
-    return web->session.machine().soundTimer;
 }
 
 // Writes the state of the rom played into the state buffer, in the file form of every front
