@@ -166,7 +166,9 @@ class Core {
   // The rom played's own choices (null: none), as setSettings takes them, with its colours
   // ("#rrggbb" each); true when they changed its profile.
   setRomChoices(choices) {
-    if (choices === null) return this.x.tavik_set_rom_choices(this.machine, 0, 0, 0, 0, 0, 0, 0, 0, 0) !== 0;
+    if (choices === null) {
+      return this.x.tavik_set_rom_choices(this.machine, 0, 0, 0, 0, 0, 0, 0, 0, 0) !== 0;
+    }
     const [c0, c1, c2, c3] = choices.colours.map((c) => parseInt(c.slice(1), 16));
     return this.x.tavik_set_rom_choices(this.machine, 1, choices.profile, choices.timing,
                                         choices.ipf, 1, c0, c1, c2, c3) !== 0;
