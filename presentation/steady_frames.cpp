@@ -1,5 +1,6 @@
 #include "presentation/steady_frames.h"
 
+#include "play/held_frame.h"
 #include "presentation/display_frame.h"
 #include "presentation/faded_frame.h"
 
@@ -43,17 +44,6 @@ FlickerReduction flickerReduction() {
 
 bool reduceFlicker() {
     return reduction != FlickerReduction::off;
-}
-
-bool blendWithLastFrame(const std::uint8_t* now, const std::uint8_t* last, std::uint8_t* shown,
-                        std::size_t cells) {
-    bool fromLast = false;
-    for (std::size_t i = 0; i < cells; ++i) {
-        const bool keep = now[i] == 0 && last[i] != 0;
-        shown[i] = keep ? last[i] : now[i];
-        fromLast = fromLast || keep;
-    }
-    return fromLast;
 }
 
 void presentSteadyFrame(const Machine& machine, const Palette& palette, bool changed) {

@@ -8,9 +8,9 @@
 
 // Reduce flicker, for real time, so that a sprite that a rom erases and draws again with XOR in
 // every frame does not blink: either a cell that was lit in the last frame and is dark in this
-// one is held, shown lit for one more frame, or it fades, dimmer in each of the next frames
-// (play/phosphor.h). Only the picture on the screen changes; the display the rom reads stays as
-// the rom drew it. Off by default.
+// one is held, shown lit for one more frame (play/held_frame.h), or it fades, dimmer in each of the
+// next frames (play/phosphor.h). Only the picture on the screen changes; the display the rom reads
+// stays as the rom drew it. Off by default.
 
 enum class FlickerReduction : std::uint8_t { off, hold, fade };
 
@@ -19,11 +19,6 @@ FlickerReduction flickerReduction();
 
 // Whether flicker is reduced at all: then each real-time frame is presented at its end.
 bool reduceFlicker();
-
-// Cell by cell over `cells`: `now` where it is lit, else `last` (the last frame's cell, lit or
-// dark), into `shown`. True when some cell of `shown` is lit only from `last`.
-bool blendWithLastFrame(const std::uint8_t* now, const std::uint8_t* last, std::uint8_t* shown,
-                        std::size_t cells);
 
 // The end of one real-time frame under Reduce flicker, `changed` when the rom's display changed
 // during it. Held: a changed display is shown blended with the last frame's; an unchanged one is

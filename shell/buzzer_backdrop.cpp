@@ -1,5 +1,6 @@
 #include "shell/buzzer_backdrop.h"
 
+#include "play/buzzer_color.h"
 #include "presentation/backdrop.h"
 #include "presentation/display_frame.h"
 #include "shell/fast_forward.h"

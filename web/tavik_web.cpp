@@ -5,8 +5,13 @@
 // pointer returned points into the module's memory and stays valid until the next call on the
 // same machine.
 
+#include "play/buzzer_color.h"
 #include "play/default_keys.h"
+#include "play/held_frame.h"
+#include "play/phosphor.h"
 #include "play/play_session.h"
+#include "play/rom_choices.h"
+#include "play/sha1.h"
 #include "presentation/cell_grid.h"
 #include "web/web_host.h"
 
@@ -23,6 +28,9 @@ namespace {
 // count of 0.
 constexpr int automaticTimingValue = 2;
 
+// Reduce flicker's choices as the page names them.
+enum class WebFlicker { off = 0, hold = 1, fade = 2 };
+
 struct WebMachine {
     WebHost host;
     PlaySession session{host};
@@ -30,15 +38,94 @@ struct WebMachine {
     // apart, and its name.
     std::vector<std::uint8_t> romBytes = std::vector<std::uint8_t>(MachineState::maxRomSize + 1);
     std::string name = std::string(1024, '\0');
-    PlaySettings settings;
+    PlaySettings settings; // for all roms
+    // The choices of the rom played for itself, its size and name, and the colours it is drawn in.
+    std::optional<RomChoices> own;
+    std::size_t romSize = 0;
+    std::string romName;
+    CellColors shownColors{};
     int audioSamples = 0;
     std::vector<std::uint8_t> state;
     std::string text;
     std::uint8_t turnedCells[MachineState::displayCells] = {};
+    // Reduce flicker: the view's cells at the end of the last frame and of the frame before
+    // (held), or the fade, each of the view's size then (a change of mode starts them over).
+    WebFlicker flicker = WebFlicker::off;
+    std::uint8_t lastFrame[MachineState::displayCells] = {};
+    std::uint8_t frameBefore[MachineState::displayCells] = {};
+    PhosphorFade fade;
+    std::size_t steadyCells = 0;
+    // The four colours (0xRRGGBB) and the picture drawn with them.
+    std::uint32_t palette[4] = {0x000000, 0xFF0000, 0xFFAA00, 0xFFFFFF};
+    std::uint8_t heldCells[MachineState::displayCells] = {};
+    std::uint32_t picture[MachineState::displayCells] = {};
 };
 
 bool knownProfile(int profile) {
     return profile >= 0 && profile < static_cast<int>(std::size(profiles));
+}
+
+// The view: the display's cells on its grid, row by row, each its colour index (bit 0 lit in
+// plane 1, bit 1 in plane 2), turned as the rom asks.
+CellGrid view(WebMachine* web) {
+    const Machine& m = web->session.machine();
+    return turnGrid({m.display, m.gridColumns(), m.gridRows()}, web->session.play().quarterTurns,
+                    web->turnedCells);
+}
+
+// Reduce flicker applies, as on the desktop, to a rom in real time: a classic one draws as it
+// goes, without frames to blend.
+bool reducingFlicker(WebMachine* web) {
+    return web->flicker != WebFlicker::off && web->session.play().timing == Timing::realTime;
+}
+
+// Forgets the frames before, as a rom opened, restarted or restored starts from its own picture.
+void forgetFrames(WebMachine* web) {
+    std::fill(std::begin(web->lastFrame), std::end(web->lastFrame), std::uint8_t{0});
+    std::fill(std::begin(web->frameBefore), std::end(web->frameBefore), std::uint8_t{0});
+    web->fade.clear();
+    web->steadyCells = 0;
+}
+
+// The end of a frame under Reduce flicker: its view becomes the last frame, and the fade steps.
+void stepSteadyFrames(WebMachine* web) {
+    const CellGrid cells = view(web);
+    const std::size_t count = cells.columns * cells.rows;
+    if (count != web->steadyCells) {
+        forgetFrames(web);
+        web->steadyCells = count;
+    }
+    std::copy_n(web->lastFrame, count, web->frameBefore);
+    std::copy_n(cells.cells, count, web->lastFrame);
+    web->fade.advance(cells.cells, count);
+}
+
+// The settings for all roms with the rom's own choices over them, resolved by the one precedence.
+RomPlayPick pickPlay(WebMachine* web) {
+    CellColors allRoms{};
+    for (std::size_t i = 0; i < allRoms.size(); ++i) {
+        allRoms[i] = 0xFF000000u | web->palette[i];
+    }
+    return pickRomPlay(web->settings, allRoms, false, web->own, {}, web->session.romInfo(),
+                       web->romSize);
+}
+
+// The rom played plays on as the settings and its own choices now resolve; 1 when that changed
+// its profile, which the page answers with a restart.
+int replay(WebMachine* web) {
+    const RomPlayPick pick = pickPlay(web);
+    web->shownColors = pick.colors;
+    if (!web->session.romOpen()) {
+        return 0;
+    }
+    const Profile before = web->session.play().profile;
+    web->session.applySettings(pick.settings);
+    return web->session.play().profile != before ? 1 : 0;
+}
+
+// A colour 0xRRGGBB as an image's pixel word: red in the lowest byte, opaque.
+std::uint32_t pixelWord(std::uint32_t rgb) {
+    return 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
 }
 
 const char* kept(WebMachine* web, std::string text) {
@@ -86,9 +173,43 @@ int tavikSetSettings(WebMachine* web, int profile, int timing, int instructionsP
         settings.instructionsPerFrame = clampInstructionsPerFrame(instructionsPerFrame);
     }
     web->settings = settings;
-    const Profile before = web->session.play().profile;
-    web->session.applySettings(settings);
-    return web->session.romOpen() && web->session.play().profile != before ? 1 : 0;
+    return replay(web);
+}
+
+// The rom played's own choices (`has` 0: none, it plays on the settings for all roms), as
+// tavik_set_settings takes them, and its own four colours (0xRRGGBB) where `hasColours`. The
+// rom plays on with them; 1 when that changed its profile, which the page answers with a
+// restart. Opening a rom forgets them.
+TAVIK_EXPORT(tavik_set_rom_choices)
+int tavikSetRomChoices(WebMachine* web, int has, int profile, int timing, int instructionsPerFrame,
+                       int hasColours, std::uint32_t background, std::uint32_t plane1,
+                       std::uint32_t plane2, std::uint32_t both) {
+    if (has == 0) {
+        web->own.reset();
+        return replay(web);
+    }
+    RomChoices own;
+    own.profile = knownProfile(profile) ? ProfileChoice{.profile = static_cast<Profile>(profile)}
+                                        : ProfileChoice{.automatic = true};
+    own.timing = timing == automaticTimingValue ? automaticTiming
+                 : timing == 1                  ? TimingChoice(Timing::realTime)
+                                                : TimingChoice(Timing::classic);
+    own.instructionsPerFrame =
+        instructionsPerFrame == 0
+            ? std::optional<std::int32_t>()
+            : std::optional<std::int32_t>(clampInstructionsPerFrame(instructionsPerFrame));
+    if (hasColours != 0) {
+        own.colors = CellColors{0xFF000000u | background, 0xFF000000u | plane1,
+                                0xFF000000u | plane2, 0xFF000000u | both};
+    }
+    web->own = own;
+    return replay(web);
+}
+
+// The SHA-1 of the rom played, 40 lower-case hexadecimal digits, by which the page keeps its
+// own choices; empty with no rom.
+TAVIK_EXPORT(tavik_rom_sha1) const char* tavikRomSha1(WebMachine* web) {
+    return kept(web, web->session.romOpen() ? sha1Hex(web->session.romSha1()) : std::string());
 }
 
 // The one clamp of instructions per frame, for the page's field.
@@ -104,13 +225,18 @@ const char* tavikOpen(WebMachine* web, std::uint32_t size, std::uint32_t nameLen
                       std::uint32_t seed) {
     const std::string_view name(web->name.data(),
                                 std::min<std::size_t>(nameLength, web->name.size()));
+    const std::size_t romSize = std::min<std::size_t>(size, web->romBytes.size());
     const std::string refusal =
-        web->session.open(web->romBytes.data(), std::min<std::size_t>(size, web->romBytes.size()),
-                          name, web->settings, seed);
+        web->session.open(web->romBytes.data(), romSize, name, web->settings, seed);
     if (!refusal.empty()) {
         return kept(web, refusal);
     }
+    web->own.reset();
+    web->romSize = romSize;
+    web->romName = std::string(name);
+    replay(web);
     web->host.haltText.clear();
+    forgetFrames(web);
     return nullptr;
 }
 
@@ -118,31 +244,22 @@ const char* tavikOpen(WebMachine* web, std::uint32_t size, std::uint32_t nameLen
 TAVIK_EXPORT(tavik_restart) void tavikRestart(WebMachine* web, std::uint32_t seed) {
     web->host.haltText.clear();
     web->session.restart(seed);
+    forgetFrames(web);
 }
 
-// The title for the tab: "Tavik - Br8kout (CHIP-8, 7 per frame)", "Tavik" with no rom.
+// The title for the tab: "Tavik - Br8kout (CHIP-8, 7 per frame)", "Tavik" with no rom, and
+// ", own settings" in the brackets while the rom plays on choices of its own.
 TAVIK_EXPORT(tavik_title) const char* tavikTitle(WebMachine* web) {
-    return kept(web, web->session.title());
+    if (!web->session.romOpen() || !web->own) {
+        return kept(web, web->session.title());
+    }
+    return kept(web, pickedRomTitle(pickPlay(web), web->session.romInfo(), web->romName));
 }
 
 // The database's title of the rom played, empty when it does not know the rom.
 TAVIK_EXPORT(tavik_info_title) const char* tavikInfoTitle(WebMachine* web) {
     const auto& info = web->session.romInfo();
     return kept(web, info ? shownText(info->title) : std::string());
-}
-
-// How the rom plays now: its profile (Profile's value), timing (0 classic, 1 real time) and
-// instructions per frame.
-TAVIK_EXPORT(tavik_profile) int tavikProfile(WebMachine* web) {
-    return static_cast<int>(web->session.play().profile);
-}
-
-TAVIK_EXPORT(tavik_real_time) int tavikRealTime(WebMachine* web) {
-    return web->session.play().timing == Timing::realTime ? 1 : 0;
-}
-
-TAVIK_EXPORT(tavik_instructions_per_frame) int tavikInstructionsPerFrame(WebMachine* web) {
-    return web->session.play().instructionsPerFrame;
 }
 
 // The keyboard key (KeyboardEvent.code) that plays keypad key `key` by default.
@@ -174,6 +291,9 @@ TAVIK_EXPORT(tavik_run_frame) int tavikRunFrame(WebMachine* web, int sampleRate)
             : web->host.audio.render(sampleRate,
                                      machine.timing == Timing::realTime && web->host.toneOn,
                                      web->host.beeps);
+    if (reducingFlicker(web)) {
+        stepSteadyFrames(web);
+    }
     return executed;
 }
 
@@ -200,13 +320,61 @@ TAVIK_EXPORT(tavik_height) int tavikHeight(WebMachine* web) {
                                                                         : m.gridRows());
 }
 
-// The cells of the view, row by row, each its colour index: bit 0 lit in plane 1, bit 1 in
-// plane 2, so 0 .. 3 (machines of one plane give 0 and 1 only); turned as the rom asks.
-TAVIK_EXPORT(tavik_cells) const std::uint8_t* tavikCells(WebMachine* web) {
-    const Machine& m = web->session.machine();
-    return turnGrid({m.display, m.gridColumns(), m.gridRows()}, web->session.play().quarterTurns,
-                    web->turnedCells)
-        .cells;
+// Reduce flicker: 0 off, 1 hold a cell one frame after it goes dark, 2 fade it over a few
+// frames; it acts on a rom in real time.
+TAVIK_EXPORT(tavik_set_flicker) void tavikSetFlicker(WebMachine* web, int flicker) {
+    const WebFlicker chosen = flicker == 1   ? WebFlicker::hold
+                              : flicker == 2 ? WebFlicker::fade
+                                             : WebFlicker::off;
+    if (chosen != web->flicker) {
+        web->flicker = chosen;
+        forgetFrames(web);
+    }
+}
+
+// The colour of cell index `index` (0 .. 3), 0xRRGGBB.
+TAVIK_EXPORT(tavik_set_colour) void tavikSetColour(WebMachine* web, int index, std::uint32_t rgb) {
+    if (index >= 0 && index < 4) {
+        web->palette[index] = rgb & 0xFFFFFFu;
+        web->shownColors = pickPlay(web).colors;
+    }
+}
+
+// The picture of the view, tavik_width x tavik_height image pixel words (red in the lowest
+// byte, opaque), in the colours set and under Reduce flicker: a dark cell held from the frame
+// before, or dimmed by its fade, when the rom plays in real time.
+TAVIK_EXPORT(tavik_picture) const std::uint32_t* tavikPicture(WebMachine* web) {
+    const CellGrid cells = view(web);
+    const std::size_t count = cells.columns * cells.rows;
+    const bool steady = reducingFlicker(web) && count == web->steadyCells;
+    const std::uint8_t* shown = cells.cells;
+    if (steady && web->flicker == WebFlicker::hold) {
+        blendWithLastFrame(cells.cells, web->frameBefore, web->heldCells, count);
+        shown = web->heldCells;
+    }
+    const bool fading = steady && web->flicker == WebFlicker::fade;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t color = web->shownColors[shown[i] & 3] & 0xFFFFFFu;
+        if (!fading || shown[i] != 0) {
+            web->picture[i] = pixelWord(color);
+            continue;
+        }
+        const PhosphorCell cell = web->fade.cell(i);
+        web->picture[i] = pixelWord(
+            phosphorColor(web->shownColors[0], web->shownColors[cell.color & 3], cell.glow) &
+            0xFFFFFFu);
+    }
+    return web->picture;
+}
+
+// The colour around the display (0xRRGGBB): the rom's buzzer colour while its sound timer runs
+// and its silence colour while it does not, for a rom whose colours name them and with `shown`
+// ("Show the rom's buzzer colour"); black otherwise.
+TAVIK_EXPORT(tavik_backdrop_colour) std::uint32_t tavikBackdropColour(WebMachine* web, int shown) {
+    const auto& info = web->session.romInfo();
+    return romBackdropColor(info ? info->colors : std::nullopt, shown != 0,
+                            web->session.machine().soundTimer != 0) &
+           0xFFFFFFu;
 }
 
 // The last frame's sound: tavik_audio_length mono samples from -1 to 1.
@@ -216,10 +384,6 @@ TAVIK_EXPORT(tavik_audio) const float* tavikAudio(WebMachine* web) {
 
 TAVIK_EXPORT(tavik_audio_length) int tavikAudioLength(WebMachine* web) {
     return web->audioSamples;
-}
-
-TAVIK_EXPORT(tavik_sound_timer) int tavikSoundTimer(WebMachine* web) {
-    return web->session.machine().soundTimer;
 }
 
 // Writes the state of the rom played into the state buffer, in the file form of every front
@@ -244,6 +408,7 @@ TAVIK_EXPORT(tavik_load_state) const char* tavikLoadState(WebMachine* web) {
         return kept(web, reason);
     }
     web->host.haltText.clear();
+    forgetFrames(web);
     return nullptr;
 }
 

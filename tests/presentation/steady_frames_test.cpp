@@ -6,34 +6,9 @@
 #include "presentation/steady_frames.h"
 #include "tests/presentation/screen_fixture.h"
 
-#include <array>
 #include <vector>
 
 namespace {
-
-TEST(BlendWithLastFrame, KeepsTheLastFramesLitCellsWhereThisOneIsDark) {
-    struct Case {
-        std::array<std::uint8_t, 4> now;
-        std::array<std::uint8_t, 4> last;
-        std::array<std::uint8_t, 4> shown;
-        bool fromLast;
-    };
-    const Case cases[] = {
-        {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, false},
-        {{1, 0, 1, 0}, {1, 0, 1, 0}, {1, 0, 1, 0}, false}, // nothing changed
-        {{0, 0, 0, 0}, {1, 1, 0, 0}, {1, 1, 0, 0}, true},  // erased: shown one more frame
-        {{0, 1, 1, 0}, {1, 1, 0, 0}, {1, 1, 1, 0}, true},  // moved right: both places shown
-        {{1, 1, 0, 0}, {0, 0, 0, 0}, {1, 1, 0, 0}, false}, // drawn: shown at once
-        // Two planes: a lit cell keeps its own colour, a dark one the last frame's.
-        {{2, 0, 3, 0}, {3, 2, 1, 0}, {2, 2, 3, 0}, true},
-    };
-    for (const Case& c : cases) {
-        std::array<std::uint8_t, 4> shown{};
-        EXPECT_EQ(blendWithLastFrame(c.now.data(), c.last.data(), shown.data(), shown.size()),
-                  c.fromLast);
-        EXPECT_EQ(shown, c.shown);
-    }
-}
 
 class SteadyFramesTest : public ScreenTest {
   protected:
@@ -173,7 +148,8 @@ TEST_F(FadedFramesTest, AChangeOfModeForgetsTheFade) {
     onScreen.machine.display[0] = 1;
     endFrame(true);
     const std::vector<std::uint32_t> pixels = backBuffer();
-    EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), defaultBackgroundColor) << "a cell of the other mode";
+    EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), defaultBackgroundColor)
+        << "a cell of the other mode";
     EXPECT_EQ(at(pixels, 4, 128 + 4), red);
 }
 

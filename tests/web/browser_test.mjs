@@ -1,6 +1,8 @@
 // The browser version in Debian's Chromium, headless, over the DevTools protocol: the page as a
 // user drives it, its canvas compared with tavik-headless on the same rom.
-//   node browser_test.mjs WEB_FOLDER TAVIK_HEADLESS
+//   node browser_test.mjs WEB_FOLDER TAVIK_HEADLESS FIXTURE_WEB_FOLDER FIXTURE_ROMS
+// The fixture's web folder is the page built with the fixture's own roms (served under
+// /fixture/, its roms under /fixture/roms/).
 import { execFileSync, spawnSync } from "node:child_process";
 import { copyFileSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -9,7 +11,7 @@ import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 import { serveFolder } from "./serve_folder.mjs";
 
-const [webFolder, headless] = process.argv.slice(2);
+const [webFolder, headless, fixtureFolder, fixtureRoms] = process.argv.slice(2);
 const sourceRoot = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const scratch = mkdtempSync(path.join(tmpdir(), "tavik-browser-"));
 let failures = 0;
@@ -43,6 +45,10 @@ function headlessCells(rom, profile, ipf, frames, keys = [], state = null) {
 
 // The web folder, the test's roms under /roms/, and under /broken/ the folder without its module.
 const { server, origin } = await serveFolder(webFolder, (pathname) => {
+  if (pathname.startsWith("/fixture/roms/")) return path.join(fixtureRoms, path.basename(pathname));
+  if (pathname.startsWith("/fixture/")) {
+    return path.join(fixtureFolder, pathname === "/fixture/" ? "index.html" : path.basename(pathname));
+  }
   if (pathname.startsWith("/roms/")) return path.join(scratch, decodeURIComponent(path.basename(pathname)));
   if (pathname === "/broken/tavik.wasm") return path.join(scratch, "no-such-module.wasm");
   if (pathname.startsWith("/broken/")) {
@@ -142,6 +148,23 @@ async function canvasCells(on = page) {
   }, shot);
 }
 
+// The colour of the cell at column `x`, row `y` as the page shows it ("#rrggbb"), read from a
+// screenshot of the cell's centre.
+async function cellColour(x, y) {
+  const box = await (await page.$("#display")).boundingBox();
+  const cell = box.width / Number(await page.$eval("#display", (d) => d.dataset.columns));
+  const shot = await page.screenshot({ encoding: "base64", clip: {
+    x: box.x + (x + 0.5) * cell, y: box.y + (y + 0.5) * cell, width: 1, height: 1 } });
+  return page.evaluate(async (png) => {
+    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+    const canvas = new OffscreenCanvas(1, 1);
+    const g = canvas.getContext("2d");
+    g.drawImage(image, 0, 0);
+    const pixel = g.getImageData(0, 0, 1, 1).data;
+    return "#" + [0, 1, 2].map((c) => pixel[c].toString(16).padStart(2, "0")).join("");
+  }, shot);
+}
+
 async function setSetting(id, value) {
   await page.$eval(`#${id}`, (element, v) => {
     element.value = v;
@@ -224,6 +247,121 @@ try {
         "the canvas is drawn when the cells or the colours change, and only then",
         `still: ${stillFirst} then ${stillLater}; moving: ${moving} in 10 frames; ` +
         `recoloured: ${recoloured}`);
+
+  // Reduce flicker, frame by frame, on a cell drawn in one frame and erased in the next (the
+  // COSMAC VIP's vblank wait ends a frame at each draw), in red on black: off, it goes dark at
+  // once; held, it stays one frame more; faded, it dims by a quarter of its colour a frame.
+  const blink = writeRom("blink.ch8", [0x60, 0x00, 0xa2, 0x0a, 0xd0, 0x01, 0xd0, 0x01,
+                                       0x12, 0x08, 0x80]);
+  const flickerCases = [
+    { flicker: "off", colours: ["#ff0000", "#000000", "#000000"] },
+    { flicker: "hold", colours: ["#ff0000", "#ff0000", "#000000", "#000000"] },
+    { flicker: "fade", colours: ["#ff0000", "#bf0000", "#800000", "#400000", "#000000", "#000000"] },
+  ];
+  for (const c of flickerCases) {
+    await setSetting("flicker", c.flicker);
+    await runFrames(blink, 0);
+    const seen = [];
+    for (let frame = 0; frame < 8; ++frame) {
+      await stepFrames(1);
+      seen.push(await cellColour(0, 0));
+    }
+    const fromLit = seen.slice(seen.indexOf("#ff0000")).slice(0, c.colours.length);
+    check(JSON.stringify(fromLit) === JSON.stringify(c.colours),
+          `Reduce flicker ${c.flicker}: the erased cell's colour frame by frame`,
+          `seen: ${seen.join(" ")}\nexpected from the lit frame: ${c.colours.join(" ")}`);
+  }
+  await setSetting("flicker", "off");
+
+  // The buzzer colour: around the display of a rom whose entry names a buzzer and a silence
+  // colour (the fixture's own roms), the silence colour before its sound, the buzzer colour
+  // while its sound timer runs and the silence colour after; black when turned off.
+  await openPage("fixture/");
+  await runFrames(path.join(fixtureRoms, "buzzer.ch8"), 0);
+  const backdrop = () => page.$eval("#screen", (s) => getComputedStyle(s).backgroundColor);
+  const backdrops = [await backdrop()];
+  await stepFrames(1);
+  backdrops.push(await backdrop());
+  await stepFrames(40);
+  backdrops.push(await backdrop());
+  await page.click("#restart");
+  await stepFrames(1);
+  await page.$eval("#buzzer", (box) => box.click());
+  backdrops.push(await backdrop());
+  await page.$eval("#buzzer", (box) => box.click());
+  backdrops.push(await backdrop());
+  check(JSON.stringify(backdrops) === JSON.stringify(
+          ["rgb(16, 32, 48)", "rgb(255, 170, 0)", "rgb(16, 32, 48)", "rgb(0, 0, 0)",
+           "rgb(255, 170, 0)"]),
+        "the rom's buzzer colour around the display while it sounds, its silence colour after, " +
+        "neither when turned off", backdrops.join(" "));
+  await openPage();
+  check(await backdrop() === "rgb(0, 0, 0)", "a rom that names no colours keeps black around it");
+
+  // A rom's own settings: "This rom only" keeps the choices shown for the rom alone, by its
+  // SHA-1, over the settings for all roms; they come back with the rom after a reload, another
+  // rom plays on the settings for all roms, and "Use the database's settings for this rom"
+  // removes them. A choice stored badly is the settings for all roms'.
+  await setSetting("ipf", "15");
+  const ownRom = writeRom("own.ch8", digits);
+  const otherRom = writeRom("other.ch8", [...digits, 0x00]);
+  const romSettings = async () => page.evaluate(() => ({
+    scope: document.querySelector("#scope").value,
+    ipf: document.querySelector("#ipf").value,
+    timing: document.querySelector("#timing").value,
+    colour: document.querySelector("#colour-1").value,
+    title: document.title,
+    kept: Object.keys(localStorage).filter((key) => key.startsWith("tavik.rom.")),
+    allRomsIpf: JSON.parse(localStorage.getItem("tavik.settings")).ipf,
+  }));
+  const ownTitle = /, 33 per frame, own settings\)$/;
+  await runFrames(ownRom, 0);
+  await setSetting("scope", "rom");
+  await setSetting("ipf", "33");
+  await setSetting("colour-1", "#00ff00");
+  await stepFrames(2);
+  const ownColour = await cellColour(0, 0);
+  const set = await romSettings();
+  await openPage();
+  await runFrames(ownRom, 0);
+  const reloaded = await romSettings();
+  await runFrames(otherRom, 2);
+  const otherColour = await cellColour(0, 0);
+  const other = await romSettings();
+  await runFrames(ownRom, 0);
+  const back = await romSettings();
+  await page.$eval("#use-database", (button) => button.click());
+  const removed = await romSettings();
+  await openPage();
+  await runFrames(ownRom, 0);
+  const removedReloaded = await romSettings();
+  await page.evaluate((key) => localStorage.setItem(key, '{"ipf": "x", "timing": "classic"}'),
+                      set.kept[0]);
+  await openPage();
+  await runFrames(ownRom, 0);
+  const badlyStored = await romSettings();
+  await page.$eval("#use-database", (button) => button.click());
+  check(set.scope === "rom" && set.kept.length === 1 && /^tavik\.rom\.[0-9a-f]{40}$/.test(set.kept[0]) &&
+        ownTitle.test(set.title) && set.allRomsIpf === 15,
+        "This rom only keeps the rom's choice by its SHA-1, the title says so, all roms keep theirs",
+        JSON.stringify(set));
+  check(reloaded.scope === "rom" && reloaded.ipf === "33" && ownTitle.test(reloaded.title) &&
+        reloaded.colour === "#00ff00",
+        "the rom's own settings come back with it after a reload", JSON.stringify(reloaded));
+  check(other.scope === "all" && other.ipf === "15" && !other.title.includes("own settings"),
+        "another rom plays on the settings for all roms", JSON.stringify(other));
+  check(ownColour === "#00ff00" && otherColour === "#ff0000",
+        "a rom's own colours draw it alone", `${ownColour} / ${otherColour}`);
+  check(back.scope === "rom" && back.ipf === "33" && removed.scope === "all" &&
+        removed.ipf === "15" && removed.kept.length === 0 && !removed.title.includes("own settings") &&
+        removedReloaded.scope === "all" && removedReloaded.ipf === "15",
+        "Use the database's settings removes the rom's own, for good",
+        `${JSON.stringify(back)}\n${JSON.stringify(removed)}\n${JSON.stringify(removedReloaded)}`);
+  check(badlyStored.scope === "rom" && badlyStored.ipf === "15" && badlyStored.timing === "classic" &&
+        badlyStored.title.includes("own settings"),
+        "a rom's own choice stored badly is the settings for all roms', the others are kept",
+        JSON.stringify(badlyStored));
+  await setSetting("timing", "realtime");
 
   // A state saved, the machine run on, the page reloaded and the state loaded: the canvas is
   // the saved one's again; a restart (of the rom the slot keeps) and as many frames give it too.
@@ -534,7 +672,8 @@ try {
   const settingsPage = await browser.newPage();
   const settingsErrors = [];
   settingsPage.on("pageerror", (error) => settingsErrors.push(String(error)));
-  const controls = ["profile", "timing", "ipf", "colour-0", "colour-1", "colour-2", "colour-3", "volume"];
+  const controls = ["profile", "timing", "ipf", "colour-0", "colour-1", "colour-2", "colour-3", "volume",
+                    "flicker", "buzzer"];
   const startWith = async (stored) => {
     await settingsPage.goto(`${origin}/`);
     await settingsPage.evaluate((text) => {
@@ -544,10 +683,15 @@ try {
     await settingsPage.goto(`${origin}/?rom=roms/chip48.ch8`);
     await settingsPage.waitForFunction(() => document.documentElement.dataset.ready === "yes");
     await settingsPage.waitForFunction(() => /^frame [1-9]/.test(document.querySelector("#status").textContent));
-    return settingsPage.evaluate((ids) => Object.fromEntries(
-      ids.map((id) => [id, document.querySelector(`#${id}`).value])), controls);
+    return settingsPage.evaluate((ids) => Object.fromEntries(ids.map((id) => {
+      const control = document.querySelector(`#${id}`);
+      return [id, control.type === "checkbox" ? control.checked : control.value];
+    })), controls);
   };
   const defaults = await startWith(null);
+  check(defaults.flicker === "off" && defaults.buzzer === true,
+        "by default flicker is not reduced and the rom's buzzer colour is shown",
+        JSON.stringify(defaults));
   const hostile = [
     { stored: "not json {", kept: {} },
     { stored: "", kept: {} },
@@ -565,6 +709,12 @@ try {
     { stored: '{"colours": ["#000000", "#ff0000", "#ffaa00", "#fffffg"]}', kept: {} },
     { stored: '{"colours": [0, 1, 2, 3], "timing": {"classic": true}}', kept: {} },
     { stored: '{"__proto__": {"ipf": 5, "volume": 7}, "constructor": {"name": 1}}', kept: {} },
+    { stored: '{"flicker": "blur", "buzzer": "no"}', kept: {} },
+    { stored: '{"flicker": 2, "buzzer": 0}', kept: {} },
+    { stored: '{"flicker": null, "buzzer": null}', kept: {} },
+    { stored: '{"flicker": "toString", "buzzer": [false]}', kept: {} },
+    { stored: '{"flicker": "fade", "buzzer": false}', kept: { flicker: "fade", buzzer: false } },
+    { stored: '{"flicker": "hold", "buzzer": "x"}', kept: { flicker: "hold" } },
     { stored: '{"ipf": 321, "volume": "x", "timing": "classic", "profile": "schip1.1"}',
       kept: { ipf: "321", timing: "classic", profile: "schip1.1" } },
     { stored: '{"ipf": 12.7, "volume": 0, "colours": ["#00FF00", "#000000", "#111111", "#222222"]}',

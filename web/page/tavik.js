@@ -9,6 +9,10 @@ const frameSlack = 1;
 // After a long stall (a hidden tab) the page does not race to catch up.
 const maxFramesAtOnce = 4;
 const settingsKey = "tavik.settings";
+// A rom's own choices, under its SHA-1.
+const romChoicesKey = (sha1) => `tavik.rom.${sha1}`;
+// What a rom may keep for itself.
+const romChoiceNames = ["profile", "timing", "ipf", "colours"];
 const stateKey = "tavik.state";
 // How often the frame counter is written while the game runs.
 const statusPeriodMs = 500;
@@ -25,7 +29,14 @@ const defaultSettings = {
   // The desktop's red on black, then two more for the second plane.
   colours: ["#000000", "#ff0000", "#ffaa00", "#ffffff"],
   volume: 50,
+  // Reduce flicker (off, hold, fade), as on the desktop, for roms in real time.
+  flicker: "off",
+  // The colour around the display while a rom's sound plays and while it is silent, for the
+  // roms whose authors named them.
+  buzzer: true,
 };
+
+const flickerValues = { off: 0, hold: 1, fade: 2 };
 
 const $ = (id) => document.getElementById(id);
 
@@ -39,12 +50,13 @@ function fromBase64(text) {
   return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
 }
 
-// The stored settings, each one that is missing, of the wrong type or out of range replaced by
-// the default: storage is the user's to edit, and another version of the page may have written it.
-function readSettings(core) {
+// The settings stored under `key`, each one that is missing, of the wrong type or out of range
+// replaced by the one of `fallback`: storage is the user's to edit, and another version of the
+// page may have written it.
+function readSettings(core, key = settingsKey, fallback = defaultSettings) {
   let stored = null;
   try {
-    stored = JSON.parse(localStorage.getItem(settingsKey));
+    stored = JSON.parse(localStorage.getItem(key));
   } catch {
     stored = null;
   }
@@ -58,21 +70,33 @@ function readSettings(core) {
   const volume = own("volume");
   const profile = own("profile");
   const timing = own("timing");
+  const flicker = own("flicker");
+  const buzzer = own("buzzer");
   // An instruction count is kept only where the module's one clamp leaves it as it is.
   const ipfOk = inRange(ipf, 0, Number.MAX_SAFE_INTEGER) &&
     core.clampInstructionsPerFrame(Math.trunc(ipf)) === Math.trunc(ipf);
   return {
-    profile: typeof profile === "string" ? profile : defaultSettings.profile,
-    timing: ["classic", "realtime", "auto"].includes(timing) ? timing : defaultSettings.timing,
-    ipf: ipfOk ? Math.trunc(ipf) : defaultSettings.ipf,
+    profile: typeof profile === "string" ? profile : fallback.profile,
+    timing: ["classic", "realtime", "auto"].includes(timing) ? timing : fallback.timing,
+    ipf: ipfOk ? Math.trunc(ipf) : fallback.ipf,
     colours: Array.isArray(colours) && colours.length === 4 && colours.every(colourOk)
-      ? [...colours] : [...defaultSettings.colours],
-    volume: inRange(volume, 0, 100) ? volume : defaultSettings.volume,
+      ? [...colours] : [...fallback.colours],
+    volume: inRange(volume, 0, 100) ? volume : fallback.volume,
+    flicker: Object.hasOwn(flickerValues, flicker) ? flicker : fallback.flicker,
+    buzzer: typeof buzzer === "boolean" ? buzzer : fallback.buzzer,
   };
 }
 
 function writeSettings(settings) {
   localStorage.setItem(settingsKey, JSON.stringify(settings));
+}
+
+// A rom's own choices, or null when it keeps none; each one stored badly is the settings for all
+// roms' (`allRoms`).
+function readRomChoices(core, sha1, allRoms) {
+  if (localStorage.getItem(romChoicesKey(sha1)) === null) return null;
+  const read = readSettings(core, romChoicesKey(sha1), allRoms);
+  return Object.fromEntries(romChoiceNames.map((name) => [name, read[name]]));
 }
 
 // The WASI calls the C library links; nothing here writes files, so each one refuses.
@@ -139,16 +163,41 @@ class Core {
   setSettings(profile, timing, ipf) {
     return this.x.tavik_set_settings(this.machine, profile, timing, ipf) !== 0;
   }
+  // The rom played's own choices (null: none), as setSettings takes them, with its colours
+  // ("#rrggbb" each); true when they changed its profile.
+  setRomChoices(choices) {
+    if (choices === null) {
+      return this.x.tavik_set_rom_choices(this.machine, 0, 0, 0, 0, 0, 0, 0, 0, 0) !== 0;
+    }
+    const [c0, c1, c2, c3] = choices.colours.map((c) => parseInt(c.slice(1), 16));
+    return this.x.tavik_set_rom_choices(this.machine, 1, choices.profile, choices.timing,
+                                        choices.ipf, 1, c0, c1, c2, c3) !== 0;
+  }
+  romSha1() { return this.text(this.x.tavik_rom_sha1(this.machine)); }
   title() { return this.text(this.x.tavik_title(this.machine)); }
   infoTitle() { return this.text(this.x.tavik_info_title(this.machine)); }
   setKeypad(mask) { this.x.tavik_set_keypad(this.machine, mask); }
   runFrame(sampleRate) { return this.x.tavik_run_frame(this.machine, sampleRate); }
   halted() { return this.x.tavik_halted(this.machine) !== 0; }
   message() { return this.text(this.x.tavik_message(this.machine)); }
+  // The view's size and its picture, one image pixel word a cell, in the colours set and under
+  // Reduce flicker.
   view() {
     const width = this.x.tavik_width(this.machine);
     const height = this.x.tavik_height(this.machine);
-    return { width, height, cells: this.bytes(this.x.tavik_cells(this.machine), width * height) };
+    return { width, height, picture: new Uint32Array(this.x.memory.buffer,
+                                                     this.x.tavik_picture(this.machine),
+                                                     width * height) };
+  }
+  setFlicker(flicker) { this.x.tavik_set_flicker(this.machine, flickerValues[flicker]); }
+  // The colours "#rrggbb" of the cells' four indexes.
+  setColours(colours) {
+    colours.forEach((c, i) => this.x.tavik_set_colour(this.machine, i, parseInt(c.slice(1), 16)));
+  }
+  // The colour around the display, "#rrggbb".
+  backdropColour(shown) {
+    const rgb = this.x.tavik_backdrop_colour(this.machine, shown ? 1 : 0) >>> 0;
+    return `#${rgb.toString(16).padStart(6, "0")}`;
   }
   audio() {
     const length = this.x.tavik_audio_length(this.machine);
@@ -202,7 +251,8 @@ class Page {
     this.keyCodes = core.defaultKeys();
     this.keyboardKeys = 0;
     this.touchKeys = 0;
-    this.rom = null; // { bytes, name }
+    this.rom = null; // { bytes, name, sha1 }
+    this.romChoices = null; // the rom's own choices, shown and changed in "This rom only"
     this.paused = false;
     this.frames = 0;
     this.lastTime = null;
@@ -211,7 +261,8 @@ class Page {
     this.context2d = this.canvas.getContext("2d");
     this.image = null;
     this.pixels = null; // the image's pixels, one 32-bit word each
-    this.shown = null; // the cells the canvas holds, or null when it must be drawn
+    this.shown = null; // the picture the canvas holds, or null when it must be drawn
+    this.backdrop = "#000000";
     this.feedbackTimer = 0;
     this.statusTime = -Infinity; // when the frame counter was last written
     this.buildControls();
@@ -276,44 +327,87 @@ class Page {
     $("message-restart").addEventListener("click", () => this.restart());
     $("save").addEventListener("click", () => this.saveState());
     $("load").addEventListener("click", () => this.loadState());
+    // Under "This rom only" the choices a rom may keep are its own; the rest are for all roms.
     const changed = () => {
-      this.settings = {
+      const shown = {
         profile: $("profile").value,
         timing: $("timing").value,
         ipf: this.core.clampInstructionsPerFrame(Math.trunc(Number($("ipf").value)) || 0),
         colours: [0, 1, 2, 3].map((i) => $(`colour-${i}`).value),
+      };
+      this.settings = {
+        ...this.settings,
+        ...(this.romChoices === null ? shown : {}),
         volume: Number($("volume").value),
+        flicker: $("flicker").value,
+        buzzer: $("buzzer").checked,
       };
       writeSettings(this.settings);
+      if (this.romChoices !== null) this.keepRomChoices(shown);
       this.applySettings();
     };
     for (const id of ["profile", "timing", "ipf", "colour-0", "colour-1", "colour-2", "colour-3",
-                      "volume"]) {
+                      "volume", "flicker", "buzzer"]) {
       $(id).addEventListener("change", changed);
     }
     $("volume").addEventListener("input", changed);
+    // "This rom only" makes the choices shown the rom's own; "All roms" gives them up, as the
+    // button does.
+    $("scope").addEventListener("change", () => {
+      if (this.rom === null) return;
+      if ($("scope").value === "rom") {
+        this.keepRomChoices(Object.fromEntries(romChoiceNames.map((n) => [n, this.settings[n]])));
+      } else {
+        this.keepRomChoices(null);
+      }
+      this.applySettings();
+    });
+    $("use-database").addEventListener("click", () => {
+      if (this.rom === null) return;
+      this.keepRomChoices(null);
+      this.applySettings();
+    });
   }
+
+  // Stores the rom's own choices (null: removes them) by its SHA-1.
+  keepRomChoices(choices) {
+    this.romChoices = choices;
+    if (choices === null) localStorage.removeItem(romChoicesKey(this.rom.sha1));
+    else localStorage.setItem(romChoicesKey(this.rom.sha1), JSON.stringify(choices));
+  }
+
+  // The module's values of a profile's name and a timing's.
+  profileValue(name) { return this.core.profiles().find((p) => p.name === name)?.value ?? -1; }
 
   // Shows the settings and hands the machine's to the core; a new profile restarts the rom.
   applySettings() {
     const s = this.settings;
-    $("profile").value = s.profile;
-    if ($("profile").value !== s.profile) $("profile").value = s.profile = "auto";
-    $("timing").value = s.timing;
-    $("ipf").value = s.ipf;
-    s.colours.forEach((colour, i) => { $(`colour-${i}`).value = colour; });
+    if (this.profileValue(s.profile) < 0) s.profile = "auto";
+    if (this.romChoices !== null && this.profileValue(this.romChoices.profile) < 0) {
+      this.romChoices.profile = "auto";
+    }
+    const shown = this.romChoices ?? s;
+    $("profile").value = shown.profile;
+    $("timing").value = shown.timing;
+    $("ipf").value = shown.ipf;
+    shown.colours.forEach((colour, i) => { $(`colour-${i}`).value = colour; });
+    $("scope").value = this.romChoices === null ? "all" : "rom";
+    $("scope").disabled = this.rom === null;
+    $("use-database").disabled = this.romChoices === null;
     $("volume").value = s.volume;
+    $("flicker").value = s.flicker;
+    $("buzzer").checked = s.buzzer;
     this.sound.setVolume(s.volume);
-    // Each colour as an image's pixel word: red in the lowest byte, as ImageData lays it out on
-    // the little-endian machines browsers run on.
-    this.palette = s.colours.map((c) => {
-      const [red, green, blue] = [1, 3, 5].map((at) => parseInt(c.slice(at, at + 2), 16));
-      return (0xff000000 | blue << 16 | green << 8 | red) >>> 0;
-    });
+    this.core.setColours(s.colours);
+    this.core.setFlicker(s.flicker);
     this.shown = null;
-    const profile = this.core.profiles().find((p) => p.name === s.profile)?.value ?? -1;
-    const timing = { classic: 0, realtime: 1, auto: 2 }[s.timing];
-    const profileChanged = this.core.setSettings(profile, timing, this.core.clampInstructionsPerFrame(s.ipf));
+    const timings = { classic: 0, realtime: 1, auto: 2 };
+    let profileChanged = this.core.setSettings(this.profileValue(s.profile), timings[s.timing],
+                                               this.core.clampInstructionsPerFrame(s.ipf));
+    const own = this.romChoices;
+    profileChanged = this.core.setRomChoices(own === null ? null : {
+      profile: this.profileValue(own.profile), timing: timings[own.timing],
+      ipf: this.core.clampInstructionsPerFrame(own.ipf), colours: own.colours }) || profileChanged;
     // A rom loaded for another profile's memory starts again under the new one.
     if (this.rom && profileChanged) this.restart();
     this.showTitle();
@@ -357,8 +451,11 @@ class Page {
       }
       return false;
     }
-    this.rom = { bytes, name };
+    this.rom = { bytes, name, sha1: this.core.romSha1() };
     $("rom-name").textContent = name;
+    // The module forgot the last rom's own choices; this one's, if it keeps any, are read.
+    this.romChoices = readRomChoices(this.core, this.rom.sha1, this.settings);
+    this.applySettings();
     this.started();
     return true;
   }
@@ -486,9 +583,15 @@ class Page {
     this.showStatus(halted);
   }
 
-  // Puts the cells into the canvas, one pixel each, when they or their colours changed; the
-  // browser scales the canvas (pixelated) to the size that layout() gives it.
+  // Puts the picture into the canvas, one pixel a cell, when it changed; the browser scales the
+  // canvas (pixelated) to the size that layout() gives it. The area around it takes the rom's
+  // buzzer or silence colour.
   draw() {
+    const backdrop = this.core.backdropColour(this.settings.buzzer);
+    if (backdrop !== this.backdrop) {
+      this.backdrop = backdrop;
+      $("screen").style.background = backdrop;
+    }
     const view = this.core.view();
     if (this.canvas.width !== view.width || this.canvas.height !== view.height) {
       this.canvas.width = view.width;
@@ -499,11 +602,10 @@ class Page {
       Object.assign(this.canvas.dataset, { columns: view.width, rows: view.height });
       this.layout();
     }
-    if (this.shown !== null && this.shown.every((cell, i) => cell === view.cells[i])) return;
-    const words = this.palette;
-    for (let i = 0; i < view.cells.length; ++i) this.pixels[i] = words[view.cells[i] & 3];
+    if (this.shown !== null && this.shown.every((word, i) => word === view.picture[i])) return;
+    this.pixels.set(view.picture);
     this.context2d.putImageData(this.image, 0, 0);
-    this.shown = view.cells.slice();
+    this.shown = view.picture.slice();
   }
 
   // Sizes the canvas to whole squares of device pixels a cell, the largest that fit, centred, so
