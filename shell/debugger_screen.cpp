@@ -214,19 +214,19 @@ void openDebugger(const std::string& reason) {
     session.opened = true;
     session.armed = false;
     program.runState = RunState::paused;
-    takeDebuggerPresses();
+    program.keyReader.takeDebuggerPresses();
     stopHere(reason);
     drawScreen();
 }
 
 void runDebuggerPass() {
-    const bool escape = updateKeyStates(program.machine.keys);
-    const std::vector<DebuggerKey> keys = takeDebuggerPresses();
-    const bool pause = takeRomActionPress(RomAction::pause);
-    const SlotPress slot = takeSlotPress();
-    const bool screenshot = takeRomActionPress(RomAction::screenshot);
+    const bool escape = program.keyReader.updateKeyStates(program.machine.keys);
+    const std::vector<DebuggerKey> keys = program.keyReader.takeDebuggerPresses();
+    const bool pause = program.keyReader.takeRomActionPress(RomAction::pause);
+    const SlotPress slot = program.keyReader.takeSlotPress();
+    const bool screenshot = program.keyReader.takeRomActionPress(RomAction::screenshot);
     // The recording key acts on a running rom only: pressed here it would fire once it runs on.
-    takeRomActionPress(RomAction::record);
+    program.keyReader.takeRomActionPress(RomAction::record);
     if (session.holdsFault && (escape || pause || !keys.empty() || pollAnyPress())) {
         releaseFault();
         return;
@@ -241,13 +241,13 @@ void runDebuggerPass() {
         return;
     }
     bool changed = false;
-    if (takeRomActionPress(RomAction::restart)) {
+    if (program.keyReader.takeRomActionPress(RomAction::restart)) {
         // The restarted rom is held at its first instruction.
         restartRom();
         openDebugger("Restarted.");
         return;
     }
-    if (takeRomActionPress(RomAction::mute)) {
+    if (program.keyReader.takeRomActionPress(RomAction::mute)) {
         toggleMute();
     }
     if (session.busy) {

@@ -19,7 +19,7 @@ void setFastForwardClock(FrameClock& frameClock) {
 
 bool fastForwardPass(FramePacer& pacer) {
     Machine& machine = program.machine;
-    switch (fastForward.follow(fastForwardHeld(), machine, pacer)) {
+    switch (fastForward.follow(program.keyReader.fastForwardHeld(), machine, pacer)) {
     case HeldMode::Change::started:
         presented = false;
         break;

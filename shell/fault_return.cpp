@@ -11,7 +11,7 @@ bool returnToMenuAfterFault() {
     }
     joinCriticalMessageThread();
     // The key that answered the message is not the menu's.
-    pollAction();
+    program.keyReader.pollAction();
     // A reset keeps the halt, which is lifted here so that the machine runs the next rom.
     closeRom();
     program.machine.halted = false;

@@ -50,7 +50,7 @@ void showKeyView() {
     }
     // What went down or up meanwhile, the closing key among them, is not the rom's: its keys
     // start released.
-    pollAction();
+    program.keyReader.pollAction();
     std::fill(program.machine.keys, program.machine.keys + 16, std::uint8_t{0});
     showDisplay(program.machine, shownPalette());
 }

@@ -68,23 +68,23 @@ void emulationPass(std::uint32_t maxInstructions) {
         pacer.restart();
         return;
     }
-    if (takeRomActionPress(RomAction::restart)) {
+    if (program.keyReader.takeRomActionPress(RomAction::restart)) {
         restartRom();
     }
-    if (takeRomActionPress(RomAction::mute)) {
+    if (program.keyReader.takeRomActionPress(RomAction::mute)) {
         toggleMute();
     }
-    if (takeRomActionPress(RomAction::speedIndicator)) {
+    if (program.keyReader.takeRomActionPress(RomAction::speedIndicator)) {
         toggleSpeedIndicator();
     }
-    if (takeRomActionPress(RomAction::keysView)) {
+    if (program.keyReader.takeRomActionPress(RomAction::keysView)) {
         program.machine.silenceTone();
         showKeyView();
         pacer.restart();
     }
     // A halted machine's screen is its message's, which the debugger never covers.
-    if (takeRomActionPress(RomAction::pause) && program.runState == RunState::running &&
-        !program.machine.halted) {
+    if (program.keyReader.takeRomActionPress(RomAction::pause) &&
+        program.runState == RunState::running && !program.machine.halted) {
         openDebugger("Paused.");
     }
     keepChangedFlags();
@@ -142,7 +142,7 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
     if (program.runState == RunState::menu) {
         finishRecording(true);
     }
-    if (takeWindowTogglePress()) {
+    if (program.keyReader.takeWindowTogglePress()) {
         toggleMainWindowMode();
     }
     // A frame opened in this pass and not presented (a clear with nothing after it) ends here:

@@ -118,7 +118,7 @@ int SDLCALL readEachInputEvent(void*, SDL_Event* event) {
     if (listening.load() && isInputEvent(event->type)) {
         // The library is read all the same, so that what it reports of this event (the keypad
         // key the button plays) is taken now and not later.
-        const int action = pollAction();
+        const int action = program.keyReader.pollAction();
         const int padAction = padMenuAction(*event);
         if (padAction != actionNone || action != actionNone) {
             presses.push(padAction != actionNone ? padAction : action);
@@ -130,7 +130,7 @@ int SDLCALL readEachInputEvent(void*, SDL_Event* event) {
 // The oldest press not yet handled; then whatever went down while the menu did not listen.
 int nextAction() {
     int action;
-    return presses.pop(&action) ? action : pollAction();
+    return presses.pop(&action) ? action : program.keyReader.pollAction();
 }
 
 // The menu is drawn when the screen does not show it (FrameKeeper) and when the highlight

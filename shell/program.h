@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/machine.h"
+#include "input/key_state.h"
 #include "play/sha1.h"
 #include "presentation/run_flags.h"
 #include "shell/play_settings.h"
@@ -22,6 +23,8 @@ enum class RunState { menu, running, paused };
 struct Program {
     Machine machine;
     RunFlags flags;
+    // The reads of the window's keys and the presses they noted for the loop.
+    KeyReader keyReader;
     // The menu sets `running` when a rom starts or resumes; only the loop goes back to `menu`.
     RunState runState = RunState::menu;
     Settings settings;

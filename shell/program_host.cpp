@@ -113,7 +113,7 @@ void ProgramHost::frameSound(Machine& machine, bool sounding) {
 void ProgramHost::refreshKeys(Machine& machine) {
     const TapRead taps =
         machine.timing == Timing::realTime ? TapRead::holdForFrame : TapRead::release;
-    if (updateKeyStates(machine.keys, taps)) {
+    if (program.keyReader.updateKeyStates(machine.keys, taps)) {
         program.flags.stopRequested = true;
     }
 }

@@ -91,7 +91,7 @@ void recordFrame() {
 } // namespace
 
 void serveRecordingKey() {
-    if (takeRomActionPress(RomAction::record)) {
+    if (program.keyReader.takeRomActionPress(RomAction::record)) {
         if (display.recording()) {
             finishRecording(true);
             program.machine.host->renderFrame(program.machine);

@@ -30,7 +30,7 @@ void setRewindClock(FrameClock& frameClock) {
 
 bool rewindPass(FramePacer& pacer) {
     Machine& machine = program.machine;
-    switch (rewinding.follow(rewindHeld() && !machine.halted, machine, pacer)) {
+    switch (rewinding.follow(program.keyReader.rewindHeld() && !machine.halted, machine, pacer)) {
     case HeldMode::Change::started:
         played.start(now());
         break;

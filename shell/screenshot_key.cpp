@@ -38,7 +38,7 @@ std::string takeScreenshot() {
 }
 
 void serveScreenshotKey() {
-    if (!takeRomActionPress(RomAction::screenshot)) {
+    if (!program.keyReader.takeRomActionPress(RomAction::screenshot)) {
         return;
     }
     showFeedback(takeScreenshot().c_str(), feedbackPause);

@@ -1,13 +1,13 @@
 #include "shell/speed_indicator.h"
 
 #include "platform/graphics/graphics.h"
+#include "play/speed_meter.h"
 #include "presentation/corner_text.h"
 #include "presentation/display_frame.h"
 #include "presentation/renderer.h"
 #include "shell/program.h"
 #include "shell/recording_key.h"
 #include "shell/rom_play.h"
-#include "play/speed_meter.h"
 
 #include <chrono>
 #include <optional>

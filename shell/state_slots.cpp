@@ -65,7 +65,7 @@ std::string loadStateSlot(Machine& machine, const Sha1Digest& rom, int slot, boo
 }
 
 void serveStateSlotKeys() {
-    const SlotPress press = takeSlotPress();
+    const SlotPress press = program.keyReader.takeSlotPress();
     if (press.slot == 0 || program.machine.halted) {
         return;
     }

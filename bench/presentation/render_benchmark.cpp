@@ -18,9 +18,6 @@
 #include <cstdlib>
 
 // The program's input and dialog layers are not part of these measurements.
-int pollAction() {
-    return actionNone;
-}
 bool pollAnyPress() {
     return false;
 }
