@@ -27,9 +27,9 @@ Mode modeOf(bool hiRes) {
     return (displayQuarterTurns & 1) != 0 ? Mode{mode.rows, mode.columns} : mode;
 }
 
-// A display laid out as `machine`'s, as the screen shows it: turned where the rom asks.
-CellGrid shownGrid(const Machine& machine, const std::uint8_t* display) {
-    static std::uint8_t turned[Machine::displayCells];
+// A display laid out as `machine`'s, as the screen shows it: turned where the rom asks, into
+// `turned` (room for Machine::displayCells) when it is turned.
+CellGrid shownGrid(const Machine& machine, const std::uint8_t* display, std::uint8_t* turned) {
     return turnGrid({display, machine.gridColumns(), machine.gridRows()}, displayQuarterTurns,
                     turned);
 }
@@ -46,7 +46,8 @@ void updateDisplayGeometry(bool hiRes) {
 
 DisplayPicture paintDisplay(const Machine& machine, const std::uint8_t* cells,
                             const Palette& palette, std::uint32_t* out) {
-    const CellGrid grid = shownGrid(machine, cells);
+    std::uint8_t turned[Machine::displayCells];
+    const CellGrid grid = shownGrid(machine, cells, turned);
     const bool lit = paintCells(grid, palette, profileInfo(machine.profile).xoChip, out);
     return {static_cast<int>(grid.columns), static_cast<int>(grid.rows), lit};
 }
@@ -77,7 +78,7 @@ void drawDisplay(const Machine& machine, const std::uint8_t* display, const Pale
     if (renderFlags->stopRequested.load()) {
         return;
     }
-    static std::uint32_t picture[Machine::displayCells];
+    std::uint32_t picture[Machine::displayCells];
     const DisplayPicture painted = paintDisplay(machine, display, palette, picture);
     if (!presentWhenDark && !painted.lit) {
         return;
