@@ -6,11 +6,11 @@
 #include "platform/window/window.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
-#include "shell/application.h"
-#include "shell/menu.h"
-#include "shell/program.h"
-#include "shell/rom_play.h"
-#include "shell/state_slots.h"
+#include "shell/app/application.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
+#include "shell/play/rom_play.h"
+#include "shell/play/state_slots.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <cstdlib>

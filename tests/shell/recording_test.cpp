@@ -4,11 +4,11 @@
 // rom's sound where it sounded.
 #include "presentation/notice.h"
 #include "presentation/overlay.h"
-#include "shell/frame_pacer.h"
-#include "shell/main_loop.h"
-#include "shell/menu.h"
-#include "shell/program.h"
-#include "shell/recording_key.h"
+#include "shell/app/frame_pacer.h"
+#include "shell/app/main_loop.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
+#include "shell/play/recording_key.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/apng_reader.h"
 

@@ -2,9 +2,9 @@
 #include "platform/registry/registry.h"
 #include "platform/sound/volume.h"
 #include "presentation/critical_message.h"
-#include "shell/play_settings.h"
-#include "shell/program.h"
-#include "shell/settings_store.h"
+#include "shell/app/program.h"
+#include "shell/settings/play_settings.h"
+#include "shell/settings/settings_store.h"
 #include "tests/shell/options/scripted_dialog.h"
 #include "tests/support/config_home.h"
 

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/machine.h"
+#include "input/key_state.h"
+#include "play/sha1.h"
+#include "presentation/run_flags.h"
+#include "shell/settings/play_settings.h"
+#include "shell/settings/settings.h"
+
+#include <cstdint>
+#include <optional>
+
+// Everything the program keeps while it runs: the one machine it runs, draws and feeds with
+// keys, the flags that end emulation or the run, what the loop is doing, the user's settings
+// with this run's overrides, and the menu's state. The shell owns it and hands the lower
+// layers the parts they use; a test puts the program back to its start by assigning a fresh
+// one.
+
+// The menu shows; a rom runs; a rom is held between two instructions (nothing runs and the
+// menu does not show).
+enum class RunState { menu, running, paused };
+
+struct Program {
+    Machine machine;
+    RunFlags flags;
+    // The reads of the window's keys and the presses they noted for the loop.
+    KeyReader keyReader;
+    // The menu sets `running` when a rom starts or resumes; only the loop goes back to `menu`.
+    RunState runState = RunState::menu;
+    Settings settings;
+    // The settings as stored, and what the command line set for this run.
+    PlaySettings playSettings;
+    PlayOverrides playOverrides;
+    // The loaded rom's SHA-1, and the choices kept for it alone, read when it was accepted.
+    std::optional<Sha1Digest> playedRom;
+    std::optional<RomChoices> romChoices;
+    // The loaded rom's keys and controls drive a key map of its own, kept beside its choices.
+    bool romKeyMap = false;
+
+    // The loaded rom runs on settings of its own: choices, or a key map.
+    bool ownRomSettings() const { return romChoices.has_value() || romKeyMap; }
+    // The highlighted menu entry, 0-5.
+    std::int32_t menuSelection = 0;
+    // A rom was accepted and not closed since: "Resume emulation" has something to resume.
+    bool romLoaded = false;
+};
+
+extern Program program;

@@ -1,0 +1,158 @@
+#include "shell/play/recording_key.h"
+
+#include "input/key_state.h"
+#include "presentation/corner_text.h"
+#include "presentation/display_frame.h"
+#include "presentation/display_recording.h"
+#include "presentation/published_file.h"
+#include "presentation/sound_track.h"
+#include "presentation/wav_file.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
+#include "shell/play/rom_play.h"
+#include "shell/play/screenshot_key.h"
+#include "shell/play/speed_indicator.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Long enough to read both paths.
+constexpr std::chrono::milliseconds feedbackPause{2500};
+constexpr auto framePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
+
+DisplayRecording display;
+SoundTrack sound;
+// Classic timing has no frames of its own: a frame is recorded every sixtieth of a second.
+Clock::time_point nextClassicFrame;
+
+// The first free "tavik-recording-YYYYMMDD-HHMMSS[-N].png" of the folder, by the local time.
+std::string newRecordingPath(const std::string& folder) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    for (int copy = 1;; ++copy) {
+        const std::string base =
+            folder + "/tavik-recording-" + stamp + (copy == 1 ? "" : "-" + std::to_string(copy));
+        std::error_code ignored;
+        if (!std::filesystem::exists(base + ".png", ignored) &&
+            !std::filesystem::exists(base + ".wav", ignored)) {
+            return base + ".png";
+        }
+    }
+}
+
+std::string soundPath(const std::string& picturePath) {
+    return std::filesystem::path(picturePath).replace_extension(".wav").string();
+}
+
+void tell(const std::string& text, bool onScreen) {
+    if (onScreen) {
+        showFeedback(text.c_str(), feedbackPause);
+    } else {
+        std::fprintf(stderr, "tavik: %s\n", text.c_str());
+    }
+}
+
+void startRecording() {
+    const std::string folder = screenshotFolder();
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    std::string error;
+    if (!display.start(newRecordingPath(folder), displayQuarterTurns, error)) {
+        tell("The recording could not start: " + error + ".", true);
+        return;
+    }
+    sound = SoundTrack{};
+    sound.setTone(program.machine.toneOn);
+    nextClassicFrame = Clock::now();
+    if (!speedIndicatorShown()) {
+        // At once, not only with the rom's next drawing.
+        setCornerText(recordingMark);
+        showDisplay(program.machine, shownPalette());
+    }
+}
+
+void recordFrame() {
+    display.addFrame(program.machine.state(), shownPalette());
+    sound.addFrame();
+}
+
+} // namespace
+
+void serveRecordingKey() {
+    if (program.keyReader.takeRomActionPress(RomAction::record)) {
+        if (display.recording()) {
+            finishRecording(true);
+            program.machine.host->renderFrame(program.machine);
+            return;
+        }
+        startRecording();
+    }
+    if (!display.recording() || program.machine.halted) {
+        return;
+    }
+    if (program.machine.timing == Timing::realTime) {
+        recordFrame();
+        return;
+    }
+    for (const Clock::time_point now = Clock::now(); nextClassicFrame <= now;
+         nextClassicFrame += framePeriod) {
+        recordFrame();
+    }
+}
+
+bool recordingPlay() {
+    return display.recording();
+}
+
+void finishRecording(bool onScreen) {
+    if (!display.recording()) {
+        return;
+    }
+    if (!speedIndicatorShown()) {
+        setCornerText(nullptr);
+    }
+    const std::string picture = display.path();
+    std::string error;
+    if (!display.finish(error)) {
+        tell("The recording could not be written: " + error + ".", onScreen);
+        return;
+    }
+    const std::string audio = soundPath(picture);
+    if (!publishFile(audio, wavFile(sound.samples(), SoundTrack::sampleRate))) {
+        tell("The recording's sound could not be written: " + std::string(std::strerror(errno)) +
+                 ".\nIts picture is " + picture,
+             onScreen);
+        return;
+    }
+    tell("Recording written to\n" + picture + "\nand " + audio, onScreen);
+}
+
+void recordBeep() {
+    if (display.recording()) {
+        sound.beep();
+    }
+}
+
+void recordTone(bool on) {
+    if (display.recording()) {
+        sound.setTone(on);
+    }
+}
+
+void recordPatternFrame(const std::int16_t* samples) {
+    if (display.recording()) {
+        sound.patternFrame(samples);
+    }
+}
