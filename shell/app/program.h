@@ -1,9 +1,15 @@
 #pragma once
 
+// The shell's app part: the program's entry point (main.cpp), its start-up and shutdown
+// (application.h), the command line, the main loop with its frame pacer, and the Program object
+// with the host that connects its machine to the window, the sound and the keys. It owns what
+// the whole program keeps while it runs and hands the other parts of the shell what they use.
+
 #include "core/machine.h"
 #include "input/key_state.h"
 #include "play/sha1.h"
 #include "presentation/run_flags.h"
+#include "shell/play/corner_line.h"
 #include "shell/settings/play_settings.h"
 #include "shell/settings/settings.h"
 
@@ -25,6 +31,9 @@ struct Program {
     RunFlags flags;
     // The reads of the window's keys and the presses they noted for the loop.
     KeyReader keyReader;
+    // The line in the corner over the running rom, which the speed indicator and the recording
+    // share.
+    CornerLine cornerLine;
     // The menu sets `running` when a rom starts or resumes; only the loop goes back to `menu`.
     RunState runState = RunState::menu;
     Settings settings;

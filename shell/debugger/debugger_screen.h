@@ -1,5 +1,8 @@
 #pragma once
 
+// The shell's debugger part: it owns the debugger's screen and its stepping, breakpoints and
+// step back while the rom is held between two instructions.
+
 #include "core/machine.h"
 
 #include <cstdint>

@@ -1,5 +1,9 @@
 #pragma once
 
+// The shell's menu part: the full-screen menu and its entries, the recent rom, the rom dropped
+// on the window and the open-file dialog's preview of a rom. It owns what the menu shows and
+// which rom it opens; playing that rom is the play part's.
+
 // The front-end menu: six entries drawn full screen with the text overlay, one of them
 // highlighted (`Program::menuSelection`), driven by the input actions up, down, select and
 // escape.

@@ -1,7 +1,6 @@
 #include "shell/play/recording_key.h"
 
 #include "input/key_state.h"
-#include "presentation/corner_text.h"
 #include "presentation/display_frame.h"
 #include "presentation/display_recording.h"
 #include "presentation/published_file.h"
@@ -11,7 +10,6 @@
 #include "shell/menu/menu.h"
 #include "shell/play/rom_play.h"
 #include "shell/play/screenshot_key.h"
-#include "shell/play/speed_indicator.h"
 
 #include <cerrno>
 #include <chrono>
@@ -76,9 +74,9 @@ void startRecording() {
     sound = SoundTrack{};
     sound.setTone(program.machine.toneOn);
     nextClassicFrame = Clock::now();
-    if (!speedIndicatorShown()) {
+    program.cornerLine.setRecording(true);
+    if (!program.cornerLine.showsSpeedLine()) {
         // At once, not only with the rom's next drawing.
-        setCornerText(recordingMark);
         showDisplay(program.machine, shownPalette());
     }
 }
@@ -120,9 +118,7 @@ void finishRecording(bool onScreen) {
     if (!display.recording()) {
         return;
     }
-    if (!speedIndicatorShown()) {
-        setCornerText(nullptr);
-    }
+    program.cornerLine.setRecording(false);
     const std::string picture = display.path();
     std::string error;
     if (!display.finish(error)) {

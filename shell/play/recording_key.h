@@ -10,9 +10,6 @@
 // ends with " - recording" when it shows). Paused, in the debugger, nothing is recorded; the
 // menu and the program's end finish the recording.
 
-// The corner's text while a recording runs and the speed line does not show.
-inline constexpr const char* recordingMark = "Recording (Ctrl+F12 ends it)";
-
 // After each pass of a running rom: the key, and the displayed frame while recording.
 void serveRecordingKey();
 

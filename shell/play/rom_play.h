@@ -1,5 +1,11 @@
 #pragma once
 
+// The shell's play part: the rom being played on the desktop and the keys that act on it while
+// it runs (the state slots, restart, mute, fast forward, rewind, the keys view, the screenshot
+// and the recording), with the notices they put up, the speed indicator, the buzzer's backdrop
+// and the return to the menu after a fault. It owns what is kept of the played rom between its
+// frames; the play layer (play/) owns the rules it is played by.
+
 #include "core/machine.h"
 #include "play/rom_database.h"
 #include "play/rom_play.h"

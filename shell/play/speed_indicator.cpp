@@ -2,11 +2,9 @@
 
 #include "platform/graphics/graphics.h"
 #include "play/speed_meter.h"
-#include "presentation/corner_text.h"
 #include "presentation/display_frame.h"
 #include "presentation/renderer.h"
 #include "shell/app/program.h"
-#include "shell/play/recording_key.h"
 #include "shell/play/rom_play.h"
 
 #include <chrono>
@@ -24,7 +22,7 @@ std::uint64_t ownPresents = 0;
 // The picture of the rom with the line as it now reads, at once, not only with the rom's next
 // drawing.
 void showLine(const std::string& line) {
-    setCornerText((recordingPlay() ? line + " - recording" : line).c_str());
+    program.cornerLine.setSpeedLine(line);
     showDisplay(program.machine, shownPalette());
     ++ownPresents;
 }
@@ -39,7 +37,7 @@ void toggleSpeedIndicator() {
         ownPresents = 0;
         showLine(speedLineWaiting(program.machine, program.ownRomSettings()));
     } else {
-        setCornerText(recordingPlay() ? recordingMark : nullptr);
+        program.cornerLine.setSpeedLine(std::nullopt);
         showDisplay(program.machine, shownPalette());
     }
 }

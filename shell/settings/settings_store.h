@@ -1,5 +1,10 @@
 #pragma once
 
+// The shell's settings part: the user's settings and the play settings with this run's
+// overrides, their store in the settings file, the settings kept for one rom, the Options
+// dialog and its template, the folder the open-file dialog starts in and the window's place.
+// It owns how settings are read, shown and written; the values in effect are the program's.
+
 #include <cstdint>
 
 class DialogWindow;
