@@ -2,6 +2,7 @@
 
 #include "presentation/cell_grid.h"
 #include "presentation/display_frame.h"
+#include "presentation/display_geometry.h"
 #include "presentation/renderer.h"
 
 namespace {

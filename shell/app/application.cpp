@@ -9,6 +9,7 @@
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
+#include "presentation/screen.h"
 #include "shell/app/main_loop.h"
 #include "shell/app/program.h"
 #include "shell/app/program_host.h"
@@ -45,7 +46,7 @@ void registerWindowClass() {
 }
 
 bool initApplication() {
-    if (!initRenderer(program.flags) || !initInput()) {
+    if (!startScreen(program.flags) || !initInput()) {
         return false;
     }
     watchMenuPresses(true);
@@ -61,8 +62,7 @@ void shutdownApplication() {
     setCursorVisible(true);
     // The critical-message thread may still be drawing and polling when the window is closed
     // under it: it is stopped and joined before the device and the input library go.
-    joinCriticalMessageThread();
-    releaseRenderer();
+    stopScreen();
     watchMenuPresses(false);
     JV_Destroy();
     stopRecentRoms();

@@ -6,6 +6,7 @@
 #include "platform/sound/sound.h"
 #include "presentation/critical_message.h"
 #include "presentation/display_frame.h"
+#include "presentation/display_geometry.h"
 #include "presentation/overlay.h"
 #include "presentation/sound_track.h"
 #include "presentation/steady_frames.h"

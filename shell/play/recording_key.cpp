@@ -2,6 +2,7 @@
 
 #include "input/key_state.h"
 #include "presentation/display_frame.h"
+#include "presentation/display_geometry.h"
 #include "presentation/display_recording.h"
 #include "presentation/published_file.h"
 #include "presentation/sound_track.h"

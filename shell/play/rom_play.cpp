@@ -6,6 +6,7 @@
 #include "platform/rom_file/rom_file.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
+#include "presentation/display_geometry.h"
 #include "shell/app/program.h"
 #include "shell/debugger/debugger_screen.h"
 #include "shell/play/kept_flags.h"

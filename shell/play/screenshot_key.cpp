@@ -3,6 +3,7 @@
 #include "input/key_state.h"
 #include "platform/registry/user_folders.h"
 #include "presentation/display_frame.h"
+#include "presentation/display_geometry.h"
 #include "presentation/screenshot.h"
 #include "shell/app/program.h"
 #include "shell/menu/menu.h"

@@ -2,6 +2,7 @@
 // read back from the device's back buffer.
 #include "play/phosphor.h"
 #include "presentation/display_frame.h"
+#include "presentation/display_geometry.h"
 #include "presentation/palette.h"
 #include "presentation/steady_frames.h"
 #include "tests/presentation/screen_fixture.h"
@@ -173,7 +174,8 @@ TEST_F(FadedFramesTest, AChangeOfModeForgetsTheFade) {
     onScreen.machine.display[0] = 1;
     endFrame(true);
     const std::vector<std::uint32_t> pixels = backBuffer();
-    EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), defaultBackgroundColor) << "a cell of the other mode";
+    EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), defaultBackgroundColor)
+        << "a cell of the other mode";
     EXPECT_EQ(at(pixels, 4, 128 + 4), red);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/input_library/library.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
+#include "presentation/display_geometry.h"
 #include "shell/app/main_loop.h"
 #include "shell/app/program.h"
 #include "shell/menu/menu.h"
