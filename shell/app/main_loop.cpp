@@ -60,8 +60,8 @@ void emulationPass(std::uint32_t maxInstructions) {
         }
     }
     keepPlayedState(executed);
-    if (speedIndicatorShown()) {
-        countSpeed(executed);
+    if (program.speedIndicator.shown()) {
+        program.speedIndicator.count(program, executed);
     }
     if (returnToMenuAfterFault()) {
         program.machine.silenceTone();
@@ -75,7 +75,7 @@ void emulationPass(std::uint32_t maxInstructions) {
         toggleMute();
     }
     if (program.keyReader.takeRomActionPress(RomAction::speedIndicator)) {
-        toggleSpeedIndicator();
+        program.speedIndicator.toggle(program);
     }
     if (program.keyReader.takeRomActionPress(RomAction::keysView)) {
         program.machine.silenceTone();

@@ -10,6 +10,7 @@
 #include "play/sha1.h"
 #include "presentation/run_flags.h"
 #include "shell/play/corner_line.h"
+#include "shell/play/speed_indicator.h"
 #include "shell/settings/play_settings.h"
 #include "shell/settings/settings.h"
 
@@ -34,6 +35,7 @@ struct Program {
     // The line in the corner over the running rom, which the speed indicator and the recording
     // share.
     CornerLine cornerLine;
+    SpeedIndicator speedIndicator;
     // The menu sets `running` when a rom starts or resumes; only the loop goes back to `menu`.
     RunState runState = RunState::menu;
     Settings settings;
