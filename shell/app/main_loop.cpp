@@ -39,7 +39,7 @@ bool runsFrames() {
 void emulationPass(std::uint32_t maxInstructions) {
     std::uint32_t executed = 0;
     if (rewindPassOn) {
-        rewindStep();
+        program.rewind.step(program.machine);
     } else if (runsToBreakpoints()) {
         runToBreakpointPass(maxInstructions);
     } else if (program.machine.timing == Timing::realTime) {
@@ -59,7 +59,7 @@ void emulationPass(std::uint32_t maxInstructions) {
             waitForEvents(idleTick);
         }
     }
-    keepPlayedState(executed);
+    program.rewind.keep(program.machine, executed);
     if (program.speedIndicator.shown()) {
         program.speedIndicator.count(program, executed);
     }
@@ -105,16 +105,17 @@ void emulationPass(std::uint32_t maxInstructions) {
 
 void setFrameClock(FrameClock& clock) {
     pacer = FramePacer(clock);
-    setFastForwardClock(clock);
-    setRewindClock(clock);
+    program.fastForward.setClock(clock);
+    program.rewind.setClock(clock);
 }
 
 void runMainLoopPass(std::uint32_t maxInstructions) {
     // A real-time pass is one frame. It waits before the window is heard, so that the frame
     // reads the keys as they are when it runs, not as they were a frame ago.
     // Rewind shows a state a frame in either timing.
-    rewindPassOn = program.runState == RunState::running && rewindPass(pacer);
-    const bool fastForward = program.runState == RunState::running && fastForwardPass(pacer);
+    rewindPassOn = program.runState == RunState::running && program.rewind.pass(program, pacer);
+    const bool fastForward =
+        program.runState == RunState::running && program.fastForward.pass(program, pacer);
     if ((runsFrames() && !fastForward) || rewindPassOn) {
         pacer.waitForNextFrame();
     }

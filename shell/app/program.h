@@ -10,6 +10,8 @@
 #include "play/sha1.h"
 #include "presentation/run_flags.h"
 #include "shell/play/corner_line.h"
+#include "shell/play/fast_forward.h"
+#include "shell/play/rewind.h"
 #include "shell/play/speed_indicator.h"
 #include "shell/settings/play_settings.h"
 #include "shell/settings/settings.h"
@@ -36,6 +38,9 @@ struct Program {
     // share.
     CornerLine cornerLine;
     SpeedIndicator speedIndicator;
+    // The fast-forward and rewind keys' modes, and the states of play rewind goes back through.
+    FastForward fastForward;
+    Rewind rewind;
     // The menu sets `running` when a rom starts or resumes; only the loop goes back to `menu`.
     RunState runState = RunState::menu;
     Settings settings;

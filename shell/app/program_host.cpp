@@ -42,7 +42,7 @@ void ProgramHost::showMessage(const char* text, MessageKind kind) {
 
 bool ProgramHost::presentsAtFrameEnd() const {
     return reduceFlicker() && program.machine.timing == Timing::realTime &&
-           program.runState == RunState::running && !fastForwarding();
+           program.runState == RunState::running && !program.fastForward.on();
 }
 
 bool ProgramHost::takeDisplayChange() {
@@ -53,7 +53,7 @@ bool ProgramHost::takeDisplayChange() {
 
 void ProgramHost::renderFrame(const Machine& machine) {
     // While the rom is held the debugger's screen shows the display, drawn with its panels.
-    if (program.runState == RunState::paused || skipPresent()) {
+    if (program.runState == RunState::paused || program.fastForward.skipPresent()) {
         return;
     }
     if (presentsAtFrameEnd()) {
@@ -73,7 +73,7 @@ void ProgramHost::showErrorBox(const char* text) {
 
 void ProgramHost::beep() {
     recordBeep();
-    if (fastForwarding()) {
+    if (program.fastForward.on()) {
         return;
     }
     ::beep(toneFrequency, beepMilliseconds);
@@ -87,7 +87,7 @@ void ProgramHost::setTone(bool on) {
         stopTone();
         return;
     }
-    if (on && !fastForwarding()) {
+    if (on && !program.fastForward.on()) {
         startTone(toneFrequency);
     } else {
         stopTone();
@@ -98,7 +98,7 @@ void ProgramHost::setTone(bool on) {
 // across the frames' edges; rendered at the device's rate, so the device resamples nothing.
 // Fast forward is silent, as the beep and the tone are.
 void ProgramHost::frameSound(Machine& machine, bool sounding) {
-    const bool heard = !fastForwarding();
+    const bool heard = !program.fastForward.on();
     if (!sounding || !profileInfo(machine.profile).xoChip || (!heard && !recordingPlay())) {
         return;
     }

@@ -30,7 +30,7 @@ void showBuzzerBackdrop() {
         return;
     }
     setBackdropColor(color);
-    if (fastForwarding()) {
+    if (program.fastForward.on()) {
         return;
     }
     if (programHost.presentsAtFrameEnd()) {

@@ -2,26 +2,12 @@
 
 #include "input/key_state.h"
 #include "shell/app/program.h"
-#include "shell/play/held_mode.h"
 
-namespace {
-
-FrameClock* presentClock = &systemFrameClock();
-HeldMode fastForward;
-bool presented = false;
-FrameClock::TimePoint lastPresent{};
-
-} // namespace
-
-void setFastForwardClock(FrameClock& frameClock) {
-    presentClock = &frameClock;
-}
-
-bool fastForwardPass(FramePacer& pacer) {
+bool FastForward::pass(Program& program, FramePacer& pacer) {
     Machine& machine = program.machine;
-    switch (fastForward.follow(program.keyReader.fastForwardHeld(), machine, pacer)) {
+    switch (mode_.follow(program.keyReader.fastForwardHeld(), machine, pacer)) {
     case HeldMode::Change::started:
-        presented = false;
+        presented_ = false;
         break;
     case HeldMode::Change::ended:
         // The display as fast forward left it, in case its last change was not presented; a
@@ -33,22 +19,18 @@ bool fastForwardPass(FramePacer& pacer) {
     case HeldMode::Change::none:
         break;
     }
-    return fastForward.on();
+    return mode_.on();
 }
 
-bool skipPresent() {
-    if (!fastForward.on()) {
+bool FastForward::skipPresent() {
+    if (!mode_.on()) {
         return false;
     }
-    const FrameClock::TimePoint now = presentClock->now();
-    if (presented && now - lastPresent < framePeriod) {
+    const FrameClock::TimePoint now = (clock_ != nullptr ? *clock_ : systemFrameClock()).now();
+    if (presented_ && now - lastPresent_ < framePeriod) {
         return true;
     }
-    presented = true;
-    lastPresent = now;
+    presented_ = true;
+    lastPresent_ = now;
     return false;
-}
-
-bool fastForwarding() {
-    return fastForward.on();
 }

@@ -7,6 +7,7 @@
 #include "presentation/published_file.h"
 #include "presentation/sound_track.h"
 #include "presentation/wav_file.h"
+#include "shell/app/frame_pacer.h"
 #include "shell/app/program.h"
 #include "shell/menu/menu.h"
 #include "shell/play/rom_play.h"
@@ -26,7 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 // Long enough to read both paths.
 constexpr std::chrono::milliseconds feedbackPause{2500};
-constexpr auto framePeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
 
 DisplayRecording display;
 SoundTrack sound;

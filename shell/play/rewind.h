@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/machine.h"
+#include "play/rewind_ring.h"
 #include "shell/app/frame_pacer.h"
+#include "shell/play/held_mode.h"
 
 #include <cstdint>
 
@@ -12,22 +15,38 @@
 // out sooner). A paused rom is stepped back by the debugger instead; a halted one stays with its
 // message.
 
-// The clock that play and rewind are timed by; the main loop's own.
-void setRewindClock(FrameClock& clock);
+struct Program;
 
-// Once a pass of a running rom, before its frame or batch: whether rewind is on. True means the
-// pass is a rewindStep instead of a frame or batch, paced as a frame. Starting it silences
-// the tone; starting and ending it restart `pacer`.
-bool rewindPass(FramePacer& pacer);
+// The rewind key's mode and the states of play it goes back through. The program keeps one.
+class Rewind {
+  public:
+    // The clock that play and rewind are timed by; the main loop's own.
+    void setClock(FrameClock& clock) { clock_ = &clock; }
 
-// A pass while rewind is on: takes the machine back to the state it was in as long ago in play
-// as rewind has been held, shows its display, and reads the keys (the keypad as it is held now).
-void rewindStep();
+    // Once a pass of a running rom, before its frame or batch: whether rewind is on. True means
+    // the pass is a step instead of a frame or batch, paced as a frame. Starting it silences
+    // the tone; starting and ending it restart `pacer`.
+    bool pass(Program& program, FramePacer& pacer);
 
-// After a frame or a batch of `executed` instructions of play: keeps the machine's state when
-// one is due. Nothing while rewinding or halted.
-void keepPlayedState(std::uint32_t executed);
+    // A pass while rewind is on: takes `machine` back to the state it was in as long ago in
+    // play as rewind has been held, shows its display, and reads the keys (the keypad as it is
+    // held now).
+    void step(Machine& machine);
 
-// The machine was given a rom or settings it did not play with so far: no state before it is
-// kept.
-void forgetPlayedStates();
+    // After a frame or a batch of `executed` instructions of play: keeps the machine's state
+    // when one is due. Nothing while rewinding or halted.
+    void keep(const Machine& machine, std::uint32_t executed);
+
+    // The machine was given a rom or settings it did not play with so far: no state before it
+    // is kept.
+    void forget() { played_.clear(); }
+
+  private:
+    // The play clock's time in microseconds, as the ring counts it.
+    std::int64_t now() const;
+
+    RewindRing played_;
+    // Null: the system's frame clock.
+    FrameClock* clock_ = nullptr;
+    HeldMode mode_;
+};

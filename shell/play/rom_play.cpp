@@ -188,7 +188,7 @@ void applyPlaySettings() {
     // The states kept for rewinding and stepping back were played as the rom ran before: a
     // change of how it runs leaves them behind, Options left unchanged keeps them.
     if (!applied || !(applied->play == play)) {
-        forgetPlayedStates();
+        program.rewind.forget();
     }
     applied = AppliedPlay{chosen, play};
     applyToMachine(play);

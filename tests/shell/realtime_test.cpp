@@ -223,7 +223,7 @@ TEST_F(RealTimeTest, FastForwardRunsFramesBackToBackPresentsAtMost60ASecondAndIs
     runPasses(2);
     ASSERT_EQ(host.tones, std::vector<bool>({true}));
     pushKey(SDL_SCANCODE_TAB, SDL_KEYDOWN);
-    ASSERT_TRUE(runPassesUntil([] { return fastForwarding(); }));
+    ASSERT_TRUE(runPassesUntil([] { return program.fastForward.on(); }));
     EXPECT_EQ(host.tones, std::vector<bool>({true, false}));
 
     const std::size_t sleeps = clock.sleeps.size();
@@ -238,7 +238,7 @@ TEST_F(RealTimeTest, FastForwardRunsFramesBackToBackPresentsAtMost60ASecondAndIs
     EXPECT_EQ(host.tones, std::vector<bool>({true, false})) << "silent";
 
     pushKey(SDL_SCANCODE_TAB, SDL_KEYUP);
-    ASSERT_TRUE(runPassesUntil([] { return !fastForwarding(); }));
+    ASSERT_TRUE(runPassesUntil([] { return !program.fastForward.on(); }));
     runPasses(3);
     EXPECT_GE(clock.sleeps.size(), sleeps + 2) << "the frames are paced again";
     EXPECT_EQ(host.tones.back(), true);
