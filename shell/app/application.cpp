@@ -66,7 +66,8 @@ void shutdownApplication() {
     watchMenuPresses(false);
     JV_Destroy();
     stopRecentRoms();
-    keepChangedFlags(); // the rom may have stored them under the debugger's steps
+    // The rom may have stored them under the debugger's steps.
+    program.keptFlags.keepChanged(program.machine, program.playSettings.keepFlagRegisters);
     saveWindowPlace();
     destroyMainWindow();
 }

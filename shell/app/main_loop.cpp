@@ -87,7 +87,7 @@ void emulationPass(std::uint32_t maxInstructions) {
         program.runState == RunState::running && !program.machine.halted) {
         openDebugger("Paused.");
     }
-    keepChangedFlags();
+    program.keptFlags.keepChanged(program.machine, program.playSettings.keepFlagRegisters);
     if (program.flags.stopRequested) {
         program.flags.stopRequested = false;
         // The escape action leaves the machine as it is, for "Resume emulation". A halted

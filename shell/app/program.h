@@ -11,6 +11,7 @@
 #include "presentation/run_flags.h"
 #include "shell/play/corner_line.h"
 #include "shell/play/fast_forward.h"
+#include "shell/play/kept_flags.h"
 #include "shell/play/rewind.h"
 #include "shell/play/speed_indicator.h"
 #include "shell/settings/play_settings.h"
@@ -41,6 +42,8 @@ struct Program {
     // The fast-forward and rewind keys' modes, and the states of play rewind goes back through.
     FastForward fastForward;
     Rewind rewind;
+    // The loaded rom's flag registers as their file keeps them.
+    KeptFlagsFile keptFlags;
     // The menu sets `running` when a rom starts or resumes; only the loop goes back to `menu`.
     RunState runState = RunState::menu;
     Settings settings;

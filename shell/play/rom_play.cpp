@@ -144,7 +144,7 @@ void playAcceptedRom(const char* path) {
     forgetDebuggerRun();
     applied.reset(); // another rom's states are never this one's
     applyPlaySettings();
-    takeUpKeptFlags(loadedSha1);
+    program.keptFlags.takeUp(program.machine, program.playSettings.keepFlagRegisters, loadedSha1);
 }
 
 namespace {
@@ -240,7 +240,7 @@ const Sha1Digest& loadedRomSha1() {
 }
 
 void closeRom() {
-    forgetKeptFlags();
+    program.keptFlags.forget(program.machine, program.playSettings.keepFlagRegisters);
     program.machine.resetMachine(Machine::clockSeed());
     program.romLoaded = false;
     program.playedRom.reset();
