@@ -7,6 +7,7 @@
 
 #include "core/machine.h"
 #include "input/key_state.h"
+#include "platform/window/window_mode.h"
 #include "play/sha1.h"
 #include "presentation/run_flags.h"
 #include "shell/play/corner_line.h"
@@ -16,6 +17,7 @@
 #include "shell/play/speed_indicator.h"
 #include "shell/settings/play_settings.h"
 #include "shell/settings/settings.h"
+#include "shell/settings/settings_store.h"
 
 #include <cstdint>
 #include <optional>
@@ -50,6 +52,9 @@ struct Program {
     // The settings as stored, and what the command line set for this run.
     PlaySettings playSettings;
     PlayOverrides playOverrides;
+    // What the settings file holds as far as this program knows: a save writes only what differs.
+    KnownSettingValues knownSettings;
+    WindowPlace storedWindowPlace;
     // The loaded rom's SHA-1, and the choices kept for it alone, read when it was accepted.
     std::optional<Sha1Digest> playedRom;
     std::optional<RomChoices> romChoices;

@@ -41,16 +41,7 @@ constexpr const char* busyFailure =
     "Failed to save the options! Another Tavik window kept the settings file busy; please try "
     "again.";
 
-using ValueTexts = std::vector<std::pair<std::string, std::string>>;
-
-// What this program last read from the settings file or wrote to it, as the texts it stores, and
-// the file they belong to. A save writes only the values that differ from these, the user's
-// changes, so that what another Tavik stored meanwhile in the others stays.
-struct KnownValues {
-    std::string file;
-    ValueTexts texts;
-};
-KnownValues known;
+using ValueTexts = KnownSettingValues::Texts;
 
 std::string profileText(const ProfileChoice& choice) {
     return std::string(choice.automatic ? automaticText : profileInfo(choice.profile).name);
@@ -124,12 +115,12 @@ void loadColorSettings(RegistryKey* key) {
 // The values of `texts` that differ from what is known of the file, all of them when nothing
 // is known of it.
 ValueTexts changedValues(const ValueTexts& texts) {
-    if (known.file != regKeyFilePath(settingsKey)) {
+    if (program.knownSettings.file != regKeyFilePath(settingsKey)) {
         return texts;
     }
     ValueTexts changed;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i >= known.texts.size() || texts[i] != known.texts[i]) {
+        if (i >= program.knownSettings.texts.size() || texts[i] != program.knownSettings.texts[i]) {
             changed.push_back(texts[i]);
         }
     }
@@ -162,10 +153,10 @@ PlaySettings loadPlaySettings(RegistryKey* key) {
 } // namespace
 
 void loadSettings() {
-    known.file = regKeyFilePath(settingsKey);
+    program.knownSettings.file = regKeyFilePath(settingsKey);
     RegistryKey* key = regOpenKey(settingsKey);
     if (key == nullptr) {
-        known.texts = valueTexts(program.settings.registerDelay);
+        program.knownSettings.texts = valueTexts(program.settings.registerDelay);
         return;
     }
     std::uint32_t delay = 0;
@@ -191,7 +182,7 @@ void loadSettings() {
     setFlickerReduction(storedFlickerReduction(key));
     loadColorSettings(key);
     regCloseKey(key);
-    known.texts = valueTexts(program.settings.registerDelay);
+    program.knownSettings.texts = valueTexts(program.settings.registerDelay);
 }
 
 void saveSettings(std::int32_t delay, DialogWindow& owner) {
@@ -208,7 +199,7 @@ void saveSettings(std::int32_t delay, DialogWindow& owner) {
         owner.messageBox(regLastWriteBusy() ? busyFailure : saveFailure, "Tavik", BoxIcon::Error);
         return;
     }
-    known = {regKeyFilePath(settingsKey), texts};
+    program.knownSettings = {regKeyFilePath(settingsKey), texts};
 }
 
 RegistryKey* openSettingsKeyForWriting() {

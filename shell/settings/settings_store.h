@@ -6,9 +6,22 @@
 // It owns how settings are read, shown and written; the values in effect are the program's.
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 class DialogWindow;
 struct RegistryKey;
+
+// What this program last read from the settings file or wrote to it, as the texts it stores
+// (value name, text), and the file they belong to. A save writes only the values that differ
+// from these, the user's changes, so that what another Tavik stored meanwhile in the others
+// stays. The program keeps them.
+struct KnownSettingValues {
+    using Texts = std::vector<std::pair<std::string, std::string>>;
+    std::string file;
+    Texts texts;
+};
 
 // The key that holds the settings; the input library keeps its key map under it as well.
 inline constexpr const char* settingsKey = "Software\\Brannick\\Tavik";

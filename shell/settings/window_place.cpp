@@ -2,6 +2,7 @@
 
 #include "platform/registry/registry.h"
 #include "platform/window/window_mode.h"
+#include "shell/app/program.h"
 #include "shell/settings/settings_store.h"
 
 #include <cstdint>
@@ -12,9 +13,6 @@
 namespace {
 
 constexpr const char* placeValues[] = {"Window x", "Window y", "Window width", "Window height"};
-
-// What the file holds, as far as this program knows; a save that would write the same is none.
-WindowPlace stored;
 
 int* field(WindowPlace& place, std::size_t index) {
     int* fields[] = {&place.x, &place.y, &place.width, &place.height};
@@ -38,14 +36,14 @@ void loadWindowPlace() {
     }
     regCloseKey(key);
     if (complete) {
-        stored = place;
+        program.storedWindowPlace = place;
         setWindowedPlace(place);
     }
 }
 
 void saveWindowPlace() {
     WindowPlace place;
-    if (!windowedPlace(&place) || place == stored) {
+    if (!windowedPlace(&place) || place == program.storedWindowPlace) {
         return;
     }
     RegistryKey* key = openSettingsKeyForWriting();
@@ -58,7 +56,7 @@ void saveWindowPlace() {
                             std::to_string(static_cast<std::uint32_t>(*field(place, i))));
     }
     if (regSetValues(key, values)) {
-        stored = place;
+        program.storedWindowPlace = place;
     }
     regCloseKey(key);
 }
