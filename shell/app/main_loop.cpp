@@ -28,17 +28,13 @@
 
 namespace {
 
-FramePacer pacer{systemFrameClock()};
-// This pass steps back instead of running.
-bool rewindPassOn = false;
-
 bool runsFrames() {
     return program.runState == RunState::running && program.machine.timing == Timing::realTime;
 }
 
 void emulationPass(std::uint32_t maxInstructions) {
     std::uint32_t executed = 0;
-    if (rewindPassOn) {
+    if (program.rewindPass) {
         program.rewind.step(program.machine);
     } else if (runsToBreakpoints()) {
         runToBreakpointPass(maxInstructions);
@@ -65,7 +61,7 @@ void emulationPass(std::uint32_t maxInstructions) {
     }
     if (returnToMenuAfterFault()) {
         program.machine.silenceTone();
-        pacer.restart();
+        program.pacer.restart();
         return;
     }
     if (program.keyReader.takeRomActionPress(RomAction::restart)) {
@@ -80,7 +76,7 @@ void emulationPass(std::uint32_t maxInstructions) {
     if (program.keyReader.takeRomActionPress(RomAction::keysView)) {
         program.machine.silenceTone();
         showKeyView();
-        pacer.restart();
+        program.pacer.restart();
     }
     // A halted machine's screen is its message's, which the debugger never covers.
     if (program.keyReader.takeRomActionPress(RomAction::pause) &&
@@ -96,7 +92,7 @@ void emulationPass(std::uint32_t maxInstructions) {
         if (!program.machine.halted) {
             program.runState = RunState::menu;
             program.machine.silenceTone();
-            pacer.restart();
+            program.pacer.restart();
         }
     }
 }
@@ -104,7 +100,7 @@ void emulationPass(std::uint32_t maxInstructions) {
 } // namespace
 
 void setFrameClock(FrameClock& clock) {
-    pacer = FramePacer(clock);
+    program.pacer = FramePacer(clock);
     program.fastForward.setClock(clock);
     program.rewind.setClock(clock);
 }
@@ -113,11 +109,12 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
     // A real-time pass is one frame. It waits before the window is heard, so that the frame
     // reads the keys as they are when it runs, not as they were a frame ago.
     // Rewind shows a state a frame in either timing.
-    rewindPassOn = program.runState == RunState::running && program.rewind.pass(program, pacer);
+    program.rewindPass =
+        program.runState == RunState::running && program.rewind.pass(program, program.pacer);
     const bool fastForward =
-        program.runState == RunState::running && program.fastForward.pass(program, pacer);
-    if ((runsFrames() && !fastForward) || rewindPassOn) {
-        pacer.waitForNextFrame();
+        program.runState == RunState::running && program.fastForward.pass(program, program.pacer);
+    if ((runsFrames() && !fastForward) || program.rewindPass) {
+        program.pacer.waitForNextFrame();
     }
     WindowMessage message;
     if (peekMessage(&message)) {

@@ -10,6 +10,7 @@
 #include "platform/window/window_mode.h"
 #include "play/sha1.h"
 #include "presentation/run_flags.h"
+#include "shell/app/frame_pacer.h"
 #include "shell/play/corner_line.h"
 #include "shell/play/fast_forward.h"
 #include "shell/play/kept_flags.h"
@@ -41,6 +42,9 @@ struct Program {
     // share.
     CornerLine cornerLine;
     SpeedIndicator speedIndicator;
+    // The loop's pace of real-time frames, and whether this pass steps back instead of running.
+    FramePacer pacer{systemFrameClock()};
+    bool rewindPass = false;
     // The fast-forward and rewind keys' modes, and the states of play rewind goes back through.
     FastForward fastForward;
     Rewind rewind;
