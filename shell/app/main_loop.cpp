@@ -40,7 +40,8 @@ void emulationPass(std::uint32_t maxInstructions) {
         runToBreakpointPass(maxInstructions);
     } else if (program.machine.timing == Timing::realTime) {
         // A halted machine runs no frame; the pacer still sleeps to each frame's time.
-        executed = static_cast<std::uint32_t>(runFrame(program.machine, instructionsPerFrame));
+        executed = static_cast<std::uint32_t>(
+            runFrame(program.machine, program.loaded.instructionsPerFrame));
         showBuzzerBackdrop();
         if (programHost.presentsAtFrameEnd()) {
             presentSteadyFrame(program.machine, shownPalette(), programHost.takeDisplayChange());

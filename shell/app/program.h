@@ -15,6 +15,7 @@
 #include "shell/play/fast_forward.h"
 #include "shell/play/kept_flags.h"
 #include "shell/play/rewind.h"
+#include "shell/play/rom_play.h"
 #include "shell/play/speed_indicator.h"
 #include "shell/settings/play_settings.h"
 #include "shell/settings/settings.h"
@@ -62,6 +63,7 @@ struct Program {
     // The loaded rom's SHA-1, and the choices kept for it alone, read when it was accepted.
     std::optional<Sha1Digest> playedRom;
     std::optional<RomChoices> romChoices;
+    LoadedRom loaded;
     // The loaded rom's keys and controls drive a key map of its own, kept beside its choices.
     bool romKeyMap = false;
 

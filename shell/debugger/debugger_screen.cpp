@@ -32,7 +32,7 @@ constexpr int pageLines = 16;
 int frameInstructions = 0;
 
 void stepInstruction(Machine& machine) {
-    stepPlayedInstruction(machine, instructionsPerFrame, frameInstructions);
+    stepPlayedInstruction(machine, program.loaded.instructionsPerFrame, frameInstructions);
 }
 
 Debugger debugger{stepInstruction};

@@ -21,24 +21,7 @@
 #include <string_view>
 #include <vector>
 
-std::int32_t instructionsPerFrame = profileInfo(defaultProfile).defaultTickrate;
-
 namespace {
-
-RomLookup romLookup = lookupRom;
-// The database's record of the loaded rom and its size, kept so that a change of the settings
-// plays it on as it was looked up.
-std::optional<RomInfo> loadedRom;
-std::size_t loadedSize = 0;
-std::string loadedPath;
-Sha1Digest loadedSha1{};
-// How the loaded rom runs, as the settings or a restored state last gave it, and the settings
-// it was given last: settings confirmed unchanged leave a restored state's way of playing.
-struct AppliedPlay {
-    PlaySettings chosen;
-    RomPlay play;
-};
-std::optional<AppliedPlay> applied;
 
 // The picture turned as `quarterTurns` says, its geometry fitted at once.
 void turnDisplay(int quarterTurns) {
@@ -54,7 +37,7 @@ void applyToMachine(const RomPlay& play) {
     program.machine.setProfile(play.profile, play.quirks);
     program.machine.useFonts(play.fonts);
     program.machine.timing = play.timing;
-    instructionsPerFrame = play.instructionsPerFrame;
+    program.loaded.instructionsPerFrame = play.instructionsPerFrame;
 }
 
 } // namespace
@@ -124,7 +107,7 @@ bool replaceRomForPlay(const char* path, std::uint32_t seed) {
         romPlaySettings(program.playSettings, loadRomChoices(sha1Of(image->bytes, image->size)),
                         program.playOverrides);
     const RomPlay resolved =
-        resolveRomPlay(chosen, romLookup(image->bytes, image->size), image->size);
+        resolveRomPlay(chosen, program.loaded.lookup(image->bytes, image->size), image->size);
     if (const char* refusal = loadRomForPlay(machine, image->bytes, image->size, resolved, seed)) {
         machine.host->showErrorBox(refusal);
         return false;
@@ -134,17 +117,18 @@ bool replaceRomForPlay(const char* path, std::uint32_t seed) {
 
 void playAcceptedRom(const char* path) {
     const std::uint8_t* rom = program.machine.memory + program.machine.romAddress;
-    loadedSize = program.machine.romEnd - program.machine.romAddress;
-    loadedRom = romLookup(rom, loadedSize);
-    loadedSha1 = sha1Of(rom, loadedSize);
-    loadedPath = path;
-    program.playedRom = loadedSha1;
-    program.romChoices = loadRomChoices(loadedSha1);
-    program.romKeyMap = useRomControlMap(romChoicesKey(loadedSha1));
+    program.loaded.size = program.machine.romEnd - program.machine.romAddress;
+    program.loaded.info = program.loaded.lookup(rom, program.loaded.size);
+    program.loaded.sha1 = sha1Of(rom, program.loaded.size);
+    program.loaded.path = path;
+    program.playedRom = program.loaded.sha1;
+    program.romChoices = loadRomChoices(program.loaded.sha1);
+    program.romKeyMap = useRomControlMap(romChoicesKey(program.loaded.sha1));
     forgetDebuggerRun();
-    applied.reset(); // another rom's states are never this one's
+    program.loaded.applied.reset(); // another rom's states are never this one's
     applyPlaySettings();
-    program.keptFlags.takeUp(program.machine, program.playSettings.keepFlagRegisters, loadedSha1);
+    program.keptFlags.takeUp(program.machine, program.playSettings.keepFlagRegisters,
+                             program.loaded.sha1);
 }
 
 namespace {
@@ -152,22 +136,22 @@ namespace {
 // How the loaded rom plays by the precedence of its own choices, the run's overrides, the
 // database and the settings for all roms.
 RomPlayPick pickLoadedRomPlay() {
-    RomPlayPick pick =
-        pickRomPlay(program.playSettings, program.settings.palette(), program.settings.useRomColors,
-                    program.romChoices, program.playOverrides, loadedRom, loadedSize);
+    RomPlayPick pick = pickRomPlay(program.playSettings, program.settings.palette(),
+                                   program.settings.useRomColors, program.romChoices,
+                                   program.playOverrides, program.loaded.info, program.loaded.size);
     pick.ownSettings = pick.ownSettings || program.romKeyMap;
     return pick;
 }
 
 // The title for `pick`, with the keys that play the rom in the user's key map.
 void showTitle(const RomPlayPick& pick) {
-    if (loadedPath.empty()) {
+    if (program.loaded.path.empty()) {
         setWindowTitle(std::string(programTitle).c_str());
         return;
     }
-    std::string title = pickedRomTitle(pick, loadedRom, loadedPath);
+    std::string title = pickedRomTitle(pick, program.loaded.info, program.loaded.path);
     const std::string keys =
-        loadedRom ? romKeysText(loadedRom->keys, keypadKeyName) : std::string();
+        program.loaded.info ? romKeysText(program.loaded.info->keys, keypadKeyName) : std::string();
     if (!keys.empty()) {
         title += " - " + keys;
     }
@@ -179,18 +163,18 @@ void showTitle(const RomPlayPick& pick) {
 void applyPlaySettings() {
     RomPlayPick pick = pickLoadedRomPlay();
     const PlaySettings& chosen = pick.settings;
-    if (applied && applied->chosen == chosen) {
-        pick.play = applied->play;
+    if (program.loaded.applied && program.loaded.applied->chosen == chosen) {
+        pick.play = program.loaded.applied->play;
         showTitle(pick); // the key map may have changed
         return;
     }
     const RomPlay& play = pick.play;
     // The states kept for rewinding and stepping back were played as the rom ran before: a
     // change of how it runs leaves them behind, Options left unchanged keeps them.
-    if (!applied || !(applied->play == play)) {
+    if (!program.loaded.applied || !(program.loaded.applied->play == play)) {
         program.rewind.forget();
     }
-    applied = AppliedPlay{chosen, play};
+    program.loaded.applied = LoadedRom::AppliedPlay{chosen, play};
     applyToMachine(play);
     showTitle(pick);
     turnDisplay(play.quarterTurns);
@@ -216,27 +200,28 @@ void playRestoredState(const std::optional<StatePlay>& statePlay) {
         play.instructionsPerFrame = statePlay->instructionsPerFrame;
         play.quarterTurns = statePlay->quarterTurns;
     }
-    applied = AppliedPlay{chosen, play};
-    instructionsPerFrame = play.instructionsPerFrame;
+    program.loaded.applied = LoadedRom::AppliedPlay{chosen, play};
+    program.loaded.instructionsPerFrame = play.instructionsPerFrame;
     showTitle(pick);
     turnDisplay(play.quarterTurns);
 }
 
 StatePlay playedStatePlay() {
-    return StatePlay{instructionsPerFrame, displayQuarterTurns};
+    return StatePlay{program.loaded.instructionsPerFrame, displayQuarterTurns};
 }
 
 Palette shownPalette() {
-    if (applied && program.romChoices && program.romChoices->colors) {
+    if (program.loaded.applied && program.romChoices && program.romChoices->colors) {
         return *program.romChoices->colors;
     }
-    return applied ? shownCellColors(program.settings.palette(), program.settings.useRomColors,
-                                     applied->play)
-                   : program.settings.palette();
+    return program.loaded.applied
+               ? shownCellColors(program.settings.palette(), program.settings.useRomColors,
+                                 program.loaded.applied->play)
+               : program.settings.palette();
 }
 
 const Sha1Digest& loadedRomSha1() {
-    return loadedSha1;
+    return program.loaded.sha1;
 }
 
 void closeRom() {
@@ -247,22 +232,22 @@ void closeRom() {
     program.romChoices.reset();
     program.romKeyMap = false;
     useRomControlMap("");
-    loadedRom.reset();
-    loadedSize = 0;
-    loadedPath.clear();
-    applied.reset();
+    program.loaded.info.reset();
+    program.loaded.size = 0;
+    program.loaded.path.clear();
+    program.loaded.applied.reset();
     turnDisplay(0);
     setWindowTitle(std::string(programTitle).c_str());
 }
 
 const std::optional<RomInfo>& playedRomInfo() {
-    return loadedRom;
+    return program.loaded.info;
 }
 
 const std::string& playedRomPath() {
-    return loadedPath;
+    return program.loaded.path;
 }
 
 void setRomLookup(RomLookup lookup) {
-    romLookup = lookup;
+    program.loaded.lookup = lookup;
 }

@@ -29,8 +29,24 @@
 // out. Empty when none is left.
 std::string romKeysText(std::span<const RomKey> keys, std::string (*nameOf)(int key));
 
-// The instructions of one real-time frame for the loaded rom.
-extern std::int32_t instructionsPerFrame;
+// The rom the program plays. The database's record of it and its size are kept so that a
+// change of the settings plays it on as it was looked up; `applied` is how it runs, as the
+// settings or a restored state last gave it, with the settings it was given last: settings
+// confirmed unchanged leave a restored state's way of playing. The program keeps one.
+struct LoadedRom {
+    struct AppliedPlay {
+        PlaySettings chosen;
+        RomPlay play;
+    };
+    // The instructions of one real-time frame.
+    std::int32_t instructionsPerFrame = profileInfo(defaultProfile).defaultTickrate;
+    RomLookup lookup = lookupRom;
+    std::optional<RomInfo> info;
+    std::size_t size = 0;
+    std::string path;
+    Sha1Digest sha1{};
+    std::optional<AppliedPlay> applied;
+};
 
 // Reads the rom file at `path` and, when it is accepted, resets the program's machine and loads
 // it (replaceRomFile, the generator seeded with `seed`). Under an Automatic profile the file may

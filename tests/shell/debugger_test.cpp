@@ -171,7 +171,7 @@ TEST_F(DebuggerKeysTest, InRealTimeF11RunsOneInstructionInsideItsFrameAndStepsBa
     program.playOverrides.instructionsPerFrame = std::optional<std::int32_t>(8);
     startPaused(countingRom);
     ASSERT_EQ(program.machine.timing, Timing::realTime);
-    ASSERT_EQ(instructionsPerFrame, 8);
+    ASSERT_EQ(program.loaded.instructionsPerFrame, 8);
     std::vector<MachineState> states = {program.machine.state()};
     // More steps than a frame has instructions: the frames end and begin between them.
     for (int k = 0; k < 40; ++k) {

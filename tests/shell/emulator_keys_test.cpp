@@ -87,7 +87,7 @@ TEST_F(EmulatorKeysTest, ShiftAndASlotKeySaveAndTheKeyAloneLoadsTheStateBackExac
         "");
     EXPECT_TRUE(*read == saved);
     ASSERT_TRUE(play.has_value());
-    EXPECT_EQ(play->instructionsPerFrame, instructionsPerFrame);
+    EXPECT_EQ(play->instructionsPerFrame, program.loaded.instructionsPerFrame);
 }
 
 TEST_F(EmulatorKeysTest, AnEmptyOrDamagedSlotSaysSoAndTheRomRunsOn) {
