@@ -2,7 +2,7 @@
 add_library(tavik_program STATIC ${CMAKE_CURRENT_LIST_DIR}/app/frame_pacer.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/app/program.cpp)
 target_include_directories(tavik_program PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(tavik_program PUBLIC tavik_core tavik_play)
+target_link_libraries(tavik_program PUBLIC tavik_core tavik_play tavik_presentation)
 
 # The settings store and the Options dialog, and the folder the open-file dialog starts in.
 add_library(tavik_options STATIC

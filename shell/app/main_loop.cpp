@@ -127,7 +127,7 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
         emulationPass(maxInstructions);
         serveStateSlotKeys();
         serveScreenshotKey();
-        serveRecordingKey();
+        program.recording.serveKey(program);
         endShownNotice();
         break;
     case RunState::menu:
@@ -139,7 +139,7 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
     }
     // Leaving the rom for the menu ends its recording; the debugger only holds it.
     if (program.runState == RunState::menu) {
-        finishRecording(true);
+        program.recording.finish(program, true);
     }
     if (program.keyReader.takeWindowTogglePress()) {
         toggleMainWindowMode();
@@ -158,6 +158,6 @@ void runMainLoop() {
     while (!program.flags.stopRequested) {
         runMainLoopPass(instructionsPerLoopPass);
     }
-    finishRecording(false);
+    program.recording.finish(program, false);
     program.machine.silenceTone();
 }

@@ -14,6 +14,7 @@
 #include "shell/play/corner_line.h"
 #include "shell/play/fast_forward.h"
 #include "shell/play/kept_flags.h"
+#include "shell/play/recording_key.h"
 #include "shell/play/rewind.h"
 #include "shell/play/rom_play.h"
 #include "shell/play/speed_indicator.h"
@@ -43,6 +44,7 @@ struct Program {
     // share.
     CornerLine cornerLine;
     SpeedIndicator speedIndicator;
+    Recording recording;
     // The loop's pace of real-time frames, and whether this pass steps back instead of running.
     FramePacer pacer{systemFrameClock()};
     bool rewindPass = false;

@@ -72,7 +72,7 @@ void ProgramHost::showErrorBox(const char* text) {
 }
 
 void ProgramHost::beep() {
-    recordBeep();
+    program.recording.beep();
     if (program.fastForward.on()) {
         return;
     }
@@ -82,7 +82,7 @@ void ProgramHost::beep() {
 // The same pitch as the beep, sounding for as long as the sound timer runs. XO-CHIP's sound is
 // its pattern instead, queued frame by frame.
 void ProgramHost::setTone(bool on) {
-    recordTone(on && !profileInfo(program.machine.profile).xoChip);
+    program.recording.setTone(on && !profileInfo(program.machine.profile).xoChip);
     if (profileInfo(program.machine.profile).xoChip) {
         stopTone();
         return;
@@ -99,13 +99,13 @@ void ProgramHost::setTone(bool on) {
 // Fast forward is silent, as the beep and the tone are.
 void ProgramHost::frameSound(Machine& machine, bool sounding) {
     const bool heard = !program.fastForward.on();
-    if (!sounding || !profileInfo(machine.profile).xoChip || (!heard && !recordingPlay())) {
+    if (!sounding || !profileInfo(machine.profile).xoChip || (!heard && !program.recording.on())) {
         return;
     }
     std::int16_t samples[queuedSampleRate / 60];
     static_assert(std::size(samples) == SoundTrack::frameSamples);
     renderPattern(machine, samples, std::size(samples), queuedSampleRate, patternAmplitude);
-    recordPatternFrame(samples);
+    program.recording.patternFrame(samples);
     if (heard) {
         queueSamples(samples, std::size(samples));
     }

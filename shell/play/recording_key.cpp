@@ -28,11 +28,6 @@ using Clock = std::chrono::steady_clock;
 // Long enough to read both paths.
 constexpr std::chrono::milliseconds feedbackPause{2500};
 
-DisplayRecording display;
-SoundTrack sound;
-// Classic timing has no frames of its own: a frame is recorded every sixtieth of a second.
-Clock::time_point nextClassicFrame;
-
 // The first free "tavik-recording-YYYYMMDD-HHMMSS[-N].png" of the folder, by the local time.
 std::string newRecordingPath(const std::string& folder) {
     const std::time_t now = std::time(nullptr);
@@ -63,18 +58,20 @@ void tell(const std::string& text, bool onScreen) {
     }
 }
 
-void startRecording() {
+} // namespace
+
+void Recording::start(Program& program) {
     const std::string folder = screenshotFolder();
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     std::string error;
-    if (!display.start(newRecordingPath(folder), displayQuarterTurns, error)) {
+    if (!display_->start(newRecordingPath(folder), displayQuarterTurns, error)) {
         tell("The recording could not start: " + error + ".", true);
         return;
     }
-    sound = SoundTrack{};
-    sound.setTone(program.machine.toneOn);
-    nextClassicFrame = Clock::now();
+    sound_ = SoundTrack{};
+    sound_.setTone(program.machine.toneOn);
+    nextClassicFrame_ = Clock::now();
     program.cornerLine.setRecording(true);
     if (!program.cornerLine.showsSpeedLine()) {
         // At once, not only with the rom's next drawing.
@@ -82,52 +79,50 @@ void startRecording() {
     }
 }
 
-void recordFrame() {
-    display.addFrame(program.machine.state(), shownPalette());
-    sound.addFrame();
+void Recording::recordFrame(Program& program) {
+    display_->addFrame(program.machine.state(), shownPalette());
+    sound_.addFrame();
 }
 
-} // namespace
-
-void serveRecordingKey() {
+void Recording::serveKey(Program& program) {
     if (program.keyReader.takeRomActionPress(RomAction::record)) {
-        if (display.recording()) {
-            finishRecording(true);
+        if (display_->recording()) {
+            finish(program, true);
             program.machine.host->renderFrame(program.machine);
             return;
         }
-        startRecording();
+        start(program);
     }
-    if (!display.recording() || program.machine.halted) {
+    if (!display_->recording() || program.machine.halted) {
         return;
     }
     if (program.machine.timing == Timing::realTime) {
-        recordFrame();
+        recordFrame(program);
         return;
     }
-    for (const Clock::time_point now = Clock::now(); nextClassicFrame <= now;
-         nextClassicFrame += framePeriod) {
-        recordFrame();
+    for (const Clock::time_point now = Clock::now(); nextClassicFrame_ <= now;
+         nextClassicFrame_ += framePeriod) {
+        recordFrame(program);
     }
 }
 
-bool recordingPlay() {
-    return display.recording();
+bool Recording::on() const {
+    return display_->recording();
 }
 
-void finishRecording(bool onScreen) {
-    if (!display.recording()) {
+void Recording::finish(Program& program, bool onScreen) {
+    if (!display_->recording()) {
         return;
     }
     program.cornerLine.setRecording(false);
-    const std::string picture = display.path();
+    const std::string picture = display_->path();
     std::string error;
-    if (!display.finish(error)) {
+    if (!display_->finish(error)) {
         tell("The recording could not be written: " + error + ".", onScreen);
         return;
     }
     const std::string audio = soundPath(picture);
-    if (!publishFile(audio, wavFile(sound.samples(), SoundTrack::sampleRate))) {
+    if (!publishFile(audio, wavFile(sound_.samples(), SoundTrack::sampleRate))) {
         tell("The recording's sound could not be written: " + std::string(std::strerror(errno)) +
                  ".\nIts picture is " + picture,
              onScreen);
@@ -136,20 +131,20 @@ void finishRecording(bool onScreen) {
     tell("Recording written to\n" + picture + "\nand " + audio, onScreen);
 }
 
-void recordBeep() {
-    if (display.recording()) {
-        sound.beep();
+void Recording::beep() {
+    if (display_->recording()) {
+        sound_.beep();
     }
 }
 
-void recordTone(bool on) {
-    if (display.recording()) {
-        sound.setTone(on);
+void Recording::setTone(bool tone) {
+    if (display_->recording()) {
+        sound_.setTone(tone);
     }
 }
 
-void recordPatternFrame(const std::int16_t* samples) {
-    if (display.recording()) {
-        sound.patternFrame(samples);
+void Recording::patternFrame(const std::int16_t* samples) {
+    if (display_->recording()) {
+        sound_.patternFrame(samples);
     }
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "presentation/display_recording.h"
+#include "presentation/sound_track.h"
+
+#include <chrono>
 #include <cstdint>
+#include <memory>
 
 // Recording play: the recording key (Ctrl+F12) starts a recording of the running rom's display
 // as an animated PNG (presentation/display_recording.h), in the colours on screen, one frame for
@@ -10,17 +15,38 @@
 // ends with " - recording" when it shows). Paused, in the debugger, nothing is recorded; the
 // menu and the program's end finish the recording.
 
-// After each pass of a running rom: the key, and the displayed frame while recording.
-void serveRecordingKey();
+struct Program;
 
-bool recordingPlay();
+// The recording under way, if one is: its picture, its sound and, in classic timing, when its
+// next frame is due. The program keeps one.
+class Recording {
+  public:
+    Recording() : display_(std::make_unique<DisplayRecording>()) {}
 
-// The rom stopped running (the menu came back, or the program ends): a recording is finished
-// and written; with `tell` the user is told where (the menu's feedback), otherwise stderr is.
-void finishRecording(bool tell);
+    // After each pass of a running rom: the key, and the displayed frame while recording.
+    void serveKey(Program& program);
 
-// The sound the machine made, for the recording's sound track; nothing while none records.
-void recordBeep();
-void recordTone(bool on);
-// XO-CHIP's pattern of the frame: 800 samples at 48 kHz.
-void recordPatternFrame(const std::int16_t* samples);
+    bool on() const;
+
+    // The rom stopped running (the menu came back, or the program ends): a recording is
+    // finished and written; with `tell` the user is told where (the menu's feedback), otherwise
+    // stderr is.
+    void finish(Program& program, bool tell);
+
+    // The sound the machine made, for the recording's sound track; nothing while none records.
+    void beep();
+    void setTone(bool tone);
+    // XO-CHIP's pattern of the frame: 800 samples at 48 kHz.
+    void patternFrame(const std::int16_t* samples);
+
+  private:
+    void start(Program& program);
+    void recordFrame(Program& program);
+
+    // Held by pointer, as a recording's file is never copied: a program is still put back to a
+    // fresh one by assignment.
+    std::unique_ptr<DisplayRecording> display_;
+    SoundTrack sound_;
+    // Classic timing has no frames of its own: a frame is recorded every sixtieth of a second.
+    std::chrono::steady_clock::time_point nextClassicFrame_;
+};
