@@ -25,9 +25,6 @@ constexpr int controlSlot = 47;
 // The chords: Alt with Select switches the window, Control with keypad key D restarts the rom.
 constexpr int restartKey = 0xD;
 
-SlotPress slotPress;
-bool fastForward = false;
-bool rewindDown = false;
 // The slots of the rom actions in the order of RomAction: the codes 40 to 44, then the
 // screenshot's 38. The recording has no slot: it is the screenshot key with Control.
 constexpr int screenshotSlot = 35;
@@ -51,11 +48,6 @@ constexpr DebuggerSlot debuggerSlots[] = {
     {43, DebuggerKey::pageDown, DebuggerKey::pageDown},
     {44, DebuggerKey::breakpoint, DebuggerKey::breakpoint},
 };
-std::vector<DebuggerKey> debuggerPresses;
-constexpr std::size_t maxDebuggerPresses = 64;
-bool romActionPressed[static_cast<std::size_t>(RomAction::record) + 1] = {};
-// Alt with Select went down; the menu's reads come from SDL's event watch as well.
-std::atomic<bool> windowTogglePressed{false};
 
 // After the keypad keys, the slots pollAction tests, in order, and the codes they give.
 struct SlotAction {
@@ -86,15 +78,6 @@ bool reportsNothing(const BufferedInput& input) {
     return any == 0;
 }
 
-// The modifiers held (the save modifier Shift, Alt, Control), kept from the edges every read
-// sees.
-struct Modifiers {
-    bool shift = false;
-    bool alt = false;
-    bool control = false;
-};
-Modifiers heldModifiers;
-
 // Follows whether the key of `slot` is held: `held` as it was before this read becomes what the
 // read's edges leave. Returns whether it counts as held with the other keys of the read: a key
 // that went down in the read does, and so does one that went up in it.
@@ -104,8 +87,9 @@ bool followHeld(const BufferedInput& input, int slot, bool& held) {
     return during;
 }
 
-// The modifiers held with the keys of this read.
-Modifiers readModifiers(const BufferedInput& input) {
+} // namespace
+
+KeyReader::Modifiers KeyReader::readModifiers(const BufferedInput& input) {
     return {followHeld(input, shiftSlot, heldModifiers.shift),
             followHeld(input, altSlot, heldModifiers.alt),
             followHeld(input, controlSlot, heldModifiers.control)};
@@ -115,9 +99,9 @@ Modifiers readModifiers(const BufferedInput& input) {
 // ones: Alt with Select switches the window, Control with keypad key D restarts the rom (noted
 // with `restart`, null in the menu, which has no rom to restart). True when keypad key D went
 // down as a chord's key, which then reaches neither the rom nor the menu.
-bool takeChords(const BufferedInput& input, const Modifiers& modifiers, bool* restart) {
+bool KeyReader::takeChords(const BufferedInput& input, const Modifiers& modifiers, bool* restart) {
     if (modifiers.alt && wentDown(input, selectSlot)) {
-        windowTogglePressed = true;
+        windowTogglePressed.on = true;
     }
     const bool restartChord = modifiers.control && wentDown(input, keypadSlot + restartKey);
     if (restartChord && restart != nullptr) {
@@ -129,7 +113,8 @@ bool takeChords(const BufferedInput& input, const Modifiers& modifiers, bool* re
 // The keys of a running rom beyond the keypad: the slot keys and the debugger's with the shift
 // keys as `modifiers` hold them, fast forward and rewind. With `takeSlots` false (the menu) only
 // the keys that are held (fast forward, rewind) are followed.
-void noteEmulatorKeys(const BufferedInput& input, const Modifiers& modifiers, bool takeSlots) {
+void KeyReader::noteEmulatorKeys(const BufferedInput& input, const Modifiers& modifiers,
+                                 bool takeSlots) {
     for (int k = 0; takeSlots && k < stateSlots; ++k) {
         if (wentDown(input, firstStateSlot + k)) {
             slotPress = {k + 1, modifiers.shift};
@@ -146,13 +131,7 @@ void noteEmulatorKeys(const BufferedInput& input, const Modifiers& modifiers, bo
     followHeld(input, rewindSlot, rewindDown);
 }
 
-// The keypad keys tapped (pressed and released) before a frame's read, held for that frame:
-// released at the next read. Bit k is keypad key k.
-std::uint16_t tapsToRelease = 0;
-
-} // namespace
-
-int pollAction() {
+int KeyReader::pollAction() {
     BufferedInput input{};
     JV_GetBufferedData(&input, 0, 0);
     const Modifiers modifiers = readModifiers(input);
@@ -175,12 +154,7 @@ bool pollAnyPress() {
     return JV_AnyPressSince();
 }
 
-bool updateKeyStates(std::uint8_t* keys, TapRead taps) {
-    // This read comes once per emulated instruction and nearly always finds nothing. The
-    // record (main thread only) is zero on entry, as the library expects, and is cleared again
-    // only after it reported something, so that the usual empty read costs a test of it, after
-    // the test for taps held over from a frame's read.
-    static BufferedInput input{};
+bool KeyReader::updateKeyStates(std::uint8_t* keys, TapRead taps) {
     if (tapsToRelease != 0) {
         for (int k = 0; k < 16; ++k) {
             if ((tapsToRelease >> k & 1) != 0) {
@@ -189,7 +163,8 @@ bool updateKeyStates(std::uint8_t* keys, TapRead taps) {
         }
         tapsToRelease = 0;
     }
-    JV_GetBufferedData(&input, 0, 0);
+    const BufferedInput& input = keysRead;
+    JV_GetBufferedData(&keysRead, 0, 0);
     if (reportsNothing(input)) {
         return false;
     }
@@ -220,7 +195,7 @@ bool updateKeyStates(std::uint8_t* keys, TapRead taps) {
                 true;
         }
     }
-    input = BufferedInput{};
+    keysRead = BufferedInput{};
     return escape;
 }
 
@@ -228,33 +203,33 @@ std::string keypadKeyName(int key) {
     return JV_SlotKeyName(keypadSlot + key);
 }
 
-bool takeRomActionPress(RomAction action) {
+bool KeyReader::takeRomActionPress(RomAction action) {
     bool& pressed = romActionPressed[static_cast<std::size_t>(action)];
     const bool was = pressed;
     pressed = false;
     return was;
 }
 
-SlotPress takeSlotPress() {
+SlotPress KeyReader::takeSlotPress() {
     const SlotPress press = slotPress;
     slotPress = {};
     return press;
 }
 
-std::vector<DebuggerKey> takeDebuggerPresses() {
+std::vector<DebuggerKey> KeyReader::takeDebuggerPresses() {
     std::vector<DebuggerKey> presses;
     presses.swap(debuggerPresses);
     return presses;
 }
 
-bool takeWindowTogglePress() {
-    return windowTogglePressed.exchange(false);
+bool KeyReader::takeWindowTogglePress() {
+    return windowTogglePressed.on.exchange(false);
 }
 
-bool fastForwardHeld() {
+bool KeyReader::fastForwardHeld() const {
     return fastForward;
 }
 
-bool rewindHeld() {
+bool KeyReader::rewindHeld() const {
     return rewindDown;
 }

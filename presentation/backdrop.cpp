@@ -1,7 +1,7 @@
 #include "presentation/backdrop.h"
 
 #include "platform/graphics/graphics.h"
-#include "presentation/display_frame.h"
+#include "presentation/display_geometry.h"
 #include "presentation/renderer.h"
 
 namespace {

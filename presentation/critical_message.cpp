@@ -104,6 +104,7 @@ void startCriticalMessage(RunFlags& flags, std::uint8_t* keys) {
     // Presses made while the rom ran do not answer the message.
     pollAnyPress();
     shutdownRequested.store(false);
+    holdOverlay(true);
     criticalThread = std::thread([&flags] {
         runBelowMainThread();
         criticalMessageThread(flags);
@@ -120,6 +121,7 @@ void joinCriticalMessageThread() {
     }
     shutdownRequested.store(true);
     criticalThread.join();
+    holdOverlay(false);
     dismissed.store(false);
 }
 

@@ -71,7 +71,7 @@ int lineHeight() {
 
 void drawSmallDisplay(const Machine& machine, const Palette& palette, int left, int top, int cell) {
     const CellGrid grid{machine.display, machine.gridColumns(), machine.gridRows()};
-    static std::uint32_t picture[Machine::displayCells];
+    std::uint32_t picture[Machine::displayCells];
     paintCells(grid, palette, profileInfo(machine.profile).xoChip, picture);
     const GraphicsRect whole{left, top, static_cast<int>(grid.columns) * cell,
                              static_cast<int>(grid.rows) * cell};

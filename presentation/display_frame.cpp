@@ -4,49 +4,27 @@
 #include "presentation/cell_grid.h"
 #include "presentation/cell_picture.h"
 #include "presentation/corner_text.h"
+#include "presentation/display_geometry.h"
 #include "presentation/notice.h"
 #include "presentation/renderer.h"
 
 #include <algorithm>
 
-std::uint32_t cellSize = 16;
-float displayTop = 128.0f;
-float displayLeft = 0.0f;
-int displayQuarterTurns = 0;
-
 namespace {
 
-struct Mode {
-    std::uint32_t columns;
-    std::uint32_t rows;
-};
-
-// The grid as the screen shows it: on its side for a quarter turn either way.
-Mode modeOf(bool hiRes) {
-    const Mode mode = hiRes ? Mode{128, 64} : Mode{64, 32};
-    return (displayQuarterTurns & 1) != 0 ? Mode{mode.rows, mode.columns} : mode;
-}
-
-// A display laid out as `machine`'s, as the screen shows it: turned where the rom asks.
-CellGrid shownGrid(const Machine& machine, const std::uint8_t* display) {
-    static std::uint8_t turned[Machine::displayCells];
+// A display laid out as `machine`'s, as the screen shows it: turned where the rom asks, into
+// `turned` (room for Machine::displayCells) when it is turned.
+CellGrid shownGrid(const Machine& machine, const std::uint8_t* display, std::uint8_t* turned) {
     return turnGrid({display, machine.gridColumns(), machine.gridRows()}, displayQuarterTurns,
                     turned);
 }
 
 } // namespace
 
-void updateDisplayGeometry(bool hiRes) {
-    Mode mode = modeOf(hiRes);
-    // Square cells as large as fit, the picture centred.
-    cellSize = std::min(backBufferWidth / mode.columns, backBufferHeight / mode.rows);
-    displayTop = static_cast<float>(backBufferHeight - cellSize * mode.rows) * 0.5f;
-    displayLeft = static_cast<float>(backBufferWidth - cellSize * mode.columns) * 0.5f;
-}
-
 DisplayPicture paintDisplay(const Machine& machine, const std::uint8_t* cells,
                             const Palette& palette, std::uint32_t* out) {
-    const CellGrid grid = shownGrid(machine, cells);
+    std::uint8_t turned[Machine::displayCells];
+    const CellGrid grid = shownGrid(machine, cells, turned);
     const bool lit = paintCells(grid, palette, profileInfo(machine.profile).xoChip, out);
     return {static_cast<int>(grid.columns), static_cast<int>(grid.rows), lit};
 }
@@ -77,7 +55,7 @@ void drawDisplay(const Machine& machine, const std::uint8_t* display, const Pale
     if (renderFlags->stopRequested.load()) {
         return;
     }
-    static std::uint32_t picture[Machine::displayCells];
+    std::uint32_t picture[Machine::displayCells];
     const DisplayPicture painted = paintDisplay(machine, display, palette, picture);
     if (!presentWhenDark && !painted.lit) {
         return;

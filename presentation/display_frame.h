@@ -9,17 +9,6 @@
 
 // A machine's display drawn as cells on the display device.
 
-// Screen pixels per display cell, for both its width and its height.
-extern std::uint32_t cellSize;
-
-// Screen y of the top edge of the display area, and x of its left edge.
-extern float displayTop;
-extern float displayLeft;
-
-// How far the display is turned clockwise on the screen, in quarter turns (0-3), for a rom
-// whose picture is meant to be seen so; updateDisplayGeometry fits the turned picture.
-extern int displayQuarterTurns;
-
 // Draws the display of `machine` and presents the frame at once; an all-dark display presents
 // nothing; nothing once the renderer's flags ask the program to stop. Every cell of the display
 // area is drawn in the palette's colour of its value (paintCells), the bands beside it black.
@@ -32,10 +21,6 @@ void renderPicture(const Machine& machine, const std::uint8_t* picture, const Pa
 // As renderFrame, but presents also when all of the display is dark: a rom that starts or
 // resumes shows its own display at once (dark before it draws), not what was on the screen.
 void showDisplay(const Machine& machine, const Palette& palette);
-
-// Recomputes the cell size and the offsets for the mode `hiRes` (128 x 64) or not, turned by
-// displayQuarterTurns: square cells as large as fit, the picture centred.
-void updateDisplayGeometry(bool hiRes);
 
 // The display's picture as the screen shows it, turned by displayQuarterTurns: one pixel a cell
 // of `cells` (the display of `machine` or a picture laid out as it) in `palette`'s colours.

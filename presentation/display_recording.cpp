@@ -107,7 +107,7 @@ void DisplayRecording::addFrame(const MachineState& state, const Palette& palett
         return;
     }
     ++frames_;
-    static std::uint8_t turned[MachineState::displayCells];
+    std::uint8_t turned[MachineState::displayCells];
     const CellGrid grid =
         turnGrid({state.display, state.gridColumns(), state.gridRows()}, quarterTurns_, turned);
     std::uint8_t entries[std::tuple_size_v<Palette>];

@@ -2,6 +2,7 @@
 
 #include "presentation/cell_grid.h"
 #include "presentation/display_frame.h"
+#include "presentation/display_geometry.h"
 #include "presentation/renderer.h"
 
 namespace {
@@ -23,9 +24,9 @@ void renderFadedPicture(const Machine& machine, const PhosphorFade& fade, const 
     if (renderFlags->stopRequested.load()) {
         return;
     }
-    static std::uint8_t shades[Machine::displayCells];
-    static std::uint8_t turned[Machine::displayCells];
-    static std::uint32_t picture[Machine::displayCells];
+    std::uint8_t shades[Machine::displayCells];
+    std::uint8_t turned[Machine::displayCells];
+    std::uint32_t picture[Machine::displayCells];
     const std::size_t cells = std::size_t{machine.gridColumns()} * machine.gridRows();
     for (std::size_t i = 0; i < cells; ++i) {
         shades[i] = shadeOf(fade.cell(i));

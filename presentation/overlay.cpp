@@ -2,7 +2,6 @@
 
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
-#include "presentation/critical_message.h"
 #include "presentation/renderer.h"
 
 #include <algorithm>
@@ -21,6 +20,8 @@ constexpr int largeFont = 1;
 
 // The entry that menuLineColor highlights, set by the last showMenu.
 std::int32_t menuSelection = 0;
+// A critical message's thread draws the overlay.
+bool overlayHeld = false;
 constexpr std::size_t exitLineLength = std::char_traits<char>::length(criticalExitLine);
 
 // Copies `text` into messageText, cut where it would not fit. A critical message keeps room
@@ -62,10 +63,14 @@ void fillTextRecord(std::uint8_t flags, int fontIndex, std::uint32_t color) {
 
 } // namespace
 
+void holdOverlay(bool held) {
+    overlayHeld = held;
+}
+
 void showMessage(const char* text, std::uint8_t flags, int fontIndex, std::uint32_t color) {
     // A critical message keeps the overlay until the program ends: its thread draws from
     // messageText and textRecord all that time.
-    if (criticalMessageRunning()) {
+    if (overlayHeld) {
         return;
     }
     const bool critical = (flags & messageCritical) != 0;

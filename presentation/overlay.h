@@ -30,6 +30,10 @@ extern char messageText[messageTextCapacity];
 // The record the font library draws from, rewritten by every showMessage.
 extern TextDrawRecord textRecord;
 
+// A critical message's thread holds the overlay while it draws it, from startCriticalMessage
+// to joinCriticalMessageThread (critical_message.h): showMessage then changes nothing.
+void holdOverlay(bool held);
+
 // The line-colour callback of every record: line `selection` + 1 of the last menu shown is
 // green.
 void menuLineColor(std::uint32_t* color, std::int32_t line);

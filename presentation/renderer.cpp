@@ -4,9 +4,6 @@
 #include "platform/font_library/face.h"
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
-#include "presentation/critical_message.h"
-#include "presentation/display_frame.h"
-#include "presentation/overlay.h"
 
 #include <chrono>
 #include <cstdio>
@@ -96,7 +93,6 @@ bool initRenderer(const RunFlags& flags) {
     // on the menu's.
     monospaceFont = Glyphel_InitFont(monospaceFace, monospaceFontSize, 1);
     keypadFont = Glyphel_InitFont(monospaceFace, keypadFontSize, 1);
-    updateDisplayGeometry(false);
     return true;
 }
 
@@ -121,8 +117,6 @@ void recoverLostDevice(bool repeatReset) {
 }
 
 void releaseRenderer() {
-    // The critical-message thread draws with the device and the fonts until it has ended.
-    joinCriticalMessageThread();
     setPumpHook(nullptr);
     graphicsRelease(device);
     device = nullptr;

@@ -31,7 +31,7 @@ extern GlyphelFont* keypadFont;
 // set, and the display is no longer drawn once stopRequested is. Null before initRenderer.
 extern const RunFlags* renderFlags;
 
-// Makes the device on mainWindow, the fonts and the geometry of the 64 x 32 mode, keeping
+// Makes the device on mainWindow and the fonts, keeping
 // `flags` (which outlive the renderer) in renderFlags. False when the program cannot go on;
 // the user has then been told, except when no device could be made at all.
 bool initRenderer(const RunFlags& flags);
@@ -40,5 +40,7 @@ bool initRenderer(const RunFlags& flags);
 // between attempts, or until renderFlags ask the program to end; otherwise try once.
 void recoverLostDevice(bool repeatReset);
 
-// Frees the device, then the fonts. Safe after a failed or missing initRenderer.
+// Frees the device, then the fonts; nothing may draw with them any more (stopScreen, in
+// screen.h, ends the critical message's thread first). Safe after a failed or missing
+// initRenderer.
 void releaseRenderer();

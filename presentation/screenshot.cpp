@@ -19,7 +19,7 @@ int screenshotCellSize(const MachineState& state) {
 
 std::vector<std::uint8_t> screenshotPng(const MachineState& state, int cellSize,
                                         const Palette& palette, int quarterTurns) {
-    static std::uint8_t turned[MachineState::displayCells];
+    std::uint8_t turned[MachineState::displayCells];
     const CellGrid grid =
         turnGrid({state.display, state.gridColumns(), state.gridRows()}, quarterTurns, turned);
     const int cellsWide = static_cast<int>(grid.columns);

@@ -14,17 +14,19 @@
 namespace {
 
 void idleKeyUpdate(benchmark::State& state) {
+    KeyReader reader;
     Machine machine;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(updateKeyStates(machine.keys));
+        benchmark::DoNotOptimize(reader.updateKeyStates(machine.keys));
         benchmark::DoNotOptimize(machine.keys);
     }
 }
 BENCHMARK(idleKeyUpdate);
 
 void idleMenuPoll(benchmark::State& state) {
+    KeyReader reader;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(pollAction());
+        benchmark::DoNotOptimize(reader.pollAction());
     }
 }
 BENCHMARK(idleMenuPoll);

@@ -9,8 +9,10 @@
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
+#include "presentation/display_geometry.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
+#include "presentation/screen.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -18,9 +20,6 @@
 #include <cstdlib>
 
 // The program's input and dialog layers are not part of these measurements.
-int pollAction() {
-    return actionNone;
-}
 bool pollAnyPress() {
     return false;
 }
@@ -156,14 +155,14 @@ BENCHMARK(BM_PeekMessage);
 int main(int argc, char** argv) {
     countSdlAllocations();
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (!createMainWindow(nullptr, true) || !initRenderer(flags)) {
+    if (!createMainWindow(nullptr, true) || !startScreen(flags)) {
         std::fprintf(stderr, "no device: %s\n", lastWindowError());
         return 1;
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    releaseRenderer();
+    stopScreen();
     destroyMainWindow();
     return 0;
 }

@@ -5,10 +5,10 @@
 // million instructions a second through the loop, and at least 0.9 times the rate of the bare
 // core measured in the same run.
 #include "platform/window/window.h"
-#include "shell/application.h"
-#include "shell/main_loop.h"
-#include "shell/menu.h"
-#include "shell/program.h"
+#include "shell/app/application.h"
+#include "shell/app/main_loop.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // Feeds a fuzzed command line to tavik's parser.
-#include "shell/command_line.h"
+#include "shell/app/command_line.h"
 #include "tests/fuzz/argument_list.h"
 
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "platform/input_library/control_map.h"
 #include "platform/input_library/joyvex.h"
 #include "platform/input_library/map_store.h"
-#include "shell/settings_store.h"
+#include "shell/settings/settings_store.h"
 #include "tests/fuzz/private_dir.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Reads a fuzzed settings file through the real start-up path: the file is written where the
 // registry looks for Software\Brannick\Tavik and loadSettings reads it.
-#include "shell/program.h"
-#include "shell/settings_store.h"
+#include "shell/app/program.h"
+#include "shell/settings/settings_store.h"
 #include "tests/fuzz/private_dir.h"
 
 #include <cstddef>

@@ -79,24 +79,24 @@ TEST_F(GamepadTest, ButtonsPlayTheKeypadKeys) {
 
 TEST_F(GamepadTest, TheStickStartAndBackDriveTheMenu) {
     setAxis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
-    EXPECT_EQ(pollAction(), actionDown);
+    EXPECT_EQ(keyed.reader.pollAction(), actionDown);
     setAxis(SDL_CONTROLLER_AXIS_LEFTY, 12000); // between the thresholds: still pushed
-    EXPECT_EQ(pollAction(), actionNone);
+    EXPECT_EQ(keyed.reader.pollAction(), actionNone);
     setAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     setAxis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
-    EXPECT_EQ(pollAction(), actionUp);
+    EXPECT_EQ(keyed.reader.pollAction(), actionUp);
     setAxis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     setAxis(SDL_CONTROLLER_AXIS_LEFTX, -32768);
-    EXPECT_EQ(pollAction(), actionLibrary0);
+    EXPECT_EQ(keyed.reader.pollAction(), actionLibrary0);
     setAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767); // straight across to the other side
-    EXPECT_EQ(pollAction(), actionLibrary1);
+    EXPECT_EQ(keyed.reader.pollAction(), actionLibrary1);
     setAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
 
     tapButton(SDL_CONTROLLER_BUTTON_START);
-    EXPECT_EQ(pollAction(), actionSelect);
+    EXPECT_EQ(keyed.reader.pollAction(), actionSelect);
     tapButton(SDL_CONTROLLER_BUTTON_BACK);
-    EXPECT_EQ(pollAction(), actionEscape);
-    EXPECT_EQ(pollAction(), actionNone);
+    EXPECT_EQ(keyed.reader.pollAction(), actionEscape);
+    EXPECT_EQ(keyed.reader.pollAction(), actionNone);
 }
 
 TEST_F(GamepadTest, BackStopsTheRom) {
@@ -112,7 +112,7 @@ TEST_F(GamepadTest, AControllerPluggedInLaterIsHeardAndOneUnpluggedIsForgotten) 
     SDL_GameControllerUpdate();
     SDL_JoystickSetVirtualButton(second, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
     SDL_GameControllerUpdate();
-    EXPECT_EQ(pollAction(), 5);
+    EXPECT_EQ(keyed.reader.pollAction(), 5);
 
     SDL_JoystickID id = SDL_JoystickInstanceID(second);
     SDL_JoystickClose(second);

@@ -13,7 +13,7 @@ std::vector<std::string> shownBoxes;
 KeyedProgram keyed;
 
 void refreshKeys() {
-    if (updateKeyStates(keyed.machine.keys)) {
+    if (keyed.reader.updateKeyStates(keyed.machine.keys)) {
         keyed.stopRequested = true;
     }
 }

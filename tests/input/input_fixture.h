@@ -1,15 +1,18 @@
 #pragma once
 
 #include "core/machine.h"
+#include "input/key_state.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-// What the key refresh fills and reports, kept as the program keeps them: the machine whose
-// keypad it fills, and whether an escape stopped the rom since the fixture started.
+// What the key refresh fills and reports, kept as the program keeps them: the reader of the keys,
+// the machine whose keypad it fills, and whether an escape stopped the rom since the fixture
+// started.
 struct KeyedProgram {
+    KeyReader reader;
     Machine machine;
     bool stopRequested = false;
 };

@@ -42,15 +42,15 @@ TEST_F(KeyStateTest, EachKeypadKeyIsItsOwnActionInTheMenu) {
     for (int k = 0; k < 16; ++k) {
         SCOPED_TRACE(k);
         tapKey(keypadKeys[k]);
-        EXPECT_EQ(pollAction(), k);
-        EXPECT_EQ(pollAction(), actionNone) << "the press was reported twice";
+        EXPECT_EQ(keyed.reader.pollAction(), k);
+        EXPECT_EQ(keyed.reader.pollAction(), actionNone) << "the press was reported twice";
     }
     EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{})) << "the menu reached the keypad";
 }
 
 TEST_F(KeyStateTest, NothingPressedReportsNothingAndChangesNothing) {
     keyed.machine.keys[9] = 1;
-    EXPECT_EQ(pollAction(), actionNone);
+    EXPECT_EQ(keyed.reader.pollAction(), actionNone);
     refreshKeys();
     std::array<std::uint8_t, 16> expected{};
     expected[9] = 1;
@@ -72,18 +72,18 @@ TEST_F(KeyStateTest, AFramesReadHoldsATapForThatFrame) {
     for (const TapRead nextRead : {TapRead::holdForFrame, TapRead::release}) {
         tapKey(SDL_SCANCODE_W); // 5
         tapKey(SDL_SCANCODE_V); // F
-        updateKeyStates(keyed.machine.keys, TapRead::holdForFrame);
+        keyed.reader.updateKeyStates(keyed.machine.keys, TapRead::holdForFrame);
         EXPECT_EQ(keyed.machine.keys[5], 1);
         EXPECT_EQ(keyed.machine.keys[15], 1);
         EXPECT_EQ(keyed.machine.lowestHeldKey(), 5);
         pressKey(SDL_SCANCODE_V);
-        updateKeyStates(keyed.machine.keys, nextRead);
+        keyed.reader.updateKeyStates(keyed.machine.keys, nextRead);
         EXPECT_EQ(keyed.machine.keys[5], 0);
         EXPECT_EQ(keyed.machine.keys[15], 1) << "pressed again";
         releaseKey(SDL_SCANCODE_V);
-        updateKeyStates(keyed.machine.keys, TapRead::holdForFrame);
+        keyed.reader.updateKeyStates(keyed.machine.keys, TapRead::holdForFrame);
         EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{}));
-        updateKeyStates(keyed.machine.keys, nextRead);
+        keyed.reader.updateKeyStates(keyed.machine.keys, nextRead);
         EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{}));
     }
 }
@@ -97,13 +97,13 @@ TEST_F(KeyStateTest, FirstHeldKeyIsTheLowestHeld) {
 
 TEST_F(KeyStateTest, KeyRepeatsAreNotPresses) {
     pressKey(SDL_SCANCODE_E);
-    EXPECT_EQ(pollAction(), 6);
+    EXPECT_EQ(keyed.reader.pollAction(), 6);
     repeatKey(SDL_SCANCODE_E);
     pressKey(SDL_SCANCODE_E); // a second press without a release, as some desktops repeat
-    EXPECT_EQ(pollAction(), actionNone);
+    EXPECT_EQ(keyed.reader.pollAction(), actionNone);
     releaseKey(SDL_SCANCODE_E);
     pressKey(SDL_SCANCODE_E);
-    EXPECT_EQ(pollAction(), 6);
+    EXPECT_EQ(keyed.reader.pollAction(), 6);
 }
 
 // pollAction tests keypad keys (lowest first), then the library's slots 0 and 1, up, down,
@@ -129,8 +129,8 @@ TEST_F(KeyStateTest, TheFirstActionInPriorityOrderWinsAndTheRestAreLost) {
         for (SDL_Scancode key : c.pressed) {
             tapKey(key);
         }
-        EXPECT_EQ(pollAction(), c.expected);
-        EXPECT_EQ(pollAction(), actionNone);
+        EXPECT_EQ(keyed.reader.pollAction(), c.expected);
+        EXPECT_EQ(keyed.reader.pollAction(), actionNone);
     }
 }
 
@@ -138,7 +138,7 @@ TEST_F(KeyStateTest, TheKeysWithoutARoleActNowhere) {
     for (SDL_Scancode key :
          {SDL_SCANCODE_F11, SDL_SCANCODE_F10, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT}) {
         tapKey(key);
-        EXPECT_EQ(pollAction(), actionNone);
+        EXPECT_EQ(keyed.reader.pollAction(), actionNone);
         tapKey(key);
         refreshKeys();
     }
@@ -150,7 +150,7 @@ TEST_F(KeyStateTest, EscapeStopsTheRomAndIsNotSeenAgainByTheMenu) {
     pressKey(SDL_SCANCODE_ESCAPE);
     refreshKeys();
     EXPECT_TRUE(keyed.stopRequested);
-    EXPECT_EQ(pollAction(), actionNone);
+    EXPECT_EQ(keyed.reader.pollAction(), actionNone);
 }
 
 TEST_F(KeyStateTest, MenuActionsDoNothingWhileARomRuns) {
@@ -159,7 +159,8 @@ TEST_F(KeyStateTest, MenuActionsDoNothingWhileARomRuns) {
         pressKey(key);
     }
     refreshKeys();
-    EXPECT_EQ(pollAction(), actionNone) << "the running rom's read did not consume them";
+    EXPECT_EQ(keyed.reader.pollAction(), actionNone)
+        << "the running rom's read did not consume them";
     EXPECT_FALSE(keyed.stopRequested);
     EXPECT_EQ(keypadState(), (std::array<std::uint8_t, 16>{}));
 }
@@ -172,7 +173,7 @@ TEST_F(KeyStateTest, AKeyHeldIntoTheMenuStaysHeldUntilItIsPressedAgainDuringEmul
     ASSERT_TRUE(keyed.stopRequested);
 
     releaseKey(SDL_SCANCODE_S); // in the menu
-    EXPECT_EQ(pollAction(), actionNone);
+    EXPECT_EQ(keyed.reader.pollAction(), actionNone);
     EXPECT_EQ(keyed.machine.keys[8], 1);
 
     refreshKeys(); // emulation resumed
@@ -193,12 +194,13 @@ TEST_F(KeyStateTest, AChordActsAsItselfAndNeverAsItsPlainKey) {
             pressKey(alt);
             tapKey(SDL_SCANCODE_RETURN);
             if (reader == Reader::menu) {
-                EXPECT_EQ(pollAction(), actionNone) << "Select ran the highlighted entry";
+                EXPECT_EQ(keyed.reader.pollAction(), actionNone)
+                    << "Select ran the highlighted entry";
             } else {
                 refreshKeys();
             }
-            EXPECT_TRUE(takeWindowTogglePress());
-            EXPECT_FALSE(takeWindowTogglePress()) << "the toggle was reported twice";
+            EXPECT_TRUE(keyed.reader.takeWindowTogglePress());
+            EXPECT_FALSE(keyed.reader.takeWindowTogglePress()) << "the toggle was reported twice";
             releaseKey(alt);
         }
         for (const SDL_Scancode control : {SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL}) {
@@ -206,12 +208,13 @@ TEST_F(KeyStateTest, AChordActsAsItselfAndNeverAsItsPlainKey) {
             pressKey(control);
             pressKey(SDL_SCANCODE_R);
             if (reader == Reader::menu) {
-                EXPECT_EQ(pollAction(), actionNone) << "the menu saw keypad key D";
-                EXPECT_FALSE(takeRomActionPress(RomAction::restart)) << "no rom to restart";
+                EXPECT_EQ(keyed.reader.pollAction(), actionNone) << "the menu saw keypad key D";
+                EXPECT_FALSE(keyed.reader.takeRomActionPress(RomAction::restart))
+                    << "no rom to restart";
             } else {
                 refreshKeys();
                 EXPECT_EQ(keyed.machine.keys[0xD], 0) << "the rom saw keypad key D";
-                EXPECT_TRUE(takeRomActionPress(RomAction::restart));
+                EXPECT_TRUE(keyed.reader.takeRomActionPress(RomAction::restart));
             }
             releaseKey(SDL_SCANCODE_R);
             releaseKey(control);
@@ -220,14 +223,14 @@ TEST_F(KeyStateTest, AChordActsAsItselfAndNeverAsItsPlainKey) {
     }
     // Released, the modifiers leave the keys their plain actions.
     tapKey(SDL_SCANCODE_RETURN);
-    EXPECT_EQ(pollAction(), actionSelect);
+    EXPECT_EQ(keyed.reader.pollAction(), actionSelect);
     pressKey(SDL_SCANCODE_R);
     refreshKeys();
     EXPECT_EQ(keyed.machine.keys[0xD], 1);
     releaseKey(SDL_SCANCODE_R);
     refreshKeys();
-    EXPECT_FALSE(takeWindowTogglePress());
-    EXPECT_FALSE(takeRomActionPress(RomAction::restart));
+    EXPECT_FALSE(keyed.reader.takeWindowTogglePress());
+    EXPECT_FALSE(keyed.reader.takeRomActionPress(RomAction::restart));
 }
 
 // Control with F12 records (either Control key), and takes no screenshot; F12 alone still does.
@@ -237,15 +240,15 @@ TEST_F(KeyStateTest, ControlWithTheScreenshotKeyRecordsInsteadOfAScreenshot) {
         pressKey(control);
         tapKey(SDL_SCANCODE_F12);
         refreshKeys();
-        EXPECT_TRUE(takeRomActionPress(RomAction::record));
-        EXPECT_FALSE(takeRomActionPress(RomAction::screenshot));
+        EXPECT_TRUE(keyed.reader.takeRomActionPress(RomAction::record));
+        EXPECT_FALSE(keyed.reader.takeRomActionPress(RomAction::screenshot));
         releaseKey(control);
         refreshKeys();
     }
     tapKey(SDL_SCANCODE_F12);
     refreshKeys();
-    EXPECT_TRUE(takeRomActionPress(RomAction::screenshot));
-    EXPECT_FALSE(takeRomActionPress(RomAction::record));
+    EXPECT_TRUE(keyed.reader.takeRomActionPress(RomAction::screenshot));
+    EXPECT_FALSE(keyed.reader.takeRomActionPress(RomAction::record));
 }
 
 // A modifier held changes only its chord's key: the rom still sees every other keypad key, and
@@ -261,7 +264,7 @@ TEST_F(KeyStateTest, AModifierLeavesTheOtherKeysAlone) {
     expected[0xD] = 1;
     expected[5] = 1;
     EXPECT_EQ(keypadState(), expected);
-    EXPECT_FALSE(takeRomActionPress(RomAction::restart));
+    EXPECT_FALSE(keyed.reader.takeRomActionPress(RomAction::restart));
     for (const SDL_Scancode key :
          {SDL_SCANCODE_R, SDL_SCANCODE_W, SDL_SCANCODE_LCTRL, SDL_SCANCODE_LALT}) {
         releaseKey(key);

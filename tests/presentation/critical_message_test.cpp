@@ -5,6 +5,7 @@
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
+#include "presentation/screen.h"
 #include "tests/presentation/doubles.h"
 #include "tests/presentation/screen_fixture.h"
 #include "tests/presentation/text_lines.h"
@@ -161,10 +162,10 @@ TEST_F(CriticalMessageTest, ShutdownStopsTheThreadBeforeReleasingTheDevice) {
     onScreen.flags.stopRequested = false;
     onScreen.flags.exitRequested = false;
     showCriticalMessage(terminateText, 129);
-    releaseRenderer();
+    stopScreen();
     EXPECT_EQ(device, nullptr);
     EXPECT_TRUE(onScreen.flags.exitRequested);
-    ASSERT_TRUE(initRenderer(onScreen.flags));
+    ASSERT_TRUE(startScreen(onScreen.flags));
 }
 
 TEST_F(CriticalMessageTest, LostDeviceComesBackWhileTheMessageIsUp) {

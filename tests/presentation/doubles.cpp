@@ -22,7 +22,7 @@ void InputDouble::openGate() {
     gateOpened.notify_all();
 }
 
-int pollAction() {
+bool pollAnyPress() {
     input.polls.fetch_add(1);
     {
         std::unique_lock lock(input.gateMutex);
@@ -32,11 +32,7 @@ int pollAction() {
         }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(input.pollMilliseconds.load()));
-    return input.action.load();
-}
-
-bool pollAnyPress() {
-    return pollAction() != actionNone;
+    return input.action.load() != actionNone;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // A program of its own, because fontconfig reads its configuration once per process.
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
+#include "presentation/screen.h"
 #include "tests/presentation/doubles.h"
 #include "tests/presentation/screen_fixture.h"
 
@@ -23,7 +24,7 @@ TEST(FontFailureTest, NoFontEndsTheStartWithTheErrorName) {
     resetSharedState();
 
     ASSERT_TRUE(createMainWindow(nullptr, true));
-    EXPECT_FALSE(initRenderer(onScreen.flags));
+    EXPECT_FALSE(startScreen(onScreen.flags));
     EXPECT_NE(device, nullptr);
     EXPECT_EQ(fonts[0], nullptr);
     ASSERT_EQ(boxes.calls.size(), 1u);
@@ -32,7 +33,7 @@ TEST(FontFailureTest, NoFontEndsTheStartWithTheErrorName) {
     EXPECT_EQ(boxes.calls[0].caption, "Tavik");
     EXPECT_TRUE(boxes.calls[0].ownedByMainWindow);
 
-    releaseRenderer();
+    stopScreen();
     EXPECT_EQ(device, nullptr);
     destroyMainWindow();
     std::remove(path);

@@ -2,7 +2,9 @@
 #include "presentation/cell_picture.h"
 #include "presentation/debugger_view.h"
 #include "presentation/display_frame.h"
+#include "presentation/display_geometry.h"
 #include "presentation/renderer.h"
+#include "presentation/screen.h"
 #include "tests/presentation/doubles.h"
 #include "tests/presentation/screen_fixture.h"
 
@@ -504,14 +506,14 @@ TEST_F(RendererTest, FilledRectanglesAreCutAtTheEdgesOfTheBackBuffer) {
 TEST(RendererStartTest, WithoutVideoTheStartFailsWithItsMessage) {
     resetSharedState();
     ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-    EXPECT_FALSE(initRenderer(onScreen.flags));
+    EXPECT_FALSE(startScreen(onScreen.flags));
     EXPECT_EQ(device, nullptr);
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_TRUE(boxes.calls[0].ownedByMainWindow);
     EXPECT_EQ(boxes.calls[0].text,
               "Failed to initialize Direct3D!\nAre you sure you're using at least version 9.0?");
     EXPECT_EQ(boxes.calls[0].caption, "Tavik");
-    releaseRenderer();
+    stopScreen();
 }
 
 } // namespace

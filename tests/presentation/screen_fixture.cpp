@@ -4,6 +4,7 @@
 #include "presentation/critical_message.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
+#include "presentation/screen.h"
 #include "tests/presentation/doubles.h"
 
 #include <SDL.h>
@@ -30,13 +31,13 @@ void ScreenTest::SetUp() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     resetSharedState();
     ASSERT_TRUE(createMainWindow(nullptr, true)) << lastWindowError();
-    ASSERT_TRUE(initRenderer(onScreen.flags));
+    ASSERT_TRUE(startScreen(onScreen.flags));
     showMainWindow();
     dispatchPendingMessages();
 }
 
 void ScreenTest::TearDown() {
-    releaseRenderer();
+    stopScreen();
     destroyMainWindow();
     resetSharedState();
 }

@@ -4,6 +4,7 @@
 #include "presentation/display_frame.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
+#include "presentation/screen.h"
 #include "tests/presentation/screen_fixture.h"
 #include "tests/presentation/text_lines.h"
 #include "tests/support/private_display.h"
@@ -65,7 +66,7 @@ TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     resetSharedState();
     ASSERT_TRUE(createMainWindow(nullptr, false)) << lastWindowError();
-    ASSERT_TRUE(initRenderer(onScreen.flags));
+    ASSERT_TRUE(startScreen(onScreen.flags));
     showMainWindow();
     showFor([] {});
 
@@ -97,7 +98,7 @@ TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
         EXPECT_TRUE(lineIsInShadesOf(screen, lines[i], i == 1 ? 0x00FF00 : 0xFF0000)) << i;
     }
 
-    releaseRenderer();
+    stopScreen();
     destroyMainWindow();
 }
 

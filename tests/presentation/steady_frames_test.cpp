@@ -2,6 +2,7 @@
 // read back from the device's back buffer.
 #include "play/phosphor.h"
 #include "presentation/display_frame.h"
+#include "presentation/display_geometry.h"
 #include "presentation/palette.h"
 #include "presentation/steady_frames.h"
 #include "tests/presentation/screen_fixture.h"

@@ -1,9 +1,9 @@
 #include "platform/window/window.h"
 #include "presentation/overlay.h"
-#include "shell/application.h"
-#include "shell/main_loop.h"
-#include "shell/menu.h"
-#include "shell/program.h"
+#include "shell/app/application.h"
+#include "shell/app/main_loop.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
 #include "tests/shell/dialog_doubles.h"
 #include "tests/shell/shell_fixture.h"
 

@@ -1,8 +1,8 @@
 #include "platform/sound/volume.h"
 #include "presentation/notice.h"
-#include "shell/main_loop.h"
-#include "shell/menu.h"
-#include "shell/program.h"
+#include "shell/app/main_loop.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/audio_capture.h"
 

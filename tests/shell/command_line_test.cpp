@@ -1,5 +1,5 @@
 #include "core/profile.h"
-#include "shell/command_line.h"
+#include "shell/app/command_line.h"
 
 #include <gtest/gtest.h>
 #include <string>

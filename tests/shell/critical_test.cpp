@@ -1,14 +1,19 @@
 #include "platform/window/window.h"
 #include "presentation/critical_message.h"
+#include "presentation/notice.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
-#include "shell/main_loop.h"
-#include "shell/menu.h"
-#include "shell/program.h"
+#include "shell/app/main_loop.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
+#include "shell/play/rom_play.h"
+#include "shell/play/state_slots.h"
 #include "tests/shell/dialog_doubles.h"
 #include "tests/shell/shell_fixture.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace {
@@ -68,6 +73,45 @@ TEST_F(LoopCriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
     ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
     EXPECT_TRUE(emulating());
+}
+
+// A slot key read by the pass whose instructions then halt the machine finds it halted: the
+// machine's state is its fault's, and the key neither saves it nor loads another state over
+// it, which would run the rom on under the message.
+TEST_F(LoopCriticalMessageTest, ASlotKeyReadInTheHaltingPassLeavesTheMachineAlone) {
+    // LD V0, 1 and LD V1, 2, then 8XY8 halts.
+    const std::vector<std::uint8_t> lateFault = {0x60, 0x01, 0x61, 0x02, 0x80, 0x08};
+    struct SlotCase {
+        const char* name;
+        bool save;
+    };
+    const SlotCase cases[] = {{"save", true}, {"load", false}};
+    for (const SlotCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) {
+            TearDown();
+            SetUp();
+        }
+        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        startRom(writeRom(lateFault).c_str());
+        ASSERT_TRUE(emulating());
+        ASSERT_EQ(saveStateSlot(program.machine, loadedRomSha1(), 1), "State saved in slot 1.");
+        runPasses(2);
+        ASSERT_EQ(program.machine.pc, 0x204u);
+        if (c.save) {
+            pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYDOWN);
+            pressKey(SDL_SCANCODE_F2);
+            pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYUP);
+        } else {
+            pressKey(SDL_SCANCODE_F1);
+        }
+        runPasses(1);
+        EXPECT_TRUE(program.machine.halted) << "a state was loaded over the halted machine";
+        EXPECT_EQ(program.machine.pc, 0x206u);
+        EXPECT_FALSE(std::filesystem::exists(stateSlotPath(loadedRomSha1(), 2)))
+            << "the halted machine's state was saved";
+        EXPECT_EQ(noticeText(), "");
+    }
 }
 
 // The window closed while the message is up ends the loop at once; the shutdown (in TearDown)

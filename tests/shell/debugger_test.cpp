@@ -6,11 +6,11 @@
 #include "platform/window/window.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
-#include "shell/application.h"
-#include "shell/menu.h"
-#include "shell/program.h"
-#include "shell/rom_play.h"
-#include "shell/state_slots.h"
+#include "shell/app/application.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
+#include "shell/play/rom_play.h"
+#include "shell/play/state_slots.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <cstdlib>
@@ -171,7 +171,7 @@ TEST_F(DebuggerKeysTest, InRealTimeF11RunsOneInstructionInsideItsFrameAndStepsBa
     program.playOverrides.instructionsPerFrame = std::optional<std::int32_t>(8);
     startPaused(countingRom);
     ASSERT_EQ(program.machine.timing, Timing::realTime);
-    ASSERT_EQ(instructionsPerFrame, 8);
+    ASSERT_EQ(program.loaded.instructionsPerFrame, 8);
     std::vector<MachineState> states = {program.machine.state()};
     // More steps than a frame has instructions: the frames end and begin between them.
     for (int k = 0; k < 40; ++k) {

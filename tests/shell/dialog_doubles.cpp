@@ -3,7 +3,7 @@
 #include "platform/dialogs/dialogs_none.h"
 #include "platform/message_box/message_box_none.h"
 #include "platform/window/window.h"
-#include "shell/options_dialog.h"
+#include "shell/settings/options_dialog.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <SDL.h>

@@ -5,10 +5,10 @@
 #include "platform/sound/volume.h"
 #include "play/state_file.h"
 #include "presentation/notice.h"
-#include "shell/menu.h"
-#include "shell/program.h"
-#include "shell/rom_play.h"
-#include "shell/state_slots.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
+#include "shell/play/rom_play.h"
+#include "shell/play/state_slots.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <cstdlib>
@@ -82,12 +82,12 @@ TEST_F(EmulatorKeysTest, ShiftAndASlotKeySaveAndTheKeyAloneLoadsTheStateBackExac
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
     const auto read = std::make_unique<MachineState>();
     std::optional<StatePlay> play;
-    EXPECT_EQ(readStateFile(bytes.data(), bytes.size(), loadedRomSha1(), playedRomInfo(), *read,
-                            play),
-              "");
+    EXPECT_EQ(
+        readStateFile(bytes.data(), bytes.size(), loadedRomSha1(), playedRomInfo(), *read, play),
+        "");
     EXPECT_TRUE(*read == saved);
     ASSERT_TRUE(play.has_value());
-    EXPECT_EQ(play->instructionsPerFrame, instructionsPerFrame);
+    EXPECT_EQ(play->instructionsPerFrame, program.loaded.instructionsPerFrame);
 }
 
 TEST_F(EmulatorKeysTest, AnEmptyOrDamagedSlotSaysSoAndTheRomRunsOn) {

@@ -1,7 +1,7 @@
 // The flag registers that a rom stores with FX75 outlast its run: the next start of the same
 // rom finds them, under a profile with registers of its own and while the user keeps them.
-#include "shell/menu.h"
-#include "shell/program.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <fstream>

@@ -1,10 +1,10 @@
 #include "platform/graphics/graphics.h"
 #include "presentation/keypad_view.h"
 #include "presentation/renderer.h"
-#include "shell/main_loop.h"
-#include "shell/menu.h"
-#include "shell/program.h"
-#include "shell/rom_play.h"
+#include "shell/app/main_loop.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
+#include "shell/play/rom_play.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "shell/key_view_text.h"
+#include "shell/play/key_view_text.h"
 
 #include <gtest/gtest.h>
 

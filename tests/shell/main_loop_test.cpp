@@ -1,6 +1,6 @@
-#include "shell/main_loop.h"
-#include "shell/menu.h"
-#include "shell/program.h"
+#include "shell/app/main_loop.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <chrono>

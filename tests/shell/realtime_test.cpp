@@ -1,14 +1,14 @@
 #include "platform/graphics/graphics.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
-#include "shell/fast_forward.h"
-#include "shell/frame_pacer.h"
-#include "shell/main_loop.h"
-#include "shell/menu.h"
-#include "shell/play_settings.h"
-#include "shell/program.h"
-#include "shell/program_host.h"
-#include "shell/rom_play.h"
+#include "shell/app/frame_pacer.h"
+#include "shell/app/main_loop.h"
+#include "shell/app/program.h"
+#include "shell/app/program_host.h"
+#include "shell/menu/menu.h"
+#include "shell/play/fast_forward.h"
+#include "shell/play/rom_play.h"
+#include "shell/settings/play_settings.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <SDL.h>
@@ -223,7 +223,7 @@ TEST_F(RealTimeTest, FastForwardRunsFramesBackToBackPresentsAtMost60ASecondAndIs
     runPasses(2);
     ASSERT_EQ(host.tones, std::vector<bool>({true}));
     pushKey(SDL_SCANCODE_TAB, SDL_KEYDOWN);
-    ASSERT_TRUE(runPassesUntil([] { return fastForwarding(); }));
+    ASSERT_TRUE(runPassesUntil([] { return program.fastForward.on(); }));
     EXPECT_EQ(host.tones, std::vector<bool>({true, false}));
 
     const std::size_t sleeps = clock.sleeps.size();
@@ -238,7 +238,7 @@ TEST_F(RealTimeTest, FastForwardRunsFramesBackToBackPresentsAtMost60ASecondAndIs
     EXPECT_EQ(host.tones, std::vector<bool>({true, false})) << "silent";
 
     pushKey(SDL_SCANCODE_TAB, SDL_KEYUP);
-    ASSERT_TRUE(runPassesUntil([] { return !fastForwarding(); }));
+    ASSERT_TRUE(runPassesUntil([] { return !program.fastForward.on(); }));
     runPasses(3);
     EXPECT_GE(clock.sleeps.size(), sleeps + 2) << "the frames are paced again";
     EXPECT_EQ(host.tones.back(), true);

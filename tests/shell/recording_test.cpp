@@ -4,11 +4,11 @@
 // rom's sound where it sounded.
 #include "presentation/notice.h"
 #include "presentation/overlay.h"
-#include "shell/frame_pacer.h"
-#include "shell/main_loop.h"
-#include "shell/menu.h"
-#include "shell/program.h"
-#include "shell/recording_key.h"
+#include "shell/app/frame_pacer.h"
+#include "shell/app/main_loop.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
+#include "shell/play/recording_key.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/apng_reader.h"
 
@@ -104,11 +104,11 @@ bool silent(const std::vector<std::int16_t>& samples, std::size_t frame) {
 TEST_F(RecordingTest, TheRecordingKeyRecordsEveryFrameInTheColoursOnScreenWithItsSound) {
     pressRecordingKey();
     runPasses(30);
-    EXPECT_TRUE(recordingPlay());
+    EXPECT_TRUE(program.recording.on());
     EXPECT_TRUE(emulating());
     pressRecordingKey();
     const std::string picture = writtenRecording();
-    EXPECT_FALSE(recordingPlay());
+    EXPECT_FALSE(program.recording.on());
     EXPECT_TRUE(emulating()) << "the rom runs on";
 
     const Apng apng = readApngFile(picture);
@@ -138,7 +138,7 @@ TEST_F(RecordingTest, TheMenuEndsTheRecording) {
     runPasses(5);
     pressKey(SDL_SCANCODE_ESCAPE);
     const std::string picture = writtenRecording();
-    EXPECT_FALSE(recordingPlay());
+    EXPECT_FALSE(program.recording.on());
     EXPECT_FALSE(emulating());
     // The 5 passes, and the frame of the pass that took Escape: it ran before the menu came.
     EXPECT_EQ(readApngFile(picture).displayedFrames(), 6u);

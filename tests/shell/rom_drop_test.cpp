@@ -1,8 +1,8 @@
 #include "platform/window/window.h"
-#include "shell/main_loop.h"
-#include "shell/menu.h"
-#include "shell/program.h"
-#include "shell/rom_folder.h"
+#include "shell/app/main_loop.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
+#include "shell/settings/rom_folder.h"
 #include "tests/shell/dialog_doubles.h"
 #include "tests/shell/shell_fixture.h"
 

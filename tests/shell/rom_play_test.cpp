@@ -1,14 +1,15 @@
 #include "platform/input_library/library.h"
 #include "platform/window/window.h"
 #include "presentation/display_frame.h"
-#include "shell/main_loop.h"
-#include "shell/menu.h"
-#include "shell/play_settings.h"
-#include "shell/program.h"
-#include "shell/rom_choices_store.h"
-#include "shell/rom_play.h"
-#include "shell/settings_store.h"
-#include "shell/state_slots.h"
+#include "presentation/display_geometry.h"
+#include "shell/app/main_loop.h"
+#include "shell/app/program.h"
+#include "shell/menu/menu.h"
+#include "shell/play/rom_play.h"
+#include "shell/play/state_slots.h"
+#include "shell/settings/play_settings.h"
+#include "shell/settings/rom_choices_store.h"
+#include "shell/settings/settings_store.h"
 #include "tests/shell/shell_fixture.h"
 
 #include <SDL.h>
@@ -66,12 +67,13 @@ TEST_F(AutomaticProfileTest, KnownRomTakesTheDatabasesProfileAndAnUnknownOneTheF
     ASSERT_TRUE(startRom(writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
     EXPECT_EQ(program.machine.profile, Profile::superChip11);
     EXPECT_TRUE(program.machine.quirks == quirksOf(Profile::superChip11));
-    EXPECT_EQ(instructionsPerFrame, 200);
+    EXPECT_EQ(program.loaded.instructionsPerFrame, 200);
     EXPECT_EQ(title(), "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, 200 per frame)");
 
     ASSERT_TRUE(startRom(writeRom({0x12, 0x00, 0x12, 0x02}, "my game.ch8").c_str()));
     EXPECT_EQ(program.machine.profile, Profile::modernChip8);
-    EXPECT_EQ(instructionsPerFrame, profileInfo(Profile::modernChip8).defaultTickrate);
+    EXPECT_EQ(program.loaded.instructionsPerFrame,
+              profileInfo(Profile::modernChip8).defaultTickrate);
     EXPECT_EQ(title(), "Tavik - my game.ch8");
 
     program.runState = RunState::menu;
@@ -273,7 +275,7 @@ struct MachinePlay {
 
 MachinePlay machinePlay() {
     return {program.machine.profile, program.machine.quirks, program.machine.timing,
-            program.machine.registerDelay, instructionsPerFrame};
+            program.machine.registerDelay, program.loaded.instructionsPerFrame};
 }
 
 // Under the defaults a rom the database lists plays exactly as under Automatic and real time,
@@ -361,7 +363,7 @@ TEST_F(AutomaticProfileTest, ARomsOwnSettingsRunItAndTheTitleSaysSo) {
     ASSERT_TRUE(startRom(listed.c_str()));
     EXPECT_EQ(program.machine.profile, Profile::chip48);
     EXPECT_EQ(program.machine.timing, Timing::realTime) << "Automatic timing, a listed rom";
-    EXPECT_EQ(instructionsPerFrame, 9);
+    EXPECT_EQ(program.loaded.instructionsPerFrame, 9);
     EXPECT_EQ(title(), "Tavik - Spacefight 2091! (CHIP-48, 9 per frame, own settings)");
     EXPECT_EQ(shownPalette(), ownColors);
     EXPECT_EQ(program.playedRom, std::optional<Sha1Digest>(sha1));

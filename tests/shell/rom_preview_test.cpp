@@ -1,6 +1,6 @@
 #include "platform/dialogs/file_preview.h"
 #include "platform/gtk/modal.h"
-#include "shell/rom_preview.h"
+#include "shell/menu/rom_preview.h"
 #include "tests/support/options_gtk_driver.h"
 #include "tests/support/private_display.h"
 

@@ -3,9 +3,9 @@
 #include "platform/graphics/graphics.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
-#include "shell/application.h"
-#include "shell/main_loop.h"
-#include "shell/menu.h"
+#include "shell/app/application.h"
+#include "shell/app/main_loop.h"
+#include "shell/menu/menu.h"
 #include "tests/shell/dialog_doubles.h"
 
 #include <algorithm>

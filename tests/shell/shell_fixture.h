@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/program.h"
+#include "shell/app/program.h"
 
 #include <SDL.h>
 #include <chrono>

@@ -47,6 +47,8 @@ class ConfigDialogTest : public ::testing::Test {
 
     static void TearDownTestSuite() { xServer.stop(); }
 
+    KeyReader keyReader;
+
     void SetUp() override {
         char pattern[] = "/tmp/tavik-dialog-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -180,13 +182,13 @@ TEST_F(ConfigDialogTest, AKeyAndAGamepadButtonPickedInTheDialogHoldForGood) {
     });
 
     tap(SDL_SCANCODE_K);
-    EXPECT_EQ(pollAction(), 5);
+    EXPECT_EQ(keyReader.pollAction(), 5);
     EXPECT_NE(storedMap().find("Code 14=K;y"), std::string::npos) << storedMap();
     ASSERT_TRUE(restartInput());
     tap(SDL_SCANCODE_K);
-    EXPECT_EQ(pollAction(), 5);
+    EXPECT_EQ(keyReader.pollAction(), 5);
     tap(SDL_SCANCODE_W);
-    EXPECT_EQ(pollAction(), actionNone);
+    EXPECT_EQ(keyReader.pollAction(), actionNone);
     SDL_JoystickClose(pad);
 }
 
@@ -213,9 +215,9 @@ TEST_F(ConfigDialogTest, DoubleClickOnAnActionStartsItsRemap) {
         answer(GTK_RESPONSE_OK),
     });
     tap(SDL_SCANCODE_K);
-    EXPECT_EQ(pollAction(), 5);
+    EXPECT_EQ(keyReader.pollAction(), 5);
     tap(SDL_SCANCODE_J);
-    EXPECT_EQ(pollAction(), 7);
+    EXPECT_EQ(keyReader.pollAction(), 7);
 }
 
 // Escape while an action waits cancels the wait; it never takes Escape from the escape action.
@@ -237,9 +239,9 @@ TEST_F(ConfigDialogTest, EscapeWhileARemapWaitsCancelsIt) {
         answer(GTK_RESPONSE_OK),
     });
     tap(SDL_SCANCODE_ESCAPE);
-    EXPECT_EQ(pollAction(), actionEscape);
+    EXPECT_EQ(keyReader.pollAction(), actionEscape);
     tap(SDL_SCANCODE_V);
-    EXPECT_EQ(pollAction(), 15);
+    EXPECT_EQ(keyReader.pollAction(), 15);
 }
 
 // The escape action's key taken by another action: OK is refused, with the reason, until the
@@ -268,9 +270,9 @@ TEST_F(ConfigDialogTest, OkIsRefusedWhileTheEscapeActionHasNoKey) {
         answer(GTK_RESPONSE_OK),
     });
     tap(SDL_SCANCODE_J);
-    EXPECT_EQ(pollAction(), actionEscape);
+    EXPECT_EQ(keyReader.pollAction(), actionEscape);
     tap(SDL_SCANCODE_K);
-    EXPECT_EQ(pollAction(), 0);
+    EXPECT_EQ(keyReader.pollAction(), 0);
     EXPECT_NE(storedMap().find("Escape=J;back"), std::string::npos) << storedMap();
 }
 
@@ -358,11 +360,11 @@ TEST_F(ConfigDialogTest, CancelKeepsTheMapAndNothingTypedMeanwhileActs) {
         [](GtkWidget* dialog) { return shownControl(dialog, "Key 0", 1) == "K"; },
         answer(GTK_RESPONSE_CANCEL),
     });
-    EXPECT_EQ(pollAction(), actionNone);
+    EXPECT_EQ(keyReader.pollAction(), actionNone);
     tap(SDL_SCANCODE_K);
-    EXPECT_EQ(pollAction(), actionNone);
+    EXPECT_EQ(keyReader.pollAction(), actionNone);
     tap(SDL_SCANCODE_X);
-    EXPECT_EQ(pollAction(), 0);
+    EXPECT_EQ(keyReader.pollAction(), 0);
     EXPECT_FALSE(std::filesystem::exists(configHome + "/Brannick/Tavik.conf"));
 }
 
@@ -386,7 +388,7 @@ TEST_F(ConfigDialogTest, RestoreDefaultsBringsBackTheActionMapsKeys) {
         answer(GTK_RESPONSE_OK),
     });
     tap(SDL_SCANCODE_W);
-    EXPECT_EQ(pollAction(), 5);
+    EXPECT_EQ(keyReader.pollAction(), 5);
     EXPECT_NE(storedMap().find("Code 14=W;a"), std::string::npos) << storedMap();
 }
 

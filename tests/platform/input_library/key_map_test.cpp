@@ -36,11 +36,11 @@ TEST_F(KeyMapTest, ARemappedKeyHoldsAfterTheLibraryStartsAgain) {
     EXPECT_EQ(loaded.bindings[bindingNamed(loaded, "Key 2")].pad.kind, PadControl::Kind::None)
         << "the D-pad now drives key 5 only";
     tapKey(SDL_SCANCODE_K);
-    EXPECT_EQ(pollAction(), 5);
+    EXPECT_EQ(keyed.reader.pollAction(), 5);
     tapKey(SDL_SCANCODE_W);
-    EXPECT_EQ(pollAction(), actionNone) << "the old key still drives key 5";
+    EXPECT_EQ(keyed.reader.pollAction(), actionNone) << "the old key still drives key 5";
     tapKey(SDL_SCANCODE_X);
-    EXPECT_EQ(pollAction(), 0) << "the other keys keep their keys";
+    EXPECT_EQ(keyed.reader.pollAction(), 0) << "the other keys keep their keys";
 }
 
 TEST_F(KeyMapTest, EveryBindingSurvivesTheSettingsFile) {
@@ -86,24 +86,24 @@ TEST_F(KeyMapTest, ARomsOwnMapDrivesItsKeysAndKeepsItsChanges) {
     assignKey(&map, key5, SDL_SCANCODE_K);
     ASSERT_TRUE(keepControlMap(map));
     tapKey(SDL_SCANCODE_K);
-    EXPECT_EQ(pollAction(), 5);
+    EXPECT_EQ(keyed.reader.pollAction(), 5);
     EXPECT_FALSE(std::filesystem::exists(settingsFile())) << "the map for all roms is unchanged";
 
     EXPECT_FALSE(useRomControlMap(""));
     tapKey(SDL_SCANCODE_K);
-    EXPECT_EQ(pollAction(), actionNone) << "another rom plays on the map for all roms";
+    EXPECT_EQ(keyed.reader.pollAction(), actionNone) << "another rom plays on the map for all roms";
     tapKey(SDL_SCANCODE_W);
-    EXPECT_EQ(pollAction(), 5);
+    EXPECT_EQ(keyed.reader.pollAction(), 5);
 
     EXPECT_TRUE(useRomControlMap(romKey));
     tapKey(SDL_SCANCODE_K);
-    EXPECT_EQ(pollAction(), 5) << "the rom's map again, read from its file";
+    EXPECT_EQ(keyed.reader.pollAction(), 5) << "the rom's map again, read from its file";
 
     std::ofstream(romFile) << "[Key map]\nCode 9=K;\nCode 14=No such key;\n";
     EXPECT_FALSE(useRomControlMap(romKey)) << "a damaged map of its own is none";
     EXPECT_EQ(controlMapKey(), tavikKey);
     tapKey(SDL_SCANCODE_W);
-    EXPECT_EQ(pollAction(), 5);
+    EXPECT_EQ(keyed.reader.pollAction(), 5);
 }
 
 // A damaged map is ignored whole, even where some of its entries could be read: the keys
@@ -124,11 +124,11 @@ TEST_F(KeyMapTest, AStoredMapThatCannotBeReadLeavesTheDefaults) {
         std::ofstream(settingsFile()) << text;
         ASSERT_TRUE(restartInput());
         tapKey(SDL_SCANCODE_K);
-        EXPECT_EQ(pollAction(), actionNone);
+        EXPECT_EQ(keyed.reader.pollAction(), actionNone);
         tapKey(SDL_SCANCODE_X);
-        EXPECT_EQ(pollAction(), 0);
+        EXPECT_EQ(keyed.reader.pollAction(), 0);
         tapKey(SDL_SCANCODE_W);
-        EXPECT_EQ(pollAction(), 5);
+        EXPECT_EQ(keyed.reader.pollAction(), 5);
     }
 }
 

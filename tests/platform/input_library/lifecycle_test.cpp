@@ -27,7 +27,7 @@ TEST_F(LifecycleTest, ADestroyedLibraryReportsNothingAndMayBeDestroyedAgain) {
     EXPECT_TRUE(nothingReported());
     tapKey(SDL_SCANCODE_E);
     EXPECT_TRUE(nothingReported());
-    EXPECT_EQ(pollAction(), actionNone);
+    EXPECT_EQ(keyed.reader.pollAction(), actionNone);
     JV_Destroy();
     EXPECT_TRUE(nothingReported());
 }
@@ -77,7 +77,7 @@ TEST_F(LifecycleTest, TheConfigurationSaysWhenItCannotOpenAndKeepsTheMap) {
               "The key configuration cannot open: there is no desktop to show it on.");
     ASSERT_EQ(librarySetup.current.bindings.size(), before.bindings.size());
     tapKey(SDL_SCANCODE_W);
-    EXPECT_EQ(pollAction(), 5);
+    EXPECT_EQ(keyed.reader.pollAction(), 5);
 }
 
 } // namespace

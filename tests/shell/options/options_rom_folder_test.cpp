@@ -1,6 +1,6 @@
 #include "platform/registry/registry.h"
-#include "shell/rom_folder.h"
-#include "shell/settings_store.h"
+#include "shell/settings/rom_folder.h"
+#include "shell/settings/settings_store.h"
 #include "tests/support/config_home.h"
 
 #include <filesystem>

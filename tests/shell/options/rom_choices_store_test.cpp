@@ -1,7 +1,7 @@
 // Each rom's own settings on disk: one file per rom under the configuration folder, read back as
 // written, a damaged or hostile one read as no choices and left alone until the user confirms.
 
-#include "shell/rom_choices_store.h"
+#include "shell/settings/rom_choices_store.h"
 #include "tests/support/config_home.h"
 
 #include <filesystem>

@@ -2,9 +2,9 @@
 #include "platform/registry/registry.h"
 #include "platform/sound/volume.h"
 #include "presentation/critical_message.h"
-#include "shell/play_settings.h"
-#include "shell/program.h"
-#include "shell/settings_store.h"
+#include "shell/app/program.h"
+#include "shell/settings/play_settings.h"
+#include "shell/settings/settings_store.h"
 #include "tests/shell/options/scripted_dialog.h"
 #include "tests/support/config_home.h"
 
@@ -388,6 +388,31 @@ TEST_F(SettingsStoreTest, SaveWritesOnlyWhatChangedIntoTheFileAsItIsNow) {
     saveSettings(33, owner);
     EXPECT_EQ(stored("Pixel color"), 0xFF123456u);
     EXPECT_EQ(stored("Register delay"), 33u);
+}
+
+// A save remembers what it wrote: a value this window saved once, and another window changed
+// after, stays as the other window left it when this window next saves something else.
+TEST_F(SettingsStoreTest, ASavedValueIsKnownSoTheNextSaveLeavesTheOtherWindowsChange) {
+    writeFile(settingsFile(), "[Values]\nRegister delay=16\nPixel color=4278255360\n");
+    loadSettings();
+    ScriptedDialog owner(nullptr);
+    program.playSettings.fallbackProfile = Profile::chip48;
+    saveSettings(33, owner);
+    ASSERT_EQ(stored("Register delay"), 33u);
+
+    // The other window stores its delay and fallback profile meanwhile.
+    RegistryKey* other = regOpenKey(settingsKey);
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(regSetValues(other, {{"Register delay", "9"}, {"Fallback profile", "schip1.1"}}));
+    regCloseKey(other);
+
+    program.settings.pixelColor = 0xFF123456;
+    saveSettings(33, owner);
+    EXPECT_TRUE(owner.boxes.empty());
+    EXPECT_EQ(stored("Pixel color"), 0xFF123456u);
+    EXPECT_EQ(stored("Register delay"), 9u) << "the save wrote its old delay again";
+    EXPECT_EQ(storedText("Fallback profile"), "schip1.1")
+        << "the save wrote its old fallback profile again";
 }
 
 // Another Tavik that keeps the file's lock makes a save fail after a moment, with a box that

@@ -1,0 +1,19 @@
+#include "presentation/screen.h"
+
+#include "presentation/critical_message.h"
+#include "presentation/display_frame.h"
+#include "presentation/display_geometry.h"
+#include "presentation/renderer.h"
+
+bool startScreen(const RunFlags& flags) {
+    if (!initRenderer(flags)) {
+        return false;
+    }
+    updateDisplayGeometry(false);
+    return true;
+}
+
+void stopScreen() {
+    joinCriticalMessageThread();
+    releaseRenderer();
+}

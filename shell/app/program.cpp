@@ -1,0 +1,3 @@
+#include "shell/app/program.h"
+
+Program program;

@@ -1,0 +1,80 @@
+#pragma once
+
+// The shell's app part: the program's entry point (main.cpp), its start-up and shutdown
+// (application.h), the command line, the main loop with its frame pacer, and the Program object
+// with the host that connects its machine to the window, the sound and the keys. It owns what
+// the whole program keeps while it runs and hands the other parts of the shell what they use.
+
+#include "core/machine.h"
+#include "input/key_state.h"
+#include "platform/window/window_mode.h"
+#include "play/sha1.h"
+#include "presentation/run_flags.h"
+#include "shell/app/frame_pacer.h"
+#include "shell/play/corner_line.h"
+#include "shell/play/fast_forward.h"
+#include "shell/play/kept_flags.h"
+#include "shell/play/recording_key.h"
+#include "shell/play/rewind.h"
+#include "shell/play/rom_play.h"
+#include "shell/play/speed_indicator.h"
+#include "shell/settings/play_settings.h"
+#include "shell/settings/settings.h"
+#include "shell/settings/settings_store.h"
+
+#include <cstdint>
+#include <optional>
+
+// Everything the program keeps while it runs: the one machine it runs, draws and feeds with
+// keys, the flags that end emulation or the run, what the loop is doing, the user's settings
+// with this run's overrides, and the menu's state. The shell owns it and hands the lower
+// layers the parts they use; a test puts the program back to its start by assigning a fresh
+// one.
+
+// The menu shows; a rom runs; a rom is held between two instructions (nothing runs and the
+// menu does not show).
+enum class RunState { menu, running, paused };
+
+struct Program {
+    Machine machine;
+    RunFlags flags;
+    // The reads of the window's keys and the presses they noted for the loop.
+    KeyReader keyReader;
+    // The line in the corner over the running rom, which the speed indicator and the recording
+    // share.
+    CornerLine cornerLine;
+    SpeedIndicator speedIndicator;
+    Recording recording;
+    // The loop's pace of real-time frames, and whether this pass steps back instead of running.
+    FramePacer pacer{systemFrameClock()};
+    bool rewindPass = false;
+    // The fast-forward and rewind keys' modes, and the states of play rewind goes back through.
+    FastForward fastForward;
+    Rewind rewind;
+    // The loaded rom's flag registers as their file keeps them.
+    KeptFlagsFile keptFlags;
+    // The menu sets `running` when a rom starts or resumes; only the loop goes back to `menu`.
+    RunState runState = RunState::menu;
+    Settings settings;
+    // The settings as stored, and what the command line set for this run.
+    PlaySettings playSettings;
+    PlayOverrides playOverrides;
+    // What the settings file holds as far as this program knows: a save writes only what differs.
+    KnownSettingValues knownSettings;
+    WindowPlace storedWindowPlace;
+    // The loaded rom's SHA-1, and the choices kept for it alone, read when it was accepted.
+    std::optional<Sha1Digest> playedRom;
+    std::optional<RomChoices> romChoices;
+    LoadedRom loaded;
+    // The loaded rom's keys and controls drive a key map of its own, kept beside its choices.
+    bool romKeyMap = false;
+
+    // The loaded rom runs on settings of its own: choices, or a key map.
+    bool ownRomSettings() const { return romChoices.has_value() || romKeyMap; }
+    // The highlighted menu entry, 0-5.
+    std::int32_t menuSelection = 0;
+    // A rom was accepted and not closed since: "Resume emulation" has something to resume.
+    bool romLoaded = false;
+};
+
+extern Program program;

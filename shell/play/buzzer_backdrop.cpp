@@ -1,0 +1,28 @@
+#include "shell/play/buzzer_backdrop.h"
+
+#include "play/buzzer_color.h"
+#include "presentation/backdrop.h"
+#include "presentation/display_frame.h"
+#include "shell/app/program.h"
+#include "shell/app/program_host.h"
+#include "shell/play/fast_forward.h"
+#include "shell/play/rom_play.h"
+
+void showBuzzerBackdrop() {
+    const std::optional<RomInfo>& known = playedRomInfo();
+    const std::uint32_t color =
+        romBackdropColor(known ? known->colors : std::nullopt, program.settings.showRomBuzzer,
+                         program.machine.soundTimer != 0);
+    if (color == backdropColor()) {
+        return;
+    }
+    setBackdropColor(color);
+    if (program.fastForward.on()) {
+        return;
+    }
+    if (programHost.presentsAtFrameEnd()) {
+        programHost.renderFrame(program.machine);
+    } else {
+        showDisplay(program.machine, shownPalette());
+    }
+}

@@ -1,0 +1,21 @@
+#include "shell/play/fault_return.h"
+
+#include "input/key_state.h"
+#include "presentation/critical_message.h"
+#include "shell/app/program.h"
+#include "shell/play/rom_play.h"
+
+bool returnToMenuAfterFault() {
+    if (!criticalMessageDismissed()) {
+        return false;
+    }
+    joinCriticalMessageThread();
+    // The key that answered the message is not the menu's.
+    program.keyReader.pollAction();
+    // A reset keeps the halt, which is lifted here so that the machine runs the next rom.
+    closeRom();
+    program.machine.halted = false;
+    program.flags.haltShown = false;
+    program.runState = RunState::menu;
+    return true;
+}
