@@ -51,6 +51,8 @@ class E2eTest : public testing::Test {
         arguments.insert(arguments.begin(), TAVIK_PROGRAM);
         auto program = std::make_unique<Program>(arguments);
         EXPECT_TRUE(desktop.waitForWindow(title)) << title;
+        // A key sent before the window has the keyboard is lost: the tests' first keys wait.
+        EXPECT_TRUE(desktop.waitForFocus(desktop.findWindow(title))) << title << " has no keyboard";
         return program;
     }
 
