@@ -79,6 +79,7 @@ class DebuggerE2eTest : public testing::Test {
 TEST_F(DebuggerE2eTest, PauseFreezesTheScreenAndTheTimersUntilPressedAgain) {
     Program tavik({TAVIK_PROGRAM, writeRom(movingRom, sizeof movingRom - 1).string()});
     ASSERT_TRUE(desktop.waitForWindow("Tavik - rom.ch8"));
+    ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Tavik - rom.ch8"))) << "no keyboard";
     ASSERT_TRUE(desktop.waitForScreen([](const Screenshot& shot) {
         return shot.count(textRed) > 0;
     })) << "the rom did not start";

@@ -63,6 +63,7 @@ class EmulatorKeysE2eTest : public testing::Test {
 TEST_F(EmulatorKeysE2eTest, ShiftF1SavesAndF1AfterPlayBringsTheSameScreenBack) {
     Program tavik({TAVIK_PROGRAM, rom.string()});
     ASSERT_TRUE(desktop.waitForWindow("Tavik - count.ch8"));
+    ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Tavik - count.ch8"))) << "no keyboard";
     Screenshot shown;
     ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
         shown = shot;
@@ -105,6 +106,7 @@ TEST_F(EmulatorKeysE2eTest, BackspaceHeldShowsAnEarlierScreenAndPlayGoesOnAfterI
     std::ofstream(ticking, std::ios::binary).write(tickingRom, sizeof tickingRom - 1);
     Program tavik({TAVIK_PROGRAM, "--realtime", ticking.string()});
     ASSERT_TRUE(desktop.waitForWindow("Tavik - tick.ch8"));
+    ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Tavik - tick.ch8"))) << "no keyboard";
     std::vector<Screenshot> seen;
     ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
         if (digitShown(shot) && (seen.empty() || !(shot == seen.back()))) {
@@ -128,6 +130,7 @@ TEST_F(EmulatorKeysE2eTest, BackspaceHeldShowsAnEarlierScreenAndPlayGoesOnAfterI
 TEST_F(EmulatorKeysE2eTest, F12WritesThePngOfTheDisplayAndSaysWhere) {
     Program tavik({TAVIK_PROGRAM, rom.string()});
     ASSERT_TRUE(desktop.waitForWindow("Tavik - count.ch8"));
+    ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Tavik - count.ch8"))) << "no keyboard";
     Screenshot zero;
     ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
         zero = shot;
@@ -164,6 +167,7 @@ TEST_F(EmulatorKeysE2eTest, F12WritesThePngOfTheDisplayAndSaysWhere) {
 TEST_F(EmulatorKeysE2eTest, ControlF12RecordsThePlayUntilPressedAgain) {
     Program tavik({TAVIK_PROGRAM, rom.string()});
     ASSERT_TRUE(desktop.waitForWindow("Tavik - count.ch8"));
+    ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Tavik - count.ch8"))) << "no keyboard";
     Screenshot zero;
     ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
         zero = shot;
