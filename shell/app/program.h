@@ -18,6 +18,7 @@
 #include "shell/play/rewind.h"
 #include "shell/play/rom_play.h"
 #include "shell/play/speed_indicator.h"
+#include "shell/settings/options_dialog.h"
 #include "shell/settings/play_settings.h"
 #include "shell/settings/settings.h"
 #include "shell/settings/settings_store.h"
@@ -62,6 +63,7 @@ struct Program {
     // What the settings file holds as far as this program knows: a save writes only what differs.
     KnownSettingValues knownSettings;
     WindowPlace storedWindowPlace;
+    OptionsDialogState optionsDialog;
     // The loaded rom's SHA-1, and the choices kept for it alone, read when it was accepted.
     std::optional<Sha1Digest> playedRom;
     std::optional<RomChoices> romChoices;
