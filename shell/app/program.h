@@ -11,6 +11,7 @@
 #include "play/sha1.h"
 #include "presentation/run_flags.h"
 #include "shell/app/frame_pacer.h"
+#include "shell/debugger/debugger_screen.h"
 #include "shell/play/corner_line.h"
 #include "shell/play/fast_forward.h"
 #include "shell/play/kept_flags.h"
@@ -45,6 +46,7 @@ struct Program {
     // share.
     CornerLine cornerLine;
     SpeedIndicator speedIndicator;
+    DebuggerScreenState debuggerScreen;
     Recording recording;
     // The loop's pace of real-time frames, and whether this pass steps back instead of running.
     FramePacer pacer{systemFrameClock()};
