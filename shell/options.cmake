@@ -1,6 +1,7 @@
 # The program's state, which the shell owns and the settings store fills.
 add_library(tavik_program STATIC ${CMAKE_CURRENT_LIST_DIR}/app/frame_pacer.cpp
-                                 ${CMAKE_CURRENT_LIST_DIR}/app/program.cpp)
+                                 ${CMAKE_CURRENT_LIST_DIR}/app/program.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/debugger/debugged_step.cpp)
 target_include_directories(tavik_program PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(tavik_program PUBLIC tavik_core tavik_play tavik_presentation)
 

@@ -11,6 +11,7 @@
 #include "play/sha1.h"
 #include "presentation/run_flags.h"
 #include "shell/app/frame_pacer.h"
+#include "shell/debugger/debugger_screen.h"
 #include "shell/play/corner_line.h"
 #include "shell/play/fast_forward.h"
 #include "shell/play/kept_flags.h"
@@ -18,6 +19,7 @@
 #include "shell/play/rewind.h"
 #include "shell/play/rom_play.h"
 #include "shell/play/speed_indicator.h"
+#include "shell/settings/options_dialog.h"
 #include "shell/settings/play_settings.h"
 #include "shell/settings/settings.h"
 #include "shell/settings/settings_store.h"
@@ -44,6 +46,7 @@ struct Program {
     // share.
     CornerLine cornerLine;
     SpeedIndicator speedIndicator;
+    DebuggerScreenState debuggerScreen;
     Recording recording;
     // The loop's pace of real-time frames, and whether this pass steps back instead of running.
     FramePacer pacer{systemFrameClock()};
@@ -62,6 +65,7 @@ struct Program {
     // What the settings file holds as far as this program knows: a save writes only what differs.
     KnownSettingValues knownSettings;
     WindowPlace storedWindowPlace;
+    OptionsDialogState optionsDialog;
     // The loaded rom's SHA-1, and the choices kept for it alone, read when it was accepted.
     std::optional<Sha1Digest> playedRom;
     std::optional<RomChoices> romChoices;

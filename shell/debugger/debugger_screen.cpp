@@ -3,7 +3,6 @@
 #include "core/debugger.h"
 #include "input/key_state.h"
 #include "platform/window/window.h"
-#include "play/stepping.h"
 #include "presentation/debugger_view.h"
 #include "presentation/display_frame.h"
 #include "presentation/frame_keeper.h"
@@ -27,56 +26,27 @@ constexpr const char* keyList =
 // The cursor's move for Page Up and Page Down, in instructions.
 constexpr int pageLines = 16;
 
-// The real-time frame that the debugger is inside: the instructions it ran of it so far
-// (play/stepping.h).
-int frameInstructions = 0;
-
-void stepInstruction(Machine& machine) {
-    stepPlayedInstruction(machine, program.loaded.instructionsPerFrame, frameInstructions);
-}
-
-Debugger debugger{stepInstruction};
-
-struct Session {
-    bool opened = false;     // the debugger was opened in this run of the program
-    bool busy = false;       // a step over or out, or the end of a frame, goes on
-    bool armed = false;      // the rom runs on to the next breakpoint
-    bool holdsFault = false; // the halting message waits for the next key
-    bool releasing = false;  // the held message is on its way to the host
-    std::string faultText;
-    MessageKind faultKind = MessageKind::critical;
-    // The machine at the previous stop, against which the registers are marked, and at this
-    // one, which the next stop is marked against.
-    MachineState previousStop;
-    MachineState thisStop;
-    std::uint32_t cursor = 0;
-    std::string message;
-};
-Session session;
-
-// The screen is drawn after every change and whenever something else was presented over it (a
-// repaint of the window draws the rom's display alone).
-FrameKeeper screenFrame;
-
 void drawScreen() {
     const Machine& machine = program.machine;
-    const DebuggerPanelInput input{machine.state(), session.previousStop,
-                                   [](std::uint32_t a) { return debugger.breakpointAt(a); },
-                                   session.cursor};
-    screenFrame.framePresenting(device);
-    drawDebuggerScreen(machine, shownPalette(),
-                       {composeDebuggerPanels(input), session.message, keyList});
-    screenFrame.framePresented(device, false);
+    const DebuggerPanelInput input{
+        machine.state(), program.debuggerScreen.session.previousStop,
+        [](std::uint32_t a) { return program.debuggerScreen.debugger.breakpointAt(a); },
+        program.debuggerScreen.session.cursor};
+    program.debuggerScreen.screenFrame.framePresenting(device);
+    drawDebuggerScreen(
+        machine, shownPalette(),
+        {composeDebuggerPanels(input), program.debuggerScreen.session.message, keyList});
+    program.debuggerScreen.screenFrame.framePresented(device, false);
 }
 
 // The rom stopped in the debugger: its registers are marked against the previous stop, and the
 // cursor goes to PC.
 void stopHere(const std::string& message) {
-    session.busy = false;
-    session.previousStop = session.thisStop;
-    session.thisStop = program.machine.state();
-    session.cursor = program.machine.pc & program.machine.addressMask();
-    session.message = message;
+    program.debuggerScreen.session.busy = false;
+    program.debuggerScreen.session.previousStop = program.debuggerScreen.session.thisStop;
+    program.debuggerScreen.session.thisStop = program.machine.state();
+    program.debuggerScreen.session.cursor = program.machine.pc & program.machine.addressMask();
+    program.debuggerScreen.session.message = message;
 }
 
 const char* stopMessage(DebugStop stop) {
@@ -96,17 +66,20 @@ const char* stopMessage(DebugStop stop) {
 
 // Runs the goal that was started for at most a pass's instructions.
 void advanceGoal() {
-    const DebugStop stop = debugger.advance(program.machine, instructionsPerLoopPass);
+    const DebugStop stop =
+        program.debuggerScreen.debugger.advance(program.machine, instructionsPerLoopPass);
     if (stop == DebugStop::unfinished) {
-        session.busy = true;
+        program.debuggerScreen.session.busy = true;
         return;
     }
-    const char* message = session.holdsFault ? session.faultText.c_str() : stopMessage(stop);
+    const char* message = program.debuggerScreen.session.holdsFault
+                              ? program.debuggerScreen.session.faultText.c_str()
+                              : stopMessage(stop);
     stopHere(message);
 }
 
 void moveCursor(int instructions) {
-    std::uint32_t& cursor = session.cursor;
+    std::uint32_t& cursor = program.debuggerScreen.session.cursor;
     for (; instructions < 0; ++instructions) {
         cursor = previousInstruction(cursor);
     }
@@ -119,30 +92,31 @@ void moveCursor(int instructions) {
 // whole frames again, and the history is forgotten, since what runs from here on does not go
 // into it.
 void leaveDebugger() {
-    session.busy = false;
-    while (frameInstructions != 0 && !program.machine.halted) {
-        stepInstruction(program.machine);
+    program.debuggerScreen.session.busy = false;
+    while (program.debuggerScreen.frameInstructions != 0 && !program.machine.halted) {
+        stepDebuggedInstruction(program.machine);
     }
-    debugger.forgetHistory();
+    program.debuggerScreen.debugger.forgetHistory();
 }
 
 void resume() {
-    session.armed = debugger.anyBreakpoint();
-    if (!session.armed) {
+    program.debuggerScreen.session.armed = program.debuggerScreen.debugger.anyBreakpoint();
+    if (!program.debuggerScreen.session.armed) {
         leaveDebugger();
     }
-    session.busy = false;
+    program.debuggerScreen.session.busy = false;
     program.runState = RunState::running;
     showDisplay(program.machine, shownPalette());
 }
 
-// The held halting message comes up as it would have without the debugger.
+// The held halting message comes up as it would have without the program.debuggerScreen.debugger.
 void releaseFault() {
-    session.holdsFault = false;
-    session.releasing = true;
+    program.debuggerScreen.session.holdsFault = false;
+    program.debuggerScreen.session.releasing = true;
     program.runState = RunState::running;
-    programHost.showMessage(session.faultText.c_str(), session.faultKind);
-    session.releasing = false;
+    programHost.showMessage(program.debuggerScreen.session.faultText.c_str(),
+                            program.debuggerScreen.session.faultKind);
+    program.debuggerScreen.session.releasing = false;
 }
 
 // Acts on one key; true when the screen changed.
@@ -150,16 +124,18 @@ bool serveKey(DebuggerKey key) {
     Machine& machine = program.machine;
     switch (key) {
     case DebuggerKey::stepIn:
-        debugger.startStepIn();
+        program.debuggerScreen.debugger.startStepIn();
         break;
     case DebuggerKey::stepOut:
-        debugger.startStepOut(machine);
+        program.debuggerScreen.debugger.startStepOut(machine);
         break;
     case DebuggerKey::stepOver:
-        debugger.startStepOver(machine);
+        program.debuggerScreen.debugger.startStepOver(machine);
         break;
     case DebuggerKey::stepBack:
-        stopHere(debugger.stepBack(machine) ? "" : "No earlier instruction is kept.");
+        stopHere(program.debuggerScreen.debugger.stepBack(machine)
+                     ? ""
+                     : "No earlier instruction is kept.");
         return true;
     case DebuggerKey::cursorUp:
         moveCursor(-1);
@@ -174,7 +150,7 @@ bool serveKey(DebuggerKey key) {
         moveCursor(pageLines);
         return true;
     case DebuggerKey::breakpoint:
-        debugger.toggleBreakpoint(session.cursor);
+        program.debuggerScreen.debugger.toggleBreakpoint(program.debuggerScreen.session.cursor);
         return true;
     }
     advanceGoal();
@@ -187,18 +163,19 @@ bool serveKey(DebuggerKey key) {
 void serveSlotKey(SlotPress press) {
     Machine& machine = program.machine;
     if (press.save) {
-        session.message = saveStateSlot(machine, loadedRomSha1(), press.slot);
+        program.debuggerScreen.session.message =
+            saveStateSlot(machine, loadedRomSha1(), press.slot);
         return;
     }
     bool loaded = false;
     const std::string text = loadStateSlot(machine, loadedRomSha1(), press.slot, loaded);
     if (!loaded) {
-        session.message = text;
+        program.debuggerScreen.session.message = text;
         return;
     }
     // A frame stepped into halfway belongs to the machine that was replaced.
-    frameInstructions = 0;
-    debugger.forgetHistory();
+    program.debuggerScreen.frameInstructions = 0;
+    program.debuggerScreen.debugger.forgetHistory();
     stopHere(text);
 }
 
@@ -207,12 +184,12 @@ void serveSlotKey(SlotPress press) {
 void openDebugger(const std::string& reason) {
     Machine& machine = program.machine;
     machine.silenceTone();
-    if (!session.opened) {
+    if (!program.debuggerScreen.session.opened) {
         // The first stop of the rom's run is marked against itself: nothing changed yet.
-        session.thisStop = machine.state();
+        program.debuggerScreen.session.thisStop = machine.state();
     }
-    session.opened = true;
-    session.armed = false;
+    program.debuggerScreen.session.opened = true;
+    program.debuggerScreen.session.armed = false;
     program.runState = RunState::paused;
     program.keyReader.takeDebuggerPresses();
     stopHere(reason);
@@ -227,7 +204,8 @@ void runDebuggerPass() {
     const bool screenshot = program.keyReader.takeRomActionPress(RomAction::screenshot);
     // The recording key acts on a running rom only: pressed here it would fire once it runs on.
     program.keyReader.takeRomActionPress(RomAction::record);
-    if (session.holdsFault && (escape || pause || !keys.empty() || pollAnyPress())) {
+    if (program.debuggerScreen.session.holdsFault &&
+        (escape || pause || !keys.empty() || pollAnyPress())) {
         releaseFault();
         return;
     }
@@ -250,24 +228,24 @@ void runDebuggerPass() {
     if (program.keyReader.takeRomActionPress(RomAction::mute)) {
         toggleMute();
     }
-    if (session.busy) {
+    if (program.debuggerScreen.session.busy) {
         advanceGoal();
         changed = true;
     }
     // The moment the rom is held at is what one keeps: the slot keys and the screenshot act on
     // it here as on a running rom, their text in the message line. While a step runs long they
     // wait for it, as the stepping keys do.
-    if (slot.slot != 0 && !session.busy && !program.machine.halted) {
+    if (slot.slot != 0 && !program.debuggerScreen.session.busy && !program.machine.halted) {
         serveSlotKey(slot);
         changed = true;
     }
-    if (screenshot && !session.busy) {
-        session.message = takeScreenshot();
+    if (screenshot && !program.debuggerScreen.session.busy) {
+        program.debuggerScreen.session.message = takeScreenshot();
         changed = true;
     }
     for (const DebuggerKey key : keys) {
         // A key that went down while a step ran long is read once the step is done.
-        changed = (!session.busy && serveKey(key)) || changed;
+        changed = (!program.debuggerScreen.session.busy && serveKey(key)) || changed;
     }
     // The escape key read by a step's key refresh leaves for the menu as it does from a running
     // rom.
@@ -277,7 +255,7 @@ void runDebuggerPass() {
         program.runState = RunState::menu;
         return;
     }
-    if (changed || screenFrame.needsDrawing(device)) {
+    if (changed || program.debuggerScreen.screenFrame.needsDrawing(device)) {
         drawScreen();
     }
     if (!changed) {
@@ -286,20 +264,20 @@ void runDebuggerPass() {
 }
 
 bool runsToBreakpoints() {
-    return session.armed;
+    return program.debuggerScreen.session.armed;
 }
 
 void runToBreakpointPass(std::uint32_t maxInstructions) {
     Machine& machine = program.machine;
-    debugger.startRun();
+    program.debuggerScreen.debugger.startRun();
     DebugStop stop = DebugStop::unfinished;
     if (machine.timing == Timing::classic) {
-        stop = debugger.advance(machine, maxInstructions);
+        stop = program.debuggerScreen.debugger.advance(machine, maxInstructions);
     } else {
         // One frame, as the loop runs it; the debugger steps inside it.
         do {
-            stop = debugger.advance(machine, 1);
-        } while (stop == DebugStop::unfinished && frameInstructions != 0);
+            stop = program.debuggerScreen.debugger.advance(machine, 1);
+        } while (stop == DebugStop::unfinished && program.debuggerScreen.frameInstructions != 0);
     }
     if (stop == DebugStop::breakpoint) {
         openDebugger(stopMessage(stop));
@@ -307,20 +285,19 @@ void runToBreakpointPass(std::uint32_t maxInstructions) {
 }
 
 bool holdFault(const char* text, MessageKind kind) {
-    if (kind != MessageKind::critical || !session.opened || session.releasing) {
+    if (kind != MessageKind::critical || !program.debuggerScreen.session.opened ||
+        program.debuggerScreen.session.releasing) {
         return false;
     }
     // Only a key pressed from here on lets the message through.
     pollAnyPress();
-    session.holdsFault = true;
-    session.faultText = text;
-    session.faultKind = kind;
+    program.debuggerScreen.session.holdsFault = true;
+    program.debuggerScreen.session.faultText = text;
+    program.debuggerScreen.session.faultKind = kind;
     openDebugger(text);
     return true;
 }
 
 void forgetDebuggerRun() {
-    debugger = Debugger{stepInstruction};
-    session = Session{};
-    frameInstructions = 0;
+    program.debuggerScreen = DebuggerScreenState{};
 }

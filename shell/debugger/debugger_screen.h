@@ -3,7 +3,10 @@
 // The shell's debugger part: it owns the debugger's screen and its stepping, breakpoints and
 // step back while the rom is held between two instructions.
 
+#include "core/debugger.h"
 #include "core/machine.h"
+#include "presentation/frame_keeper.h"
+#include "shell/debugger/debugged_step.h"
 
 #include <cstdint>
 #include <string>
@@ -39,3 +42,29 @@ bool holdFault(const char* text, MessageKind kind);
 // A rom was accepted into the machine: its run starts without breakpoints, history or the
 // debugger opened.
 void forgetDebuggerRun();
+
+// What the debugger keeps while the program runs, which the program holds.
+struct DebuggerScreenState {
+    // The real-time frame that the debugger is inside: the instructions it ran of it so far
+    // (play/stepping.h).
+    int frameInstructions = 0;
+    Debugger debugger{stepDebuggedInstruction};
+    struct Session {
+        bool opened = false;     // the debugger was opened in this run of the program
+        bool busy = false;       // a step over or out, or the end of a frame, goes on
+        bool armed = false;      // the rom runs on to the next breakpoint
+        bool holdsFault = false; // the halting message waits for the next key
+        bool releasing = false;  // the held message is on its way to the host
+        std::string faultText;
+        MessageKind faultKind = MessageKind::critical;
+        // The machine at the previous stop, against which the registers are marked, and at this
+        // one, which the next stop is marked against.
+        MachineState previousStop;
+        MachineState thisStop;
+        std::uint32_t cursor = 0;
+        std::string message;
+    } session;
+    // The screen is drawn after every change and whenever something else was presented over it
+    // (a repaint of the window draws the rom's display alone).
+    FrameKeeper screenFrame;
+};

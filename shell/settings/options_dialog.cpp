@@ -18,33 +18,14 @@
 #include <optional>
 #include <string>
 
-std::uint32_t customColors[16] = {noCustomColor, noCustomColor, noCustomColor, noCustomColor,
-                                  noCustomColor, noCustomColor, noCustomColor, noCustomColor,
-                                  noCustomColor, noCustomColor, noCustomColor, noCustomColor,
-                                  noCustomColor, noCustomColor, noCustomColor, noCustomColor};
-
 namespace {
 
 constexpr int sliderLow = 0;
 constexpr int sliderHigh = 40;
 
-// Whether the user moved the slider since the dialog opened: a delay outside the slider's
-// range, set by hand, is kept unless the slider was moved.
-bool sliderMoved = false;
-
 // The scope list: the settings for all roms, or for the loaded rom alone.
 constexpr const char* scopeTexts[] = {"All roms", "This rom only"};
 constexpr int thisRomOnly = 1;
-
-// The loaded rom's own choices as the dialog opened, and the palette of all roms then. While the
-// dialog shows a rom's own colours, they stand in the palette's place (the buttons and the
-// preview change the palette), and the palette for all roms waits here.
-struct OpenedWith {
-    std::optional<RomChoices> romChoices;
-    Palette allRoms{};
-    std::optional<Palette> ownColors;
-};
-OpenedWith openedWith;
 
 void setPalette(const Palette& palette) {
     program.settings.backgroundColor = palette[0];
@@ -73,7 +54,7 @@ void showVolume(DialogWindow& dialog, int percent) {
 // A colour chosen takes effect at once; only OK stores it.
 void changeColor(DialogWindow& dialog, std::uint32_t& color) {
     std::uint32_t rgb = toColorRef(color);
-    if (dialog.chooseColor(&rgb, customColors)) {
+    if (dialog.chooseColor(&rgb, program.optionsDialog.customColors)) {
         color = fromColorRef(rgb);
         dialog.redraw();
     }
@@ -165,9 +146,10 @@ void showScope(DialogWindow& dialog) {
 
 // The rom's own colours, where it has them, take the palette's place while the dialog shows.
 void showOwnColors() {
-    openedWith = {program.romChoices, program.settings.palette(), std::nullopt};
+    program.optionsDialog.openedWith = {program.romChoices, program.settings.palette(),
+                                        std::nullopt};
     if (program.romChoices && program.romChoices->colors) {
-        openedWith.ownColors = program.romChoices->colors;
+        program.optionsDialog.openedWith.ownColors = program.romChoices->colors;
         setPalette(*program.romChoices->colors);
         program.romChoices->colors.reset();
     }
@@ -175,9 +157,9 @@ void showOwnColors() {
 
 // Cancel: the rom's own colours go back where they were, and so does the palette for all roms.
 void restoreOwnColors() {
-    if (openedWith.ownColors && program.romChoices) {
-        program.romChoices->colors = openedWith.ownColors;
-        setPalette(openedWith.allRoms);
+    if (program.optionsDialog.openedWith.ownColors && program.romChoices) {
+        program.romChoices->colors = program.optionsDialog.openedWith.ownColors;
+        setPalette(program.optionsDialog.openedWith.allRoms);
     }
 }
 
@@ -188,10 +170,11 @@ void confirmColors(bool forThisRom) {
     const Palette shown = program.settings.palette();
     if (forThisRom) {
         program.romChoices->colors = shown;
-        setPalette(openedWith.allRoms);
-    } else if (openedWith.ownColors && shown == *openedWith.ownColors && program.romChoices) {
-        program.romChoices->colors = openedWith.ownColors;
-        setPalette(openedWith.allRoms);
+        setPalette(program.optionsDialog.openedWith.allRoms);
+    } else if (program.optionsDialog.openedWith.ownColors &&
+               shown == *program.optionsDialog.openedWith.ownColors && program.romChoices) {
+        program.romChoices->colors = program.optionsDialog.openedWith.ownColors;
+        setPalette(program.optionsDialog.openedWith.allRoms);
     }
 }
 
@@ -206,7 +189,7 @@ void storeOwnChoices(DialogWindow& dialog, bool forThisRom) {
         program.romChoices.reset();
     }
     bool stored = true;
-    if (program.romChoices != openedWith.romChoices) {
+    if (program.romChoices != program.optionsDialog.openedWith.romChoices) {
         stored = program.romChoices  ? storeRomChoices(*program.playedRom, *program.romChoices)
                  : program.romKeyMap ? clearRomChoices(*program.playedRom)
                                      : forgetRomChoices(*program.playedRom);
@@ -227,13 +210,13 @@ void useDatabaseSettings(DialogWindow& dialog) {
         dialog.messageBox(romForgetFailure, "Tavik", BoxIcon::Error);
         return;
     }
-    if (openedWith.ownColors) {
-        setPalette(openedWith.allRoms);
+    if (program.optionsDialog.openedWith.ownColors) {
+        setPalette(program.optionsDialog.openedWith.allRoms);
     }
     program.romChoices.reset();
     program.romKeyMap = false;
     useRomControlMap("");
-    openedWith = {std::nullopt, program.settings.palette(), std::nullopt};
+    program.optionsDialog.openedWith = {std::nullopt, program.settings.palette(), std::nullopt};
     showPlaySettings(dialog);
     showScope(dialog);
     dialog.redraw();
@@ -260,8 +243,9 @@ bool onCommand(DialogWindow& dialog, int control) {
         dialog.enableControl(idInstructionsValue, !dialog.isChecked(idInstructionsAutomatic));
         return false;
     case idOk: {
-        const std::int32_t delay =
-            sliderMoved ? dialog.sliderPosition(idDelaySlider) : program.settings.registerDelay;
+        const std::int32_t delay = program.optionsDialog.sliderMoved
+                                       ? dialog.sliderPosition(idDelaySlider)
+                                       : program.settings.registerDelay;
         setSoundVolume(dialog.sliderPosition(idVolumeSlider));
         graphicsSetWholeNumberScaling(dialog.isChecked(idWholeNumberScaling));
         setFlickerReduction(chosenFlickerReduction(dialog));
@@ -296,7 +280,7 @@ bool onCommand(DialogWindow& dialog, int control) {
 bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
     switch (message.event) {
     case DialogEvent::Init:
-        sliderMoved = false;
+        program.optionsDialog.sliderMoved = false;
         dialog.setSliderRange(idDelaySlider, sliderLow, sliderHigh);
         dialog.setSliderPosition(idDelaySlider, program.settings.registerDelay);
         showDelay(dialog, program.settings.registerDelay);
@@ -319,7 +303,7 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         if (message.control == idVolumeSlider) {
             showVolume(dialog, dialog.sliderPosition(idVolumeSlider));
         } else {
-            sliderMoved = true;
+            program.optionsDialog.sliderMoved = true;
             showDelay(dialog, dialog.sliderPosition(idDelaySlider));
         }
         return false;

@@ -1,12 +1,33 @@
 #pragma once
 
+#include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/template_dialog.h"
+#include "play/rom_choices.h"
+#include "presentation/palette.h"
 
 #include <cstdint>
+#include <optional>
 
-// The colour chooser's 16 custom colours (0x00BBGGRR), none made at start (every slot
-// noCustomColor), kept for the whole run and never stored.
-extern std::uint32_t customColors[16];
+// What the Options dialog keeps, which the program holds: the colour chooser's 16 custom colours
+// (0x00BBGGRR), none made at start (every slot noCustomColor), kept for the whole run and never
+// stored; and, while the dialog shows, whether the user moved the slider since it opened (a
+// delay outside the slider's range, set by hand, is kept unless the slider was moved) and what
+// it opened with.
+struct OptionsDialogState {
+    std::uint32_t customColors[16] = {noCustomColor, noCustomColor, noCustomColor, noCustomColor,
+                                      noCustomColor, noCustomColor, noCustomColor, noCustomColor,
+                                      noCustomColor, noCustomColor, noCustomColor, noCustomColor,
+                                      noCustomColor, noCustomColor, noCustomColor, noCustomColor};
+    bool sliderMoved = false;
+    // The loaded rom's own choices as the dialog opened, and the palette of all roms then.
+    // While the dialog shows a rom's own colours, they stand in the palette's place (the
+    // buttons and the preview change the palette), and the palette for all roms waits here.
+    struct OpenedWith {
+        std::optional<RomChoices> romChoices;
+        Palette allRoms{};
+        std::optional<Palette> ownColors;
+    } openedWith;
+};
 
 // Runs the Options dialog modally over the main window and returns when it is closed.
 void showOptionsDialog();

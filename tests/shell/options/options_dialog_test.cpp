@@ -27,7 +27,8 @@ class OptionsDialogTest : public ConfigHomeTest {
         program.settings = Settings{};
         program.playSettings = PlaySettings{};
         program.playOverrides = PlayOverrides{};
-        std::fill(std::begin(customColors), std::end(customColors), noCustomColor);
+        std::fill(std::begin(program.optionsDialog.customColors),
+                  std::end(program.optionsDialog.customColors), noCustomColor);
     }
     void TearDown() override {
         program.playOverrides = PlayOverrides{};
@@ -141,7 +142,7 @@ TEST_F(OptionsDialogTest, ChosenColorTakesEffectAtOnceAndOnlyOkStoresIt) {
     EXPECT_FALSE(dialog.click(idChangeColor));
     ASSERT_EQ(dialog.colorRequests.size(), 1u);
     EXPECT_EQ(dialog.colorRequests[0].start, 0x000080FFu);
-    EXPECT_EQ(dialog.colorRequests[0].custom, customColors);
+    EXPECT_EQ(dialog.colorRequests[0].custom, program.optionsDialog.customColors);
     EXPECT_EQ(program.settings.pixelColor, 0xFF996633u);
     EXPECT_EQ(dialog.redraws, 1);
     EXPECT_EQ(dialog.labelColor(idColorPreview), 0x00336699u);

@@ -207,7 +207,7 @@ TEST_F(OptionsGtkTest, ChosenColorRepaintsThePreviewAndOkStoresItWithTheSlider) 
         [](GtkWidget* dialog) {
             EXPECT_EQ(program.settings.pixelColor, 0xFF996633u);
             EXPECT_EQ(labelColor(control(dialog, idColorPreview)), 0x00336699);
-            EXPECT_EQ(customColors[0], 0x00336699u);
+            EXPECT_EQ(program.optionsDialog.customColors[0], 0x00336699u);
             EXPECT_FALSE(std::filesystem::exists(std::getenv("XDG_CONFIG_HOME") +
                                                  std::string("/Brannick/Tavik.conf")));
             gtk_button_clicked(GTK_BUTTON(control(dialog, idOk)));

@@ -1,0 +1,9 @@
+#include "shell/debugger/debugged_step.h"
+
+#include "play/stepping.h"
+#include "shell/app/program.h"
+
+void stepDebuggedInstruction(Machine& machine) {
+    stepPlayedInstruction(machine, program.loaded.instructionsPerFrame,
+                          program.debuggerScreen.frameInstructions);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "core/machine.h"
+
+// One instruction of the rom the debugger holds, counted toward the real-time frame the
+// debugger is inside (DebuggerScreenState::frameInstructions), at the loaded rom's
+// instructions per frame.
+void stepDebuggedInstruction(Machine& machine);
