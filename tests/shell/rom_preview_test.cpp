@@ -1,8 +1,8 @@
 #include "platform/dialogs/file_preview.h"
 #include "platform/gtk/modal.h"
 #include "shell/menu/rom_preview.h"
+#include "tests/support/gtk_desktop.h"
 #include "tests/support/options_gtk_driver.h"
-#include "tests/support/private_display.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,18 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DesktopEnvironment : public testing::Environment {
-  public:
-    void SetUp() override {
-        started = display.start(PrivateDisplay::WindowManager::openbox) && gtkReady();
-    }
-    void TearDown() override { display.stop(); }
-    PrivateDisplay display;
-    bool started = false;
-};
-
-auto* const desktop =
-    static_cast<DesktopEnvironment*>(testing::AddGlobalTestEnvironment(new DesktopEnvironment));
+auto* const desktop = addGtkDesktopEnvironment();
 
 constexpr Palette palette = {0xFF101010, 0xFFE0C000, 0xFF2040F0, 0xFFFFFFFF};
 

@@ -1,8 +1,8 @@
 #include "platform/dialogs/dialogs.h"
 #include "platform/dialogs/file_preview.h"
 #include "platform/gtk/modal.h"
+#include "tests/support/gtk_desktop.h"
 #include "tests/support/options_gtk_driver.h"
-#include "tests/support/private_display.h"
 
 #include <algorithm>
 #include <atomic>
@@ -24,18 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DesktopEnvironment : public testing::Environment {
-  public:
-    void SetUp() override {
-        started = display.start(PrivateDisplay::WindowManager::openbox) && gtkReady();
-    }
-    void TearDown() override { display.stop(); }
-    PrivateDisplay display;
-    bool started = false;
-};
-
-auto* const desktop =
-    static_cast<DesktopEnvironment*>(testing::AddGlobalTestEnvironment(new DesktopEnvironment));
+auto* const desktop = addGtkDesktopEnvironment();
 
 constexpr std::uint32_t red = 0xFFFF0000;
 constexpr std::uint32_t green = 0xFF00FF00;

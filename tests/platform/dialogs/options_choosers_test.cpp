@@ -1,8 +1,8 @@
 #include "core/host.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/gtk/modal.h"
+#include "tests/support/gtk_desktop.h"
 #include "tests/support/options_gtk_driver.h"
-#include "tests/support/private_display.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,18 +22,7 @@ namespace fs = std::filesystem;
 
 constexpr int screenHeight = 768;
 
-class DesktopEnvironment : public testing::Environment {
-  public:
-    void SetUp() override {
-        started = display.start(PrivateDisplay::WindowManager::openbox) && gtkReady();
-    }
-    void TearDown() override { display.stop(); }
-    PrivateDisplay display;
-    bool started = false;
-};
-
-auto* const desktop =
-    static_cast<DesktopEnvironment*>(testing::AddGlobalTestEnvironment(new DesktopEnvironment));
+auto* const desktop = addGtkDesktopEnvironment();
 
 class ChooserTest : public testing::Test {
   protected:
