@@ -10,6 +10,7 @@
 #include "platform/window/window_mode.h"
 #include "play/sha1.h"
 #include "presentation/run_flags.h"
+#include "presentation/steady_frames.h"
 #include "shell/app/frame_pacer.h"
 #include "shell/debugger/debugger_screen.h"
 #include "shell/play/corner_line.h"
@@ -47,6 +48,8 @@ struct Program {
     CornerLine cornerLine;
     SpeedIndicator speedIndicator;
     DebuggerScreenState debuggerScreen;
+    // Reduce flicker's choice and the frames it last presented.
+    SteadyFrames steadyFrames;
     Recording recording;
     // The loop's pace of real-time frames, and whether this pass steps back instead of running.
     FramePacer pacer{systemFrameClock()};

@@ -41,7 +41,7 @@ void ProgramHost::showMessage(const char* text, MessageKind kind) {
 }
 
 bool ProgramHost::presentsAtFrameEnd() const {
-    return reduceFlicker() && program.machine.timing == Timing::realTime &&
+    return program.steadyFrames.reducing() && program.machine.timing == Timing::realTime &&
            program.runState == RunState::running && !program.fastForward.on();
 }
 
