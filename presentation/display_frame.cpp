@@ -30,7 +30,7 @@ DisplayPicture paintDisplay(const Machine& machine, const std::uint8_t* cells,
 }
 
 void presentDisplayPicture(const Machine& machine, const std::uint32_t* picture, int columns,
-                           int rows) {
+                           int rows, const Notice& notice) {
     graphicsBeginScene(device);
     graphicsClear(device);
     fillBackdrop(machine);
@@ -41,7 +41,7 @@ void presentDisplayPicture(const Machine& machine, const std::uint32_t* picture,
                             static_cast<int>(cellSize) * rows};
     graphicsDrawPicture(device, picture, columns, rows, area);
     drawCornerText();
-    drawNotice();
+    notice.draw();
     graphicsEndScene(device);
     graphicsPresent(device);
 }
@@ -51,7 +51,7 @@ namespace {
 // The cells of `display` (the machine's own or a picture laid out as it) in the machine's mode
 // and the palette's colours, presented; an all-dark display only when `presentWhenDark`.
 void drawDisplay(const Machine& machine, const std::uint8_t* display, const Palette& palette,
-                 bool presentWhenDark) {
+                 const Notice& notice, bool presentWhenDark) {
     if (renderFlags->stopRequested.load()) {
         return;
     }
@@ -60,21 +60,22 @@ void drawDisplay(const Machine& machine, const std::uint8_t* display, const Pale
     if (!presentWhenDark && !painted.lit) {
         return;
     }
-    presentDisplayPicture(machine, picture, painted.columns, painted.rows);
+    presentDisplayPicture(machine, picture, painted.columns, painted.rows, notice);
 }
 
 } // namespace
 
-void renderFrame(const Machine& machine, const Palette& palette) {
+void renderFrame(const Machine& machine, const Palette& palette, const Notice& notice) {
     // An all-dark display presents nothing: the last picture stays, as after 00E0 until the
     // next lit cell is drawn.
-    drawDisplay(machine, machine.display, palette, false);
+    drawDisplay(machine, machine.display, palette, notice, false);
 }
 
-void renderPicture(const Machine& machine, const std::uint8_t* picture, const Palette& palette) {
-    drawDisplay(machine, picture, palette, false);
+void renderPicture(const Machine& machine, const std::uint8_t* picture, const Palette& palette,
+                   const Notice& notice) {
+    drawDisplay(machine, picture, palette, notice, false);
 }
 
-void showDisplay(const Machine& machine, const Palette& palette) {
-    drawDisplay(machine, machine.display, palette, true);
+void showDisplay(const Machine& machine, const Palette& palette, const Notice& notice) {
+    drawDisplay(machine, machine.display, palette, notice, true);
 }

@@ -7,30 +7,32 @@
 #include <algorithm>
 #include <iterator>
 
-void SteadyFrames::presentFaded(const Machine& machine, const Palette& palette, bool changed) {
+void SteadyFrames::presentFaded(const Machine& machine, const Palette& palette,
+                                const Notice& notice, bool changed) {
     if (!changed && !fadeShown_) {
         return;
     }
     fadeShown_ =
         fade_.advance(machine.display, std::size_t{machine.gridColumns()} * machine.gridRows());
-    renderFadedPicture(machine, fade_, palette);
+    renderFadedPicture(machine, fade_, palette, notice);
 }
 
-void SteadyFrames::present(const Machine& machine, const Palette& palette, bool changed) {
+void SteadyFrames::present(const Machine& machine, const Palette& palette, const Notice& notice,
+                           bool changed) {
     if (machine.onLargeGrid() != lastLargeGrid_) {
         std::fill(std::begin(lastFrame_), std::end(lastFrame_), std::uint8_t{0});
         lastLargeGrid_ = machine.onLargeGrid();
         fade_.clear();
     }
     if (reduction_ == FlickerReduction::fade) {
-        presentFaded(machine, palette, changed);
+        presentFaded(machine, palette, notice, changed);
     } else if (changed) {
         ghostsShown_ =
             blendWithLastFrame(machine.display, lastFrame_, shownPicture_, Machine::displayCells);
         std::copy(std::begin(machine.display), std::end(machine.display), lastFrame_);
-        renderPicture(machine, shownPicture_, palette);
+        renderPicture(machine, shownPicture_, palette, notice);
     } else if (ghostsShown_) {
         ghostsShown_ = false;
-        renderFrame(machine, palette);
+        renderFrame(machine, palette, notice);
     }
 }

@@ -23,6 +23,6 @@ void showBuzzerBackdrop() {
     if (programHost.presentsAtFrameEnd()) {
         programHost.renderFrame(program.machine);
     } else {
-        showDisplay(program.machine, shownPalette());
+        showDisplay(program.machine, shownPalette(), program.notice);
     }
 }
