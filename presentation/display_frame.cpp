@@ -5,7 +5,7 @@
 #include "presentation/cell_picture.h"
 #include "presentation/corner_text.h"
 #include "presentation/display_geometry.h"
-#include "presentation/notice.h"
+#include "presentation/display_surround.h"
 #include "presentation/renderer.h"
 
 #include <algorithm>
@@ -30,10 +30,10 @@ DisplayPicture paintDisplay(const Machine& machine, const std::uint8_t* cells,
 }
 
 void presentDisplayPicture(const Machine& machine, const std::uint32_t* picture, int columns,
-                           int rows, const Notice& notice) {
+                           int rows, const DisplaySurround& surround) {
     graphicsBeginScene(device);
     graphicsClear(device);
-    fillBackdrop(machine);
+    fillBackdrop(machine, surround.backdrop);
     // Both modes fill 512 of the 768 rows, or turned all 768 rows and 384 of the 1024 columns,
     // so the top and the left lie on whole pixels.
     const GraphicsRect area{static_cast<int>(displayLeft), static_cast<int>(displayTop),
@@ -41,7 +41,7 @@ void presentDisplayPicture(const Machine& machine, const std::uint32_t* picture,
                             static_cast<int>(cellSize) * rows};
     graphicsDrawPicture(device, picture, columns, rows, area);
     drawCornerText();
-    notice.draw();
+    surround.notice.draw();
     graphicsEndScene(device);
     graphicsPresent(device);
 }
@@ -51,7 +51,7 @@ namespace {
 // The cells of `display` (the machine's own or a picture laid out as it) in the machine's mode
 // and the palette's colours, presented; an all-dark display only when `presentWhenDark`.
 void drawDisplay(const Machine& machine, const std::uint8_t* display, const Palette& palette,
-                 const Notice& notice, bool presentWhenDark) {
+                 const DisplaySurround& surround, bool presentWhenDark) {
     if (renderFlags->stopRequested.load()) {
         return;
     }
@@ -60,22 +60,22 @@ void drawDisplay(const Machine& machine, const std::uint8_t* display, const Pale
     if (!presentWhenDark && !painted.lit) {
         return;
     }
-    presentDisplayPicture(machine, picture, painted.columns, painted.rows, notice);
+    presentDisplayPicture(machine, picture, painted.columns, painted.rows, surround);
 }
 
 } // namespace
 
-void renderFrame(const Machine& machine, const Palette& palette, const Notice& notice) {
+void renderFrame(const Machine& machine, const Palette& palette, const DisplaySurround& surround) {
     // An all-dark display presents nothing: the last picture stays, as after 00E0 until the
     // next lit cell is drawn.
-    drawDisplay(machine, machine.display, palette, notice, false);
+    drawDisplay(machine, machine.display, palette, surround, false);
 }
 
 void renderPicture(const Machine& machine, const std::uint8_t* picture, const Palette& palette,
-                   const Notice& notice) {
-    drawDisplay(machine, picture, palette, notice, false);
+                   const DisplaySurround& surround) {
+    drawDisplay(machine, picture, palette, surround, false);
 }
 
-void showDisplay(const Machine& machine, const Palette& palette, const Notice& notice) {
-    drawDisplay(machine, machine.display, palette, notice, true);
+void showDisplay(const Machine& machine, const Palette& palette, const DisplaySurround& surround) {
+    drawDisplay(machine, machine.display, palette, surround, true);
 }

@@ -21,7 +21,7 @@ std::uint8_t shadeOf(PhosphorCell cell) {
 } // namespace
 
 void renderFadedPicture(const Machine& machine, const PhosphorFade& fade, const Palette& palette,
-                        const Notice& notice) {
+                        const DisplaySurround& surround) {
     if (renderFlags->stopRequested.load()) {
         return;
     }
@@ -46,5 +46,5 @@ void renderFadedPicture(const Machine& machine, const PhosphorFade& fade, const 
         picture[i] = colorOf[grid.cells[i]];
     }
     presentDisplayPicture(machine, picture, static_cast<int>(grid.columns),
-                          static_cast<int>(grid.rows), notice);
+                          static_cast<int>(grid.rows), surround);
 }

@@ -2,7 +2,7 @@
 
 #include "core/machine.h"
 #include "play/phosphor.h"
-#include "presentation/notice.h"
+#include "presentation/display_surround.h"
 #include "presentation/palette.h"
 
 #include <cstddef>
@@ -33,12 +33,12 @@ class SteadyFrames {
     // fade takes a step and is shown when the display changed or some cell was still fading. A
     // change of mode (64 x 32, 128 x 64) forgets the last frame and the fade, whose cells lie
     // elsewhere.
-    void present(const Machine& machine, const Palette& palette, const Notice& notice,
+    void present(const Machine& machine, const Palette& palette, const DisplaySurround& surround,
                  bool changed);
 
   private:
-    void presentFaded(const Machine& machine, const Palette& palette, const Notice& notice,
-                      bool changed);
+    void presentFaded(const Machine& machine, const Palette& palette,
+                      const DisplaySurround& surround, bool changed);
 
     FlickerReduction reduction_ = FlickerReduction::off;
     // The display at the end of the last frame, its mode, and whether the picture shown then

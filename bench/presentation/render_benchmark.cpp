@@ -30,14 +30,14 @@ void messageBox(bool, const char* text, const char*, BoxIcon) {
 namespace {
 
 // What the program hands the renderer: its flags, its machine, the default colour of lit cells,
-// opaque red, and its notice, none up.
+// opaque red, and the display's surround, black with no notice up.
 RunFlags flags;
 Machine machine;
-const Notice notice;
+const DisplaySurround surround;
 constexpr std::uint32_t cellColor = 0xFFFF0000;
 
 void drawDisplay() {
-    renderFrame(machine, defaultPalette(cellColor), notice);
+    renderFrame(machine, defaultPalette(cellColor), surround);
 }
 
 void litCells(bool hiRes, int count) {

@@ -44,7 +44,7 @@ void emulationPass(std::uint32_t maxInstructions) {
             runFrame(program.machine, program.loaded.instructionsPerFrame));
         showBuzzerBackdrop();
         if (programHost.presentsAtFrameEnd()) {
-            program.steadyFrames.present(program.machine, shownPalette(), program.notice,
+            program.steadyFrames.present(program.machine, shownPalette(), program.surround,
                                          programHost.takeDisplayChange());
         }
     } else {

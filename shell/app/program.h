@@ -9,7 +9,7 @@
 #include "input/key_state.h"
 #include "platform/window/window_mode.h"
 #include "play/sha1.h"
-#include "presentation/notice.h"
+#include "presentation/display_surround.h"
 #include "presentation/run_flags.h"
 #include "presentation/steady_frames.h"
 #include "shell/app/frame_pacer.h"
@@ -51,8 +51,9 @@ struct Program {
     DebuggerScreenState debuggerScreen;
     // Reduce flicker's choice and the frames it last presented.
     SteadyFrames steadyFrames;
-    // The notice over the running rom's display, drawn into each of its frames.
-    Notice notice;
+    // The colour around the running rom's display and the notice over it, drawn into each of
+    // its frames.
+    DisplaySurround surround;
     Recording recording;
     // The loop's pace of real-time frames, and whether this pass steps back instead of running.
     FramePacer pacer{systemFrameClock()};

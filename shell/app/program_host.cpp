@@ -60,7 +60,7 @@ void ProgramHost::renderFrame(const Machine& machine) {
         displayChangedInFrame = true;
         return;
     }
-    ::renderFrame(machine, shownPalette(), program.notice);
+    ::renderFrame(machine, shownPalette(), program.surround);
 }
 
 void ProgramHost::updateDisplayGeometry(const Machine& machine) {

@@ -73,7 +73,7 @@ void Recording::start(Program& program) {
     program.cornerLine.setRecording(true);
     if (!program.cornerLine.showsSpeedLine()) {
         // At once, not only with the rom's next drawing.
-        showDisplay(program.machine, shownPalette(), program.notice);
+        showDisplay(program.machine, shownPalette(), program.surround);
     }
 }
 

@@ -11,7 +11,7 @@
 
 void SpeedIndicator::showLine(Program& program, const std::string& line) {
     program.cornerLine.setSpeedLine(line);
-    showDisplay(program.machine, shownPalette(), program.notice);
+    showDisplay(program.machine, shownPalette(), program.surround);
     ++ownPresents_;
 }
 
@@ -24,7 +24,7 @@ void SpeedIndicator::toggle(Program& program) {
         showLine(program, speedLineWaiting(program.machine, program.ownRomSettings()));
     } else {
         program.cornerLine.setSpeedLine(std::nullopt);
-        showDisplay(program.machine, shownPalette(), program.notice);
+        showDisplay(program.machine, shownPalette(), program.surround);
     }
 }
 

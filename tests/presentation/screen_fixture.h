@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/machine.h"
-#include "presentation/notice.h"
+#include "presentation/display_surround.h"
 #include "presentation/run_flags.h"
 
 #include <cstdint>
@@ -32,8 +32,8 @@ struct ShownProgram {
     Machine machine;
     std::uint32_t pixelColor = 0xFFFF0000; // the program's default, opaque red
     RunFlags flags;
-    // The notice drawn over the display.
-    Notice notice;
+    // The colour around the display and the notice drawn over it.
+    DisplaySurround surround;
 };
 extern ShownProgram onScreen;
 

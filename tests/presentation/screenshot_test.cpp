@@ -76,7 +76,7 @@ TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
     }
     onScreen.machine.display[31 * 64 + 63] = 1;
     showFor([] {
-        renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.notice);
+        renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
     });
     auto screen = screenshot(server.name());
     ASSERT_EQ(screen.size(), std::size_t(backBufferWidth * backBufferHeight));
