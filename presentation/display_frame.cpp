@@ -40,7 +40,7 @@ void presentDisplayPicture(const Machine& machine, const std::uint32_t* picture,
                             static_cast<int>(cellSize) * columns,
                             static_cast<int>(cellSize) * rows};
     graphicsDrawPicture(device, picture, columns, rows, area);
-    drawCornerText();
+    surround.cornerText.draw();
     surround.notice.draw();
     graphicsEndScene(device);
     graphicsPresent(device);

@@ -38,6 +38,6 @@ DisplayPicture paintDisplay(const Machine& machine, const std::uint8_t* cells,
                             const Palette& palette, std::uint32_t* out);
 
 // Presents `picture` (columns x rows, one ARGB pixel a cell, as the screen shows it) over the
-// display area, with `surround`'s colour around it, the corner text and `surround`'s notice.
+// display area, with `surround`'s colour around it, its corner text and its notice.
 void presentDisplayPicture(const Machine& machine, const std::uint32_t* picture, int columns,
                            int rows, const DisplaySurround& surround);

@@ -51,8 +51,8 @@ struct Program {
     DebuggerScreenState debuggerScreen;
     // Reduce flicker's choice and the frames it last presented.
     SteadyFrames steadyFrames;
-    // The colour around the running rom's display and the notice over it, drawn into each of
-    // its frames.
+    // The colour around the running rom's display, the corner text and the notice over it,
+    // drawn into each of its frames.
     DisplaySurround surround;
     Recording recording;
     // The loop's pace of real-time frames, and whether this pass steps back instead of running.
