@@ -4,24 +4,8 @@
 #include "presentation/display_geometry.h"
 #include "presentation/renderer.h"
 
-namespace {
-
-constexpr std::uint32_t black = 0xFF000000;
-
-std::uint32_t backdrop = black;
-
-} // namespace
-
-void setBackdropColor(std::uint32_t color) {
-    backdrop = color;
-}
-
-std::uint32_t backdropColor() {
-    return backdrop;
-}
-
-void fillBackdrop(const Machine& machine) {
-    if (backdrop == black) {
+void fillBackdrop(const Machine& machine, std::uint32_t color) {
+    if (color == blackBackdrop) {
         return;
     }
     const bool onItsSide = (displayQuarterTurns & 1) != 0;
@@ -38,7 +22,7 @@ void fillBackdrop(const Machine& machine) {
                                    {right, top, backBufferWidth - right, bottom - top}};
     for (const GraphicsRect& strip : around) {
         if (strip.width > 0 && strip.height > 0) {
-            graphicsFillRects(device, &strip, 1, backdrop);
+            graphicsFillRects(device, &strip, 1, color);
         }
     }
 }

@@ -8,10 +8,9 @@
 // silence colour of a rom whose author showed the sound so. Drawn behind every frame of the
 // display until it is set again.
 
-void setBackdropColor(std::uint32_t color);
-std::uint32_t backdropColor();
+inline constexpr std::uint32_t blackBackdrop = 0xFF000000;
 
 // Fills the screen around `machine`'s display area (as updateDisplayGeometry placed it, in the
-// machine's mode and turn) with the backdrop colour, in the scene being drawn; nothing for black,
-// which the cleared screen is already.
-void fillBackdrop(const Machine& machine);
+// machine's mode and turn) with `color`, in the scene being drawn; nothing for black, which the
+// cleared screen is already.
+void fillBackdrop(const Machine& machine, std::uint32_t color);

@@ -13,27 +13,25 @@ constexpr std::uint32_t cornerColor = 0xFFFF0000; // opaque red, as the overlay'
 // How far the text stands in from the screen's top and left edges, in pixels.
 constexpr int cornerMargin = 8;
 
-char text[128] = {};
-
 } // namespace
 
-void setCornerText(const char* newText) {
+void CornerText::set(const char* newText) {
     if (newText == nullptr) {
-        text[0] = '\0';
+        text_[0] = '\0';
         return;
     }
-    const std::size_t length = std::min(std::strlen(newText), sizeof text - 1);
-    std::memcpy(text, newText, length);
-    text[length] = '\0';
+    const std::size_t length = std::min(std::strlen(newText), sizeof text_ - 1);
+    std::memcpy(text_, newText, length);
+    text_[length] = '\0';
 }
 
-void drawCornerText() {
-    if (text[0] == '\0') {
+void CornerText::draw() const {
+    if (text_[0] == '\0') {
         return;
     }
     TextDrawRecord record{};
     record.color = cornerColor;
-    record.text = text;
+    record.text = text_;
     record.font = fonts[smallFont];
     Glyphel_DrawTextAt(&record, cornerMargin, cornerMargin);
 }

@@ -5,7 +5,7 @@
 #include "presentation/cell_picture.h"
 #include "presentation/corner_text.h"
 #include "presentation/display_geometry.h"
-#include "presentation/notice.h"
+#include "presentation/display_surround.h"
 #include "presentation/renderer.h"
 
 #include <algorithm>
@@ -30,18 +30,18 @@ DisplayPicture paintDisplay(const Machine& machine, const std::uint8_t* cells,
 }
 
 void presentDisplayPicture(const Machine& machine, const std::uint32_t* picture, int columns,
-                           int rows) {
+                           int rows, const DisplaySurround& surround) {
     graphicsBeginScene(device);
     graphicsClear(device);
-    fillBackdrop(machine);
+    fillBackdrop(machine, surround.backdrop);
     // Both modes fill 512 of the 768 rows, or turned all 768 rows and 384 of the 1024 columns,
     // so the top and the left lie on whole pixels.
     const GraphicsRect area{static_cast<int>(displayLeft), static_cast<int>(displayTop),
                             static_cast<int>(cellSize) * columns,
                             static_cast<int>(cellSize) * rows};
     graphicsDrawPicture(device, picture, columns, rows, area);
-    drawCornerText();
-    drawNotice();
+    surround.cornerText.draw();
+    surround.notice.draw();
     graphicsEndScene(device);
     graphicsPresent(device);
 }
@@ -51,7 +51,7 @@ namespace {
 // The cells of `display` (the machine's own or a picture laid out as it) in the machine's mode
 // and the palette's colours, presented; an all-dark display only when `presentWhenDark`.
 void drawDisplay(const Machine& machine, const std::uint8_t* display, const Palette& palette,
-                 bool presentWhenDark) {
+                 const DisplaySurround& surround, bool presentWhenDark) {
     if (renderFlags->stopRequested.load()) {
         return;
     }
@@ -60,21 +60,22 @@ void drawDisplay(const Machine& machine, const std::uint8_t* display, const Pale
     if (!presentWhenDark && !painted.lit) {
         return;
     }
-    presentDisplayPicture(machine, picture, painted.columns, painted.rows);
+    presentDisplayPicture(machine, picture, painted.columns, painted.rows, surround);
 }
 
 } // namespace
 
-void renderFrame(const Machine& machine, const Palette& palette) {
+void renderFrame(const Machine& machine, const Palette& palette, const DisplaySurround& surround) {
     // An all-dark display presents nothing: the last picture stays, as after 00E0 until the
     // next lit cell is drawn.
-    drawDisplay(machine, machine.display, palette, false);
+    drawDisplay(machine, machine.display, palette, surround, false);
 }
 
-void renderPicture(const Machine& machine, const std::uint8_t* picture, const Palette& palette) {
-    drawDisplay(machine, picture, palette, false);
+void renderPicture(const Machine& machine, const std::uint8_t* picture, const Palette& palette,
+                   const DisplaySurround& surround) {
+    drawDisplay(machine, picture, palette, surround, false);
 }
 
-void showDisplay(const Machine& machine, const Palette& palette) {
-    drawDisplay(machine, machine.display, palette, true);
+void showDisplay(const Machine& machine, const Palette& palette, const DisplaySurround& surround) {
+    drawDisplay(machine, machine.display, palette, surround, true);
 }

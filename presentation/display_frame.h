@@ -2,6 +2,7 @@
 
 #include "core/machine.h"
 #include "platform/graphics/graphics.h"
+#include "presentation/display_surround.h"
 #include "presentation/palette.h"
 
 #include <array>
@@ -11,16 +12,18 @@
 
 // Draws the display of `machine` and presents the frame at once; an all-dark display presents
 // nothing; nothing once the renderer's flags ask the program to stop. Every cell of the display
-// area is drawn in the palette's colour of its value (paintCells), the bands beside it black.
-void renderFrame(const Machine& machine, const Palette& palette);
+// area is drawn in the palette's colour of its value (paintCells), the bands beside it black;
+// `surround` is drawn around and over it.
+void renderFrame(const Machine& machine, const Palette& palette, const DisplaySurround& surround);
 
 // As renderFrame, with the cells of `picture` (Machine::displayCells, laid out as the machine's
 // display) in place of the machine's display, in its mode and colours.
-void renderPicture(const Machine& machine, const std::uint8_t* picture, const Palette& palette);
+void renderPicture(const Machine& machine, const std::uint8_t* picture, const Palette& palette,
+                   const DisplaySurround& surround);
 
 // As renderFrame, but presents also when all of the display is dark: a rom that starts or
 // resumes shows its own display at once (dark before it draws), not what was on the screen.
-void showDisplay(const Machine& machine, const Palette& palette);
+void showDisplay(const Machine& machine, const Palette& palette, const DisplaySurround& surround);
 
 // The display's picture as the screen shows it, turned by displayQuarterTurns: one pixel a cell
 // of `cells` (the display of `machine` or a picture laid out as it) in `palette`'s colours.
@@ -35,6 +38,6 @@ DisplayPicture paintDisplay(const Machine& machine, const std::uint8_t* cells,
                             const Palette& palette, std::uint32_t* out);
 
 // Presents `picture` (columns x rows, one ARGB pixel a cell, as the screen shows it) over the
-// display area, with the rom's surround, the corner text and the notice.
+// display area, with `surround`'s colour around it, its corner text and its notice.
 void presentDisplayPicture(const Machine& machine, const std::uint32_t* picture, int columns,
-                           int rows);
+                           int rows, const DisplaySurround& surround);

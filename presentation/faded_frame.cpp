@@ -20,7 +20,8 @@ std::uint8_t shadeOf(PhosphorCell cell) {
 
 } // namespace
 
-void renderFadedPicture(const Machine& machine, const PhosphorFade& fade, const Palette& palette) {
+void renderFadedPicture(const Machine& machine, const PhosphorFade& fade, const Palette& palette,
+                        const DisplaySurround& surround) {
     if (renderFlags->stopRequested.load()) {
         return;
     }
@@ -45,5 +46,5 @@ void renderFadedPicture(const Machine& machine, const PhosphorFade& fade, const 
         picture[i] = colorOf[grid.cells[i]];
     }
     presentDisplayPicture(machine, picture, static_cast<int>(grid.columns),
-                          static_cast<int>(grid.rows));
+                          static_cast<int>(grid.rows), surround);
 }

@@ -15,11 +15,6 @@ constexpr int sideMargin = 48;
 constexpr std::chrono::milliseconds firstLook{1000};
 constexpr std::chrono::milliseconds perCharacter{50};
 
-std::string givenText;
-// The same, wrapped to the picture's width in the large font.
-std::string shownText;
-NoticeClock::time_point endsAt{};
-
 } // namespace
 
 std::chrono::milliseconds noticeTime(std::size_t length, std::chrono::milliseconds least) {
@@ -27,33 +22,29 @@ std::chrono::milliseconds noticeTime(std::size_t length, std::chrono::millisecon
     return std::max(reading, least);
 }
 
-void showNotice(const std::string& text, std::chrono::milliseconds least,
-                NoticeClock::time_point now) {
-    givenText = text;
-    shownText = Glyphel_WrapText(fonts[largeFont], text, backBufferWidth - 2 * sideMargin);
-    endsAt = now + noticeTime(text.size(), least);
+void Notice::show(const std::string& text, std::chrono::milliseconds least,
+                  NoticeClock::time_point now) {
+    givenText_ = text;
+    shownText_ = Glyphel_WrapText(fonts[largeFont], text, backBufferWidth - 2 * sideMargin);
+    endsAt_ = now + noticeTime(text.size(), least);
 }
 
-const std::string& noticeText() {
-    return givenText;
-}
-
-void drawNotice() {
-    if (shownText.empty()) {
+void Notice::draw() const {
+    if (shownText_.empty()) {
         return;
     }
     TextDrawRecord record{};
     record.color = noticeColor;
-    record.text = shownText.c_str();
+    record.text = shownText_.c_str();
     record.font = fonts[largeFont];
     Glyphel_DrawText(&record);
 }
 
-bool noticeEnded(NoticeClock::time_point now) {
-    if (shownText.empty() || now < endsAt) {
+bool Notice::ended(NoticeClock::time_point now) {
+    if (shownText_.empty() || now < endsAt_) {
         return false;
     }
-    givenText.clear();
-    shownText.clear();
+    givenText_.clear();
+    shownText_.clear();
     return true;
 }

@@ -16,18 +16,27 @@ using NoticeClock = std::chrono::steady_clock;
 // each character, and never less than `least`.
 std::chrono::milliseconds noticeTime(std::size_t length, std::chrono::milliseconds least);
 
-// Puts `text` up from `now` for its noticeTime, in place of any notice up; an empty text takes
-// the notice away. It shows from the next frame of the display on.
-void showNotice(const std::string& text, std::chrono::milliseconds least,
-                NoticeClock::time_point now);
+class Notice {
+  public:
+    // Puts `text` up from `now` for its noticeTime, in place of any notice up; an empty text
+    // takes the notice away. It shows from the next frame of the display on.
+    void show(const std::string& text, std::chrono::milliseconds least,
+              NoticeClock::time_point now);
 
-// The text of the notice up, as it was given (before it was wrapped); empty when none is.
-const std::string& noticeText();
+    // The text of the notice up, as it was given (before it was wrapped); empty when none is.
+    const std::string& text() const { return givenText_; }
 
-// Draws the notice up into the scene being drawn: centred, in the large font, red as every
-// feedback is; nothing when none is up.
-void drawNotice();
+    // Draws the notice up into the scene being drawn: centred, in the large font, red as every
+    // feedback is; nothing when none is up.
+    void draw() const;
 
-// True, once, when the notice up has had its time at `now`: it is taken away, and the screen is
-// to be drawn again without it.
-bool noticeEnded(NoticeClock::time_point now);
+    // True, once, when the notice up has had its time at `now`: it is taken away, and the
+    // screen is to be drawn again without it.
+    bool ended(NoticeClock::time_point now);
+
+  private:
+    std::string givenText_;
+    // The same, wrapped to the picture's width in the large font.
+    std::string shownText_;
+    NoticeClock::time_point endsAt_{};
+};

@@ -29,9 +29,6 @@ constexpr char noHardwareText[] =
     "before trying to run this application again.";
 constexpr char fontErrorFormat[] = "Error when creating d3d font!\nReturned error: %s.";
 
-// Room for the font message with the longest error name in place of "%s".
-char fontErrorText[sizeof(fontErrorFormat) - sizeof("%s") + errorNameCapacity];
-
 // Between attempts to bring back a device whose window cannot show, the window's events are
 // handled so that the user can restore it, or close it.
 constexpr std::chrono::milliseconds resetPause{10};
@@ -59,6 +56,8 @@ bool createFonts() {
         setLastError(errorSuccess);
         fonts[i] = Glyphel_InitFont(fontFace, fontSizes[i], 1);
         if (fonts[i] == nullptr) {
+            // Room for the message with the longest error name in place of "%s".
+            char fontErrorText[sizeof(fontErrorFormat) - sizeof("%s") + errorNameCapacity];
             std::snprintf(fontErrorText, sizeof fontErrorText, fontErrorFormat,
                           errorName(lastError()));
             showStartupError(fontErrorText);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/machine.h"
+#include "play/phosphor.h"
+#include "presentation/display_surround.h"
 #include "presentation/palette.h"
 
 #include <cstddef>
@@ -14,16 +16,38 @@
 
 enum class FlickerReduction : std::uint8_t { off, hold, fade };
 
-void setFlickerReduction(FlickerReduction reduction);
-FlickerReduction flickerReduction();
+// The frames presented under Reduce flicker: the chosen reduction, and what the last frames
+// showed, which the next one is blended or faded with.
+class SteadyFrames {
+  public:
+    void setReduction(FlickerReduction chosen) { reduction_ = chosen; }
+    FlickerReduction reduction() const { return reduction_; }
 
-// Whether flicker is reduced at all: then each real-time frame is presented at its end.
-bool reduceFlicker();
+    // Whether flicker is reduced at all: then each real-time frame is presented at its end.
+    bool reducing() const { return reduction_ != FlickerReduction::off; }
 
-// The end of one real-time frame under Reduce flicker, `changed` when the rom's display changed
-// during it. Held: a changed display is shown blended with the last frame's; an unchanged one is
-// shown once more as it is when the last picture still held cells of the frame before, so that
-// they go after their one frame; else nothing is presented. Faded: the fade takes a step and is
-// shown when the display changed or some cell was still fading. A change of mode (64 x 32,
-// 128 x 64) forgets the last frame and the fade, whose cells lie elsewhere.
-void presentSteadyFrame(const Machine& machine, const Palette& palette, bool changed);
+    // The end of one real-time frame under Reduce flicker, `changed` when the rom's display
+    // changed during it. Held: a changed display is shown blended with the last frame's; an
+    // unchanged one is shown once more as it is when the last picture still held cells of the
+    // frame before, so that they go after their one frame; else nothing is presented. Faded: the
+    // fade takes a step and is shown when the display changed or some cell was still fading. A
+    // change of mode (64 x 32, 128 x 64) forgets the last frame and the fade, whose cells lie
+    // elsewhere.
+    void present(const Machine& machine, const Palette& palette, const DisplaySurround& surround,
+                 bool changed);
+
+  private:
+    void presentFaded(const Machine& machine, const Palette& palette,
+                      const DisplaySurround& surround, bool changed);
+
+    FlickerReduction reduction_ = FlickerReduction::off;
+    // The display at the end of the last frame, its mode, and whether the picture shown then
+    // held cells of the frame before it.
+    std::uint8_t lastFrame_[Machine::displayCells] = {};
+    bool lastLargeGrid_ = false;
+    bool ghostsShown_ = false;
+    std::uint8_t shownPicture_[Machine::displayCells] = {};
+    // The fade's cells, and whether the picture shown last still held a fading cell.
+    PhosphorFade fade_;
+    bool fadeShown_ = false;
+};

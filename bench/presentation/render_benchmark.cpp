@@ -29,14 +29,15 @@ void messageBox(bool, const char* text, const char*, BoxIcon) {
 
 namespace {
 
-// What the program hands the renderer: its flags, its machine and the default colour of lit
-// cells, opaque red.
+// What the program hands the renderer: its flags, its machine, the default colour of lit cells,
+// opaque red, and the display's surround, black with no notice up.
 RunFlags flags;
 Machine machine;
+const DisplaySurround surround;
 constexpr std::uint32_t cellColor = 0xFFFF0000;
 
 void drawDisplay() {
-    renderFrame(machine, defaultPalette(cellColor));
+    renderFrame(machine, defaultPalette(cellColor), surround);
 }
 
 void litCells(bool hiRes, int count) {

@@ -75,7 +75,7 @@ void shutdownApplication() {
 void mainWindowProc(WindowMessage message) {
     switch (message) {
     case WindowMessage::Paint:
-        renderFrame(program.machine, shownPalette());
+        renderFrame(program.machine, shownPalette(), program.surround);
         break;
     case WindowMessage::Destroy:
         program.flags.exitRequested = true;

@@ -44,7 +44,8 @@ void emulationPass(std::uint32_t maxInstructions) {
             runFrame(program.machine, program.loaded.instructionsPerFrame));
         showBuzzerBackdrop();
         if (programHost.presentsAtFrameEnd()) {
-            presentSteadyFrame(program.machine, shownPalette(), programHost.takeDisplayChange());
+            program.steadyFrames.present(program.machine, shownPalette(), program.surround,
+                                         programHost.takeDisplayChange());
         }
     } else {
         executed = runEmulationPasses(program.machine, maxInstructions);

@@ -9,7 +9,9 @@
 #include "input/key_state.h"
 #include "platform/window/window_mode.h"
 #include "play/sha1.h"
+#include "presentation/display_surround.h"
 #include "presentation/run_flags.h"
+#include "presentation/steady_frames.h"
 #include "shell/app/frame_pacer.h"
 #include "shell/debugger/debugger_screen.h"
 #include "shell/play/corner_line.h"
@@ -47,6 +49,11 @@ struct Program {
     CornerLine cornerLine;
     SpeedIndicator speedIndicator;
     DebuggerScreenState debuggerScreen;
+    // Reduce flicker's choice and the frames it last presented.
+    SteadyFrames steadyFrames;
+    // The colour around the running rom's display, the corner text and the notice over it,
+    // drawn into each of its frames.
+    DisplaySurround surround;
     Recording recording;
     // The loop's pace of real-time frames, and whether this pass steps back instead of running.
     FramePacer pacer{systemFrameClock()};

@@ -41,7 +41,7 @@ void ProgramHost::showMessage(const char* text, MessageKind kind) {
 }
 
 bool ProgramHost::presentsAtFrameEnd() const {
-    return reduceFlicker() && program.machine.timing == Timing::realTime &&
+    return program.steadyFrames.reducing() && program.machine.timing == Timing::realTime &&
            program.runState == RunState::running && !program.fastForward.on();
 }
 
@@ -60,7 +60,7 @@ void ProgramHost::renderFrame(const Machine& machine) {
         displayChangedInFrame = true;
         return;
     }
-    ::renderFrame(machine, shownPalette());
+    ::renderFrame(machine, shownPalette(), program.surround);
 }
 
 void ProgramHost::updateDisplayGeometry(const Machine& machine) {

@@ -21,7 +21,7 @@ class ProgramHost final : public Host {
     void refreshKeys(Machine& machine) override;
 
     // Under Reduce flicker a running rom's real-time frame is presented at its end, blended
-    // with the frame before (presentSteadyFrame): renderFrame then only notes that the display
+    // with the frame before (SteadyFrames::present): renderFrame then only notes that the display
     // changed, and takeDisplayChange tells it once, to the frame's end.
     bool presentsAtFrameEnd() const;
     bool takeDisplayChange();

@@ -106,7 +106,7 @@ void resume() {
     }
     program.debuggerScreen.session.busy = false;
     program.runState = RunState::running;
-    showDisplay(program.machine, shownPalette());
+    showDisplay(program.machine, shownPalette(), program.surround);
 }
 
 // The held halting message comes up as it would have without the program.debuggerScreen.debugger.

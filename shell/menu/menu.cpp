@@ -195,7 +195,7 @@ void resumeEntry() {
     listening = false;
     program.runState = RunState::running;
     // The rom's picture comes back at once, not only when the rom next draws.
-    showDisplay(program.machine, shownPalette());
+    showDisplay(program.machine, shownPalette(), program.surround);
 }
 
 void configureKeysEntry() {
@@ -280,9 +280,9 @@ void setMenuPause(MenuPause pause) {
 // is drawn or handled. Over a running rom it is a notice, which holds nothing back.
 void showFeedback(const char* text, std::chrono::milliseconds pause) {
     if (program.runState == RunState::running) {
-        showNotice(text, pause, NoticeClock::now());
+        program.surround.notice.show(text, pause, NoticeClock::now());
         // At once, over the display as it is, dark or not.
-        showDisplay(program.machine, shownPalette());
+        showDisplay(program.machine, shownPalette(), program.surround);
         return;
     }
     showMessage(text, MessageKind::feedback, largeFont);
@@ -292,8 +292,8 @@ void showFeedback(const char* text, std::chrono::milliseconds pause) {
 void endShownNotice() {
     // A halted rom's screen is its critical message's.
     if (program.runState == RunState::running && !program.machine.halted &&
-        noticeEnded(NoticeClock::now())) {
-        showDisplay(program.machine, shownPalette());
+        program.surround.notice.ended(NoticeClock::now())) {
+        showDisplay(program.machine, shownPalette(), program.surround);
     }
 }
 
@@ -317,13 +317,13 @@ bool startRom(const char* path) {
     program.machine.registerDelay = program.settings.registerDelay;
     noteRecentRom(path);
     // What a key did to the last rom is no news for this one.
-    showNotice("", {}, NoticeClock::now());
+    program.surround.notice.show("", {}, NoticeClock::now());
     playAcceptedRom(path);
     program.romLoaded = true;
     listening = false;
     program.runState = RunState::running;
     // A rom that waits before it draws would otherwise run under what the screen showed.
-    showDisplay(program.machine, shownPalette());
+    showDisplay(program.machine, shownPalette(), program.surround);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "shell/play/buzzer_backdrop.h"
 
 #include "play/buzzer_color.h"
-#include "presentation/backdrop.h"
 #include "presentation/display_frame.h"
 #include "shell/app/program.h"
 #include "shell/app/program_host.h"
@@ -13,16 +12,16 @@ void showBuzzerBackdrop() {
     const std::uint32_t color =
         romBackdropColor(known ? known->colors : std::nullopt, program.settings.showRomBuzzer,
                          program.machine.soundTimer != 0);
-    if (color == backdropColor()) {
+    if (color == program.surround.backdrop) {
         return;
     }
-    setBackdropColor(color);
+    program.surround.backdrop = color;
     if (program.fastForward.on()) {
         return;
     }
     if (programHost.presentsAtFrameEnd()) {
         programHost.renderFrame(program.machine);
     } else {
-        showDisplay(program.machine, shownPalette());
+        showDisplay(program.machine, shownPalette(), program.surround);
     }
 }

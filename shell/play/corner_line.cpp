@@ -1,21 +1,19 @@
 #include "shell/play/corner_line.h"
 
-#include "presentation/corner_text.h"
-
 #include <utility>
 
-void CornerLine::setSpeedLine(std::optional<std::string> line) {
+void CornerLine::setSpeedLine(std::optional<std::string> line, CornerText& shown) {
     speedLine_ = std::move(line);
     if (speedLine_) {
-        setCornerText((recording_ ? *speedLine_ + " - recording" : *speedLine_).c_str());
+        shown.set((recording_ ? *speedLine_ + " - recording" : *speedLine_).c_str());
     } else {
-        setCornerText(recording_ ? recordingMark : nullptr);
+        shown.set(recording_ ? recordingMark : nullptr);
     }
 }
 
-void CornerLine::setRecording(bool recording) {
+void CornerLine::setRecording(bool recording, CornerText& shown) {
     recording_ = recording;
     if (!speedLine_) {
-        setCornerText(recording_ ? recordingMark : nullptr);
+        shown.set(recording_ ? recordingMark : nullptr);
     }
 }

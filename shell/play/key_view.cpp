@@ -52,5 +52,5 @@ void showKeyView() {
     // start released.
     program.keyReader.pollAction();
     std::fill(program.machine.keys, program.machine.keys + 16, std::uint8_t{0});
-    showDisplay(program.machine, shownPalette());
+    showDisplay(program.machine, shownPalette(), program.surround);
 }

@@ -70,10 +70,10 @@ void Recording::start(Program& program) {
     sound_ = SoundTrack{};
     sound_.setTone(program.machine.toneOn);
     nextClassicFrame_ = Clock::now();
-    program.cornerLine.setRecording(true);
+    program.cornerLine.setRecording(true, program.surround.cornerText);
     if (!program.cornerLine.showsSpeedLine()) {
         // At once, not only with the rom's next drawing.
-        showDisplay(program.machine, shownPalette());
+        showDisplay(program.machine, shownPalette(), program.surround);
     }
 }
 
@@ -112,7 +112,7 @@ void Recording::finish(Program& program, bool onScreen) {
     if (!display_->recording()) {
         return;
     }
-    program.cornerLine.setRecording(false);
+    program.cornerLine.setRecording(false, program.surround.cornerText);
     const std::string picture = display_->path();
     std::string error;
     if (!display_->finish(error)) {

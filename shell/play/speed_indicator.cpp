@@ -10,8 +10,8 @@
 #include <optional>
 
 void SpeedIndicator::showLine(Program& program, const std::string& line) {
-    program.cornerLine.setSpeedLine(line);
-    showDisplay(program.machine, shownPalette());
+    program.cornerLine.setSpeedLine(line, program.surround.cornerText);
+    showDisplay(program.machine, shownPalette(), program.surround);
     ++ownPresents_;
 }
 
@@ -23,8 +23,8 @@ void SpeedIndicator::toggle(Program& program) {
         ownPresents_ = 0;
         showLine(program, speedLineWaiting(program.machine, program.ownRomSettings()));
     } else {
-        program.cornerLine.setSpeedLine(std::nullopt);
-        showDisplay(program.machine, shownPalette());
+        program.cornerLine.setSpeedLine(std::nullopt, program.surround.cornerText);
+        showDisplay(program.machine, shownPalette(), program.surround);
     }
 }
 

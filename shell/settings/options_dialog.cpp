@@ -248,7 +248,7 @@ bool onCommand(DialogWindow& dialog, int control) {
                                        : program.settings.registerDelay;
         setSoundVolume(dialog.sliderPosition(idVolumeSlider));
         graphicsSetWholeNumberScaling(dialog.isChecked(idWholeNumberScaling));
-        setFlickerReduction(chosenFlickerReduction(dialog));
+        program.steadyFrames.setReduction(chosenFlickerReduction(dialog));
         setCriticalMessageEnd(dialog.isChecked(idFaultToMenu) ? MessageEnd::message
                                                               : MessageEnd::program);
         const bool forThisRom = program.playedRom && dialog.comboSelection(idScope) == thisRomOnly;
@@ -290,7 +290,8 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         dialog.setChecked(idWholeNumberScaling, graphicsWholeNumberScaling());
         dialog.setChecked(idFaultToMenu, criticalMessageEnd() == MessageEnd::message);
         fillLists(dialog);
-        dialog.setComboSelection(idReduceFlicker, static_cast<int>(flickerReduction()));
+        dialog.setComboSelection(idReduceFlicker,
+                                 static_cast<int>(program.steadyFrames.reduction()));
         showPlaySettings(dialog);
         showScope(dialog);
         showOwnColors();

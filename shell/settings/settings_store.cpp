@@ -87,7 +87,7 @@ ValueTexts valueTexts(std::int32_t delay) {
             {bothPlanesValue, std::to_string(program.settings.bothPlanesColor)},
             {romColorsValue, onText(program.settings.useRomColors)},
             {buzzerValue, onText(program.settings.showRomBuzzer)},
-            {flickerValue, std::to_string(static_cast<int>(flickerReduction()))}};
+            {flickerValue, std::to_string(static_cast<int>(program.steadyFrames.reduction()))}};
 }
 
 // The palette's other colours and the rom's colours: each stands on its own, a value missing
@@ -179,7 +179,7 @@ void loadSettings() {
                        : defaultVolume);
     graphicsSetWholeNumberScaling(storedOn(key, scalingValue));
     setCriticalMessageEnd(storedOn(key, faultValue) ? MessageEnd::message : MessageEnd::program);
-    setFlickerReduction(storedFlickerReduction(key));
+    program.steadyFrames.setReduction(storedFlickerReduction(key));
     loadColorSettings(key);
     regCloseKey(key);
     program.knownSettings.texts = valueTexts(program.settings.registerDelay);

@@ -136,7 +136,8 @@ TEST_F(CriticalMessageTest, RepaintBesideTheThreadNeverMixesFrames) {
         const int stopped = input.stopped;
         input.closeGate();
         ASSERT_TRUE(pumpUntil([&] { return input.stopped > stopped; })) << "round " << round;
-        renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor)); // the window's repaint
+        renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor),
+                    onScreen.surround); // the window's repaint
         EXPECT_EQ(look(), 1) << "round " << round;
         input.openGate();
 
@@ -181,7 +182,7 @@ TEST_F(CriticalMessageTest, LostDeviceComesBackWhileTheMessageIsUp) {
 
     // Shown again, the window's repaint draws the display; the message comes back over it.
     showMainWindow();
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
     EXPECT_TRUE(pumpUntil([&] {
         return graphicsFramesShown(device) > shownWhileHidden + 1 &&
                textLines(backBuffer()).size() == 2u;

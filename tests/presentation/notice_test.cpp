@@ -16,7 +16,7 @@ using std::chrono::milliseconds;
 class NoticeTest : public ScreenTest {
   protected:
     void TearDown() override {
-        showNotice("", {}, NoticeClock::now());
+        onScreen.surround.notice.show("", {}, NoticeClock::now());
         ScreenTest::TearDown();
     }
 };
@@ -40,21 +40,22 @@ TEST(NoticeTimeTest, ALongerTextStaysLongerAndNeverLessThanAsked) {
 TEST_F(NoticeTest, ItEndsOnceWhenItsTimeHasPassed) {
     const NoticeClock::time_point start = NoticeClock::now();
     const std::string text = "State saved in slot 1.";
-    showNotice(text, milliseconds(700), start);
+    onScreen.surround.notice.show(text, milliseconds(700), start);
     const milliseconds stays = noticeTime(text.size(), milliseconds(700));
-    EXPECT_FALSE(noticeEnded(start + stays - milliseconds(1)));
-    EXPECT_EQ(noticeText(), text);
-    EXPECT_TRUE(noticeEnded(start + stays));
-    EXPECT_EQ(noticeText(), "");
-    EXPECT_FALSE(noticeEnded(start + stays + milliseconds(1))) << "ended twice";
+    EXPECT_FALSE(onScreen.surround.notice.ended(start + stays - milliseconds(1)));
+    EXPECT_EQ(onScreen.surround.notice.text(), text);
+    EXPECT_TRUE(onScreen.surround.notice.ended(start + stays));
+    EXPECT_EQ(onScreen.surround.notice.text(), "");
+    EXPECT_FALSE(onScreen.surround.notice.ended(start + stays + milliseconds(1))) << "ended twice";
 }
 
 TEST_F(NoticeTest, ANewerNoticeReplacesTheOneUpWithItsOwnTime) {
     const NoticeClock::time_point start = NoticeClock::now();
-    showNotice("A long text that would stay for a good while on the screen", {}, start);
-    showNotice("Sound on", {}, start + milliseconds(100));
-    EXPECT_EQ(noticeText(), "Sound on");
-    EXPECT_TRUE(noticeEnded(start + milliseconds(100) + noticeTime(8, {})));
+    onScreen.surround.notice.show("A long text that would stay for a good while on the screen", {},
+                                  start);
+    onScreen.surround.notice.show("Sound on", {}, start + milliseconds(100));
+    EXPECT_EQ(onScreen.surround.notice.text(), "Sound on");
+    EXPECT_TRUE(onScreen.surround.notice.ended(start + milliseconds(100) + noticeTime(8, {})));
 }
 
 // A reason longer than the screen is wide wraps onto lines that all lie inside the picture, and
@@ -64,8 +65,8 @@ TEST_F(NoticeTest, ALongNoticeIsWrappedInsideThePictureOverTheDisplay) {
     const std::string reason = "The state of slot 1 was refused: save state damaged: its checksum "
                                "does not match what it holds, so it was not loaded.";
     const NoticeClock::time_point start = NoticeClock::now();
-    showNotice(reason, {}, start);
-    renderFrame(onScreen.machine, defaultPalette(red));
+    onScreen.surround.notice.show(reason, {}, start);
+    renderFrame(onScreen.machine, defaultPalette(red), onScreen.surround);
     auto pixels = backBuffer();
     EXPECT_EQ(at(pixels, 2, 130), red) << "the display is drawn under the notice";
     // The lit cell is no text line.
@@ -81,8 +82,8 @@ TEST_F(NoticeTest, ALongNoticeIsWrappedInsideThePictureOverTheDisplay) {
         EXPECT_LT(line.right, backBufferWidth - 1);
     }
 
-    ASSERT_TRUE(noticeEnded(start + noticeTime(reason.size(), {})));
-    renderFrame(onScreen.machine, defaultPalette(red));
+    ASSERT_TRUE(onScreen.surround.notice.ended(start + noticeTime(reason.size(), {})));
+    renderFrame(onScreen.machine, defaultPalette(red), onScreen.surround);
     EXPECT_EQ(colorsIn(backBuffer(), 16, 0, 1024, 768),
               (std::vector<std::uint32_t>{black, defaultBackgroundColor}))
         << "the notice stays after its end";

@@ -58,7 +58,7 @@ TEST_P(CellGeometryTest, LitCellCoversItsSquareAndNothingElse) {
     setMode(c.hiRes);
     onScreen.pixelColor = 0xFF12AB34;
     lightCell(c.column, c.row);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
 
     auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, c.x0, c.y0, c.x1, c.y1),
@@ -122,7 +122,7 @@ TEST_F(RendererTest, ATurnedPictureFitsTheScreenCentredInSquareCells) {
                   std::uint8_t{0});
         // The top left cell of the machine's display.
         lightCell(0, 0);
-        renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
+        renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
         const int s = static_cast<int>(c.cell);
         const int rows = (c.hiRes ? 128 * 64 : 64 * 32) / c.columns;
         // Clockwise a quarter turn takes it to the top right, three quarters to the bottom left,
@@ -147,7 +147,7 @@ TEST_F(RendererTest, ATurnedPictureFitsTheScreenCentredInSquareCells) {
     // Drawn, the cell stands inside the turned area and nothing lies in the bands.
     displayQuarterTurns = 1;
     setMode(false);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
     const auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 692, 0, 704, 12), std::vector<std::uint32_t>{red});
     EXPECT_EQ(colorsIn(pixels, 0, 0, 320, 768), std::vector<std::uint32_t>{black});
@@ -160,7 +160,7 @@ TEST_F(RendererTest, AllCellsOfTheLargeModeFillTheAreaBetweenBlackBands) {
     setMode(true);
     std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
               std::uint8_t{1});
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
 
     auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 128, 1024, 640), std::vector<std::uint32_t>{red});
@@ -243,7 +243,7 @@ TEST_F(RendererTest, DarkCellsShowTheBackgroundColourUnderEveryProfile) {
         std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
                   std::uint8_t{0});
         onScreen.machine.display[0] = 1;
-        renderFrame(onScreen.machine, palette);
+        renderFrame(onScreen.machine, palette, onScreen.surround);
         const auto pixels = backBuffer();
         EXPECT_EQ(at(pixels, 2, 130), palette[1]);
         EXPECT_EQ(colorsIn(pixels, 16, 128, 1024, 640), std::vector<std::uint32_t>{palette[0]});
@@ -258,7 +258,7 @@ TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
     for (int i = 0; i < 5; ++i) {
         lightCell(i, 0, values[i]);
     }
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
     auto pixels = backBuffer();
     EXPECT_EQ(at(pixels, 8, 136), red);
     for (int i = 1; i < 4; ++i) {
@@ -278,7 +278,7 @@ TEST_F(RendererTest, TwoPlanesShowEachCellInItsPaletteColour) {
         lightCell(i, 0, values[i]);
     }
     lightCell(63, 31, 3);
-    renderFrame(onScreen.machine, palette);
+    renderFrame(onScreen.machine, palette, onScreen.surround);
     auto pixels = backBuffer();
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(at(pixels, i * 16 + 8, 136), palette[values[i]]) << i;
@@ -315,12 +315,12 @@ TEST_F(RendererTest, SmallDisplayIsPlacedByTheGivenCornerAndCellSize) {
 
 TEST_F(RendererTest, AllDarkDisplayLeavesTheLastPictureOnScreen) {
     lightCell(10, 10);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
     const std::uint64_t shown = graphicsFramesShown(device);
     const auto before = backBuffer();
 
     lightCell(10, 10, 0);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
     EXPECT_EQ(graphicsFramesShown(device), shown);
     EXPECT_EQ(backBuffer(), before);
     EXPECT_EQ(at(before, 10 * 16, 128 + 10 * 16), red);
@@ -330,12 +330,12 @@ TEST_F(RendererTest, NothingIsDrawnWhileStopIsRequested) {
     lightCell(0, 0);
     onScreen.flags.stopRequested = true;
     const std::uint64_t shown = graphicsFramesShown(device);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
     EXPECT_EQ(graphicsFramesShown(device), shown);
     EXPECT_EQ(colorsIn(backBuffer(), 0, 0, 1024, 768), std::vector<std::uint32_t>{black});
 
     onScreen.flags.stopRequested = false;
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
     EXPECT_EQ(graphicsFramesShown(device), shown + 1);
     EXPECT_EQ(at(backBuffer(), 0, 128), red);
 }
@@ -343,17 +343,17 @@ TEST_F(RendererTest, NothingIsDrawnWhileStopIsRequested) {
 TEST_F(RendererTest, ColourAndModeChangesShowAtTheNextFrame) {
     lightCell(0, 0);
     lightCell(1, 0);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
     onScreen.pixelColor = 0xFF0000FF;
     EXPECT_EQ(at(backBuffer(), 0, 128), red);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
     auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 128, 32, 144), std::vector<std::uint32_t>{0xFF0000FF});
 
     // The geometry alone changes nothing on screen; the buffer is not converted.
     setMode(true);
     EXPECT_EQ(backBuffer(), pixels);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
     pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 128, 16, 136), std::vector<std::uint32_t>{0xFF0000FF});
     EXPECT_EQ(colorsIn(pixels, 16, 128, 32, 144), std::vector<std::uint32_t>{background});
@@ -470,7 +470,7 @@ TEST_P(PictureTest, BackBufferHoldsExactlyTheLitCellsOnTheBackground) {
 
     display.fill(hiRes ? 128 : 64, hiRes ? 64 : 32);
     onScreen.pixelColor = display.colour;
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor));
+    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
 
     const auto got = backBuffer();
     const auto want = expectedPicture(hiRes, display.colour);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/machine.h"
+#include "presentation/display_surround.h"
 #include "presentation/run_flags.h"
 
 #include <cstdint>
@@ -31,6 +32,8 @@ struct ShownProgram {
     Machine machine;
     std::uint32_t pixelColor = 0xFFFF0000; // the program's default, opaque red
     RunFlags flags;
+    // The colour around the display and the notice drawn over it.
+    DisplaySurround surround;
 };
 extern ShownProgram onScreen;
 

@@ -75,7 +75,9 @@ TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
         onScreen.machine.display[row * 64] = 1;
     }
     onScreen.machine.display[31 * 64 + 63] = 1;
-    showFor([] { renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor)); });
+    showFor([] {
+        renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
+    });
     auto screen = screenshot(server.name());
     ASSERT_EQ(screen.size(), std::size_t(backBufferWidth * backBufferHeight));
     auto pixel = [&](int x, int y) { return screen[y * backBufferWidth + x]; };

@@ -24,8 +24,10 @@ class SteadyFramesTest : public ScreenTest {
         return at(pixels, column * 16 + 8, 128 + row * 16 + 8) == red;
     }
     void endFrame(bool changed) {
-        presentSteadyFrame(onScreen.machine, defaultPalette(red), changed);
+        frames.present(onScreen.machine, defaultPalette(red), onScreen.surround, changed);
     }
+
+    SteadyFrames frames;
 };
 
 // A rom that erases its sprite in one frame and draws it in the next shows it steadily; the
@@ -81,11 +83,7 @@ class FadedFramesTest : public SteadyFramesTest {
   protected:
     void SetUp() override {
         SteadyFramesTest::SetUp();
-        setFlickerReduction(FlickerReduction::fade);
-    }
-    void TearDown() override {
-        setFlickerReduction(FlickerReduction::off);
-        SteadyFramesTest::TearDown();
+        frames.setReduction(FlickerReduction::fade);
     }
     std::uint32_t shownColor(int column, int row) {
         return at(backBuffer(), column * 16 + 8, 128 + row * 16 + 8);
@@ -129,10 +127,10 @@ TEST_F(FadedFramesTest, TwoPlanesFadeInTheirOwnColoursOverTheBackground) {
     const Palette palette = {0xFF102030, red, 0xFF3070FF, 0xFFFFFFFF};
     onScreen.machine.display[0] = 2;
     onScreen.machine.display[1] = 3;
-    presentSteadyFrame(onScreen.machine, palette, true);
+    frames.present(onScreen.machine, palette, onScreen.surround, true);
     onScreen.machine.display[0] = 0;
     onScreen.machine.display[1] = 1;
-    presentSteadyFrame(onScreen.machine, palette, true);
+    frames.present(onScreen.machine, palette, onScreen.surround, true);
     EXPECT_EQ(shownColor(0, 0), phosphorColor(palette[0], palette[2], 3));
     EXPECT_EQ(shownColor(1, 0), red);
     EXPECT_EQ(shownColor(2, 0), palette[0]) << "a dark cell shows the background";

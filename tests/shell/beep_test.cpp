@@ -98,7 +98,7 @@ TEST_P(MuteTest, MSilencesTheBeepAndASecondMBringsItBack) {
         const bool muted = press % 2 == 0;
         ASSERT_TRUE(runPassesUntil([muted] { return soundMuted() == muted; }));
     }
-    EXPECT_EQ(noticeText(), c.text);
+    EXPECT_EQ(program.surround.notice.text(), c.text);
     EXPECT_TRUE(emulating()) << "the rom runs on";
     program.machine.V[2] = 1;
     runPasses(20);

@@ -53,7 +53,7 @@ class BuzzerBackdropTest : public ShellTest {
     }
     void TearDown() override {
         setFrameClock(systemFrameClock());
-        setFlickerReduction(FlickerReduction::off);
+        program.steadyFrames.setReduction(FlickerReduction::off);
         ShellTest::TearDown();
     }
 
@@ -82,7 +82,7 @@ TEST_F(BuzzerBackdropTest, AroundTheDisplayWhileTheSoundPlaysAndAfter) {
                           {FlickerReduction::off, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.reduction) * 2 + (c.shown ? 1 : 0));
-        setFlickerReduction(c.reduction);
+        program.steadyFrames.setReduction(c.reduction);
         program.settings.showRomBuzzer = c.shown;
         ASSERT_TRUE(startRom(writeRom(soundingRom).c_str()));
         ASSERT_EQ(program.machine.timing, Timing::realTime);

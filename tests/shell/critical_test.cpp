@@ -110,7 +110,7 @@ TEST_F(LoopCriticalMessageTest, ASlotKeyReadInTheHaltingPassLeavesTheMachineAlon
         EXPECT_EQ(program.machine.pc, 0x206u);
         EXPECT_FALSE(std::filesystem::exists(stateSlotPath(loadedRomSha1(), 2)))
             << "the halted machine's state was saved";
-        EXPECT_EQ(noticeText(), "");
+        EXPECT_EQ(program.surround.notice.text(), "");
     }
 }
 

@@ -46,7 +46,7 @@ class EmulatorKeysTest : public ShellTest {
     }
 
     bool press(SDL_Scancode key, bool save = false) {
-        showNotice("", {}, NoticeClock::now());
+        program.surround.notice.show("", {}, NoticeClock::now());
         if (save) {
             pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYDOWN);
         }
@@ -54,7 +54,7 @@ class EmulatorKeysTest : public ShellTest {
         if (save) {
             pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYUP);
         }
-        return runPassesUntil([] { return !noticeText().empty(); });
+        return runPassesUntil([] { return !program.surround.notice.text().empty(); });
     }
 
     std::string slotPath(int slot) const { return stateSlotPath(loadedRomSha1(), slot); }
@@ -62,7 +62,7 @@ class EmulatorKeysTest : public ShellTest {
 
 TEST_F(EmulatorKeysTest, ShiftAndASlotKeySaveAndTheKeyAloneLoadsTheStateBackExactly) {
     ASSERT_TRUE(pressSlot(3, true));
-    EXPECT_EQ(noticeText(), "State saved in slot 3.");
+    EXPECT_EQ(program.surround.notice.text(), "State saved in slot 3.");
     const MachineState saved = program.machine.state();
     // Named by the rom's SHA-1, under the data home.
     const std::string path = slotPath(3);
@@ -74,7 +74,7 @@ TEST_F(EmulatorKeysTest, ShiftAndASlotKeySaveAndTheKeyAloneLoadsTheStateBackExac
     runPasses(3000);
     ASSERT_FALSE(program.machine.state() == saved) << "the rom ran on";
     ASSERT_TRUE(pressSlot(3, false));
-    EXPECT_EQ(noticeText(), "State of slot 3 loaded.");
+    EXPECT_EQ(program.surround.notice.text(), "State of slot 3 loaded.");
     EXPECT_TRUE(program.machine.state() == saved);
     EXPECT_TRUE(emulating());
     // The file holds what was loaded: a valid state of this rom.
@@ -108,7 +108,7 @@ TEST_F(EmulatorKeysTest, AnEmptyOrDamagedSlotSaysSoAndTheRomRunsOn) {
         }
         const std::uint8_t counted = program.machine.V[0];
         ASSERT_TRUE(pressSlot(c.slot, false));
-        EXPECT_EQ(noticeText(), c.text);
+        EXPECT_EQ(program.surround.notice.text(), c.text);
         runPasses(10);
         EXPECT_NE(program.machine.V[0], counted) << "the rom runs on";
         EXPECT_TRUE(emulating());
@@ -124,7 +124,8 @@ TEST_F(EmulatorKeysTest, ASlotThatIsALinkIsRefusedAndWhatItNamesIsKept) {
     fs::create_directories(fs::path(slotPath(4)).parent_path());
     fs::create_symlink(precious, slotPath(4));
     ASSERT_TRUE(pressSlot(4, true));
-    EXPECT_EQ(noticeText(), "The state could not be saved in slot 4: it is a symbolic link.");
+    EXPECT_EQ(program.surround.notice.text(),
+              "The state could not be saved in slot 4: it is a symbolic link.");
     std::ifstream kept(precious);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
     EXPECT_TRUE(fs::is_symlink(slotPath(4)));
@@ -137,7 +138,7 @@ TEST_F(EmulatorKeysTest, ASlotLargerThanAnyStateIsRefusedUnread) {
     std::ofstream(slotPath(5)) << "TVKSAVE";
     fs::resize_file(slotPath(5), 2ULL << 30);
     ASSERT_TRUE(pressSlot(5, false));
-    EXPECT_EQ(noticeText(),
+    EXPECT_EQ(program.surround.notice.text(),
               "The state of slot 5 was refused: the file is too large to be a save state.");
     EXPECT_TRUE(emulating());
 }
@@ -146,12 +147,12 @@ TEST_F(EmulatorKeysTest, ASlotLargerThanAnyStateIsRefusedUnread) {
 // while it shows acts at once, and its own text replaces the one up.
 TEST_F(EmulatorKeysTest, AKeyPressedWhileANoticeShowsActsAtOnceAndReplacesIt) {
     ASSERT_TRUE(pressSlot(2, false));
-    EXPECT_EQ(noticeText(), "No state saved in slot 2 for this rom.");
+    EXPECT_EQ(program.surround.notice.text(), "No state saved in slot 2 for this rom.");
     pressKey(SDL_SCANCODE_M);
     ASSERT_TRUE(runPassesUntil([] { return soundMuted(); })) << "the mute waited";
-    EXPECT_EQ(noticeText(), "Sound off");
+    EXPECT_EQ(program.surround.notice.text(), "Sound off");
     ASSERT_TRUE(pressSlot(4, true));
-    EXPECT_EQ(noticeText(), "State saved in slot 4.");
+    EXPECT_EQ(program.surround.notice.text(), "State saved in slot 4.");
     EXPECT_EQ(menuPauses, std::vector<std::chrono::milliseconds>{}) << "the loop was held still";
     EXPECT_TRUE(emulating());
     setSoundMuted(false);
@@ -161,7 +162,7 @@ TEST_F(EmulatorKeysTest, F12WritesAPngImageAndSaysWhere) {
     // No pictures folder on this desktop: the screenshots go to Tavik's data folder.
     ASSERT_TRUE(press(SDL_SCANCODE_F12));
     const std::string shots = (folder / "data" / "Brannick" / "Tavik" / "screenshots").string();
-    const std::string text = noticeText();
+    const std::string text = program.surround.notice.text();
     const std::string start = "Screenshot written to\n" + shots + "/tavik-";
     ASSERT_EQ(text.rfind(start, 0), 0u) << text;
     const std::string path = text.substr(text.find('\n') + 1);
@@ -172,7 +173,7 @@ TEST_F(EmulatorKeysTest, F12WritesAPngImageAndSaysWhere) {
     EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 4), "PNG");
     // A second one in the same second takes a name of its own.
     ASSERT_TRUE(press(SDL_SCANCODE_F12));
-    EXPECT_NE(noticeText(), text);
+    EXPECT_NE(program.surround.notice.text(), text);
     EXPECT_EQ(std::distance(fs::directory_iterator(shots), fs::directory_iterator()), 2);
     EXPECT_TRUE(emulating());
 }
@@ -201,7 +202,7 @@ TEST_F(EmulatorKeysTest, F12OfATurnedRomWritesThePictureTurned) {
     ASSERT_TRUE(emulating());
     runPasses(50);
     ASSERT_TRUE(press(SDL_SCANCODE_F12));
-    const std::string text = noticeText();
+    const std::string text = program.surround.notice.text();
     std::ifstream file(text.substr(text.find('\n') + 1), std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
     ASSERT_GT(bytes.size(), 24u);

@@ -427,7 +427,7 @@ TEST_F(ShellTest, MenuDrawsOnlyWhatChanged) {
     presented = graphicsFramesPresented(device);
     program.machine.display[0] = 1;
     // The window's repaint, which shows the display instead of the menu.
-    renderFrame(program.machine, defaultPalette(program.settings.pixelColor));
+    renderFrame(program.machine, defaultPalette(program.settings.pixelColor), program.surround);
     runPasses(1);
     EXPECT_EQ(graphicsFramesPresented(device), presented + 2);
     EXPECT_STREQ(messageText, menuText);

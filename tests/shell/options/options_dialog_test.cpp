@@ -217,14 +217,14 @@ TEST_F(OptionsDialogTest, ReduceFlickerAndTheBuzzerAreChosenAndStoredByOk) {
         options.pick(idReduceFlicker, c.selection);
         options.setChecked(idShowBuzzer, c.buzzer);
         options.click(idOk);
-        EXPECT_EQ(flickerReduction(), c.reduction);
+        EXPECT_EQ(program.steadyFrames.reduction(), c.reduction);
         EXPECT_EQ(stored("Reduce flicker"), c.stored);
         EXPECT_EQ(stored("Show rom buzzer colors"), c.buzzer ? 1u : 0u);
 
-        setFlickerReduction(FlickerReduction::off);
+        program.steadyFrames.setReduction(FlickerReduction::off);
         program.settings = Settings{};
         loadSettings();
-        EXPECT_EQ(flickerReduction(), c.reduction);
+        EXPECT_EQ(program.steadyFrames.reduction(), c.reduction);
         EXPECT_EQ(program.settings.showRomBuzzer, c.buzzer);
         ScriptedDialog reopened(optionsDialogProc);
         reopened.open();
@@ -251,13 +251,13 @@ TEST_F(OptionsDialogTest, StoredReduceFlickerAndBuzzerValuesAreReadOrIgnored) {
         SCOPED_TRACE(c.flicker);
         writeFile(settingsFile(), std::string("[Values]\nReduce flicker=") + c.flicker +
                                       "\nShow rom buzzer colors=" + c.buzzer + "\n");
-        setFlickerReduction(FlickerReduction::hold);
+        program.steadyFrames.setReduction(FlickerReduction::hold);
         program.settings = Settings{};
         loadSettings();
-        EXPECT_EQ(flickerReduction(), c.reduction);
+        EXPECT_EQ(program.steadyFrames.reduction(), c.reduction);
         EXPECT_EQ(program.settings.showRomBuzzer, c.showsBuzzer);
     }
-    setFlickerReduction(FlickerReduction::off);
+    program.steadyFrames.setReduction(FlickerReduction::off);
 }
 
 TEST_F(OptionsDialogTest, CustomColorsLastFromOneDialogToTheNextAndAreNeverStored) {
