@@ -114,9 +114,9 @@ bool x11Window(X11Window* window) {
     return true;
 }
 
-// A mapped window asks the window manager to change its state, as the window-manager
-// specification has it; without a manager nobody answers, and the window's size alone makes
-// it cover the screen or not.
+// A mapped window asks the window manager to change its state, as the Extended Window Manager
+// Hints have it; without a manager nobody answers, and the window's size alone makes it cover
+// the screen or not.
 void askForFullScreenState(bool on) {
     X11Window x11;
     if (!x11Window(&x11)) {

@@ -10,13 +10,28 @@ The images, links and copyright notes stay with the database itself.
     tools/romdb/trim_database.py DATABASE_FOLDER [OUTPUT_FOLDER]
 """
 import json
+import re
 import shutil
 import sys
 from pathlib import Path
 
 
+# Phrases of the database's texts that Tavik shows in other words: a pattern and its words.
+REWORDED = [(re.compile(r"after the \w+ for Chip-8 was published"), "after Chip-8 was first described")]
+
+
 def keep(record, names):
     return {name: record[name] for name in names if name in record}
+
+
+def reworded(record):
+    """The record with its description's phrases reworded as REWORDED says."""
+    if "description" in record:
+        text = record["description"]
+        for pattern, words in REWORDED:
+            text = pattern.sub(words, text)
+        record["description"] = text
+    return record
 
 
 def main():
@@ -26,9 +41,9 @@ def main():
     programs = json.loads((source / "programs.json").read_text(encoding="utf-8"))
     trimmed = [
         {"title": program["title"],
-         **keep(program, ("authors", "release", "description", "origin")),
-         "roms": {sha1: keep(rom, ("platforms", "quirkyPlatforms", "tickrate", "startAddress", "screenRotation", "fontStyle", "keys", "colors",
-                                   "authors", "release", "description")) for sha1, rom in program["roms"].items()}}
+         **reworded(keep(program, ("authors", "release", "description", "origin"))),
+         "roms": {sha1: reworded(keep(rom, ("platforms", "quirkyPlatforms", "tickrate", "startAddress", "screenRotation", "fontStyle", "keys", "colors",
+                                            "authors", "release", "description"))) for sha1, rom in program["roms"].items()}}
         for program in programs
     ]
     platforms = json.loads((source / "platforms.json").read_text(encoding="utf-8"))
