@@ -1,9 +1,11 @@
 # The program's state, which the shell owns and the settings store fills.
 add_library(tavik_program STATIC ${CMAKE_CURRENT_LIST_DIR}/app/frame_pacer.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/app/program.cpp
-                                 ${CMAKE_CURRENT_LIST_DIR}/debugger/debugged_step.cpp)
+                                 ${CMAKE_CURRENT_LIST_DIR}/debugger/debugged_step.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/menu/recent_rom.cpp)
 target_include_directories(tavik_program PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(tavik_program PUBLIC tavik_core tavik_play tavik_presentation)
+target_link_libraries(tavik_program PUBLIC tavik_core tavik_play tavik_presentation
+                      PRIVATE tavik_dialogs Threads::Threads)
 
 # The settings store and the Options dialog, and the folder the open-file dialog starts in.
 add_library(tavik_options STATIC

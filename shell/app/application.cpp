@@ -65,7 +65,7 @@ void shutdownApplication() {
     stopScreen();
     watchMenuPresses(false);
     JV_Destroy();
-    stopRecentRoms();
+    program.recentRoms->stop();
     // The rom may have stored them under the debugger's steps.
     program.keptFlags.keepChanged(program.machine, program.playSettings.keepFlagRegisters);
     saveWindowPlace();

@@ -14,6 +14,7 @@
 #include "presentation/steady_frames.h"
 #include "shell/app/frame_pacer.h"
 #include "shell/debugger/debugger_screen.h"
+#include "shell/menu/recent_rom.h"
 #include "shell/play/corner_line.h"
 #include "shell/play/fast_forward.h"
 #include "shell/play/kept_flags.h"
@@ -27,6 +28,7 @@
 #include "shell/settings/settings_store.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 // Everything the program keeps while it runs: the one machine it runs, draws and feeds with
@@ -86,6 +88,9 @@ struct Program {
     std::int32_t menuSelection = 0;
     // A rom was accepted and not closed since: "Resume emulation" has something to resume.
     bool romLoaded = false;
+    // The roms started go to the desktop's recently used files from a thread of its own, held
+    // by pointer so that a fresh program can still be assigned over this one.
+    std::unique_ptr<RecentRoms> recentRoms = std::make_unique<RecentRoms>();
 };
 
 extern Program program;

@@ -315,7 +315,7 @@ bool startRom(const char* path) {
         return false;
     }
     program.machine.registerDelay = program.settings.registerDelay;
-    noteRecentRom(path);
+    program.recentRoms->add(path);
     // What a key did to the last rom is no news for this one.
     program.surround.notice.show("", {}, NoticeClock::now());
     playAcceptedRom(path);

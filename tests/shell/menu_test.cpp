@@ -269,7 +269,7 @@ TEST_F(LoadRomTest, AcceptedRomsAloneGoToTheRecentFilesAsTheyStart) {
     EXPECT_TRUE(startRom(given.c_str()));
     ASSERT_TRUE(runPassesUntil([&] { return added().size() == 2; }));
     // The program's end waits for the thread, so nothing can come after it.
-    stopRecentRoms();
+    program.recentRoms->stop();
     setRecentRomHandler(nullptr);
     EXPECT_EQ(added(), (std::vector<std::string>{picked, given}));
 }
