@@ -428,7 +428,9 @@ std::vector<Tone> E2eTest::tonesWithMutes(int mutes) {
             return shot.count(textRed) == 0;
         })) << "the text for M stays";
     }
-    desktop.key("x");
+    // Held as a person holds a key: a tap whose press and release reach the program in one
+    // batch of events is no key press for FX0A.
+    desktop.press("x");
     EXPECT_TRUE(desktop.waitForScreen([](const Screenshot& shot) {
         return romShown(shot, textRed);
     })) << "the sound did not end";
