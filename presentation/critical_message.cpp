@@ -6,7 +6,6 @@
 #include "presentation/renderer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <sys/resource.h>
@@ -14,11 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::thread criticalThread;
-std::atomic<bool> shutdownRequested{false};
-std::atomic<MessageEnd> messageEnd{MessageEnd::program};
-std::atomic<bool> dismissed{false};
 
 // While the window cannot show, a frame costs nothing but CPU: wait about one refresh.
 constexpr std::chrono::milliseconds lostFramePause{16};
@@ -44,11 +38,6 @@ void runBelowMainThread() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
 }
 
-// Any key, gamepad button or click ends the message, bound to an action or not.
-bool messageGoesOn(const RunFlags& flags) {
-    return !pollAnyPress() && !flags.exitRequested.load() && !shutdownRequested.load();
-}
-
 void drawMessage(FrameKeeper* frame) {
     graphicsClear(device);
     frame->framePresenting(device);
@@ -65,13 +54,24 @@ void drawMessage(FrameKeeper* frame) {
 
 } // namespace
 
-void criticalMessageThread(RunFlags& flags) {
+CriticalMessage& CriticalMessage::operator=(CriticalMessage&& fresh) {
+    join();
+    setMessageEnd(fresh.messageEnd());
+    return *this;
+}
+
+// Any key, gamepad button or click ends the message, bound to an action or not.
+bool CriticalMessage::goesOn(const RunFlags& flags) const {
+    return !pollAnyPress() && !flags.exitRequested.load() && !shutdownRequested_.load();
+}
+
+void CriticalMessage::run(RunFlags& flags) {
     try {
         // The message is drawn again only when the screen does not show it (the window's
         // repaint draws the rom's display, a frame was lost); otherwise the thread only looks
         // for the key, once a tick.
         FrameKeeper frame;
-        while (messageGoesOn(flags)) {
+        while (goesOn(flags)) {
             if (frame.needsDrawing(device)) {
                 drawMessage(&frame);
             } else {
@@ -83,9 +83,9 @@ void criticalMessageThread(RunFlags& flags) {
     }
     // A message the user dismissed may leave the program running; a shutdown or the end of
     // the run asked for elsewhere ends it in any case.
-    if (messageEnd.load() == MessageEnd::message && !shutdownRequested.load() &&
+    if (messageEnd_.load() == MessageEnd::message && !shutdownRequested_.load() &&
         !flags.exitRequested.load()) {
-        dismissed.store(true);
+        dismissed_.store(true);
         return;
     }
     // exitRequested first: a main loop that sees the stop then also sees the exit, and shuts
@@ -94,8 +94,8 @@ void criticalMessageThread(RunFlags& flags) {
     flags.stopRequested.store(true);
 }
 
-void startCriticalMessage(RunFlags& flags, std::uint8_t* keys) {
-    if (device == nullptr || criticalMessageRunning()) {
+void CriticalMessage::start(RunFlags& flags, std::uint8_t* keys) {
+    if (device == nullptr || running()) {
         return;
     }
     // Cleared here, on the thread that ran the faulting instruction, so that the key update
@@ -103,36 +103,20 @@ void startCriticalMessage(RunFlags& flags, std::uint8_t* keys) {
     std::fill(keys, keys + 16, std::uint8_t{0});
     // Presses made while the rom ran do not answer the message.
     pollAnyPress();
-    shutdownRequested.store(false);
+    shutdownRequested_.store(false);
     holdOverlay(true);
-    criticalThread = std::thread([&flags] {
+    thread_ = std::thread([this, &flags] {
         runBelowMainThread();
-        criticalMessageThread(flags);
+        run(flags);
     });
 }
 
-bool criticalMessageRunning() {
-    return criticalThread.joinable();
-}
-
-void joinCriticalMessageThread() {
-    if (!criticalThread.joinable()) {
+void CriticalMessage::join() {
+    if (!thread_.joinable()) {
         return;
     }
-    shutdownRequested.store(true);
-    criticalThread.join();
+    shutdownRequested_.store(true);
+    thread_.join();
     holdOverlay(false);
-    dismissed.store(false);
-}
-
-void setCriticalMessageEnd(MessageEnd end) {
-    messageEnd.store(end);
-}
-
-MessageEnd criticalMessageEnd() {
-    return messageEnd.load();
-}
-
-bool criticalMessageDismissed() {
-    return dismissed.load();
+    dismissed_.store(false);
 }

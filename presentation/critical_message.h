@@ -2,35 +2,60 @@
 
 #include "presentation/run_flags.h"
 
+#include <atomic>
 #include <cstdint>
-
-// The thread that keeps a critical message on screen until an action goes down.
-
-// Keeps the critical message that the overlay holds on screen: clears `keys` (a keypad of 16)
-// on the calling thread, then starts the thread a few nice levels below the calling thread; it
-// ends with `flags` set. `flags` outlive the thread. Nothing when no device exists (the overlay
-// showed a box instead) or a critical message is already up.
-void startCriticalMessage(RunFlags& flags, std::uint8_t* keys);
-
-// Whether a critical-message thread was started and not yet joined.
-bool criticalMessageRunning();
-
-// The body of the critical-message thread: clears nothing itself (the keys are cleared before
-// it starts), redraws the message until an action goes down or `flags` ask the program to end,
-// then stores exitRequested before stopRequested; or, when the message alone ends
-// (MessageEnd::message) and a key ended it, only notes that it was dismissed.
-void criticalMessageThread(RunFlags& flags);
-
-// Asks a running critical-message thread to end and waits for it; nothing when none runs.
-// The shutdown calls it before it releases the renderer and the input library.
-void joinCriticalMessageThread();
+#include <thread>
 
 // What the key that answers a critical message ends: the program (the default), or the message
 // alone, after which the program goes on.
 enum class MessageEnd { program, message };
-void setCriticalMessageEnd(MessageEnd end);
-MessageEnd criticalMessageEnd();
 
-// A key ended the last critical message started, which ended alone: its thread has finished
-// and waits for joinCriticalMessageThread, which clears this.
-bool criticalMessageDismissed();
+// The thread that keeps a critical message on screen until an action goes down, with the
+// setting of what that action ends. The program owns one; the thread works on this object, so
+// it stays where it was made while a message is up.
+class CriticalMessage {
+  public:
+    CriticalMessage() = default;
+    // A message still up is ended as a shutdown ends it: a joinable std::thread destroyed
+    // would end the whole process.
+    ~CriticalMessage() { join(); }
+    CriticalMessage(const CriticalMessage&) = delete;
+    CriticalMessage& operator=(const CriticalMessage&) = delete;
+    // Puts this one back to `fresh`'s setting, as a fresh program assigned over the old one
+    // does: a message still up here is ended and joined first. A thread of `fresh`'s stays
+    // with it.
+    CriticalMessage& operator=(CriticalMessage&& fresh);
+
+    // Keeps the critical message that the overlay holds on screen: clears `keys` (a keypad of
+    // 16) on the calling thread, then starts the thread a few nice levels below the calling
+    // thread; it ends with `flags` set. `flags` outlive the thread. Nothing when no device
+    // exists (the overlay showed a box instead) or a critical message is already up.
+    void start(RunFlags& flags, std::uint8_t* keys);
+
+    // Whether a critical-message thread was started and not yet joined.
+    bool running() const { return thread_.joinable(); }
+
+    // Asks a running critical-message thread to end and waits for it; nothing when none runs.
+    // The shutdown calls it before it releases the renderer and the input library.
+    void join();
+
+    void setMessageEnd(MessageEnd end) { messageEnd_.store(end); }
+    MessageEnd messageEnd() const { return messageEnd_.load(); }
+
+    // A key ended the last critical message started, which ended alone: its thread has
+    // finished and waits for join, which clears this.
+    bool dismissed() const { return dismissed_.load(); }
+
+  private:
+    // The body of the thread: clears nothing itself (the keys are cleared before it starts),
+    // redraws the message until an action goes down or `flags` ask the program to end, then
+    // stores exitRequested before stopRequested; or, when the message alone ends
+    // (MessageEnd::message) and a key ended it, only notes that it was dismissed.
+    void run(RunFlags& flags);
+    bool goesOn(const RunFlags& flags) const;
+
+    std::thread thread_;
+    std::atomic<bool> shutdownRequested_{false};
+    std::atomic<MessageEnd> messageEnd_{MessageEnd::program};
+    std::atomic<bool> dismissed_{false};
+};

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 // The text overlay: every text on the screen goes through showMessage. A critical message
-// (flag 0x80) is only held here: the caller keeps it up with startCriticalMessage
+// (flag 0x80) is only held here: the caller keeps it up with a CriticalMessage
 // (critical_message.h) until an action goes down, which ends the program; the machine that
 // raised it has halted itself.
 
@@ -30,8 +30,8 @@ extern char messageText[messageTextCapacity];
 // The record the font library draws from, rewritten by every showMessage.
 extern TextDrawRecord textRecord;
 
-// A critical message's thread holds the overlay while it draws it, from startCriticalMessage
-// to joinCriticalMessageThread (critical_message.h): showMessage then changes nothing.
+// A critical message's thread holds the overlay while it draws it, from CriticalMessage::start
+// to CriticalMessage::join (critical_message.h): showMessage then changes nothing.
 void holdOverlay(bool held);
 
 // The line-colour callback of every record: line `selection` + 1 of the last menu shown is

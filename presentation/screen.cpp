@@ -1,6 +1,5 @@
 #include "presentation/screen.h"
 
-#include "presentation/critical_message.h"
 #include "presentation/display_frame.h"
 #include "presentation/display_geometry.h"
 #include "presentation/renderer.h"
@@ -13,7 +12,7 @@ bool startScreen(const RunFlags& flags) {
     return true;
 }
 
-void stopScreen() {
-    joinCriticalMessageThread();
+void stopScreen(CriticalMessage& criticalMessage) {
+    criticalMessage.join();
     releaseRenderer();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/critical_message.h"
 #include "presentation/run_flags.h"
 
 // The screen as the program starts and ends it: the renderer (renderer.h) with the display's
@@ -10,6 +11,6 @@
 // when the program cannot go on, as initRenderer says.
 bool startScreen(const RunFlags& flags);
 
-// Joins a critical message's thread still up, then frees the renderer. Safe after a failed or
-// missing startScreen.
-void stopScreen();
+// Joins `criticalMessage`'s thread if it is still up, then frees the renderer. Safe after a
+// failed or missing startScreen.
+void stopScreen(CriticalMessage& criticalMessage);

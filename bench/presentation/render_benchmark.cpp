@@ -8,6 +8,7 @@
 #include "input/key_state.h"
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
+#include "presentation/critical_message.h"
 #include "presentation/display_frame.h"
 #include "presentation/display_geometry.h"
 #include "presentation/overlay.h"
@@ -163,7 +164,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    stopScreen();
+    // The benchmarks raise no critical message: there is no thread to join.
+    CriticalMessage noMessage;
+    stopScreen(noMessage);
     destroyMainWindow();
     return 0;
 }

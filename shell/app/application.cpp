@@ -62,7 +62,7 @@ void shutdownApplication() {
     setCursorVisible(true);
     // The critical-message thread may still be drawing and polling when the window is closed
     // under it: it is stopped and joined before the device and the input library go.
-    stopScreen();
+    stopScreen(program.criticalMessage);
     watchMenuPresses(false);
     JV_Destroy();
     program.recentRoms->stop();

@@ -9,6 +9,7 @@
 #include "input/key_state.h"
 #include "platform/window/window_mode.h"
 #include "play/sha1.h"
+#include "presentation/critical_message.h"
 #include "presentation/display_surround.h"
 #include "presentation/run_flags.h"
 #include "presentation/steady_frames.h"
@@ -91,6 +92,9 @@ struct Program {
     // The roms started go to the desktop's recently used files from a thread of its own, held
     // by pointer so that a fresh program can still be assigned over this one.
     std::unique_ptr<RecentRoms> recentRoms = std::make_unique<RecentRoms>();
+    // The thread that keeps a fault's message up until a key answers it, and what that key
+    // ends. A fresh program assigned over this one ends a message still up first.
+    CriticalMessage criticalMessage;
 };
 
 extern Program program;

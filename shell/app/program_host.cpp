@@ -36,7 +36,7 @@ void ProgramHost::showMessage(const char* text, MessageKind kind) {
     }
     ::showMessage(text, kind, 0);
     if (halts) {
-        startCriticalMessage(program.flags, program.machine.keys);
+        program.criticalMessage.start(program.flags, program.machine.keys);
     }
 }
 

@@ -6,10 +6,10 @@
 #include "shell/play/rom_play.h"
 
 bool returnToMenuAfterFault() {
-    if (!criticalMessageDismissed()) {
+    if (!program.criticalMessage.dismissed()) {
         return false;
     }
-    joinCriticalMessageThread();
+    program.criticalMessage.join();
     // The key that answered the message is not the menu's.
     program.keyReader.pollAction();
     // A reset keeps the halt, which is lifted here so that the machine runs the next rom.

@@ -249,8 +249,8 @@ bool onCommand(DialogWindow& dialog, int control) {
         setSoundVolume(dialog.sliderPosition(idVolumeSlider));
         graphicsSetWholeNumberScaling(dialog.isChecked(idWholeNumberScaling));
         program.steadyFrames.setReduction(chosenFlickerReduction(dialog));
-        setCriticalMessageEnd(dialog.isChecked(idFaultToMenu) ? MessageEnd::message
-                                                              : MessageEnd::program);
+        program.criticalMessage.setMessageEnd(
+            dialog.isChecked(idFaultToMenu) ? MessageEnd::message : MessageEnd::program);
         const bool forThisRom = program.playedRom && dialog.comboSelection(idScope) == thisRomOnly;
         if (forThisRom) {
             confirmRomPlaySettings(chosenPlaySettings(dialog));
@@ -288,7 +288,8 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         dialog.setSliderPosition(idVolumeSlider, soundVolume());
         showVolume(dialog, soundVolume());
         dialog.setChecked(idWholeNumberScaling, graphicsWholeNumberScaling());
-        dialog.setChecked(idFaultToMenu, criticalMessageEnd() == MessageEnd::message);
+        dialog.setChecked(idFaultToMenu,
+                          program.criticalMessage.messageEnd() == MessageEnd::message);
         fillLists(dialog);
         dialog.setComboSelection(idReduceFlicker,
                                  static_cast<int>(program.steadyFrames.reduction()));

@@ -81,7 +81,7 @@ ValueTexts valueTexts(std::int32_t delay) {
             {volumeValue, std::to_string(soundVolume())},
             {scalingValue, onText(graphicsWholeNumberScaling())},
             {keepFlagsValue, play.keepFlagRegisters ? yesText : noText},
-            {faultValue, onText(criticalMessageEnd() == MessageEnd::message)},
+            {faultValue, onText(program.criticalMessage.messageEnd() == MessageEnd::message)},
             {backgroundValue, std::to_string(program.settings.backgroundColor)},
             {plane2Value, std::to_string(program.settings.plane2Color)},
             {bothPlanesValue, std::to_string(program.settings.bothPlanesColor)},
@@ -178,7 +178,8 @@ void loadSettings() {
                        ? static_cast<int>(volume)
                        : defaultVolume);
     graphicsSetWholeNumberScaling(storedOn(key, scalingValue));
-    setCriticalMessageEnd(storedOn(key, faultValue) ? MessageEnd::message : MessageEnd::program);
+    program.criticalMessage.setMessageEnd(storedOn(key, faultValue) ? MessageEnd::message
+                                                                    : MessageEnd::program);
     program.steadyFrames.setReduction(storedFlickerReduction(key));
     loadColorSettings(key);
     regCloseKey(key);

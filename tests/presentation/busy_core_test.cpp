@@ -63,7 +63,7 @@ class BusyCoreTest : public ScreenTest {
 
     void TearDown() override {
         input.action = 0;
-        joinCriticalMessageThread();
+        onScreen.criticalMessage.join();
         ScreenTest::TearDown();
         stopLoops = true;
         for (std::thread& loop : loops) {
@@ -117,7 +117,7 @@ TEST_F(BusyCoreTest, AKeyEndsTheMessageAtOnceThoughItsThreadRunsBelowTheMainThre
         ASSERT_TRUE(pumpUntil([] { return onScreen.flags.stopRequested.load(); }))
             << "round " << round << ": the key never ended the message";
         answers.push_back(Clock::now() - pressed);
-        joinCriticalMessageThread();
+        onScreen.criticalMessage.join();
     }
 
     // Every answer within 100 ms is what the user needs; the bound on the median keeps that,

@@ -28,7 +28,7 @@ class CriticalMessageTest : public ScreenTest {
     void TearDown() override {
         input.action = actionSelect;
         input.openGate(); // a round that failed may have left the thread stopped at its poll
-        joinCriticalMessageThread();
+        onScreen.criticalMessage.join();
         ScreenTest::TearDown();
     }
 
@@ -67,7 +67,7 @@ TEST_F(CriticalMessageTest, StaysUpWithItsExitLineUntilAnActionGoesDown) {
     input.action = actionSelect;
     ASSERT_TRUE(pumpUntil([] { return onScreen.flags.stopRequested.load(); }));
     EXPECT_TRUE(onScreen.flags.exitRequested);
-    joinCriticalMessageThread();
+    onScreen.criticalMessage.join();
 }
 
 TEST_F(CriticalMessageTest, EveryActionEndsIt) {
@@ -82,7 +82,7 @@ TEST_F(CriticalMessageTest, EveryActionEndsIt) {
         input.action = action;
         EXPECT_TRUE(pumpUntil([] { return onScreen.flags.stopRequested.load(); })) << action;
         EXPECT_TRUE(onScreen.flags.exitRequested) << action;
-        joinCriticalMessageThread();
+        onScreen.criticalMessage.join();
     }
 }
 
@@ -90,7 +90,7 @@ TEST_F(CriticalMessageTest, ActionAlreadyDownEndsItBeforeItIsDrawn) {
     input.action = 4;
     const std::uint64_t shown = graphicsFramesShown(device);
     showCriticalMessage("Fault", 129);
-    joinCriticalMessageThread();
+    onScreen.criticalMessage.join();
     EXPECT_TRUE(onScreen.flags.stopRequested);
     EXPECT_TRUE(onScreen.flags.exitRequested);
     EXPECT_EQ(graphicsFramesShown(device), shown);
@@ -152,7 +152,7 @@ TEST_F(CriticalMessageTest, ShutdownStopsTheThreadBeforeReleasingTheDevice) {
     const int polls = input.polls;
     ASSERT_TRUE(pumpUntil([&] { return input.polls > polls + 2; }));
 
-    joinCriticalMessageThread();
+    onScreen.criticalMessage.join();
     EXPECT_TRUE(onScreen.flags.exitRequested);
     EXPECT_TRUE(onScreen.flags.stopRequested);
     const int pollsAfterJoin = input.polls;
@@ -163,10 +163,43 @@ TEST_F(CriticalMessageTest, ShutdownStopsTheThreadBeforeReleasingTheDevice) {
     onScreen.flags.stopRequested = false;
     onScreen.flags.exitRequested = false;
     showCriticalMessage(terminateText, 129);
-    stopScreen();
+    stopScreen(onScreen.criticalMessage);
     EXPECT_EQ(device, nullptr);
     EXPECT_TRUE(onScreen.flags.exitRequested);
     ASSERT_TRUE(startScreen(onScreen.flags));
+}
+
+// A message still up when its object goes, or when a fresh one is assigned over it, ends as a
+// shutdown ends it, whatever the key would have ended: the thread is joined (a joinable
+// std::thread destroyed ends the process), the program is asked to end and the overlay is free.
+TEST_F(CriticalMessageTest, GoingAwayOrAssignedOverEndsAMessageStillUp) {
+    for (const bool assignedOver : {false, true}) {
+        SCOPED_TRACE(assignedOver ? "assigned over" : "gone");
+        onScreen.flags.stopRequested = false;
+        onScreen.flags.exitRequested = false;
+        {
+            CriticalMessage message;
+            message.setMessageEnd(MessageEnd::message);
+            showMessage("Fault", 129, 0, 0);
+            message.start(onScreen.flags, onScreen.machine.keys);
+            const int polls = input.polls;
+            ASSERT_TRUE(pumpUntil([&] { return input.polls > polls + 2; }));
+            if (assignedOver) {
+                message = CriticalMessage{};
+                EXPECT_FALSE(message.running());
+                EXPECT_EQ(message.messageEnd(), MessageEnd::program);
+                EXPECT_FALSE(message.dismissed());
+            }
+        }
+        EXPECT_TRUE(onScreen.flags.exitRequested);
+        EXPECT_TRUE(onScreen.flags.stopRequested);
+        const int pollsAfter = input.polls;
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(input.polls, pollsAfter);
+        graphicsClear(device);
+        showMessage("Rom loaded", 0, 1, 0);
+        EXPECT_STREQ(messageText, "Rom loaded") << "the overlay is still held";
+    }
 }
 
 TEST_F(CriticalMessageTest, LostDeviceComesBackWhileTheMessageIsUp) {

@@ -33,7 +33,7 @@ TEST(FontFailureTest, NoFontEndsTheStartWithTheErrorName) {
     EXPECT_EQ(boxes.calls[0].caption, "Tavik");
     EXPECT_TRUE(boxes.calls[0].ownedByMainWindow);
 
-    stopScreen();
+    stopScreen(onScreen.criticalMessage);
     EXPECT_EQ(device, nullptr);
     destroyMainWindow();
     std::remove(path);

@@ -101,7 +101,7 @@ TEST(OverlayWithoutDeviceTest, CriticalMessageGoesToAMessageBoxWithoutThread) {
     EXPECT_EQ(boxes.calls[0].caption, "Tavik");
     // No thread was started: nothing polls the input, and nothing is left to join.
     const int polls = input.polls;
-    joinCriticalMessageThread();
+    onScreen.criticalMessage.join();
     EXPECT_EQ(input.polls, polls);
     EXPECT_FALSE(onScreen.flags.stopRequested);
     EXPECT_FALSE(onScreen.flags.exitRequested);

@@ -513,7 +513,7 @@ TEST(RendererStartTest, WithoutVideoTheStartFailsWithItsMessage) {
     EXPECT_EQ(boxes.calls[0].text,
               "Failed to initialize Direct3D!\nAre you sure you're using at least version 9.0?");
     EXPECT_EQ(boxes.calls[0].caption, "Tavik");
-    stopScreen();
+    stopScreen(onScreen.criticalMessage);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ void resetSharedState() {
 
 void showCriticalMessage(const char* text, std::uint8_t flags) {
     showMessage(text, flags, 0, 0);
-    startCriticalMessage(onScreen.flags, onScreen.machine.keys);
+    onScreen.criticalMessage.start(onScreen.flags, onScreen.machine.keys);
 }
 
 void ScreenTest::SetUp() {
@@ -37,7 +37,7 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
-    stopScreen();
+    stopScreen(onScreen.criticalMessage);
     destroyMainWindow();
     resetSharedState();
 }

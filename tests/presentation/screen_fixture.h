@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/machine.h"
+#include "presentation/critical_message.h"
 #include "presentation/display_surround.h"
 #include "presentation/run_flags.h"
 
@@ -34,6 +35,9 @@ struct ShownProgram {
     RunFlags flags;
     // The colour around the display and the notice drawn over it.
     DisplaySurround surround;
+    // The thread that keeps a critical message up, joined before a fresh ShownProgram is
+    // assigned over this one.
+    CriticalMessage criticalMessage;
 };
 extern ShownProgram onScreen;
 

@@ -100,7 +100,7 @@ TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
         EXPECT_TRUE(lineIsInShadesOf(screen, lines[i], i == 1 ? 0x00FF00 : 0xFF0000)) << i;
     }
 
-    stopScreen();
+    stopScreen(onScreen.criticalMessage);
     destroyMainWindow();
 }
 

@@ -131,10 +131,10 @@ class FaultReturnsToMenuTest : public LoopCriticalMessageTest {
   protected:
     void SetUp() override {
         LoopCriticalMessageTest::SetUp();
-        setCriticalMessageEnd(MessageEnd::message);
+        program.criticalMessage.setMessageEnd(MessageEnd::message);
     }
     void TearDown() override {
-        setCriticalMessageEnd(MessageEnd::program);
+        program.criticalMessage.setMessageEnd(MessageEnd::program);
         LoopCriticalMessageTest::TearDown();
     }
 };
@@ -148,7 +148,7 @@ TEST_F(FaultReturnsToMenuTest, TheKeyBringsBackTheMenuWithTheRomClosed) {
     pressKey(SDL_SCANCODE_ESCAPE); // the menu's quit, were it passed on
     ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
     EXPECT_EQ(program.runState, RunState::menu);
-    EXPECT_FALSE(criticalMessageRunning());
+    EXPECT_FALSE(program.criticalMessage.running());
     EXPECT_FALSE(program.machine.halted);
     EXPECT_FALSE(program.romLoaded);
     runPasses(50);
@@ -163,7 +163,7 @@ TEST_F(FaultReturnsToMenuTest, TheKeyBringsBackTheMenuWithTheRomClosed) {
     EXPECT_FALSE(program.flags.exitRequested);
 
     // Set off again, the next fault ends the program.
-    setCriticalMessageEnd(MessageEnd::program);
+    program.criticalMessage.setMessageEnd(MessageEnd::program);
     raiseCriticalMessage();
     pressKey(SDL_SCANCODE_X);
     ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));

@@ -444,8 +444,10 @@ const OptionSwitch optionSwitches[] = {
     {"Whole-number scaling", idWholeNumberScaling, graphicsWholeNumberScaling,
      graphicsSetWholeNumberScaling},
     {"Return to the menu after a fault", idFaultToMenu,
-     [] { return criticalMessageEnd() == MessageEnd::message; },
-     [](bool on) { setCriticalMessageEnd(on ? MessageEnd::message : MessageEnd::program); }},
+     [] { return program.criticalMessage.messageEnd() == MessageEnd::message; },
+     [](bool on) {
+         program.criticalMessage.setMessageEnd(on ? MessageEnd::message : MessageEnd::program);
+     }},
 };
 
 // Each switch is off unless stored; the check box shows it, OK stores and applies it, Cancel

@@ -272,7 +272,9 @@ TEST_F(SettingsStoreTest, TheVolumeLoadsOnItsOwnWithinItsRange) {
 // Whole-number scaling and the return to the menu after a fault are on only where the file
 // stores 1.
 TEST_F(SettingsStoreTest, SwitchesLoadOnlyFromAStoredOne) {
-    const auto faultToMenu = [] { return criticalMessageEnd() == MessageEnd::message; };
+    const auto faultToMenu = [] {
+        return program.criticalMessage.messageEnd() == MessageEnd::message;
+    };
     const struct {
         const char* value;
         bool (*on)();
@@ -288,13 +290,13 @@ TEST_F(SettingsStoreTest, SwitchesLoadOnlyFromAStoredOne) {
                                 : std::string("[Values]\n") + option.value + "=" + text + "\n";
             writeFile(settingsFile(), file);
             graphicsSetWholeNumberScaling(!on);
-            setCriticalMessageEnd(on ? MessageEnd::program : MessageEnd::message);
+            program.criticalMessage.setMessageEnd(on ? MessageEnd::program : MessageEnd::message);
             loadSettings();
             EXPECT_EQ(option.on(), on) << file;
         }
     }
     graphicsSetWholeNumberScaling(false);
-    setCriticalMessageEnd(MessageEnd::program);
+    program.criticalMessage.setMessageEnd(MessageEnd::program);
 }
 
 // Every profile and both ends of the count come back as they were saved, in one write with the
