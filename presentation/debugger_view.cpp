@@ -19,20 +19,23 @@ constexpr int smallDisplayWidth = 384;
 
 // The disassembly's lines, counted from 1 by the font library as the panel's text has them
 // (its heading is line 1), that are drawn in their own colours.
-int cursorTextLine = 0;
-int pcTextLine = 0;
+struct MarkedLines {
+    int cursor;
+    int pc;
+};
 
-void disassemblyLineColor(std::uint32_t* color, std::int32_t line) {
+void disassemblyLineColor(const void* context, std::uint32_t* color, std::int32_t line) {
+    const auto* marked = static_cast<const MarkedLines*>(context);
     if (line == 1) {
         *color = viewHeadingColor;
-    } else if (line == cursorTextLine) {
+    } else if (line == marked->cursor) {
         *color = cursorColor;
-    } else if (line == pcTextLine) {
+    } else if (line == marked->pc) {
         *color = viewPointColor;
     }
 }
 
-void headingLineColor(std::uint32_t* color, std::int32_t line) {
+void headingLineColor(const void*, std::uint32_t* color, std::int32_t line) {
     if (line == 1) {
         *color = viewHeadingColor;
     }
@@ -43,7 +46,8 @@ GlyphelFont* panelFont() {
 }
 
 void drawPanel(const char* heading, const std::vector<std::string>& lines, int left, int top,
-               LineColorCallback lineColor = headingLineColor) {
+               LineColorCallback lineColor = headingLineColor,
+               const void* lineColorContext = nullptr) {
     std::string text = heading;
     for (const std::string& line : lines) {
         text += '\n';
@@ -55,6 +59,7 @@ void drawPanel(const char* heading, const std::vector<std::string>& lines, int l
     record.font = panelFont();
     record.flags = glyphelMenuText;
     record.lineColorCallback = lineColor;
+    record.lineColorContext = lineColorContext;
     Glyphel_DrawTextAt(&record, left, top);
 }
 
@@ -97,11 +102,10 @@ void drawDebuggerScreen(const Machine& machine, const Palette& palette,
     drawPanel("Keys held", {panels.keypad}, margin, y);
     drawPanel("Stack", panels.stack, stackColumn, margin);
 
-    cursorTextLine = panels.cursorLine + 2;
-    pcTextLine = panels.pcLine + 2;
+    const MarkedLines marked{panels.cursorLine + 2, panels.pcLine + 2};
     y = margin;
     drawPanel("Disassembly (=> PC, B breakpoint)", panels.disassembly, column, y,
-              disassemblyLineColor);
+              disassemblyLineColor, &marked);
     y += line * (static_cast<int>(panels.disassembly.size()) + 2);
     drawPanel("Memory at I", panels.memory, column, y);
     y += line * (static_cast<int>(panels.memory.size()) + 2);

@@ -58,6 +58,7 @@ void fillTextRecord(std::uint8_t flags, int fontIndex, std::uint32_t color) {
     textRecord.flags = static_cast<std::uint8_t>(flags | 0x04);
     textRecord.font = fonts[fontIndex == 1 ? 1 : 0];
     textRecord.lineColorCallback = menuLineColor;
+    textRecord.lineColorContext = &menuSelection;
     textRecord.text = messageText;
 }
 
@@ -100,8 +101,9 @@ void showMenu(const char* text, std::int32_t selection) {
     showMessage(text, MessageKind::menu, largeFont);
 }
 
-void menuLineColor(std::uint32_t* color, std::int32_t line) {
-    if (line >= 1 && line <= menuLines && line - 1 == menuSelection) {
+void menuLineColor(const void* selection, std::uint32_t* color, std::int32_t line) {
+    if (line >= 1 && line <= menuLines &&
+        line - 1 == *static_cast<const std::int32_t*>(selection)) {
         *color = selectedLineColor;
     }
 }

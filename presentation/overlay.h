@@ -34,6 +34,6 @@ extern TextDrawRecord textRecord;
 // to joinCriticalMessageThread (critical_message.h): showMessage then changes nothing.
 void holdOverlay(bool held);
 
-// The line-colour callback of every record: line `selection` + 1 of the last menu shown is
-// green.
-void menuLineColor(std::uint32_t* color, std::int32_t line);
+// The line-colour callback of every record, handed the entry highlighted: line `selection` + 1
+// of the last menu shown is green.
+void menuLineColor(const void* selection, std::uint32_t* color, std::int32_t line);

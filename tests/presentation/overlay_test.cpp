@@ -47,7 +47,7 @@ TEST(MenuLineColorTest, OnlyTheSelectedMenuLineTurnsGreen) {
     for (const auto& c : cases) {
         showMenu(menuText, c.selection);
         std::uint32_t color = 0xFFFF0000;
-        menuLineColor(&color, c.line);
+        menuLineColor(textRecord.lineColorContext, &color, c.line);
         EXPECT_EQ(color, c.expected) << "selection " << c.selection << " line " << c.line;
     }
 }

@@ -13,16 +13,17 @@
 
 namespace {
 
-std::vector<std::int32_t> calledLines;
-void recordLine(std::uint32_t* color, std::int32_t line) {
-    calledLines.push_back(line);
-    if (line == 2) {
-        *color = 0xFF0000FF;
-    }
-}
-
 class GlyphelTest : public ScreenTest {
   protected:
+    // The line-colour callback: notes each line in the fixture it is handed back, and draws the
+    // second line blue.
+    static void recordLine(const void* context, std::uint32_t* color, std::int32_t line) {
+        static_cast<const GlyphelTest*>(context)->calledLines.push_back(line);
+        if (line == 2) {
+            *color = 0xFF0000FF;
+        }
+    }
+
     void draw(const char* text, std::uint8_t flags, std::uint32_t color = 0xFFFF0000) {
         TextDrawRecord record{};
         record.color = color;
@@ -30,16 +31,16 @@ class GlyphelTest : public ScreenTest {
         record.font = fonts[1];
         record.flags = flags;
         record.lineColorCallback = recordLine;
+        record.lineColorContext = this;
         graphicsClear(device);
         graphicsBeginScene(device);
         Glyphel_DrawText(&record);
         graphicsEndScene(device);
         graphicsPresent(device);
     }
-    void SetUp() override {
-        ScreenTest::SetUp();
-        calledLines.clear();
-    }
+
+    // The lines the callback was asked about, in order.
+    mutable std::vector<std::int32_t> calledLines;
 };
 
 TEST_F(GlyphelTest, LinesAreCentredAndSpacedEvenly) {
