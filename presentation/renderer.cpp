@@ -37,8 +37,9 @@ void showStartupError(const char* text) {
     messageBox(true, text, "Tavik", BoxIcon::Error);
 }
 
-void showHandedFrames() {
-    graphicsShowHandedFrame(device);
+// The window's pump hook, handed the device.
+void showHandedFrames(void* device) {
+    graphicsShowHandedFrame(static_cast<GraphicsDevice*>(device));
 }
 
 GraphicsDevice* createDevice() {
@@ -83,7 +84,7 @@ bool initRenderer(const RunFlags& flags) {
     if (device == nullptr) {
         return false;
     }
-    setPumpHook(showHandedFrames);
+    setPumpHook(showHandedFrames, device);
     Glyphel_SetDevice(device);
     if (!createFonts()) {
         return false;
