@@ -2,8 +2,8 @@
 
 #include "input/key_state.h"
 #include "presentation/frame_keeper.h"
-#include "presentation/overlay.h"
 #include "presentation/renderer.h"
+#include "presentation/screen_state.h"
 
 #include <algorithm>
 #include <atomic>
@@ -49,31 +49,32 @@ bool messageGoesOn(const RunFlags& flags) {
     return !pollAnyPress() && !flags.exitRequested.load() && !shutdownRequested.load();
 }
 
-void drawMessage(FrameKeeper* frame) {
+void drawMessage(const ScreenState& screen, FrameKeeper* frame) {
+    GraphicsDevice* device = screen.renderer.device;
     graphicsClear(device);
     frame->framePresenting(device);
     graphicsBeginScene(device);
-    Glyphel_DrawText(&textRecord);
+    Glyphel_DrawText(&screen.overlay.textRecord);
     graphicsEndScene(device);
     const bool lost = graphicsPresent(device) == GraphicsResult::DeviceLost;
     frame->framePresented(device, lost);
     if (lost) {
-        recoverLostDevice(false);
+        recoverLostDevice(screen.renderer, false);
         std::this_thread::sleep_for(lostFramePause);
     }
 }
 
 } // namespace
 
-void criticalMessageThread(RunFlags& flags) {
+void criticalMessageThread(const ScreenState& screen, RunFlags& flags) {
     try {
         // The message is drawn again only when the screen does not show it (the window's
         // repaint draws the rom's display, a frame was lost); otherwise the thread only looks
         // for the key, once a tick.
         FrameKeeper frame;
         while (messageGoesOn(flags)) {
-            if (frame.needsDrawing(device)) {
-                drawMessage(&frame);
+            if (frame.needsDrawing(screen.renderer.device)) {
+                drawMessage(screen, &frame);
             } else {
                 std::this_thread::sleep_for(idleTick);
             }
@@ -94,8 +95,8 @@ void criticalMessageThread(RunFlags& flags) {
     flags.stopRequested.store(true);
 }
 
-void startCriticalMessage(RunFlags& flags, std::uint8_t* keys) {
-    if (device == nullptr || criticalMessageRunning()) {
+void startCriticalMessage(ScreenState& screen, RunFlags& flags, std::uint8_t* keys) {
+    if (screen.renderer.device == nullptr || criticalMessageRunning()) {
         return;
     }
     // Cleared here, on the thread that ran the faulting instruction, so that the key update
@@ -104,10 +105,10 @@ void startCriticalMessage(RunFlags& flags, std::uint8_t* keys) {
     // Presses made while the rom ran do not answer the message.
     pollAnyPress();
     shutdownRequested.store(false);
-    holdOverlay(true);
-    criticalThread = std::thread([&flags] {
+    screen.overlay.held = true;
+    criticalThread = std::thread([&screen, &flags] {
         runBelowMainThread();
-        criticalMessageThread(flags);
+        criticalMessageThread(screen, flags);
     });
 }
 
@@ -115,13 +116,13 @@ bool criticalMessageRunning() {
     return criticalThread.joinable();
 }
 
-void joinCriticalMessageThread() {
+void joinCriticalMessageThread(OverlayState& overlay) {
     if (!criticalThread.joinable()) {
         return;
     }
     shutdownRequested.store(true);
     criticalThread.join();
-    holdOverlay(false);
+    overlay.held = false;
     dismissed.store(false);
 }
 

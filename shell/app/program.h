@@ -11,6 +11,7 @@
 #include "play/sha1.h"
 #include "presentation/display_surround.h"
 #include "presentation/run_flags.h"
+#include "presentation/screen_state.h"
 #include "presentation/steady_frames.h"
 #include "shell/app/frame_pacer.h"
 #include "shell/debugger/debugger_screen.h"
@@ -91,6 +92,10 @@ struct Program {
     // The roms started go to the desktop's recently used files from a thread of its own, held
     // by pointer so that a fresh program can still be assigned over this one.
     std::unique_ptr<RecentRoms> recentRoms = std::make_unique<RecentRoms>();
+
+    // The screen drawn on: the display device and its fonts, where the display lies on it, and
+    // the text overlay.
+    ScreenState screen;
 };
 
 extern Program program;

@@ -9,7 +9,7 @@ bool returnToMenuAfterFault() {
     if (!criticalMessageDismissed()) {
         return false;
     }
-    joinCriticalMessageThread();
+    joinCriticalMessageThread(program.screen.overlay);
     // The key that answered the message is not the menu's.
     program.keyReader.pollAction();
     // A reset keeps the halt, which is lifted here so that the machine runs the next rom.

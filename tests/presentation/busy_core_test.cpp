@@ -63,7 +63,7 @@ class BusyCoreTest : public ScreenTest {
 
     void TearDown() override {
         input.action = 0;
-        joinCriticalMessageThread();
+        joinCriticalMessageThread(onScreen.screen.overlay);
         ScreenTest::TearDown();
         stopLoops = true;
         for (std::thread& loop : loops) {
@@ -98,10 +98,12 @@ TEST_F(BusyCoreTest, AKeyEndsTheMessageAtOnceThoughItsThreadRunsBelowTheMainThre
         onScreen.flags.stopRequested = false;
         onScreen.flags.exitRequested = false;
         input.action = -1;
-        const std::uint64_t shown = graphicsFramesShown(device);
+        const std::uint64_t shown = graphicsFramesShown(onScreen.screen.renderer.device);
         showCriticalMessage("Fault", 129);
-        ASSERT_TRUE(pumpUntil([&] { return graphicsFramesShown(device) > shown; }))
-            << "round " << round << ": the message was never shown";
+        ASSERT_TRUE(pumpUntil([&] {
+            return graphicsFramesShown(onScreen.screen.renderer.device) > shown;
+        })) << "round "
+            << round << ": the message was never shown";
 
         if (round == 0) {
             const int mainNice = getpriority(PRIO_PROCESS, 0);
@@ -117,7 +119,7 @@ TEST_F(BusyCoreTest, AKeyEndsTheMessageAtOnceThoughItsThreadRunsBelowTheMainThre
         ASSERT_TRUE(pumpUntil([] { return onScreen.flags.stopRequested.load(); }))
             << "round " << round << ": the key never ended the message";
         answers.push_back(Clock::now() - pressed);
-        joinCriticalMessageThread();
+        joinCriticalMessageThread(onScreen.screen.overlay);
     }
 
     // Every answer within 100 ms is what the user needs; the bound on the median keeps that,

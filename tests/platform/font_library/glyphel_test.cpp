@@ -28,15 +28,15 @@ class GlyphelTest : public ScreenTest {
         TextDrawRecord record{};
         record.color = color;
         record.text = text;
-        record.font = fonts[1];
+        record.font = onScreen.screen.renderer.fonts[1];
         record.flags = flags;
         record.lineColorCallback = recordLine;
         record.lineColorContext = this;
-        graphicsClear(device);
-        graphicsBeginScene(device);
+        graphicsClear(onScreen.screen.renderer.device);
+        graphicsBeginScene(onScreen.screen.renderer.device);
         Glyphel_DrawText(&record);
-        graphicsEndScene(device);
-        graphicsPresent(device);
+        graphicsEndScene(onScreen.screen.renderer.device);
+        graphicsPresent(onScreen.screen.renderer.device);
     }
 
     // The lines the callback was asked about, in order.
@@ -75,10 +75,10 @@ TEST_F(GlyphelTest, MenuTextAsksTheColourOfEveryLineCountedFromOne) {
 }
 
 TEST_F(GlyphelTest, InvalidatedFontDrawsNothingUntilRestored) {
-    Glyphel_Invalidate(fonts[1]);
+    Glyphel_Invalidate(onScreen.screen.renderer.fonts[1]);
     draw("Quit", 0);
     EXPECT_TRUE(textLines(backBuffer()).empty());
-    Glyphel_Restore(fonts[1]);
+    Glyphel_Restore(onScreen.screen.renderer.fonts[1]);
     draw("Quit", 0);
     EXPECT_EQ(textLines(backBuffer()).size(), 1u);
 }
@@ -159,7 +159,8 @@ TEST_F(GlyphelTest, WrappedTextKeepsItsWordsAndEveryLineFitsTheWidth) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string wrapped = Glyphel_WrapText(fonts[1], c.text, width);
+        const std::string wrapped =
+            Glyphel_WrapText(onScreen.screen.renderer.fonts[1], c.text, width);
         std::string joined;
         for (const std::string& line : linesOf(wrapped)) {
             EXPECT_FALSE(line.empty());
@@ -174,11 +175,11 @@ TEST_F(GlyphelTest, WrappedTextKeepsItsWordsAndEveryLineFitsTheWidth) {
             EXPECT_LE(line.right - line.left + 1, width);
         }
     }
-    EXPECT_EQ(Glyphel_WrapText(fonts[1], "State saved in slot 1.", width),
+    EXPECT_EQ(Glyphel_WrapText(onScreen.screen.renderer.fonts[1], "State saved in slot 1.", width),
               "State saved in slot 1.");
     // The path breaks after its slashes.
     const std::vector<std::string> pathLines =
-        linesOf(Glyphel_WrapText(fonts[1], cases[3].text, width));
+        linesOf(Glyphel_WrapText(onScreen.screen.renderer.fonts[1], cases[3].text, width));
     ASSERT_GE(pathLines.size(), 2u);
     for (std::size_t i = 0; i + 1 < pathLines.size(); ++i) {
         EXPECT_TRUE(pathLines[i].back() == '/' || pathLines[i].back() == '-') << pathLines[i];
