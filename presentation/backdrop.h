@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/machine.h"
+#include "presentation/screen_state.h"
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@
 
 inline constexpr std::uint32_t blackBackdrop = 0xFF000000;
 
-// Fills the screen around `machine`'s display area (as updateDisplayGeometry placed it, in the
+// Fills `screen` around `machine`'s display area (as the screen's geometry places it, in the
 // machine's mode and turn) with `color`, in the scene being drawn; nothing for black, which the
 // cleared screen is already.
-void fillBackdrop(const Machine& machine, std::uint32_t color);
+void fillBackdrop(const ScreenState& screen, const Machine& machine, std::uint32_t color);

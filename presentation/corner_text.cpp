@@ -25,13 +25,13 @@ void CornerText::set(const char* newText) {
     text_[length] = '\0';
 }
 
-void CornerText::draw() const {
+void CornerText::draw(const Renderer& renderer) const {
     if (text_[0] == '\0') {
         return;
     }
     TextDrawRecord record{};
     record.color = cornerColor;
     record.text = text_;
-    record.font = fonts[smallFont];
+    record.font = renderer.fonts[smallFont];
     Glyphel_DrawTextAt(&record, cornerMargin, cornerMargin);
 }

@@ -2,8 +2,8 @@
 
 #include "input/key_state.h"
 #include "presentation/frame_keeper.h"
-#include "presentation/overlay.h"
 #include "presentation/renderer.h"
+#include "presentation/screen_state.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -38,16 +38,17 @@ void runBelowMainThread() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
 }
 
-void drawMessage(FrameKeeper* frame) {
+void drawMessage(const ScreenState& screen, FrameKeeper* frame) {
+    GraphicsDevice* device = screen.renderer.device;
     graphicsClear(device);
     frame->framePresenting(device);
     graphicsBeginScene(device);
-    Glyphel_DrawText(&textRecord);
+    Glyphel_DrawText(&screen.overlay.textRecord);
     graphicsEndScene(device);
     const bool lost = graphicsPresent(device) == GraphicsResult::DeviceLost;
     frame->framePresented(device, lost);
     if (lost) {
-        recoverLostDevice(false);
+        recoverLostDevice(screen.renderer, false);
         std::this_thread::sleep_for(lostFramePause);
     }
 }
@@ -65,15 +66,15 @@ bool CriticalMessage::goesOn(const RunFlags& flags) const {
     return !pollAnyPress() && !flags.exitRequested.load() && !shutdownRequested_.load();
 }
 
-void CriticalMessage::run(RunFlags& flags) {
+void CriticalMessage::run(const ScreenState& screen, RunFlags& flags) {
     try {
         // The message is drawn again only when the screen does not show it (the window's
         // repaint draws the rom's display, a frame was lost); otherwise the thread only looks
         // for the key, once a tick.
         FrameKeeper frame;
         while (goesOn(flags)) {
-            if (frame.needsDrawing(device)) {
-                drawMessage(&frame);
+            if (frame.needsDrawing(screen.renderer.device)) {
+                drawMessage(screen, &frame);
             } else {
                 std::this_thread::sleep_for(idleTick);
             }
@@ -94,8 +95,8 @@ void CriticalMessage::run(RunFlags& flags) {
     flags.stopRequested.store(true);
 }
 
-void CriticalMessage::start(RunFlags& flags, std::uint8_t* keys) {
-    if (device == nullptr || running()) {
+void CriticalMessage::start(ScreenState& screen, RunFlags& flags, std::uint8_t* keys) {
+    if (screen.renderer.device == nullptr || running()) {
         return;
     }
     // Cleared here, on the thread that ran the faulting instruction, so that the key update
@@ -104,10 +105,11 @@ void CriticalMessage::start(RunFlags& flags, std::uint8_t* keys) {
     // Presses made while the rom ran do not answer the message.
     pollAnyPress();
     shutdownRequested_.store(false);
-    holdOverlay(true);
-    thread_ = std::thread([this, &flags] {
+    screen.overlay.held = true;
+    heldOverlay_ = &screen.overlay;
+    thread_ = std::thread([this, &screen, &flags] {
         runBelowMainThread();
-        run(flags);
+        run(screen, flags);
     });
 }
 
@@ -117,6 +119,7 @@ void CriticalMessage::join() {
     }
     shutdownRequested_.store(true);
     thread_.join();
-    holdOverlay(false);
+    heldOverlay_->held = false;
+    heldOverlay_ = nullptr;
     dismissed_.store(false);
 }

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <thread>
 
+struct OverlayState;
+struct ScreenState;
+
 // What the key that answers a critical message ends: the program (the default), or the message
 // alone, after which the program goes on.
 enum class MessageEnd { program, message };
@@ -26,17 +29,19 @@ class CriticalMessage {
     // with it.
     CriticalMessage& operator=(CriticalMessage&& fresh);
 
-    // Keeps the critical message that the overlay holds on screen: clears `keys` (a keypad of
-    // 16) on the calling thread, then starts the thread a few nice levels below the calling
-    // thread; it ends with `flags` set. `flags` outlive the thread. Nothing when no device
-    // exists (the overlay showed a box instead) or a critical message is already up.
-    void start(RunFlags& flags, std::uint8_t* keys);
+    // Keeps the critical message that the overlay of `screen` holds on screen: clears `keys` (a
+    // keypad of 16) on the calling thread, then starts the thread a few nice levels below the
+    // calling thread; it ends with `flags` set. `screen` and `flags` outlive the thread. Nothing
+    // when no device exists (the overlay showed a box instead) or a critical message is already
+    // up.
+    void start(ScreenState& screen, RunFlags& flags, std::uint8_t* keys);
 
     // Whether a critical-message thread was started and not yet joined.
     bool running() const { return thread_.joinable(); }
 
-    // Asks a running critical-message thread to end and waits for it; nothing when none runs.
-    // The shutdown calls it before it releases the renderer and the input library.
+    // Asks a running critical-message thread to end, waits for it and gives the overlay it held
+    // back; nothing when none runs. The shutdown calls it before it releases the renderer and
+    // the input library.
     void join();
 
     void setMessageEnd(MessageEnd end) { messageEnd_.store(end); }
@@ -51,10 +56,12 @@ class CriticalMessage {
     // redraws the message until an action goes down or `flags` ask the program to end, then
     // stores exitRequested before stopRequested; or, when the message alone ends
     // (MessageEnd::message) and a key ended it, only notes that it was dismissed.
-    void run(RunFlags& flags);
+    void run(const ScreenState& screen, RunFlags& flags);
     bool goesOn(const RunFlags& flags) const;
 
     std::thread thread_;
+    // The overlay the running thread holds, given back by join.
+    OverlayState* heldOverlay_ = nullptr;
     std::atomic<bool> shutdownRequested_{false};
     std::atomic<MessageEnd> messageEnd_{MessageEnd::program};
     std::atomic<bool> dismissed_{false};

@@ -2,7 +2,6 @@
 
 #include "platform/font_library/glyphel.h"
 #include "presentation/cell_picture.h"
-#include "presentation/renderer.h"
 #include "presentation/view_text.h"
 
 #include <vector>
@@ -19,31 +18,35 @@ constexpr int smallDisplayWidth = 384;
 
 // The disassembly's lines, counted from 1 by the font library as the panel's text has them
 // (its heading is line 1), that are drawn in their own colours.
-int cursorTextLine = 0;
-int pcTextLine = 0;
+struct MarkedLines {
+    int cursor;
+    int pc;
+};
 
-void disassemblyLineColor(std::uint32_t* color, std::int32_t line) {
+void disassemblyLineColor(const void* context, std::uint32_t* color, std::int32_t line) {
+    const auto* marked = static_cast<const MarkedLines*>(context);
     if (line == 1) {
         *color = viewHeadingColor;
-    } else if (line == cursorTextLine) {
+    } else if (line == marked->cursor) {
         *color = cursorColor;
-    } else if (line == pcTextLine) {
+    } else if (line == marked->pc) {
         *color = viewPointColor;
     }
 }
 
-void headingLineColor(std::uint32_t* color, std::int32_t line) {
+void headingLineColor(const void*, std::uint32_t* color, std::int32_t line) {
     if (line == 1) {
         *color = viewHeadingColor;
     }
 }
 
-GlyphelFont* panelFont() {
-    return monospaceFont != nullptr ? monospaceFont : fonts[0];
+GlyphelFont* panelFont(const Renderer& renderer) {
+    return renderer.monospaceFont != nullptr ? renderer.monospaceFont : renderer.fonts[0];
 }
 
-void drawPanel(const char* heading, const std::vector<std::string>& lines, int left, int top,
-               LineColorCallback lineColor = headingLineColor) {
+void drawPanel(GlyphelFont* font, const char* heading, const std::vector<std::string>& lines,
+               int left, int top, LineColorCallback lineColor = headingLineColor,
+               const void* lineColorContext = nullptr) {
     std::string text = heading;
     for (const std::string& line : lines) {
         text += '\n';
@@ -52,14 +55,11 @@ void drawPanel(const char* heading, const std::vector<std::string>& lines, int l
     TextDrawRecord record{};
     record.color = viewTextColor;
     record.text = text.c_str();
-    record.font = panelFont();
+    record.font = font;
     record.flags = glyphelMenuText;
     record.lineColorCallback = lineColor;
+    record.lineColorContext = lineColorContext;
     Glyphel_DrawTextAt(&record, left, top);
-}
-
-void drawText(const std::string& text, std::uint32_t color, int left, int top) {
-    drawViewText(text, panelFont(), color, left, top);
 }
 
 // Screen pixels between two lines of the panels' face.
@@ -69,7 +69,8 @@ int lineHeight() {
 
 } // namespace
 
-void drawSmallDisplay(const Machine& machine, const Palette& palette, int left, int top, int cell) {
+void drawSmallDisplay(GraphicsDevice* device, const Machine& machine, const Palette& palette,
+                      int left, int top, int cell) {
     const CellGrid grid{machine.display, machine.gridColumns(), machine.gridRows()};
     std::uint32_t picture[Machine::displayCells];
     paintCells(grid, palette, profileInfo(machine.profile).xoChip, picture);
@@ -79,36 +80,37 @@ void drawSmallDisplay(const Machine& machine, const Palette& palette, int left, 
                         static_cast<int>(grid.rows), whole);
 }
 
-void drawDebuggerScreen(const Machine& machine, const Palette& palette,
+void drawDebuggerScreen(const Renderer& renderer, const Machine& machine, const Palette& palette,
                         const DebuggerScreen& screen) {
-    if (renderFlags->stopRequested.load()) {
+    if (renderer.stopRequested()) {
         return;
     }
+    GraphicsDevice* device = renderer.device;
+    GlyphelFont* font = panelFont(renderer);
     const DebuggerPanels& panels = screen.panels;
     const int line = lineHeight();
     graphicsBeginScene(device);
     graphicsClear(device);
     const int cell = smallDisplayWidth / static_cast<int>(machine.gridColumns());
-    drawSmallDisplay(machine, palette, margin, margin, cell);
+    drawSmallDisplay(device, machine, palette, margin, margin, cell);
 
     int y = margin + smallDisplayWidth / 2 + line;
-    drawPanel("Registers (* changed since the last stop)", panels.registers, margin, y);
+    drawPanel(font, "Registers (* changed since the last stop)", panels.registers, margin, y);
     y += line * (static_cast<int>(panels.registers.size()) + 2);
-    drawPanel("Keys held", {panels.keypad}, margin, y);
-    drawPanel("Stack", panels.stack, stackColumn, margin);
+    drawPanel(font, "Keys held", {panels.keypad}, margin, y);
+    drawPanel(font, "Stack", panels.stack, stackColumn, margin);
 
-    cursorTextLine = panels.cursorLine + 2;
-    pcTextLine = panels.pcLine + 2;
+    const MarkedLines marked{panels.cursorLine + 2, panels.pcLine + 2};
     y = margin;
-    drawPanel("Disassembly (=> PC, B breakpoint)", panels.disassembly, column, y,
-              disassemblyLineColor);
+    drawPanel(font, "Disassembly (=> PC, B breakpoint)", panels.disassembly, column, y,
+              disassemblyLineColor, &marked);
     y += line * (static_cast<int>(panels.disassembly.size()) + 2);
-    drawPanel("Memory at I", panels.memory, column, y);
+    drawPanel(font, "Memory at I", panels.memory, column, y);
     y += line * (static_cast<int>(panels.memory.size()) + 2);
     if (!screen.message.empty()) {
-        drawText(screen.message, messageColor, column, y);
+        drawViewText(screen.message, font, messageColor, column, y);
     }
-    drawText(screen.keys, viewTextColor, margin, backBufferHeight - margin - line * 4);
+    drawViewText(screen.keys, font, viewTextColor, margin, backBufferHeight - margin - line * 4);
     graphicsEndScene(device);
     graphicsPresent(device);
 }

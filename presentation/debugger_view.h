@@ -3,6 +3,7 @@
 #include "core/machine.h"
 #include "presentation/debugger_panels.h"
 #include "presentation/palette.h"
+#include "presentation/renderer.h"
 
 #include <cstdint>
 #include <string>
@@ -11,10 +12,11 @@
 // the panels, in the monospace face; drawn and presented as one frame, so that it never mixes
 // with a display drawn halfway.
 
-// Draws `machine`'s display whole and unturned in the colours of `palette`, as the full display
-// shows it, `cell` screen pixels a cell, its top left corner at (left, top); called inside a
-// scene.
-void drawSmallDisplay(const Machine& machine, const Palette& palette, int left, int top, int cell);
+// Draws `machine`'s display on `device` whole and unturned in the colours of `palette`, as the
+// full display shows it, `cell` screen pixels a cell, its top left corner at (left, top); called
+// inside a scene.
+void drawSmallDisplay(GraphicsDevice* device, const Machine& machine, const Palette& palette,
+                      int left, int top, int cell);
 
 // What the screen shows besides the machine's display.
 struct DebuggerScreen {
@@ -25,7 +27,7 @@ struct DebuggerScreen {
     std::string keys;
 };
 
-// Draws the whole screen and presents it; nothing once the renderer's flags ask the program
-// to stop.
-void drawDebuggerScreen(const Machine& machine, const Palette& palette,
+// Draws the whole screen with `renderer` and presents it; nothing once the renderer's flags ask
+// the program to stop.
+void drawDebuggerScreen(const Renderer& renderer, const Machine& machine, const Palette& palette,
                         const DebuggerScreen& screen);

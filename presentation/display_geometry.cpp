@@ -4,11 +4,6 @@
 
 #include <algorithm>
 
-std::uint32_t cellSize = 16;
-float displayTop = 128.0f;
-float displayLeft = 0.0f;
-int displayQuarterTurns = 0;
-
 namespace {
 
 struct Mode {
@@ -17,17 +12,17 @@ struct Mode {
 };
 
 // The grid as the screen shows it: on its side for a quarter turn either way.
-Mode modeOf(bool hiRes) {
+Mode modeOf(bool hiRes, int quarterTurns) {
     const Mode mode = hiRes ? Mode{128, 64} : Mode{64, 32};
-    return (displayQuarterTurns & 1) != 0 ? Mode{mode.rows, mode.columns} : mode;
+    return (quarterTurns & 1) != 0 ? Mode{mode.rows, mode.columns} : mode;
 }
 
 } // namespace
 
-void updateDisplayGeometry(bool hiRes) {
-    Mode mode = modeOf(hiRes);
+void updateDisplayGeometry(DisplayGeometry& geometry, bool hiRes) {
+    Mode mode = modeOf(hiRes, geometry.quarterTurns);
     // Square cells as large as fit, the picture centred.
-    cellSize = std::min(backBufferWidth / mode.columns, backBufferHeight / mode.rows);
-    displayTop = static_cast<float>(backBufferHeight - cellSize * mode.rows) * 0.5f;
-    displayLeft = static_cast<float>(backBufferWidth - cellSize * mode.columns) * 0.5f;
+    geometry.cellSize = std::min(backBufferWidth / mode.columns, backBufferHeight / mode.rows);
+    geometry.top = static_cast<float>(backBufferHeight - geometry.cellSize * mode.rows) * 0.5f;
+    geometry.left = static_cast<float>(backBufferWidth - geometry.cellSize * mode.columns) * 0.5f;
 }

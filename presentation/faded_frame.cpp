@@ -2,8 +2,6 @@
 
 #include "presentation/cell_grid.h"
 #include "presentation/display_frame.h"
-#include "presentation/display_geometry.h"
-#include "presentation/renderer.h"
 
 namespace {
 
@@ -20,9 +18,9 @@ std::uint8_t shadeOf(PhosphorCell cell) {
 
 } // namespace
 
-void renderFadedPicture(const Machine& machine, const PhosphorFade& fade, const Palette& palette,
-                        const DisplaySurround& surround) {
-    if (renderFlags->stopRequested.load()) {
+void renderFadedPicture(const ScreenState& screen, const Machine& machine, const PhosphorFade& fade,
+                        const Palette& palette, const DisplaySurround& surround) {
+    if (screen.renderer.stopRequested()) {
         return;
     }
     std::uint8_t shades[Machine::displayCells];
@@ -32,8 +30,8 @@ void renderFadedPicture(const Machine& machine, const PhosphorFade& fade, const 
     for (std::size_t i = 0; i < cells; ++i) {
         shades[i] = shadeOf(fade.cell(i));
     }
-    const CellGrid grid =
-        turnGrid({shades, machine.gridColumns(), machine.gridRows()}, displayQuarterTurns, turned);
+    const CellGrid grid = turnGrid({shades, machine.gridColumns(), machine.gridRows()},
+                                   screen.geometry.quarterTurns, turned);
     std::uint32_t colorOf[shadeCount];
     colorOf[0] = palette[0];
     for (std::uint8_t shade = 1; shade < shadeCount; ++shade) {
@@ -45,6 +43,6 @@ void renderFadedPicture(const Machine& machine, const PhosphorFade& fade, const 
     for (std::size_t i = 0; i < cells; ++i) {
         picture[i] = colorOf[grid.cells[i]];
     }
-    presentDisplayPicture(machine, picture, static_cast<int>(grid.columns),
+    presentDisplayPicture(screen, machine, picture, static_cast<int>(grid.columns),
                           static_cast<int>(grid.rows), surround);
 }

@@ -1,7 +1,6 @@
 #include "presentation/keypad_view.h"
 
 #include "platform/font_library/glyphel.h"
-#include "presentation/renderer.h"
 #include "presentation/view_text.h"
 
 #include <string>
@@ -23,16 +22,12 @@ constexpr int headingTop = 40;
 constexpr int actionLines = 2;
 constexpr int footerTop = gridTop + 4 * boxHeight + 3 * boxGap + 36;
 
-GlyphelFont* viewFont() {
-    return keypadFont != nullptr ? keypadFont : fonts[0];
+GlyphelFont* viewFont(const Renderer& renderer) {
+    return renderer.keypadFont != nullptr ? renderer.keypadFont : renderer.fonts[0];
 }
 
-void drawLine(const std::string& text, std::uint32_t color, int left, int top) {
-    drawViewText(text, viewFont(), color, left, top);
-}
-
-bool fitsOneLine(const std::string& text, int width) {
-    return Glyphel_WrapText(viewFont(), text, width).find('\n') == std::string::npos;
+bool fitsOneLine(GlyphelFont* font, const std::string& text, int width) {
+    return Glyphel_WrapText(font, text, width).find('\n') == std::string::npos;
 }
 
 // Takes the last character (a whole UTF-8 sequence) off `text`.
@@ -45,10 +40,10 @@ void dropLastCharacter(std::string& text) {
     }
 }
 
-// What a key does, wrapped to its box, in as many lines as the box holds: a longer text ends
-// with "..." on the last of them.
-std::string fitAction(const std::string& action, int width, int lines) {
-    const std::string wrapped = Glyphel_WrapText(viewFont(), action, width);
+// What a key does, wrapped to its box in `font`, in as many lines as the box holds: a longer
+// text ends with "..." on the last of them.
+std::string fitAction(GlyphelFont* font, const std::string& action, int width, int lines) {
+    const std::string wrapped = Glyphel_WrapText(font, action, width);
     std::string kept;
     std::size_t at = 0;
     for (int line = 1; line < lines; ++line) {
@@ -64,24 +59,26 @@ std::string fitAction(const std::string& action, int width, int lines) {
         return kept + wrapped.substr(at);
     }
     std::string last = wrapped.substr(at, feed - at);
-    while (!last.empty() && !fitsOneLine(last + "...", width)) {
+    while (!last.empty() && !fitsOneLine(font, last + "...", width)) {
         dropLastCharacter(last);
     }
     return kept + last + "...";
 }
 
-void drawKey(const KeypadKey& key, const GraphicsRect& box) {
-    graphicsFillRects(device, &box, 1, frameColor);
+void drawKey(const Renderer& renderer, const KeypadKey& key, const GraphicsRect& box) {
+    graphicsFillRects(renderer.device, &box, 1, frameColor);
     const GraphicsRect face{box.x + frameWidth, box.y + frameWidth, box.width - 2 * frameWidth,
                             box.height - 2 * frameWidth};
-    graphicsFillRects(device, &face, 1, faceColor);
+    graphicsFillRects(renderer.device, &face, 1, faceColor);
+    GlyphelFont* font = viewFont(renderer);
     const int left = box.x + padding;
     const int line = keypadFontSize + keypadFontSize / 3;
-    drawLine(std::string(1, key.digit), viewHeadingColor, left, box.y + padding);
-    drawLine("key " + key.keyboard, viewTextColor, left + 2 * keypadFontSize, box.y + padding);
+    drawViewText(std::string(1, key.digit), font, viewHeadingColor, left, box.y + padding);
+    drawViewText("key " + key.keyboard, font, viewTextColor, left + 2 * keypadFontSize,
+                 box.y + padding);
     if (!key.action.empty()) {
-        drawLine(fitAction(key.action, box.width - 2 * padding, actionLines), viewPointColor, left,
-                 box.y + padding + line + line / 2);
+        drawViewText(fitAction(font, key.action, box.width - 2 * padding, actionLines), font,
+                     viewPointColor, left, box.y + padding + line + line / 2);
     }
 }
 
@@ -92,20 +89,21 @@ GraphicsRect keypadKeyBox(int row, int column) {
             boxHeight};
 }
 
-void drawKeypadView(const KeypadView& view) {
-    if (renderFlags->stopRequested.load()) {
+void drawKeypadView(const Renderer& renderer, const KeypadView& view) {
+    if (renderer.stopRequested()) {
         return;
     }
+    GraphicsDevice* device = renderer.device;
     graphicsBeginScene(device);
     graphicsClear(device);
-    drawLine(view.heading, viewHeadingColor, gridLeft, headingTop);
+    drawViewText(view.heading, viewFont(renderer), viewHeadingColor, gridLeft, headingTop);
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
-            drawKey(view.keys[static_cast<std::size_t>(row * 4 + column)],
+            drawKey(renderer, view.keys[static_cast<std::size_t>(row * 4 + column)],
                     keypadKeyBox(row, column));
         }
     }
-    drawLine(view.footer, viewTextColor, gridLeft, footerTop);
+    drawViewText(view.footer, viewFont(renderer), viewTextColor, gridLeft, footerTop);
     graphicsEndScene(device);
     graphicsPresent(device);
 }

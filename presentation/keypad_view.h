@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/graphics.h"
+#include "presentation/renderer.h"
 
 #include <array>
 #include <string>
@@ -27,6 +28,6 @@ struct KeypadView {
 // The box of the key in `row` and `column` (0-3) of the picture.
 GraphicsRect keypadKeyBox(int row, int column);
 
-// Clears the screen, draws `view` and presents it; nothing once the renderer's flags ask the
-// program to stop.
-void drawKeypadView(const KeypadView& view);
+// Clears the screen, draws `view` with `renderer` and presents it; nothing once the renderer's
+// flags ask the program to stop.
+void drawKeypadView(const Renderer& renderer, const KeypadView& view);

@@ -22,21 +22,22 @@ std::chrono::milliseconds noticeTime(std::size_t length, std::chrono::millisecon
     return std::max(reading, least);
 }
 
-void Notice::show(const std::string& text, std::chrono::milliseconds least,
-                  NoticeClock::time_point now) {
+void Notice::show(const Renderer& renderer, const std::string& text,
+                  std::chrono::milliseconds least, NoticeClock::time_point now) {
     givenText_ = text;
-    shownText_ = Glyphel_WrapText(fonts[largeFont], text, backBufferWidth - 2 * sideMargin);
+    shownText_ =
+        Glyphel_WrapText(renderer.fonts[largeFont], text, backBufferWidth - 2 * sideMargin);
     endsAt_ = now + noticeTime(text.size(), least);
 }
 
-void Notice::draw() const {
+void Notice::draw(const Renderer& renderer) const {
     if (shownText_.empty()) {
         return;
     }
     TextDrawRecord record{};
     record.color = noticeColor;
     record.text = shownText_.c_str();
-    record.font = fonts[largeFont];
+    record.font = renderer.fonts[largeFont];
     Glyphel_DrawText(&record);
 }
 

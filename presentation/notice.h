@@ -10,6 +10,8 @@
 // takes to read, and then taken away. Nothing waits for it: the rom runs and the keys act while
 // it shows, and a newer notice takes its place at once.
 
+struct Renderer;
+
 using NoticeClock = std::chrono::steady_clock;
 
 // How long a notice of `length` characters stays: a moment to see it, then a reading time for
@@ -18,17 +20,18 @@ std::chrono::milliseconds noticeTime(std::size_t length, std::chrono::millisecon
 
 class Notice {
   public:
-    // Puts `text` up from `now` for its noticeTime, in place of any notice up; an empty text
-    // takes the notice away. It shows from the next frame of the display on.
-    void show(const std::string& text, std::chrono::milliseconds least,
+    // Puts `text` up from `now` for its noticeTime, in place of any notice up, wrapped in the
+    // renderer's large font; an empty text takes the notice away. It shows from the next frame
+    // of the display on.
+    void show(const Renderer& renderer, const std::string& text, std::chrono::milliseconds least,
               NoticeClock::time_point now);
 
     // The text of the notice up, as it was given (before it was wrapped); empty when none is.
     const std::string& text() const { return givenText_; }
 
-    // Draws the notice up into the scene being drawn: centred, in the large font, red as every
-    // feedback is; nothing when none is up.
-    void draw() const;
+    // Draws the notice up into the scene being drawn: centred, in the renderer's large font, red
+    // as every feedback is; nothing when none is up.
+    void draw(const Renderer& renderer) const;
 
     // True, once, when the notice up has had its time at `now`: it is taken away, and the
     // screen is to be drawn again without it.

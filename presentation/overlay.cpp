@@ -3,13 +3,11 @@
 #include "platform/message_box/message_box.h"
 #include "platform/window/window.h"
 #include "presentation/renderer.h"
+#include "presentation/screen_state.h"
 
 #include <algorithm>
 #include <cstring>
 #include <string>
-
-char messageText[messageTextCapacity] = {};
-TextDrawRecord textRecord = {};
 
 namespace {
 
@@ -17,16 +15,11 @@ constexpr std::uint32_t defaultTextColor = 0xFFFF0000;  // opaque red
 constexpr std::uint32_t selectedLineColor = 0xFF00FF00; // opaque green
 constexpr std::int32_t menuLines = 6;
 constexpr int largeFont = 1;
-
-// The entry that menuLineColor highlights, set by the last showMenu.
-std::int32_t menuSelection = 0;
-// A critical message's thread draws the overlay.
-bool overlayHeld = false;
 constexpr std::size_t exitLineLength = std::char_traits<char>::length(criticalExitLine);
 
-// Copies `text` into messageText, cut where it would not fit. A critical message keeps room
-// for its exit line, so that the way out is always on screen.
-void copyMessageText(const char* text, bool critical) {
+// Copies `text` into the overlay's messageText, cut where it would not fit. A critical message
+// keeps room for its exit line, so that the way out is always on screen.
+void copyMessageText(char (&messageText)[messageTextCapacity], const char* text, bool critical) {
     std::size_t room = messageTextCapacity - 1 - (critical ? exitLineLength : 0);
     std::size_t length = std::min(std::strlen(text), room);
     std::memcpy(messageText, text, length);
@@ -52,56 +45,59 @@ std::uint8_t overlayFlags(MessageKind kind) {
     return 0;
 }
 
-void fillTextRecord(std::uint8_t flags, int fontIndex, std::uint32_t color) {
-    textRecord = {};
-    textRecord.color = (flags & messageOwnColor) != 0 ? color : defaultTextColor;
-    textRecord.flags = static_cast<std::uint8_t>(flags | 0x04);
-    textRecord.font = fonts[fontIndex == 1 ? 1 : 0];
-    textRecord.lineColorCallback = menuLineColor;
-    textRecord.text = messageText;
+void fillTextRecord(OverlayState& overlay, const Renderer& renderer, std::uint8_t flags,
+                    int fontIndex, std::uint32_t color) {
+    TextDrawRecord& record = overlay.textRecord;
+    record = {};
+    record.color = (flags & messageOwnColor) != 0 ? color : defaultTextColor;
+    record.flags = static_cast<std::uint8_t>(flags | 0x04);
+    record.font = renderer.fonts[fontIndex == 1 ? 1 : 0];
+    record.lineColorCallback = menuLineColor;
+    record.lineColorContext = &overlay;
+    record.text = overlay.messageText;
 }
 
 } // namespace
 
-void holdOverlay(bool held) {
-    overlayHeld = held;
-}
-
-void showMessage(const char* text, std::uint8_t flags, int fontIndex, std::uint32_t color) {
+void showMessage(ScreenState& screen, const char* text, std::uint8_t flags, int fontIndex,
+                 std::uint32_t color) {
+    OverlayState& overlay = screen.overlay;
     // A critical message keeps the overlay until the program ends: its thread draws from
     // messageText and textRecord all that time.
-    if (overlayHeld) {
+    if (overlay.held) {
         return;
     }
     const bool critical = (flags & messageCritical) != 0;
-    copyMessageText(text == nullptr ? "" : text, critical);
-    fillTextRecord(flags, fontIndex, color);
+    copyMessageText(overlay.messageText, text == nullptr ? "" : text, critical);
+    fillTextRecord(overlay, screen.renderer, flags, fontIndex, color);
+    GraphicsDevice* device = screen.renderer.device;
     if (critical) {
         if (device == nullptr) {
             // Nothing to draw on (the window could not be made): the user still reads it.
-            messageBox(mainWindow != nullptr, messageText, "Tavik", BoxIcon::Error);
+            messageBox(mainWindow != nullptr, overlay.messageText, "Tavik", BoxIcon::Error);
         }
         return;
     }
     graphicsBeginScene(device);
-    Glyphel_DrawText(&textRecord);
+    Glyphel_DrawText(&overlay.textRecord);
     graphicsEndScene(device);
     if (graphicsPresent(device) == GraphicsResult::DeviceLost) {
-        recoverLostDevice(true);
+        recoverLostDevice(screen.renderer, true);
     }
 }
 
-void showMessage(const char* text, MessageKind kind, int fontIndex) {
-    showMessage(text, overlayFlags(kind), fontIndex, 0);
+void showMessage(ScreenState& screen, const char* text, MessageKind kind, int fontIndex) {
+    showMessage(screen, text, overlayFlags(kind), fontIndex, 0);
 }
 
-void showMenu(const char* text, std::int32_t selection) {
-    menuSelection = selection;
-    showMessage(text, MessageKind::menu, largeFont);
+void showMenu(ScreenState& screen, const char* text, std::int32_t selection) {
+    screen.overlay.menuSelection = selection;
+    showMessage(screen, text, MessageKind::menu, largeFont);
 }
 
-void menuLineColor(std::uint32_t* color, std::int32_t line) {
-    if (line >= 1 && line <= menuLines && line - 1 == menuSelection) {
+void menuLineColor(const void* overlay, std::uint32_t* color, std::int32_t line) {
+    const std::int32_t selection = static_cast<const OverlayState*>(overlay)->menuSelection;
+    if (line >= 1 && line <= menuLines && line - 1 == selection) {
         *color = selectedLineColor;
     }
 }

@@ -9,17 +9,6 @@
 #include <cstdio>
 #include <thread>
 
-GraphicsDevice* device = nullptr;
-GlyphelFont* fonts[2] = {nullptr, nullptr};
-GlyphelFont* monospaceFont = nullptr;
-GlyphelFont* keypadFont = nullptr;
-namespace {
-// What the renderer reads before initRenderer hands it the program's flags: nothing asks it to
-// stop or end.
-const RunFlags unstartedFlags{};
-} // namespace
-const RunFlags* renderFlags = &unstartedFlags;
-
 namespace {
 
 constexpr char noGraphicsText[] =
@@ -37,8 +26,9 @@ void showStartupError(const char* text) {
     messageBox(true, text, "Tavik", BoxIcon::Error);
 }
 
-void showHandedFrames() {
-    graphicsShowHandedFrame(device);
+// The window's pump hook, handed the device.
+void showHandedFrames(void* device) {
+    graphicsShowHandedFrame(static_cast<GraphicsDevice*>(device));
 }
 
 GraphicsDevice* createDevice() {
@@ -51,11 +41,11 @@ GraphicsDevice* createDevice() {
     return nullptr;
 }
 
-bool createFonts() {
+bool createFonts(Renderer& renderer) {
     for (int i = 0; i < 2; ++i) {
         setLastError(errorSuccess);
-        fonts[i] = Glyphel_InitFont(fontFace, fontSizes[i], 1);
-        if (fonts[i] == nullptr) {
+        renderer.fonts[i] = Glyphel_InitFont(fontFace, fontSizes[i], 1);
+        if (renderer.fonts[i] == nullptr) {
             // Room for the message with the longest error name in place of "%s".
             char fontErrorText[sizeof(fontErrorFormat) - sizeof("%s") + errorNameCapacity];
             std::snprintf(fontErrorText, sizeof fontErrorText, fontErrorFormat,
@@ -69,8 +59,8 @@ bool createFonts() {
 
 } // namespace
 
-bool initRenderer(const RunFlags& flags) {
-    renderFlags = &flags;
+bool initRenderer(Renderer& renderer, const RunFlags& flags) {
+    renderer.flags = &flags;
     if (!graphicsAvailable()) {
         showStartupError(noGraphicsText);
         return false;
@@ -79,53 +69,53 @@ bool initRenderer(const RunFlags& flags) {
         showStartupError(noHardwareText);
         return false;
     }
-    device = createDevice();
-    if (device == nullptr) {
+    renderer.device = createDevice();
+    if (renderer.device == nullptr) {
         return false;
     }
-    setPumpHook(showHandedFrames);
-    Glyphel_SetDevice(device);
-    if (!createFonts()) {
+    setPumpHook(showHandedFrames, renderer.device);
+    Glyphel_SetDevice(renderer.device);
+    if (!createFonts(renderer)) {
         return false;
     }
     // Only the debugger and the keys view write in it; without a fixed-pitch face they fall back
     // on the menu's.
-    monospaceFont = Glyphel_InitFont(monospaceFace, monospaceFontSize, 1);
-    keypadFont = Glyphel_InitFont(monospaceFace, keypadFontSize, 1);
+    renderer.monospaceFont = Glyphel_InitFont(monospaceFace, monospaceFontSize, 1);
+    renderer.keypadFont = Glyphel_InitFont(monospaceFace, keypadFontSize, 1);
     return true;
 }
 
-void recoverLostDevice(bool repeatReset) {
-    Glyphel_Invalidate(fonts[0]);
-    Glyphel_Invalidate(fonts[1]);
-    Glyphel_Invalidate(monospaceFont);
-    Glyphel_Invalidate(keypadFont);
+void recoverLostDevice(const Renderer& renderer, bool repeatReset) {
+    Glyphel_Invalidate(renderer.fonts[0]);
+    Glyphel_Invalidate(renderer.fonts[1]);
+    Glyphel_Invalidate(renderer.monospaceFont);
+    Glyphel_Invalidate(renderer.keypadFont);
     if (repeatReset) {
-        while (graphicsReset(device) == GraphicsResult::DeviceLost &&
-               !renderFlags->exitRequested.load()) {
+        while (graphicsReset(renderer.device) == GraphicsResult::DeviceLost &&
+               !renderer.exitRequested()) {
             dispatchPendingMessages();
             std::this_thread::sleep_for(resetPause);
         }
     } else {
-        graphicsReset(device);
+        graphicsReset(renderer.device);
     }
-    Glyphel_Restore(fonts[0]);
-    Glyphel_Restore(fonts[1]);
-    Glyphel_Restore(monospaceFont);
-    Glyphel_Restore(keypadFont);
+    Glyphel_Restore(renderer.fonts[0]);
+    Glyphel_Restore(renderer.fonts[1]);
+    Glyphel_Restore(renderer.monospaceFont);
+    Glyphel_Restore(renderer.keypadFont);
 }
 
-void releaseRenderer() {
+void releaseRenderer(Renderer& renderer) {
     setPumpHook(nullptr);
-    graphicsRelease(device);
-    device = nullptr;
+    graphicsRelease(renderer.device);
+    renderer.device = nullptr;
     Glyphel_SetDevice(nullptr);
-    Glyphel_Delete(fonts[0]);
-    Glyphel_Delete(fonts[1]);
-    fonts[0] = nullptr;
-    fonts[1] = nullptr;
-    Glyphel_Delete(monospaceFont);
-    monospaceFont = nullptr;
-    Glyphel_Delete(keypadFont);
-    keypadFont = nullptr;
+    Glyphel_Delete(renderer.fonts[0]);
+    Glyphel_Delete(renderer.fonts[1]);
+    renderer.fonts[0] = nullptr;
+    renderer.fonts[1] = nullptr;
+    Glyphel_Delete(renderer.monospaceFont);
+    renderer.monospaceFont = nullptr;
+    Glyphel_Delete(renderer.keypadFont);
+    renderer.keypadFont = nullptr;
 }

@@ -1,18 +1,16 @@
 #include "presentation/screen.h"
 
-#include "presentation/display_frame.h"
-#include "presentation/display_geometry.h"
-#include "presentation/renderer.h"
+#include "presentation/critical_message.h"
 
-bool startScreen(const RunFlags& flags) {
-    if (!initRenderer(flags)) {
+bool startScreen(ScreenState& screen, const RunFlags& flags) {
+    if (!initRenderer(screen.renderer, flags)) {
         return false;
     }
-    updateDisplayGeometry(false);
+    updateDisplayGeometry(screen.geometry, false);
     return true;
 }
 
-void stopScreen(CriticalMessage& criticalMessage) {
+void stopScreen(ScreenState& screen, CriticalMessage& criticalMessage) {
     criticalMessage.join();
-    releaseRenderer();
+    releaseRenderer(screen.renderer);
 }

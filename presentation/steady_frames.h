@@ -4,6 +4,7 @@
 #include "play/phosphor.h"
 #include "presentation/display_surround.h"
 #include "presentation/palette.h"
+#include "presentation/screen_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,18 +27,18 @@ class SteadyFrames {
     // Whether flicker is reduced at all: then each real-time frame is presented at its end.
     bool reducing() const { return reduction_ != FlickerReduction::off; }
 
-    // The end of one real-time frame under Reduce flicker, `changed` when the rom's display
-    // changed during it. Held: a changed display is shown blended with the last frame's; an
+    // The end of one real-time frame under Reduce flicker on `screen`, `changed` when the rom's
+    // display changed during it. Held: a changed display is shown blended with the last frame's; an
     // unchanged one is shown once more as it is when the last picture still held cells of the
     // frame before, so that they go after their one frame; else nothing is presented. Faded: the
     // fade takes a step and is shown when the display changed or some cell was still fading. A
     // change of mode (64 x 32, 128 x 64) forgets the last frame and the fade, whose cells lie
     // elsewhere.
-    void present(const Machine& machine, const Palette& palette, const DisplaySurround& surround,
-                 bool changed);
+    void present(const ScreenState& screen, const Machine& machine, const Palette& palette,
+                 const DisplaySurround& surround, bool changed);
 
   private:
-    void presentFaded(const Machine& machine, const Palette& palette,
+    void presentFaded(const ScreenState& screen, const Machine& machine, const Palette& palette,
                       const DisplaySurround& surround, bool changed);
 
     FlickerReduction reduction_ = FlickerReduction::off;

@@ -30,22 +30,23 @@ void messageBox(bool, const char* text, const char*, BoxIcon) {
 
 namespace {
 
-// What the program hands the renderer: its flags, its machine, the default colour of lit cells,
-// opaque red, and the display's surround, black with no notice up.
+// What the program hands the renderer: its flags, its screen, its machine, the default colour of
+// lit cells, opaque red, and the display's surround, black with no notice up.
 RunFlags flags;
+ScreenState screen;
 Machine machine;
 const DisplaySurround surround;
 constexpr std::uint32_t cellColor = 0xFFFF0000;
 
 void drawDisplay() {
-    renderFrame(machine, defaultPalette(cellColor), surround);
+    renderFrame(screen, machine, defaultPalette(cellColor), surround);
 }
 
 void litCells(bool hiRes, int count) {
     std::fill(std::begin(machine.display), std::end(machine.display), std::uint8_t{0});
     machine.setProfile(Profile::tavik);
     machine.hiRes = hiRes;
-    updateDisplayGeometry(hiRes);
+    updateDisplayGeometry(screen.geometry, hiRes);
     const int cells = hiRes ? 128 * 64 : 64 * 32;
     // Spread over the screen like a game's sprites and walls.
     for (int i = 0; i < count; ++i) {
@@ -59,7 +60,7 @@ void showWindow(bool shown) {
     if (shown) {
         showMainWindow();
         dispatchPendingMessages();
-        recoverLostDevice(false);
+        recoverLostDevice(screen.renderer, false);
     } else {
         hideMainWindow();
         dispatchPendingMessages();
@@ -137,8 +138,8 @@ BENCHMARK(BM_RenderFrameTypical64x32)
 void BM_MenuText(benchmark::State& state) {
     showWindow(true);
     measureFrames(state, [] {
-        graphicsClear(device);
-        showMenu("Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit", 2);
+        graphicsClear(screen.renderer.device);
+        showMenu(screen, "Load rom\nClose rom\nResume emulation\nConfigure keys\nOptions\nQuit", 2);
     });
 }
 BENCHMARK(BM_MenuText)->Unit(benchmark::kMillisecond);
@@ -157,7 +158,7 @@ BENCHMARK(BM_PeekMessage);
 int main(int argc, char** argv) {
     countSdlAllocations();
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (!createMainWindow(nullptr, true) || !startScreen(flags)) {
+    if (!createMainWindow(nullptr, true) || !startScreen(screen, flags)) {
         std::fprintf(stderr, "no device: %s\n", lastWindowError());
         return 1;
     }
@@ -166,7 +167,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     // The benchmarks raise no critical message: there is no thread to join.
     CriticalMessage noMessage;
-    stopScreen(noMessage);
+    stopScreen(screen, noMessage);
     destroyMainWindow();
     return 0;
 }

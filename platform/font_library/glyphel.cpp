@@ -136,7 +136,7 @@ void drawLines(const TextDrawRecord* record, int top, LeftOf&& leftOf) {
     for (int i = 0; i < lineCount; ++i, y += lineSkip) {
         std::uint32_t color = record->color;
         if ((record->flags & glyphelMenuText) != 0 && record->lineColorCallback != nullptr) {
-            record->lineColorCallback(&color, i + 1);
+            record->lineColorCallback(record->lineColorContext, &color, i + 1);
         }
         RenderedLine& line = font->rendered[i];
         if (!line.rendered || line.color != color) {

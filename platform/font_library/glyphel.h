@@ -9,9 +9,10 @@
 struct GraphicsDevice;
 struct GlyphelFont;
 
-// Called for each line of a menu text before the line is drawn: `color` holds the record's
-// colour and may be overwritten with the colour for this line; `line` counts from 1.
-using LineColorCallback = void (*)(std::uint32_t* color, std::int32_t line);
+// Called for each line of a menu text before the line is drawn: `context` is the record's
+// lineColorContext, `color` holds the record's colour and may be overwritten with the colour for
+// this line; `line` counts from 1.
+using LineColorCallback = void (*)(const void* context, std::uint32_t* color, std::int32_t line);
 
 // Flag bits of TextDrawRecord::flags that the library honours.
 inline constexpr std::uint8_t glyphelMenuText = 0x08; // consult lineColorCallback per line
@@ -28,6 +29,8 @@ struct TextDrawRecord {
     std::uint8_t flags;
     std::uint8_t reserved4[3];
     LineColorCallback lineColorCallback;
+    // Handed back to lineColorCallback: what the caller reads its lines' colours from.
+    const void* lineColorContext;
 };
 
 // Later fonts draw on `device`. Called once, before any font is made.

@@ -35,6 +35,7 @@ Uint32 raisePumpDue(Uint32 interval, void*) {
 
 WindowProcedure windowProcedure = nullptr;
 PumpHook pumpHook = nullptr;
+void* pumpHookContext = nullptr;
 bool destroyed = false;
 std::string windowError;
 
@@ -101,7 +102,7 @@ void pumpEvents() {
     }
     settleWindowPlace();
     if (pumpHook != nullptr) {
-        pumpHook();
+        pumpHook(pumpHookContext);
     }
 }
 
@@ -247,8 +248,9 @@ void endPumpInterval() {
     ownPumpDue.store(true, std::memory_order_relaxed);
 }
 
-void setPumpHook(PumpHook hook) {
+void setPumpHook(PumpHook hook, void* context) {
     pumpHook = hook;
+    pumpHookContext = context;
 }
 
 void dispatchMessage(WindowMessage message) {

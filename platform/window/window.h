@@ -49,10 +49,10 @@ void waitForEvents(std::chrono::milliseconds timeout);
 void usePumpTicks(bool ownTicks);
 void endPumpInterval();
 
-// Called on the main thread each time SDL's events are pumped: the display device shows there
-// the frames that another thread presented. Null for none.
-using PumpHook = void (*)();
-void setPumpHook(PumpHook hook);
+// Called on the main thread each time SDL's events are pumped, with the `context` it was set
+// with: the display device shows there the frames that another thread presented. Null for none.
+using PumpHook = void (*)(void* context);
+void setPumpHook(PumpHook hook, void* context = nullptr);
 
 // Hands a message to the window procedure.
 void dispatchMessage(WindowMessage message);

@@ -46,7 +46,7 @@ void registerWindowClass() {
 }
 
 bool initApplication() {
-    if (!startScreen(program.flags) || !initInput()) {
+    if (!startScreen(program.screen, program.flags) || !initInput()) {
         return false;
     }
     watchMenuPresses(true);
@@ -62,7 +62,7 @@ void shutdownApplication() {
     setCursorVisible(true);
     // The critical-message thread may still be drawing and polling when the window is closed
     // under it: it is stopped and joined before the device and the input library go.
-    stopScreen(program.criticalMessage);
+    stopScreen(program.screen, program.criticalMessage);
     watchMenuPresses(false);
     JV_Destroy();
     program.recentRoms->stop();
@@ -75,7 +75,7 @@ void shutdownApplication() {
 void mainWindowProc(WindowMessage message) {
     switch (message) {
     case WindowMessage::Paint:
-        renderFrame(program.machine, shownPalette(), program.surround);
+        renderFrame(program.screen, program.machine, shownPalette(), program.surround);
         break;
     case WindowMessage::Destroy:
         program.flags.exitRequested = true;
@@ -105,8 +105,8 @@ int runApplication(const CommandLine& commandLine) {
         // The window was made full screen while hidden: it appears once, and at once with the
         // menu, so that a box raised by the rom of the command line stands over the menu.
         showMainWindow();
-        graphicsClear(device);
-        showMenu(menuText, program.menuSelection);
+        graphicsClear(program.screen.renderer.device);
+        showMenu(program.screen, menuText, program.menuSelection);
         // The start-up is timed to this first frame of the menu, and the memory the menu takes
         // is read there (bench/startup): with the variable set, the program says so on stdout,
         // waits for its standard input to end, and ends here instead of running.

@@ -44,8 +44,8 @@ void emulationPass(std::uint32_t maxInstructions) {
             runFrame(program.machine, program.loaded.instructionsPerFrame));
         showBuzzerBackdrop();
         if (programHost.presentsAtFrameEnd()) {
-            program.steadyFrames.present(program.machine, shownPalette(), program.surround,
-                                         programHost.takeDisplayChange());
+            program.steadyFrames.present(program.screen, program.machine, shownPalette(),
+                                         program.surround, programHost.takeDisplayChange());
         }
     } else {
         executed = runEmulationPasses(program.machine, maxInstructions);
@@ -147,7 +147,7 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
     }
     // A frame opened in this pass and not presented (a clear with nothing after it) ends here:
     // a critical message raised in a later pass must find the device free.
-    graphicsEndFrame(device);
+    graphicsEndFrame(program.screen.renderer.device);
     // The critical-message thread stores exitRequested before stopRequested, so a pass that
     // sees either end of the program ends the loop, from either mode.
     if (program.flags.exitRequested) {

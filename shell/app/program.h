@@ -12,6 +12,7 @@
 #include "presentation/critical_message.h"
 #include "presentation/display_surround.h"
 #include "presentation/run_flags.h"
+#include "presentation/screen_state.h"
 #include "presentation/steady_frames.h"
 #include "shell/app/frame_pacer.h"
 #include "shell/debugger/debugger_screen.h"
@@ -92,8 +93,13 @@ struct Program {
     // The roms started go to the desktop's recently used files from a thread of its own, held
     // by pointer so that a fresh program can still be assigned over this one.
     std::unique_ptr<RecentRoms> recentRoms = std::make_unique<RecentRoms>();
+
+    // The screen drawn on: the display device and its fonts, where the display lies on it, and
+    // the text overlay.
+    ScreenState screen;
     // The thread that keeps a fault's message up until a key answers it, and what that key
-    // ends. A fresh program assigned over this one ends a message still up first.
+    // ends. It draws on the screen, so it comes after it and goes before it; a fresh program
+    // assigned over this one ends a message still up first.
     CriticalMessage criticalMessage;
 };
 

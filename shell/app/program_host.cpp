@@ -34,9 +34,9 @@ void ProgramHost::showMessage(const char* text, MessageKind kind) {
     if (halts) {
         program.flags.haltShown = true;
     }
-    ::showMessage(text, kind, 0);
+    ::showMessage(program.screen, text, kind, 0);
     if (halts) {
-        program.criticalMessage.start(program.flags, program.machine.keys);
+        program.criticalMessage.start(program.screen, program.flags, program.machine.keys);
     }
 }
 
@@ -60,11 +60,11 @@ void ProgramHost::renderFrame(const Machine& machine) {
         displayChangedInFrame = true;
         return;
     }
-    ::renderFrame(machine, shownPalette(), program.surround);
+    ::renderFrame(program.screen, machine, shownPalette(), program.surround);
 }
 
 void ProgramHost::updateDisplayGeometry(const Machine& machine) {
-    ::updateDisplayGeometry(machine.onLargeGrid());
+    ::updateDisplayGeometry(program.screen.geometry, machine.onLargeGrid());
 }
 
 void ProgramHost::showErrorBox(const char* text) {

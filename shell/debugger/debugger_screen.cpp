@@ -32,11 +32,11 @@ void drawScreen() {
         machine.state(), program.debuggerScreen.session.previousStop,
         [](std::uint32_t a) { return program.debuggerScreen.debugger.breakpointAt(a); },
         program.debuggerScreen.session.cursor};
-    program.debuggerScreen.screenFrame.framePresenting(device);
+    program.debuggerScreen.screenFrame.framePresenting(program.screen.renderer.device);
     drawDebuggerScreen(
-        machine, shownPalette(),
+        program.screen.renderer, machine, shownPalette(),
         {composeDebuggerPanels(input), program.debuggerScreen.session.message, keyList});
-    program.debuggerScreen.screenFrame.framePresented(device, false);
+    program.debuggerScreen.screenFrame.framePresented(program.screen.renderer.device, false);
 }
 
 // The rom stopped in the debugger: its registers are marked against the previous stop, and the
@@ -106,7 +106,7 @@ void resume() {
     }
     program.debuggerScreen.session.busy = false;
     program.runState = RunState::running;
-    showDisplay(program.machine, shownPalette(), program.surround);
+    showDisplay(program.screen, program.machine, shownPalette(), program.surround);
 }
 
 // The held halting message comes up as it would have without the program.debuggerScreen.debugger.
@@ -255,7 +255,8 @@ void runDebuggerPass() {
         program.runState = RunState::menu;
         return;
     }
-    if (changed || program.debuggerScreen.screenFrame.needsDrawing(device)) {
+    if (changed ||
+        program.debuggerScreen.screenFrame.needsDrawing(program.screen.renderer.device)) {
         drawScreen();
     }
     if (!changed) {

@@ -37,7 +37,7 @@ constexpr int largeFont = 1;
 char openFileName[260] = {};
 
 void clearScreen() {
-    graphicsClear(device);
+    graphicsClear(program.screen.renderer.device);
 }
 
 // Presses taken one input event at a time. The input library reports what went down since
@@ -139,16 +139,17 @@ FrameKeeper menuFrame;
 int drawnSelection = -1;
 
 bool menuNeedsDrawing() {
-    return menuFrame.needsDrawing(device) || drawnSelection != program.menuSelection;
+    return menuFrame.needsDrawing(program.screen.renderer.device) ||
+           drawnSelection != program.menuSelection;
 }
 
 void drawMenu() {
     clearScreen();
-    menuFrame.framePresenting(device);
+    menuFrame.framePresenting(program.screen.renderer.device);
     // A lost frame is followed by the reset that brought the device back, which the keeper
     // counts: the menu is then drawn again.
-    showMenu(menuText, program.menuSelection);
-    menuFrame.framePresented(device, false);
+    showMenu(program.screen, menuText, program.menuSelection);
+    menuFrame.framePresented(program.screen.renderer.device, false);
     drawnSelection = program.menuSelection;
 }
 
@@ -195,12 +196,12 @@ void resumeEntry() {
     listening = false;
     program.runState = RunState::running;
     // The rom's picture comes back at once, not only when the rom next draws.
-    showDisplay(program.machine, shownPalette(), program.surround);
+    showDisplay(program.screen, program.machine, shownPalette(), program.surround);
 }
 
 void configureKeysEntry() {
     setCursorVisible(true);
-    showMessage("Wait!", MessageKind::feedback, largeFont);
+    showMessage(program.screen, "Wait!", MessageKind::feedback, largeFont);
     configureKeys();
     setCursorVisible(false);
 }
@@ -216,7 +217,7 @@ void optionsEntry() {
 }
 
 void quitEntry() {
-    showMessage("Thanks for using Tavik!\nNow hang on while it terminates...",
+    showMessage(program.screen, "Thanks for using Tavik!\nNow hang on while it terminates...",
                 MessageKind::feedback, largeFont);
     program.flags.stopRequested = true;
     menuPause(longPause);
@@ -280,12 +281,12 @@ void setMenuPause(MenuPause pause) {
 // is drawn or handled. Over a running rom it is a notice, which holds nothing back.
 void showFeedback(const char* text, std::chrono::milliseconds pause) {
     if (program.runState == RunState::running) {
-        program.surround.notice.show(text, pause, NoticeClock::now());
+        program.surround.notice.show(program.screen.renderer, text, pause, NoticeClock::now());
         // At once, over the display as it is, dark or not.
-        showDisplay(program.machine, shownPalette(), program.surround);
+        showDisplay(program.screen, program.machine, shownPalette(), program.surround);
         return;
     }
-    showMessage(text, MessageKind::feedback, largeFont);
+    showMessage(program.screen, text, MessageKind::feedback, largeFont);
     menuPause(pause);
 }
 
@@ -293,7 +294,7 @@ void endShownNotice() {
     // A halted rom's screen is its critical message's.
     if (program.runState == RunState::running && !program.machine.halted &&
         program.surround.notice.ended(NoticeClock::now())) {
-        showDisplay(program.machine, shownPalette(), program.surround);
+        showDisplay(program.screen, program.machine, shownPalette(), program.surround);
     }
 }
 
@@ -317,13 +318,13 @@ bool startRom(const char* path) {
     program.machine.registerDelay = program.settings.registerDelay;
     program.recentRoms->add(path);
     // What a key did to the last rom is no news for this one.
-    program.surround.notice.show("", {}, NoticeClock::now());
+    program.surround.notice.show(program.screen.renderer, "", {}, NoticeClock::now());
     playAcceptedRom(path);
     program.romLoaded = true;
     listening = false;
     program.runState = RunState::running;
     // A rom that waits before it draws would otherwise run under what the screen showed.
-    showDisplay(program.machine, shownPalette(), program.surround);
+    showDisplay(program.screen, program.machine, shownPalette(), program.surround);
     return true;
 }
 

@@ -22,6 +22,6 @@ void showBuzzerBackdrop() {
     if (programHost.presentsAtFrameEnd()) {
         programHost.renderFrame(program.machine);
     } else {
-        showDisplay(program.machine, shownPalette(), program.surround);
+        showDisplay(program.screen, program.machine, shownPalette(), program.surround);
     }
 }

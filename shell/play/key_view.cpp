@@ -19,10 +19,10 @@ namespace {
 
 void drawView(FrameKeeper& frame, const KeypadView& view) {
     // The frame taken first, so that the keeper knows the number it gets.
-    graphicsClear(device);
-    frame.framePresenting(device);
-    drawKeypadView(view);
-    frame.framePresented(device, false);
+    graphicsClear(program.screen.renderer.device);
+    frame.framePresenting(program.screen.renderer.device);
+    drawKeypadView(program.screen.renderer, view);
+    frame.framePresented(program.screen.renderer.device, false);
 }
 
 } // namespace
@@ -38,7 +38,7 @@ void showKeyView() {
     // The view is drawn again whenever something else was shown over it (a repaint).
     FrameKeeper frame;
     while (!pollAnyPress() && !program.flags.exitRequested) {
-        if (frame.needsDrawing(device)) {
+        if (frame.needsDrawing(program.screen.renderer.device)) {
             drawView(frame, view);
         }
         WindowMessage message;
@@ -52,5 +52,5 @@ void showKeyView() {
     // start released.
     program.keyReader.pollAction();
     std::fill(program.machine.keys, program.machine.keys + 16, std::uint8_t{0});
-    showDisplay(program.machine, shownPalette(), program.surround);
+    showDisplay(program.screen, program.machine, shownPalette(), program.surround);
 }

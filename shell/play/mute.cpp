@@ -22,5 +22,5 @@ void toggleMute() {
     setSoundMuted(!soundMuted());
     showFeedback(soundMuted() ? "Sound off" : "Sound on", feedbackPause);
     // The rom's picture comes back at once, dark or not, not only when the rom next draws.
-    showDisplay(program.machine, shownPalette(), program.surround);
+    showDisplay(program.screen, program.machine, shownPalette(), program.surround);
 }

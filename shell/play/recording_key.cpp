@@ -63,7 +63,7 @@ void Recording::start(Program& program) {
     std::error_code made;
     std::filesystem::create_directories(folder, made);
     std::string error;
-    if (!display_->start(newRecordingPath(folder), displayQuarterTurns, error)) {
+    if (!display_->start(newRecordingPath(folder), program.screen.geometry.quarterTurns, error)) {
         tell("The recording could not start: " + error + ".", true);
         return;
     }
@@ -73,7 +73,7 @@ void Recording::start(Program& program) {
     program.cornerLine.setRecording(true, program.surround.cornerText);
     if (!program.cornerLine.showsSpeedLine()) {
         // At once, not only with the rom's next drawing.
-        showDisplay(program.machine, shownPalette(), program.surround);
+        showDisplay(program.screen, program.machine, shownPalette(), program.surround);
     }
 }
 

@@ -25,8 +25,8 @@ namespace {
 
 // The picture turned as `quarterTurns` says, its geometry fitted at once.
 void turnDisplay(int quarterTurns) {
-    if (displayQuarterTurns != quarterTurns) {
-        displayQuarterTurns = quarterTurns;
+    if (program.screen.geometry.quarterTurns != quarterTurns) {
+        program.screen.geometry.quarterTurns = quarterTurns;
         if (program.machine.host != nullptr) {
             program.machine.host->updateDisplayGeometry(program.machine);
         }
@@ -207,7 +207,7 @@ void playRestoredState(const std::optional<StatePlay>& statePlay) {
 }
 
 StatePlay playedStatePlay() {
-    return StatePlay{program.loaded.instructionsPerFrame, displayQuarterTurns};
+    return StatePlay{program.loaded.instructionsPerFrame, program.screen.geometry.quarterTurns};
 }
 
 Palette shownPalette() {

@@ -32,8 +32,9 @@ std::string screenshotFolder() {
 
 std::string takeScreenshot() {
     std::string error;
-    const std::string path = writeScreenshot(program.machine.state(), shownPalette(),
-                                             screenshotFolder(), error, displayQuarterTurns);
+    const std::string path =
+        writeScreenshot(program.machine.state(), shownPalette(), screenshotFolder(), error,
+                        program.screen.geometry.quarterTurns);
     return path.empty() ? "The screenshot could not be written: " + error + "."
                         : "Screenshot written to\n" + path;
 }

@@ -11,7 +11,7 @@
 
 void SpeedIndicator::showLine(Program& program, const std::string& line) {
     program.cornerLine.setSpeedLine(line, program.surround.cornerText);
-    showDisplay(program.machine, shownPalette(), program.surround);
+    showDisplay(program.screen, program.machine, shownPalette(), program.surround);
     ++ownPresents_;
 }
 
@@ -19,12 +19,12 @@ void SpeedIndicator::toggle(Program& program) {
     shown_ = !shown_;
     if (shown_) {
         meter_.restart(std::chrono::steady_clock::now());
-        presentedBefore_ = graphicsFramesPresented(device);
+        presentedBefore_ = graphicsFramesPresented(program.screen.renderer.device);
         ownPresents_ = 0;
         showLine(program, speedLineWaiting(program.machine, program.ownRomSettings()));
     } else {
         program.cornerLine.setSpeedLine(std::nullopt, program.surround.cornerText);
-        showDisplay(program.machine, shownPalette(), program.surround);
+        showDisplay(program.screen, program.machine, shownPalette(), program.surround);
     }
 }
 
@@ -34,7 +34,7 @@ void SpeedIndicator::count(Program& program, std::uint64_t instructions) {
         // Each pass of a running real-time rom is one frame.
         frames = program.machine.halted ? 0 : 1;
     } else {
-        const std::uint64_t presented = graphicsFramesPresented(device);
+        const std::uint64_t presented = graphicsFramesPresented(program.screen.renderer.device);
         frames = presented - presentedBefore_ - ownPresents_;
         presentedBefore_ = presented;
         ownPresents_ = 0;

@@ -98,10 +98,12 @@ TEST_F(BusyCoreTest, AKeyEndsTheMessageAtOnceThoughItsThreadRunsBelowTheMainThre
         onScreen.flags.stopRequested = false;
         onScreen.flags.exitRequested = false;
         input.action = -1;
-        const std::uint64_t shown = graphicsFramesShown(device);
+        const std::uint64_t shown = graphicsFramesShown(onScreen.screen.renderer.device);
         showCriticalMessage("Fault", 129);
-        ASSERT_TRUE(pumpUntil([&] { return graphicsFramesShown(device) > shown; }))
-            << "round " << round << ": the message was never shown";
+        ASSERT_TRUE(pumpUntil([&] {
+            return graphicsFramesShown(onScreen.screen.renderer.device) > shown;
+        })) << "round "
+            << round << ": the message was never shown";
 
         if (round == 0) {
             const int mainNice = getpriority(PRIO_PROCESS, 0);

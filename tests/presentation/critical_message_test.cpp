@@ -53,14 +53,16 @@ TEST_F(CriticalMessageTest, StaysUpWithItsExitLineUntilAnActionGoesDown) {
     onScreen.machine.keys[15] = 1;
     showCriticalMessage(terminateText, 128);
 
-    EXPECT_EQ(std::string(messageText), std::string(terminateText).append(criticalExitLine));
-    EXPECT_EQ(textRecord.flags, 0x84);
-    EXPECT_EQ(textRecord.font, fonts[0]);
+    EXPECT_EQ(std::string(onScreen.screen.overlay.messageText),
+              std::string(terminateText).append(criticalExitLine));
+    EXPECT_EQ(onScreen.screen.overlay.textRecord.flags, 0x84);
+    EXPECT_EQ(onScreen.screen.overlay.textRecord.font, onScreen.screen.renderer.fonts[0]);
     for (std::uint8_t key : onScreen.machine.keys) {
         EXPECT_EQ(key, 0);
     }
-    const std::uint64_t shown = graphicsFramesShown(device);
-    ASSERT_TRUE(pumpUntil([&] { return graphicsFramesShown(device) > shown; }));
+    const std::uint64_t shown = graphicsFramesShown(onScreen.screen.renderer.device);
+    ASSERT_TRUE(
+        pumpUntil([&] { return graphicsFramesShown(onScreen.screen.renderer.device) > shown; }));
     EXPECT_EQ(textLines(backBuffer()).size(), 2u);
     EXPECT_FALSE(onScreen.flags.stopRequested);
 
@@ -88,28 +90,31 @@ TEST_F(CriticalMessageTest, EveryActionEndsIt) {
 
 TEST_F(CriticalMessageTest, ActionAlreadyDownEndsItBeforeItIsDrawn) {
     input.action = 4;
-    const std::uint64_t shown = graphicsFramesShown(device);
+    const std::uint64_t shown = graphicsFramesShown(onScreen.screen.renderer.device);
     showCriticalMessage("Fault", 129);
     onScreen.criticalMessage.join();
     EXPECT_TRUE(onScreen.flags.stopRequested);
     EXPECT_TRUE(onScreen.flags.exitRequested);
-    EXPECT_EQ(graphicsFramesShown(device), shown);
+    EXPECT_EQ(graphicsFramesShown(onScreen.screen.renderer.device), shown);
     EXPECT_TRUE(textLines(backBuffer()).empty());
 }
 
 TEST_F(CriticalMessageTest, TooLongTextIsCutButKeepsItsExitLine) {
     std::string text(2000, 'y');
     showCriticalMessage(text.c_str(), 129);
-    const std::size_t length = std::strlen(messageText);
+    const std::size_t length = std::strlen(onScreen.screen.overlay.messageText);
     EXPECT_EQ(length, messageTextCapacity - 1);
-    EXPECT_EQ(std::string(messageText + length - std::strlen(criticalExitLine)), criticalExitLine);
+    EXPECT_EQ(
+        std::string(onScreen.screen.overlay.messageText + length - std::strlen(criticalExitLine)),
+        criticalExitLine);
 }
 
 TEST_F(CriticalMessageTest, NoOtherTextReplacesIt) {
     showCriticalMessage("Fault", 129);
-    showMessage("Load rom\nQuit", 8, 1, 0);
-    EXPECT_EQ(std::string(messageText), std::string("Fault").append(criticalExitLine));
-    EXPECT_EQ(textRecord.flags, 0x85);
+    showMessage(onScreen.screen, "Load rom\nQuit", 8, 1, 0);
+    EXPECT_EQ(std::string(onScreen.screen.overlay.messageText),
+              std::string("Fault").append(criticalExitLine));
+    EXPECT_EQ(onScreen.screen.overlay.textRecord.flags, 0x85);
 }
 
 // Every back buffer seen is the repaint's cells or the message's text, never both: the
@@ -136,7 +141,7 @@ TEST_F(CriticalMessageTest, RepaintBesideTheThreadNeverMixesFrames) {
         const int stopped = input.stopped;
         input.closeGate();
         ASSERT_TRUE(pumpUntil([&] { return input.stopped > stopped; })) << "round " << round;
-        renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor),
+        renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
                     onScreen.surround); // the window's repaint
         EXPECT_EQ(look(), 1) << "round " << round;
         input.openGate();
@@ -163,10 +168,10 @@ TEST_F(CriticalMessageTest, ShutdownStopsTheThreadBeforeReleasingTheDevice) {
     onScreen.flags.stopRequested = false;
     onScreen.flags.exitRequested = false;
     showCriticalMessage(terminateText, 129);
-    stopScreen(onScreen.criticalMessage);
-    EXPECT_EQ(device, nullptr);
+    stopScreen(onScreen.screen, onScreen.criticalMessage);
+    EXPECT_EQ(onScreen.screen.renderer.device, nullptr);
     EXPECT_TRUE(onScreen.flags.exitRequested);
-    ASSERT_TRUE(startScreen(onScreen.flags));
+    ASSERT_TRUE(startScreen(onScreen.screen, onScreen.flags));
 }
 
 // A message still up when its object goes, or when a fresh one is assigned over it, ends as a
@@ -180,8 +185,8 @@ TEST_F(CriticalMessageTest, GoingAwayOrAssignedOverEndsAMessageStillUp) {
         {
             CriticalMessage message;
             message.setMessageEnd(MessageEnd::message);
-            showMessage("Fault", 129, 0, 0);
-            message.start(onScreen.flags, onScreen.machine.keys);
+            showMessage(onScreen.screen, "Fault", 129, 0, 0);
+            message.start(onScreen.screen, onScreen.flags, onScreen.machine.keys);
             const int polls = input.polls;
             ASSERT_TRUE(pumpUntil([&] { return input.polls > polls + 2; }));
             if (assignedOver) {
@@ -196,28 +201,29 @@ TEST_F(CriticalMessageTest, GoingAwayOrAssignedOverEndsAMessageStillUp) {
         const int pollsAfter = input.polls;
         std::this_thread::sleep_for(20ms);
         EXPECT_EQ(input.polls, pollsAfter);
-        graphicsClear(device);
-        showMessage("Rom loaded", 0, 1, 0);
-        EXPECT_STREQ(messageText, "Rom loaded") << "the overlay is still held";
+        graphicsClear(onScreen.screen.renderer.device);
+        showMessage(onScreen.screen, "Rom loaded", 0, 1, 0);
+        EXPECT_STREQ(onScreen.screen.overlay.messageText, "Rom loaded") << "the overlay is still held";
     }
 }
 
 TEST_F(CriticalMessageTest, LostDeviceComesBackWhileTheMessageIsUp) {
     showCriticalMessage(terminateText, 129);
-    ASSERT_TRUE(pumpUntil([] { return graphicsFramesShown(device) > 0; }));
+    ASSERT_TRUE(pumpUntil([] { return graphicsFramesShown(onScreen.screen.renderer.device) > 0; }));
 
     hideMainWindow();
     dispatchPendingMessages();
-    const std::uint64_t shownWhileHidden = graphicsFramesShown(device);
+    const std::uint64_t shownWhileHidden = graphicsFramesShown(onScreen.screen.renderer.device);
     const int polls = input.polls;
     ASSERT_TRUE(pumpUntil([&] { return input.polls > polls + 3; }));
-    EXPECT_EQ(graphicsFramesShown(device), shownWhileHidden);
+    EXPECT_EQ(graphicsFramesShown(onScreen.screen.renderer.device), shownWhileHidden);
 
     // Shown again, the window's repaint draws the display; the message comes back over it.
     showMainWindow();
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                onScreen.surround);
     EXPECT_TRUE(pumpUntil([&] {
-        return graphicsFramesShown(device) > shownWhileHidden + 1 &&
+        return graphicsFramesShown(onScreen.screen.renderer.device) > shownWhileHidden + 1 &&
                textLines(backBuffer()).size() == 2u;
     }));
     EXPECT_FALSE(onScreen.flags.stopRequested);
@@ -228,13 +234,13 @@ TEST_F(CriticalMessageTest, LostDeviceAtAPlainTextIsResetUntilItComesBack) {
     SDL_Event reset{};
     reset.type = SDL_RENDER_DEVICE_RESET;
     SDL_PushEvent(&reset);
-    std::uint64_t shown = graphicsFramesShown(device);
-    graphicsClear(device);
-    showMessage("Rom loaded", 0, 1, 0);
-    EXPECT_EQ(graphicsFramesShown(device), shown);
-    graphicsClear(device);
-    showMessage("Rom loaded", 0, 1, 0);
-    EXPECT_EQ(graphicsFramesShown(device), shown + 1);
+    std::uint64_t shown = graphicsFramesShown(onScreen.screen.renderer.device);
+    graphicsClear(onScreen.screen.renderer.device);
+    showMessage(onScreen.screen, "Rom loaded", 0, 1, 0);
+    EXPECT_EQ(graphicsFramesShown(onScreen.screen.renderer.device), shown);
+    graphicsClear(onScreen.screen.renderer.device);
+    showMessage(onScreen.screen, "Rom loaded", 0, 1, 0);
+    EXPECT_EQ(graphicsFramesShown(onScreen.screen.renderer.device), shown + 1);
 
     // A hidden window: the reset goes on until the program is asked to end.
     hideMainWindow();
@@ -242,21 +248,21 @@ TEST_F(CriticalMessageTest, LostDeviceAtAPlainTextIsResetUntilItComesBack) {
         std::this_thread::sleep_for(50ms);
         onScreen.flags.exitRequested = true;
     });
-    graphicsClear(device);
-    showMessage("Rom loaded", 0, 1, 0);
+    graphicsClear(onScreen.screen.renderer.device);
+    showMessage(onScreen.screen, "Rom loaded", 0, 1, 0);
     quit.join();
-    EXPECT_EQ(graphicsFramesShown(device), shown + 1);
+    EXPECT_EQ(graphicsFramesShown(onScreen.screen.renderer.device), shown + 1);
 
     // Shown again, the first text finds the device still lost and brings it back.
     onScreen.flags.exitRequested = false;
     showMainWindow();
     dispatchPendingMessages();
-    graphicsClear(device);
-    showMessage("Rom loaded", 0, 1, 0);
-    EXPECT_EQ(graphicsFramesShown(device), shown + 1);
-    graphicsClear(device);
-    showMessage("Rom loaded", 0, 1, 0);
-    EXPECT_EQ(graphicsFramesShown(device), shown + 2);
+    graphicsClear(onScreen.screen.renderer.device);
+    showMessage(onScreen.screen, "Rom loaded", 0, 1, 0);
+    EXPECT_EQ(graphicsFramesShown(onScreen.screen.renderer.device), shown + 1);
+    graphicsClear(onScreen.screen.renderer.device);
+    showMessage(onScreen.screen, "Rom loaded", 0, 1, 0);
+    EXPECT_EQ(graphicsFramesShown(onScreen.screen.renderer.device), shown + 2);
 }
 
 } // namespace

@@ -24,17 +24,17 @@ TEST(FontFailureTest, NoFontEndsTheStartWithTheErrorName) {
     resetSharedState();
 
     ASSERT_TRUE(createMainWindow(nullptr, true));
-    EXPECT_FALSE(startScreen(onScreen.flags));
-    EXPECT_NE(device, nullptr);
-    EXPECT_EQ(fonts[0], nullptr);
+    EXPECT_FALSE(startScreen(onScreen.screen, onScreen.flags));
+    EXPECT_NE(onScreen.screen.renderer.device, nullptr);
+    EXPECT_EQ(onScreen.screen.renderer.fonts[0], nullptr);
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_EQ(boxes.calls[0].text,
               "Error when creating d3d font!\nReturned error: ERROR_FILE_NOT_FOUND.");
     EXPECT_EQ(boxes.calls[0].caption, "Tavik");
     EXPECT_TRUE(boxes.calls[0].ownedByMainWindow);
 
-    stopScreen(onScreen.criticalMessage);
-    EXPECT_EQ(device, nullptr);
+    stopScreen(onScreen.screen, onScreen.criticalMessage);
+    EXPECT_EQ(onScreen.screen.renderer.device, nullptr);
     destroyMainWindow();
     std::remove(path);
 }

@@ -41,7 +41,7 @@ TEST_F(KeypadViewTest, SixteenBoxesHoldTheirTextAndNothingSpillsOver) {
          {std::string("left"), std::string("move the paddle to the left, slowly, and serve the "
                                            "ball when it rests on the paddle at the start")}) {
         SCOPED_TRACE(action);
-        drawKeypadView(viewWithActions(action));
+        drawKeypadView(onScreen.screen.renderer, viewWithActions(action));
         const auto pixels = backBuffer();
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 4; ++column) {

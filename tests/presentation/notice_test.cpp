@@ -16,7 +16,7 @@ using std::chrono::milliseconds;
 class NoticeTest : public ScreenTest {
   protected:
     void TearDown() override {
-        onScreen.surround.notice.show("", {}, NoticeClock::now());
+        onScreen.surround.notice.show(onScreen.screen.renderer, "", {}, NoticeClock::now());
         ScreenTest::TearDown();
     }
 };
@@ -40,7 +40,7 @@ TEST(NoticeTimeTest, ALongerTextStaysLongerAndNeverLessThanAsked) {
 TEST_F(NoticeTest, ItEndsOnceWhenItsTimeHasPassed) {
     const NoticeClock::time_point start = NoticeClock::now();
     const std::string text = "State saved in slot 1.";
-    onScreen.surround.notice.show(text, milliseconds(700), start);
+    onScreen.surround.notice.show(onScreen.screen.renderer, text, milliseconds(700), start);
     const milliseconds stays = noticeTime(text.size(), milliseconds(700));
     EXPECT_FALSE(onScreen.surround.notice.ended(start + stays - milliseconds(1)));
     EXPECT_EQ(onScreen.surround.notice.text(), text);
@@ -51,9 +51,11 @@ TEST_F(NoticeTest, ItEndsOnceWhenItsTimeHasPassed) {
 
 TEST_F(NoticeTest, ANewerNoticeReplacesTheOneUpWithItsOwnTime) {
     const NoticeClock::time_point start = NoticeClock::now();
-    onScreen.surround.notice.show("A long text that would stay for a good while on the screen", {},
+    onScreen.surround.notice.show(onScreen.screen.renderer,
+                                  "A long text that would stay for a good while on the screen", {},
                                   start);
-    onScreen.surround.notice.show("Sound on", {}, start + milliseconds(100));
+    onScreen.surround.notice.show(onScreen.screen.renderer, "Sound on", {},
+                                  start + milliseconds(100));
     EXPECT_EQ(onScreen.surround.notice.text(), "Sound on");
     EXPECT_TRUE(onScreen.surround.notice.ended(start + milliseconds(100) + noticeTime(8, {})));
 }
@@ -65,8 +67,8 @@ TEST_F(NoticeTest, ALongNoticeIsWrappedInsideThePictureOverTheDisplay) {
     const std::string reason = "The state of slot 1 was refused: save state damaged: its checksum "
                                "does not match what it holds, so it was not loaded.";
     const NoticeClock::time_point start = NoticeClock::now();
-    onScreen.surround.notice.show(reason, {}, start);
-    renderFrame(onScreen.machine, defaultPalette(red), onScreen.surround);
+    onScreen.surround.notice.show(onScreen.screen.renderer, reason, {}, start);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(red), onScreen.surround);
     auto pixels = backBuffer();
     EXPECT_EQ(at(pixels, 2, 130), red) << "the display is drawn under the notice";
     // The lit cell is no text line.
@@ -83,7 +85,7 @@ TEST_F(NoticeTest, ALongNoticeIsWrappedInsideThePictureOverTheDisplay) {
     }
 
     ASSERT_TRUE(onScreen.surround.notice.ended(start + noticeTime(reason.size(), {})));
-    renderFrame(onScreen.machine, defaultPalette(red), onScreen.surround);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(red), onScreen.surround);
     EXPECT_EQ(colorsIn(backBuffer(), 16, 0, 1024, 768),
               (std::vector<std::uint32_t>{black, defaultBackgroundColor}))
         << "the notice stays after its end";

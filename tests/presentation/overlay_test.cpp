@@ -2,6 +2,7 @@
 #include "presentation/critical_message.h"
 #include "presentation/overlay.h"
 #include "presentation/renderer.h"
+#include "presentation/screen_state.h"
 #include "tests/presentation/doubles.h"
 #include "tests/presentation/screen_fixture.h"
 #include "tests/presentation/text_lines.h"
@@ -20,8 +21,8 @@ using OverlayTest = ScreenTest;
 class MenuColourTest : public ScreenTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MenuColourTest, SelectedEntryGreenOthersRed) {
-    graphicsClear(device);
-    showMenu(menuText, GetParam());
+    graphicsClear(onScreen.screen.renderer.device);
+    showMenu(onScreen.screen, menuText, GetParam());
 
     auto pixels = backBuffer();
     auto lines = textLines(pixels);
@@ -45,25 +46,43 @@ TEST(MenuLineColorTest, OnlyTheSelectedMenuLineTurnsGreen) {
         {2, 4, 0xFFFF0000}, {0, 0, 0xFFFF0000}, {6, 7, 0xFFFF0000}, {-1, 0, 0xFFFF0000},
     };
     for (const auto& c : cases) {
-        showMenu(menuText, c.selection);
+        showMenu(onScreen.screen, menuText, c.selection);
         std::uint32_t color = 0xFFFF0000;
-        menuLineColor(&color, c.line);
+        menuLineColor(onScreen.screen.overlay.textRecord.lineColorContext, &color, c.line);
         EXPECT_EQ(color, c.expected) << "selection " << c.selection << " line " << c.line;
     }
 }
 
-TEST_F(OverlayTest, FeedbackTextIsDrawnOnceInRedOverTheClearedScreen) {
-    graphicsClear(device);
-    const std::uint64_t shown = graphicsFramesShown(device);
-    showMessage("Rom loaded", 0, 1, 0x12345678);
+// The record points into the overlay's own state: a copy (a program assigned afresh) draws its
+// own text and highlights its own entry, whatever the overlay it was copied from shows next.
+TEST(OverlayStateTest, ACopyDrawsItsOwnTextAndSelection) {
+    ScreenState screen;
+    showMenu(screen, menuText, 2);
+    const OverlayState copy = screen.overlay;
+    showMenu(screen, "Quit", 0);
 
-    EXPECT_EQ(graphicsFramesShown(device), shown + 1);
-    EXPECT_STREQ(messageText, "Rom loaded");
-    EXPECT_EQ(textRecord.color, 0xFFFF0000u);
-    EXPECT_EQ(textRecord.flags, 0x04);
-    EXPECT_EQ(textRecord.font, fonts[1]);
-    EXPECT_EQ(textRecord.text, messageText);
-    EXPECT_EQ(textRecord.lineColorCallback, &menuLineColor);
+    EXPECT_STREQ(copy.messageText, menuText);
+    EXPECT_EQ(copy.textRecord.text, copy.messageText);
+    std::uint32_t color = 0xFFFF0000;
+    menuLineColor(copy.textRecord.lineColorContext, &color, 3);
+    EXPECT_EQ(color, 0xFF00FF00u);
+    // A fresh state assigned over a shown one has nothing to draw.
+    screen.overlay = OverlayState{};
+    EXPECT_EQ(screen.overlay.textRecord.text, nullptr);
+}
+
+TEST_F(OverlayTest, FeedbackTextIsDrawnOnceInRedOverTheClearedScreen) {
+    graphicsClear(onScreen.screen.renderer.device);
+    const std::uint64_t shown = graphicsFramesShown(onScreen.screen.renderer.device);
+    showMessage(onScreen.screen, "Rom loaded", 0, 1, 0x12345678);
+
+    EXPECT_EQ(graphicsFramesShown(onScreen.screen.renderer.device), shown + 1);
+    EXPECT_STREQ(onScreen.screen.overlay.messageText, "Rom loaded");
+    EXPECT_EQ(onScreen.screen.overlay.textRecord.color, 0xFFFF0000u);
+    EXPECT_EQ(onScreen.screen.overlay.textRecord.flags, 0x04);
+    EXPECT_EQ(onScreen.screen.overlay.textRecord.font, onScreen.screen.renderer.fonts[1]);
+    EXPECT_EQ(onScreen.screen.overlay.textRecord.text, onScreen.screen.overlay.messageText);
+    EXPECT_EQ(onScreen.screen.overlay.textRecord.lineColorCallback, &menuLineColor);
     auto pixels = backBuffer();
     auto lines = textLines(pixels);
     ASSERT_EQ(lines.size(), 1u);
@@ -71,11 +90,11 @@ TEST_F(OverlayTest, FeedbackTextIsDrawnOnceInRedOverTheClearedScreen) {
 }
 
 TEST_F(OverlayTest, OwnColourBitTakesTheCallersColour) {
-    graphicsClear(device);
-    showMessage("Blue", 0x40, 0, 0xFF0000FF);
-    EXPECT_EQ(textRecord.color, 0xFF0000FFu);
-    EXPECT_EQ(textRecord.flags, 0x44);
-    EXPECT_EQ(textRecord.font, fonts[0]);
+    graphicsClear(onScreen.screen.renderer.device);
+    showMessage(onScreen.screen, "Blue", 0x40, 0, 0xFF0000FF);
+    EXPECT_EQ(onScreen.screen.overlay.textRecord.color, 0xFF0000FFu);
+    EXPECT_EQ(onScreen.screen.overlay.textRecord.flags, 0x44);
+    EXPECT_EQ(onScreen.screen.overlay.textRecord.font, onScreen.screen.renderer.fonts[0]);
     auto pixels = backBuffer();
     auto lines = textLines(pixels);
     ASSERT_EQ(lines.size(), 1u);
@@ -84,20 +103,21 @@ TEST_F(OverlayTest, OwnColourBitTakesTheCallersColour) {
 
 TEST_F(OverlayTest, TooLongTextIsCutAtTheBuffer) {
     std::string text(3000, 'x');
-    graphicsClear(device);
-    showMessage(text.c_str(), 0, 0, 0);
-    EXPECT_EQ(std::strlen(messageText), messageTextCapacity - 1);
+    graphicsClear(onScreen.screen.renderer.device);
+    showMessage(onScreen.screen, text.c_str(), 0, 0, 0);
+    EXPECT_EQ(std::strlen(onScreen.screen.overlay.messageText), messageTextCapacity - 1);
 }
 
 TEST(OverlayWithoutDeviceTest, CriticalMessageGoesToAMessageBoxWithoutThread) {
     resetSharedState();
-    ASSERT_EQ(device, nullptr);
+    ASSERT_EQ(onScreen.screen.renderer.device, nullptr);
     showCriticalMessage("Failed to create main window!", 129);
 
-    EXPECT_STREQ(messageText, "Failed to create main window!\nPress any key to exit the emulator.");
+    EXPECT_STREQ(onScreen.screen.overlay.messageText,
+                 "Failed to create main window!\nPress any key to exit the emulator.");
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_FALSE(boxes.calls[0].ownedByMainWindow);
-    EXPECT_EQ(boxes.calls[0].text, messageText);
+    EXPECT_EQ(boxes.calls[0].text, onScreen.screen.overlay.messageText);
     EXPECT_EQ(boxes.calls[0].caption, "Tavik");
     // No thread was started: nothing polls the input, and nothing is left to join.
     const int polls = input.polls;

@@ -22,7 +22,7 @@ using RendererTest = ScreenTest;
 
 void setMode(bool hiRes) {
     onScreen.machine.hiRes = hiRes;
-    updateDisplayGeometry(onScreen.machine.hiRes);
+    updateDisplayGeometry(onScreen.screen.geometry, onScreen.machine.hiRes);
 }
 
 // The default background, in which the dark cells of the display area are drawn; the bands
@@ -58,7 +58,8 @@ TEST_P(CellGeometryTest, LitCellCoversItsSquareAndNothingElse) {
     setMode(c.hiRes);
     onScreen.pixelColor = 0xFF12AB34;
     lightCell(c.column, c.row);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                onScreen.surround);
 
     auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, c.x0, c.y0, c.x1, c.y1),
@@ -90,11 +91,11 @@ INSTANTIATE_TEST_SUITE_P(BothModes, CellGeometryTest,
 
 TEST_F(RendererTest, GeometryOfBothModes) {
     setMode(false);
-    EXPECT_EQ(cellSize, 16u);
-    EXPECT_EQ(displayTop, 128.0f);
+    EXPECT_EQ(onScreen.screen.geometry.cellSize, 16u);
+    EXPECT_EQ(onScreen.screen.geometry.top, 128.0f);
     setMode(true);
-    EXPECT_EQ(cellSize, 8u);
-    EXPECT_EQ(displayTop, 128.0f);
+    EXPECT_EQ(onScreen.screen.geometry.cellSize, 8u);
+    EXPECT_EQ(onScreen.screen.geometry.top, 128.0f);
 }
 
 // A picture turned a quarter turn either way stands on its side, as tall as the screen, in
@@ -113,16 +114,17 @@ TEST_F(RendererTest, ATurnedPictureFitsTheScreenCentredInSquareCells) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.quarterTurns) + (c.hiRes ? " large" : " small"));
-        displayQuarterTurns = c.quarterTurns;
+        onScreen.screen.geometry.quarterTurns = c.quarterTurns;
         setMode(c.hiRes);
-        EXPECT_EQ(cellSize, c.cell);
-        EXPECT_EQ(displayLeft, c.left);
-        EXPECT_EQ(displayTop, c.top);
+        EXPECT_EQ(onScreen.screen.geometry.cellSize, c.cell);
+        EXPECT_EQ(onScreen.screen.geometry.left, c.left);
+        EXPECT_EQ(onScreen.screen.geometry.top, c.top);
         std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
                   std::uint8_t{0});
         // The top left cell of the machine's display.
         lightCell(0, 0);
-        renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
+        renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                    onScreen.surround);
         const int s = static_cast<int>(c.cell);
         const int rows = (c.hiRes ? 128 * 64 : 64 * 32) / c.columns;
         // Clockwise a quarter turn takes it to the top right, three quarters to the bottom left,
@@ -145,14 +147,15 @@ TEST_F(RendererTest, ATurnedPictureFitsTheScreenCentredInSquareCells) {
         EXPECT_EQ(others, 0);
     }
     // Drawn, the cell stands inside the turned area and nothing lies in the bands.
-    displayQuarterTurns = 1;
+    onScreen.screen.geometry.quarterTurns = 1;
     setMode(false);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                onScreen.surround);
     const auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 692, 0, 704, 12), std::vector<std::uint32_t>{red});
     EXPECT_EQ(colorsIn(pixels, 0, 0, 320, 768), std::vector<std::uint32_t>{black});
     EXPECT_EQ(colorsIn(pixels, 704, 0, 1024, 768), std::vector<std::uint32_t>{black});
-    displayQuarterTurns = 0;
+    onScreen.screen.geometry.quarterTurns = 0;
     setMode(false);
 }
 
@@ -160,7 +163,8 @@ TEST_F(RendererTest, AllCellsOfTheLargeModeFillTheAreaBetweenBlackBands) {
     setMode(true);
     std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
               std::uint8_t{1});
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                onScreen.surround);
 
     auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 128, 1024, 640), std::vector<std::uint32_t>{red});
@@ -220,7 +224,8 @@ TEST_F(RendererTest, SmallModeReadsOnlyItsOwnCells) {
               std::uint8_t{0});
     static std::uint32_t picture[Machine::displayCells];
     const DisplayPicture painted =
-        paintDisplay(onScreen.machine, onScreen.machine.display, defaultPalette(red), picture);
+        paintDisplay(onScreen.machine, onScreen.machine.display, defaultPalette(red),
+                     onScreen.screen.geometry.quarterTurns, picture);
     EXPECT_EQ(painted.columns, 64);
     EXPECT_EQ(painted.rows, 32);
     EXPECT_TRUE(painted.lit);
@@ -239,11 +244,11 @@ TEST_F(RendererTest, DarkCellsShowTheBackgroundColourUnderEveryProfile) {
         SCOPED_TRACE(static_cast<int>(profile));
         onScreen.machine.setProfile(profile);
         // Some draw the small mode on the large grid.
-        updateDisplayGeometry(onScreen.machine.onLargeGrid());
+        updateDisplayGeometry(onScreen.screen.geometry, onScreen.machine.onLargeGrid());
         std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
                   std::uint8_t{0});
         onScreen.machine.display[0] = 1;
-        renderFrame(onScreen.machine, palette, onScreen.surround);
+        renderFrame(onScreen.screen, onScreen.machine, palette, onScreen.surround);
         const auto pixels = backBuffer();
         EXPECT_EQ(at(pixels, 2, 130), palette[1]);
         EXPECT_EQ(colorsIn(pixels, 16, 128, 1024, 640), std::vector<std::uint32_t>{palette[0]});
@@ -258,7 +263,8 @@ TEST_F(RendererTest, OnlyCellsHoldingExactlyOneAreDrawn) {
     for (int i = 0; i < 5; ++i) {
         lightCell(i, 0, values[i]);
     }
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                onScreen.surround);
     auto pixels = backBuffer();
     EXPECT_EQ(at(pixels, 8, 136), red);
     for (int i = 1; i < 4; ++i) {
@@ -278,7 +284,7 @@ TEST_F(RendererTest, TwoPlanesShowEachCellInItsPaletteColour) {
         lightCell(i, 0, values[i]);
     }
     lightCell(63, 31, 3);
-    renderFrame(onScreen.machine, palette, onScreen.surround);
+    renderFrame(onScreen.screen, onScreen.machine, palette, onScreen.surround);
     auto pixels = backBuffer();
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(at(pixels, i * 16 + 8, 136), palette[values[i]]) << i;
@@ -299,10 +305,10 @@ TEST_F(RendererTest, SmallDisplayIsPlacedByTheGivenCornerAndCellSize) {
     lightCell(0, 0, 1);
     lightCell(1, 0, 2);
     lightCell(63, 31, 3);
-    graphicsClear(device);
-    drawSmallDisplay(onScreen.machine, palette, 16, 20, 3);
+    graphicsClear(onScreen.screen.renderer.device);
+    drawSmallDisplay(onScreen.screen.renderer.device, onScreen.machine, palette, 16, 20, 3);
     const auto pixels = backBuffer();
-    graphicsEndFrame(device);
+    graphicsEndFrame(onScreen.screen.renderer.device);
     EXPECT_EQ(colorsIn(pixels, 16, 20, 19, 23), std::vector<std::uint32_t>{palette[1]});
     EXPECT_EQ(colorsIn(pixels, 19, 20, 22, 23), std::vector<std::uint32_t>{palette[2]});
     EXPECT_EQ(colorsIn(pixels, 22, 20, 25, 23), std::vector<std::uint32_t>{palette[0]});
@@ -315,13 +321,15 @@ TEST_F(RendererTest, SmallDisplayIsPlacedByTheGivenCornerAndCellSize) {
 
 TEST_F(RendererTest, AllDarkDisplayLeavesTheLastPictureOnScreen) {
     lightCell(10, 10);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
-    const std::uint64_t shown = graphicsFramesShown(device);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                onScreen.surround);
+    const std::uint64_t shown = graphicsFramesShown(onScreen.screen.renderer.device);
     const auto before = backBuffer();
 
     lightCell(10, 10, 0);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
-    EXPECT_EQ(graphicsFramesShown(device), shown);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                onScreen.surround);
+    EXPECT_EQ(graphicsFramesShown(onScreen.screen.renderer.device), shown);
     EXPECT_EQ(backBuffer(), before);
     EXPECT_EQ(at(before, 10 * 16, 128 + 10 * 16), red);
 }
@@ -329,31 +337,36 @@ TEST_F(RendererTest, AllDarkDisplayLeavesTheLastPictureOnScreen) {
 TEST_F(RendererTest, NothingIsDrawnWhileStopIsRequested) {
     lightCell(0, 0);
     onScreen.flags.stopRequested = true;
-    const std::uint64_t shown = graphicsFramesShown(device);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
-    EXPECT_EQ(graphicsFramesShown(device), shown);
+    const std::uint64_t shown = graphicsFramesShown(onScreen.screen.renderer.device);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                onScreen.surround);
+    EXPECT_EQ(graphicsFramesShown(onScreen.screen.renderer.device), shown);
     EXPECT_EQ(colorsIn(backBuffer(), 0, 0, 1024, 768), std::vector<std::uint32_t>{black});
 
     onScreen.flags.stopRequested = false;
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
-    EXPECT_EQ(graphicsFramesShown(device), shown + 1);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                onScreen.surround);
+    EXPECT_EQ(graphicsFramesShown(onScreen.screen.renderer.device), shown + 1);
     EXPECT_EQ(at(backBuffer(), 0, 128), red);
 }
 
 TEST_F(RendererTest, ColourAndModeChangesShowAtTheNextFrame) {
     lightCell(0, 0);
     lightCell(1, 0);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                onScreen.surround);
     onScreen.pixelColor = 0xFF0000FF;
     EXPECT_EQ(at(backBuffer(), 0, 128), red);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                onScreen.surround);
     auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 128, 32, 144), std::vector<std::uint32_t>{0xFF0000FF});
 
     // The geometry alone changes nothing on screen; the buffer is not converted.
     setMode(true);
     EXPECT_EQ(backBuffer(), pixels);
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                onScreen.surround);
     pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 128, 16, 136), std::vector<std::uint32_t>{0xFF0000FF});
     EXPECT_EQ(colorsIn(pixels, 16, 128, 32, 144), std::vector<std::uint32_t>{background});
@@ -465,12 +478,13 @@ TEST_P(PictureTest, BackBufferHoldsExactlyTheLitCellsOnTheBackground) {
     setMode(hiRes);
     // Whatever the back buffer held before, the frame replaces all of it.
     const GraphicsRect everything{0, 0, backBufferWidth, backBufferHeight};
-    graphicsFillRects(device, &everything, 1, 0xFF808080);
-    graphicsPresent(device);
+    graphicsFillRects(onScreen.screen.renderer.device, &everything, 1, 0xFF808080);
+    graphicsPresent(onScreen.screen.renderer.device);
 
     display.fill(hiRes ? 128 : 64, hiRes ? 64 : 32);
     onScreen.pixelColor = display.colour;
-    renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
+    renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                onScreen.surround);
 
     const auto got = backBuffer();
     const auto want = expectedPicture(hiRes, display.colour);
@@ -485,7 +499,7 @@ INSTANTIATE_TEST_SUITE_P(BothModes, PictureTest,
                          });
 
 TEST_F(RendererTest, FilledRectanglesAreCutAtTheEdgesOfTheBackBuffer) {
-    graphicsClear(device);
+    graphicsClear(onScreen.screen.renderer.device);
     const GraphicsRect rects[] = {
         {-4, -4, 10, 10},      // over the top-left corner
         {1020, 760, 100, 100}, // over the bottom-right corner
@@ -493,27 +507,27 @@ TEST_F(RendererTest, FilledRectanglesAreCutAtTheEdgesOfTheBackBuffer) {
         {2000, 10, 10, 10},    // wholly outside
         {-30, 400, 20, 20},    // wholly outside
     };
-    graphicsFillRects(device, rects, 5, 0x12345678);
+    graphicsFillRects(onScreen.screen.renderer.device, rects, 5, 0x12345678);
     const auto pixels = backBuffer();
     EXPECT_EQ(colorsIn(pixels, 0, 0, 6, 6), std::vector<std::uint32_t>{0x12345678});
     EXPECT_EQ(colorsIn(pixels, 1020, 760, 1024, 768), std::vector<std::uint32_t>{0x12345678});
     EXPECT_EQ(colorsIn(pixels, 6, 0, 1020, 768), std::vector<std::uint32_t>{black});
     EXPECT_EQ(colorsIn(pixels, 0, 6, 6, 768), std::vector<std::uint32_t>{black});
     EXPECT_EQ(colorsIn(pixels, 1020, 0, 1024, 760), std::vector<std::uint32_t>{black});
-    graphicsPresent(device);
+    graphicsPresent(onScreen.screen.renderer.device);
 }
 
 TEST(RendererStartTest, WithoutVideoTheStartFailsWithItsMessage) {
     resetSharedState();
     ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-    EXPECT_FALSE(startScreen(onScreen.flags));
-    EXPECT_EQ(device, nullptr);
+    EXPECT_FALSE(startScreen(onScreen.screen, onScreen.flags));
+    EXPECT_EQ(onScreen.screen.renderer.device, nullptr);
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_TRUE(boxes.calls[0].ownedByMainWindow);
     EXPECT_EQ(boxes.calls[0].text,
               "Failed to initialize Direct3D!\nAre you sure you're using at least version 9.0?");
     EXPECT_EQ(boxes.calls[0].caption, "Tavik");
-    stopScreen(onScreen.criticalMessage);
+    stopScreen(onScreen.screen, onScreen.criticalMessage);
 }
 
 } // namespace

@@ -23,28 +23,28 @@ void resetSharedState() {
 }
 
 void showCriticalMessage(const char* text, std::uint8_t flags) {
-    showMessage(text, flags, 0, 0);
-    onScreen.criticalMessage.start(onScreen.flags, onScreen.machine.keys);
+    showMessage(onScreen.screen, text, flags, 0, 0);
+    onScreen.criticalMessage.start(onScreen.screen, onScreen.flags, onScreen.machine.keys);
 }
 
 void ScreenTest::SetUp() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     resetSharedState();
     ASSERT_TRUE(createMainWindow(nullptr, true)) << lastWindowError();
-    ASSERT_TRUE(startScreen(onScreen.flags));
+    ASSERT_TRUE(startScreen(onScreen.screen, onScreen.flags));
     showMainWindow();
     dispatchPendingMessages();
 }
 
 void ScreenTest::TearDown() {
-    stopScreen(onScreen.criticalMessage);
+    stopScreen(onScreen.screen, onScreen.criticalMessage);
     destroyMainWindow();
     resetSharedState();
 }
 
 std::vector<std::uint32_t> ScreenTest::backBuffer() {
     std::vector<std::uint32_t> pixels(backBufferWidth * backBufferHeight);
-    graphicsReadBackBuffer(device, pixels.data());
+    graphicsReadBackBuffer(onScreen.screen.renderer.device, pixels.data());
     return pixels;
 }
 

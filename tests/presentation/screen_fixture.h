@@ -4,6 +4,7 @@
 #include "presentation/critical_message.h"
 #include "presentation/display_surround.h"
 #include "presentation/run_flags.h"
+#include "presentation/screen.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -27,12 +28,13 @@ class ScreenTest : public ::testing::Test {
 };
 
 // What a test hands the presentation, as the program hands it its own: the machine whose display
-// is drawn and whose keypad a critical message clears, the colour of lit cells and the flags
-// the renderer was started with.
+// is drawn and whose keypad a critical message clears, the colour of lit cells, the flags
+// the renderer was started with and the screen it draws on.
 struct ShownProgram {
     Machine machine;
     std::uint32_t pixelColor = 0xFFFF0000; // the program's default, opaque red
     RunFlags flags;
+    ScreenState screen;
     // The colour around the display and the notice drawn over it.
     DisplaySurround surround;
     // The thread that keeps a critical message up, joined before a fresh ShownProgram is

@@ -66,7 +66,7 @@ TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
     setenv("SDL_VIDEODRIVER", "x11", 1);
     resetSharedState();
     ASSERT_TRUE(createMainWindow(nullptr, false)) << lastWindowError();
-    ASSERT_TRUE(startScreen(onScreen.flags));
+    ASSERT_TRUE(startScreen(onScreen.screen, onScreen.flags));
     showMainWindow();
     showFor([] {});
 
@@ -76,7 +76,8 @@ TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
     }
     onScreen.machine.display[31 * 64 + 63] = 1;
     showFor([] {
-        renderFrame(onScreen.machine, defaultPalette(onScreen.pixelColor), onScreen.surround);
+        renderFrame(onScreen.screen, onScreen.machine, defaultPalette(onScreen.pixelColor),
+                    onScreen.surround);
     });
     auto screen = screenshot(server.name());
     ASSERT_EQ(screen.size(), std::size_t(backBufferWidth * backBufferHeight));
@@ -89,8 +90,8 @@ TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
     EXPECT_EQ(pixel(1016, 700), 0u); // the band below
 
     showFor([] {
-        graphicsClear(device);
-        showMenu(menuText, 1);
+        graphicsClear(onScreen.screen.renderer.device);
+        showMenu(onScreen.screen, menuText, 1);
     });
     screen = screenshot(server.name());
     ASSERT_EQ(screen.size(), std::size_t(backBufferWidth * backBufferHeight));
@@ -100,7 +101,7 @@ TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
         EXPECT_TRUE(lineIsInShadesOf(screen, lines[i], i == 1 ? 0x00FF00 : 0xFF0000)) << i;
     }
 
-    stopScreen(onScreen.criticalMessage);
+    stopScreen(onScreen.screen, onScreen.criticalMessage);
     destroyMainWindow();
 }
 

@@ -24,7 +24,8 @@ class SteadyFramesTest : public ScreenTest {
         return at(pixels, column * 16 + 8, 128 + row * 16 + 8) == red;
     }
     void endFrame(bool changed) {
-        frames.present(onScreen.machine, defaultPalette(red), onScreen.surround, changed);
+        frames.present(onScreen.screen, onScreen.machine, defaultPalette(red), onScreen.surround,
+                       changed);
     }
 
     SteadyFrames frames;
@@ -66,7 +67,7 @@ TEST_F(SteadyFramesTest, AChangeOfModeForgetsTheLastFrame) {
     setCell(5, 3, true);
     endFrame(true);
     onScreen.machine.hiRes = true;
-    updateDisplayGeometry(true);
+    updateDisplayGeometry(onScreen.screen.geometry, true);
     std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
               std::uint8_t{0});
     onScreen.machine.display[0] = 1;
@@ -127,10 +128,10 @@ TEST_F(FadedFramesTest, TwoPlanesFadeInTheirOwnColoursOverTheBackground) {
     const Palette palette = {0xFF102030, red, 0xFF3070FF, 0xFFFFFFFF};
     onScreen.machine.display[0] = 2;
     onScreen.machine.display[1] = 3;
-    frames.present(onScreen.machine, palette, onScreen.surround, true);
+    frames.present(onScreen.screen, onScreen.machine, palette, onScreen.surround, true);
     onScreen.machine.display[0] = 0;
     onScreen.machine.display[1] = 1;
-    frames.present(onScreen.machine, palette, onScreen.surround, true);
+    frames.present(onScreen.screen, onScreen.machine, palette, onScreen.surround, true);
     EXPECT_EQ(shownColor(0, 0), phosphorColor(palette[0], palette[2], 3));
     EXPECT_EQ(shownColor(1, 0), red);
     EXPECT_EQ(shownColor(2, 0), palette[0]) << "a dark cell shows the background";
@@ -141,7 +142,7 @@ TEST_F(FadedFramesTest, AChangeOfModeForgetsTheFade) {
     setCell(5, 3, true);
     endFrame(true);
     onScreen.machine.hiRes = true;
-    updateDisplayGeometry(true);
+    updateDisplayGeometry(onScreen.screen.geometry, true);
     std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
               std::uint8_t{0});
     onScreen.machine.display[0] = 1;

@@ -86,7 +86,8 @@ TEST_P(BadCommandLineRom, LeavesTheMenuWithItsMessage) {
     EXPECT_EQ(dialogScript.boxes[0].text, GetParam().message);
     EXPECT_FALSE(program.romLoaded);
     EXPECT_EQ(program.machine.pc, 0x200u); // nothing ran
-    EXPECT_STREQ(messageText, "Thanks for using Tavik!\nNow hang on while it terminates...");
+    EXPECT_STREQ(program.screen.overlay.messageText,
+                 "Thanks for using Tavik!\nNow hang on while it terminates...");
     std::filesystem::remove_all(folder);
 }
 

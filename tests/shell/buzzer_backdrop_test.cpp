@@ -60,7 +60,7 @@ class BuzzerBackdropTest : public ShellTest {
     // The colour of the screen at (x, y), opaque.
     static std::uint32_t shownAt(int x, int y) {
         std::vector<std::uint32_t> pixels(backBufferWidth * backBufferHeight);
-        graphicsReadBackBuffer(device, pixels.data());
+        graphicsReadBackBuffer(program.screen.renderer.device, pixels.data());
         return pixels[static_cast<std::size_t>(y) * backBufferWidth + x] | 0xFF000000;
     }
 

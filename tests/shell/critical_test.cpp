@@ -35,7 +35,8 @@ class LoopCriticalMessageTest : public ShellTest {
 // taken. A key press then ends the loop, from emulation mode, to the shutdown.
 TEST_F(LoopCriticalMessageTest, HaltsUntilAKeyEndsTheProgram) {
     raiseCriticalMessage();
-    EXPECT_NE(std::string_view(messageText).find("Press any key to exit the emulator."),
+    EXPECT_NE(std::string_view(program.screen.overlay.messageText)
+                  .find("Press any key to exit the emulator."),
               std::string_view::npos);
     program.machine.delayTimer = 7;
     program.machine.soundTimer = 5;
@@ -215,11 +216,13 @@ TEST_P(FaultAfterMenuTest, ShowsTheMessageAndEnds) {
         pressKey(SDL_SCANCODE_RETURN);
         ASSERT_TRUE(runPassesUntil([] { return emulating(); }));
     }
-    const std::uint64_t presented = graphicsFramesPresented(device);
+    const std::uint64_t presented = graphicsFramesPresented(program.screen.renderer.device);
     ASSERT_TRUE(runPassesUntil([] { return program.machine.halted; }));
-    ASSERT_TRUE(runPassesUntil([&] { return graphicsFramesPresented(device) > presented; }))
-        << "the message was never drawn";
-    EXPECT_NE(std::string_view(messageText).find("Press any key to exit the emulator."),
+    ASSERT_TRUE(runPassesUntil([&] {
+        return graphicsFramesPresented(program.screen.renderer.device) > presented;
+    })) << "the message was never drawn";
+    EXPECT_NE(std::string_view(program.screen.overlay.messageText)
+                  .find("Press any key to exit the emulator."),
               std::string_view::npos);
     EXPECT_FALSE(program.flags.stopRequested);
 

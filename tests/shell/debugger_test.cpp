@@ -96,16 +96,16 @@ TEST_F(DebuggerKeysTest, ARepaintWhileHeldDrawsTheDebuggersScreenAgain) {
     ASSERT_TRUE(runUntilTheScreenRests(&presented));
     const auto screen = [] {
         std::vector<std::uint32_t> pixels(backBufferWidth * backBufferHeight);
-        graphicsReadBackBuffer(device, pixels.data());
+        graphicsReadBackBuffer(program.screen.renderer.device, pixels.data());
         return pixels;
     };
     const std::vector<std::uint32_t> debuggerScreen = screen();
 
     mainWindowProc(WindowMessage::Paint);
-    ASSERT_EQ(graphicsFramesPresented(device), presented + 1);
+    ASSERT_EQ(graphicsFramesPresented(program.screen.renderer.device), presented + 1);
     ASSERT_NE(screen(), debuggerScreen) << "the repaint shows the display alone";
     runPasses(1);
-    EXPECT_EQ(graphicsFramesPresented(device), presented + 2);
+    EXPECT_EQ(graphicsFramesPresented(program.screen.renderer.device), presented + 2);
     EXPECT_EQ(screen(), debuggerScreen);
     EXPECT_TRUE(paused());
 }
@@ -232,7 +232,8 @@ TEST_F(DebuggerKeysTest, AFaultStopsInTheDebuggerFirstAndTheCriticalMessageFollo
 
     pressKey(SDL_SCANCODE_X);
     ASSERT_TRUE(runPassesUntil([] { return program.flags.haltShown.load(); }));
-    EXPECT_NE(std::string_view(messageText).find("Press any key to exit the emulator."),
+    EXPECT_NE(std::string_view(program.screen.overlay.messageText)
+                  .find("Press any key to exit the emulator."),
               std::string_view::npos);
     EXPECT_FALSE(program.flags.exitRequested);
     pressKey(SDL_SCANCODE_X);

@@ -46,7 +46,7 @@ class EmulatorKeysTest : public ShellTest {
     }
 
     bool press(SDL_Scancode key, bool save = false) {
-        program.surround.notice.show("", {}, NoticeClock::now());
+        program.surround.notice.show(program.screen.renderer, "", {}, NoticeClock::now());
         if (save) {
             pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYDOWN);
         }

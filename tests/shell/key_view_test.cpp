@@ -41,15 +41,15 @@ class KeyViewTest : public ShellTest {
     // another thread, as a user would press it while the loop shows the view; the screen that
     // the view presented first is kept in `shown`.
     void openAndClose(SDL_Scancode closing) {
-        const std::uint64_t presented = graphicsFramesPresented(device);
+        const std::uint64_t presented = graphicsFramesPresented(program.screen.renderer.device);
         pressKey(SDL_SCANCODE_H);
         std::atomic<bool> closed{false};
         std::thread user([&] {
-            while (graphicsFramesPresented(device) == presented) {
+            while (graphicsFramesPresented(program.screen.renderer.device) == presented) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             shown.resize(backBufferWidth * backBufferHeight);
-            graphicsReadBackBuffer(device, shown.data());
+            graphicsReadBackBuffer(program.screen.renderer.device, shown.data());
             while (!closed) {
                 pressKey(closing);
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));

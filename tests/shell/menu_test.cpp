@@ -33,7 +33,7 @@ const std::vector<std::uint8_t> countingRom = {0x70, 0x01, 0x12, 0x00};
 // Whether the last frame drawn is black from edge to edge: a dark display, and no text.
 bool screenIsBlack() {
     std::vector<std::uint32_t> pixels(backBufferWidth * backBufferHeight);
-    graphicsReadBackBuffer(device, pixels.data());
+    graphicsReadBackBuffer(program.screen.renderer.device, pixels.data());
     return std::all_of(pixels.begin(), pixels.end(),
                        [](std::uint32_t pixel) { return (pixel & 0x00FFFFFF) == 0; });
 }
@@ -74,7 +74,7 @@ TEST_P(MenuMoveTest, MovesTheHighlight) {
     program.menuSelection = c.from;
     menuPass(c.key);
     EXPECT_EQ(program.menuSelection, c.to);
-    EXPECT_STREQ(messageText, menuText);
+    EXPECT_STREQ(program.screen.overlay.messageText, menuText);
     EXPECT_FALSE(emulating());
     EXPECT_FALSE(program.flags.stopRequested);
     EXPECT_FALSE(cursorVisible());
@@ -115,7 +115,7 @@ TEST_P(MenuEntryTest, RunsTheEntry) {
     menuPass(SDL_SCANCODE_RETURN);
     EXPECT_EQ(menuPauses, c.pauseMs == 0 ? std::vector<milliseconds>{}
                                          : std::vector<milliseconds>{milliseconds(c.pauseMs)});
-    EXPECT_STREQ(messageText, c.feedback ? c.feedback : menuText);
+    EXPECT_STREQ(program.screen.overlay.messageText, c.feedback ? c.feedback : menuText);
     EXPECT_EQ(program.romLoaded, c.romLoadedAfter);
     EXPECT_EQ(emulating(), c.emulatingAfter);
     EXPECT_FALSE(program.flags.stopRequested);
@@ -141,9 +141,9 @@ TEST_F(ShellTest, CloseRomTwice) {
     program.romLoaded = loadRomFile(program.machine, writeRom(idleRom).c_str());
     program.menuSelection = 1;
     menuPass(SDL_SCANCODE_RETURN);
-    EXPECT_STREQ(messageText, "Your wish is my law! Done!");
+    EXPECT_STREQ(program.screen.overlay.messageText, "Your wish is my law! Done!");
     menuPass(SDL_SCANCODE_RETURN);
-    EXPECT_STREQ(messageText, "No rom loaded!");
+    EXPECT_STREQ(program.screen.overlay.messageText, "No rom loaded!");
 }
 
 // The key configuration and the Options dialog are open with the cursor shown.
@@ -181,7 +181,8 @@ TEST_F(ShellTest, QuitAndEscapeEndTheMenu) {
         menuPauses.clear();
         menuPass(key);
         EXPECT_EQ(menuPauses, std::vector<milliseconds>{milliseconds(2000)});
-        EXPECT_STREQ(messageText, "Thanks for using Tavik!\nNow hang on while it terminates...");
+        EXPECT_STREQ(program.screen.overlay.messageText,
+                     "Thanks for using Tavik!\nNow hang on while it terminates...");
         EXPECT_TRUE(program.flags.stopRequested);
         EXPECT_NE(SDL_GetWindowFlags(mainWindow) & SDL_WINDOW_HIDDEN, 0u);
         EXPECT_EQ(program.menuSelection, entry);
@@ -307,7 +308,7 @@ TEST_F(LoadRomTest, CancelOrARefusedFileKeepsTheStoppedRom) {
     EXPECT_EQ(dialogScript.boxes[4].text, "Cannot open rom: not a regular file.") << "a folder";
     program.menuSelection = 2;
     menuPass(SDL_SCANCODE_RETURN);
-    EXPECT_STREQ(messageText, "Okidokie...");
+    EXPECT_STREQ(program.screen.overlay.messageText, "Okidokie...");
     EXPECT_TRUE(emulating());
     runPasses(2);
     EXPECT_EQ(program.machine.V[0], stopped.V[0] + 1);
@@ -336,7 +337,8 @@ TEST_F(LoadRomTest, StartedOrResumedRomShowsItsDisplayAtOnce) {
     ASSERT_TRUE(runUntilTheScreenRests(&menuPresented));
     selectLoadRom();
     ASSERT_TRUE(emulating());
-    EXPECT_GT(graphicsFramesPresented(device), menuPresented) << "the menu is still shown";
+    EXPECT_GT(graphicsFramesPresented(program.screen.renderer.device), menuPresented)
+        << "the menu is still shown";
     EXPECT_TRUE(screenIsBlack());
 
     runPasses(3);
@@ -346,7 +348,7 @@ TEST_F(LoadRomTest, StartedOrResumedRomShowsItsDisplayAtOnce) {
     EXPECT_FALSE(screenIsBlack()) << "the menu is back";
     program.menuSelection = 2; // "Resume emulation"
     menuPass(SDL_SCANCODE_RETURN);
-    EXPECT_STREQ(messageText, "Okidokie...");
+    EXPECT_STREQ(program.screen.overlay.messageText, "Okidokie...");
     ASSERT_TRUE(emulating());
     EXPECT_TRUE(screenIsBlack()) << "Okidokie... is still shown";
 }
@@ -367,7 +369,8 @@ TEST_F(ShellTest, PressesInABurstAreEachHandledInOrder) {
     pressKey(SDL_SCANCODE_DOWN);
     pressKey(SDL_SCANCODE_DOWN);
     pressKey(SDL_SCANCODE_RETURN); // "Resume emulation" with no rom loaded
-    ASSERT_TRUE(runPassesUntil([] { return std::string_view(messageText) == "No rom loaded!"; }));
+    ASSERT_TRUE(runPassesUntil(
+        [] { return std::string_view(program.screen.overlay.messageText) == "No rom loaded!"; }));
     EXPECT_EQ(program.menuSelection, 2);
     EXPECT_FALSE(program.flags.stopRequested);
 }
@@ -407,7 +410,8 @@ TEST_F(ShellTest, TheGamepadsDirectionsAndAButtonDriveTheMenu) {
     tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     tap(SDL_CONTROLLER_BUTTON_A); // "Resume emulation" with no rom loaded
-    ASSERT_TRUE(runPassesUntil([] { return std::string_view(messageText) == "No rom loaded!"; }));
+    ASSERT_TRUE(runPassesUntil(
+        [] { return std::string_view(program.screen.overlay.messageText) == "No rom loaded!"; }));
     EXPECT_EQ(program.menuSelection, 2);
 }
 
@@ -417,20 +421,21 @@ TEST_F(ShellTest, MenuDrawsOnlyWhatChanged) {
     std::uint64_t presented = 0;
     ASSERT_TRUE(runUntilTheScreenRests(&presented));
     runPasses(50);
-    EXPECT_EQ(graphicsFramesPresented(device), presented);
+    EXPECT_EQ(graphicsFramesPresented(program.screen.renderer.device), presented);
 
     pressKey(SDL_SCANCODE_DOWN);
     runPasses(2);
-    EXPECT_GT(graphicsFramesPresented(device), presented);
+    EXPECT_GT(graphicsFramesPresented(program.screen.renderer.device), presented);
     EXPECT_EQ(program.menuSelection, 1);
 
-    presented = graphicsFramesPresented(device);
+    presented = graphicsFramesPresented(program.screen.renderer.device);
     program.machine.display[0] = 1;
     // The window's repaint, which shows the display instead of the menu.
-    renderFrame(program.machine, defaultPalette(program.settings.pixelColor), program.surround);
+    renderFrame(program.screen, program.machine, defaultPalette(program.settings.pixelColor),
+                program.surround);
     runPasses(1);
-    EXPECT_EQ(graphicsFramesPresented(device), presented + 2);
-    EXPECT_STREQ(messageText, menuText);
+    EXPECT_EQ(graphicsFramesPresented(program.screen.renderer.device), presented + 2);
+    EXPECT_STREQ(program.screen.overlay.messageText, menuText);
 }
 
 } // namespace

@@ -227,14 +227,14 @@ TEST_F(RealTimeTest, FastForwardRunsFramesBackToBackPresentsAtMost60ASecondAndIs
     EXPECT_EQ(host.tones, std::vector<bool>({true, false}));
 
     const std::size_t sleeps = clock.sleeps.size();
-    const std::uint64_t shown = graphicsFramesPresented(device);
+    const std::uint64_t shown = graphicsFramesPresented(program.screen.renderer.device);
     const std::int32_t delay = program.machine.delayTimer;
     const std::size_t frames = host.frames.size();
     runPasses(30);
     EXPECT_EQ(clock.sleeps.size(), sleeps) << "no frame waited";
     EXPECT_EQ(host.frames.size(), frames + 30);
     EXPECT_EQ(program.machine.delayTimer, delay - 30);
-    EXPECT_LE(graphicsFramesPresented(device) - shown, 1u);
+    EXPECT_LE(graphicsFramesPresented(program.screen.renderer.device) - shown, 1u);
     EXPECT_EQ(host.tones, std::vector<bool>({true, false})) << "silent";
 
     pushKey(SDL_SCANCODE_TAB, SDL_KEYUP);
@@ -242,7 +242,7 @@ TEST_F(RealTimeTest, FastForwardRunsFramesBackToBackPresentsAtMost60ASecondAndIs
     runPasses(3);
     EXPECT_GE(clock.sleeps.size(), sleeps + 2) << "the frames are paced again";
     EXPECT_EQ(host.tones.back(), true);
-    EXPECT_GT(graphicsFramesPresented(device) - shown, 1u);
+    EXPECT_GT(graphicsFramesPresented(program.screen.renderer.device) - shown, 1u);
 }
 
 // Backspace held: each pass shows the state of one frame's time further back, as it was played

@@ -65,7 +65,8 @@ class RecordingTest : public ShellTest {
         // Over a running rom the text is a notice; at the menu, a message.
         std::string text;
         EXPECT_TRUE(runPassesUntil([&] {
-            text = emulating() ? program.surround.notice.text() : std::string(messageText);
+            text = emulating() ? program.surround.notice.text()
+                               : std::string(program.screen.overlay.messageText);
             return text.rfind("Recording written", 0) == 0;
         }));
         const std::string start =

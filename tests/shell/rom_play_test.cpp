@@ -146,7 +146,7 @@ TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) 
     EXPECT_EQ(program.machine.memory[0x300], 0x61);
     EXPECT_EQ(program.machine.memory[0x200], 0x00);
     EXPECT_FALSE(program.machine.quirks.shift);
-    EXPECT_EQ(displayQuarterTurns, 3);
+    EXPECT_EQ(program.screen.geometry.quarterTurns, 3);
     EXPECT_EQ(title(), "Tavik - Placed (SUPER-CHIP, modern, 30 per frame)");
     runPasses(5);
     EXPECT_GE(program.machine.pc, 0x300u);
@@ -184,7 +184,7 @@ TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) 
     EXPECT_EQ(program.machine.romAddress, Machine::romStart);
     EXPECT_EQ(program.machine.memory[0x200], 0x61);
     EXPECT_TRUE(program.machine.quirks == quirksOf(Profile::superChipModern));
-    EXPECT_EQ(displayQuarterTurns, 0);
+    EXPECT_EQ(program.screen.geometry.quarterTurns, 0);
 }
 
 // Tavik's own XO-CHIP demo, which the community database does not know, plays under the

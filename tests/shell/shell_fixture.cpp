@@ -101,11 +101,11 @@ bool runPassesUntil(const std::function<bool()>& done, std::chrono::milliseconds
 }
 
 bool runUntilTheScreenRests(std::uint64_t* presented) {
-    *presented = graphicsFramesPresented(device);
+    *presented = graphicsFramesPresented(program.screen.renderer.device);
     int quietPasses = 0;
     return runPassesUntil(
         [&] {
-            const std::uint64_t now = graphicsFramesPresented(device);
+            const std::uint64_t now = graphicsFramesPresented(program.screen.renderer.device);
             quietPasses = now == *presented ? quietPasses + 1 : 0;
             *presented = now;
             return quietPasses == 20;

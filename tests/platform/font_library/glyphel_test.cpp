@@ -13,33 +13,34 @@
 
 namespace {
 
-std::vector<std::int32_t> calledLines;
-void recordLine(std::uint32_t* color, std::int32_t line) {
-    calledLines.push_back(line);
-    if (line == 2) {
-        *color = 0xFF0000FF;
-    }
-}
-
 class GlyphelTest : public ScreenTest {
   protected:
+    // The line-colour callback: notes each line in the fixture it is handed back, and draws the
+    // second line blue.
+    static void recordLine(const void* context, std::uint32_t* color, std::int32_t line) {
+        static_cast<const GlyphelTest*>(context)->calledLines.push_back(line);
+        if (line == 2) {
+            *color = 0xFF0000FF;
+        }
+    }
+
     void draw(const char* text, std::uint8_t flags, std::uint32_t color = 0xFFFF0000) {
         TextDrawRecord record{};
         record.color = color;
         record.text = text;
-        record.font = fonts[1];
+        record.font = onScreen.screen.renderer.fonts[1];
         record.flags = flags;
         record.lineColorCallback = recordLine;
-        graphicsClear(device);
-        graphicsBeginScene(device);
+        record.lineColorContext = this;
+        graphicsClear(onScreen.screen.renderer.device);
+        graphicsBeginScene(onScreen.screen.renderer.device);
         Glyphel_DrawText(&record);
-        graphicsEndScene(device);
-        graphicsPresent(device);
+        graphicsEndScene(onScreen.screen.renderer.device);
+        graphicsPresent(onScreen.screen.renderer.device);
     }
-    void SetUp() override {
-        ScreenTest::SetUp();
-        calledLines.clear();
-    }
+
+    // The lines the callback was asked about, in order.
+    mutable std::vector<std::int32_t> calledLines;
 };
 
 TEST_F(GlyphelTest, LinesAreCentredAndSpacedEvenly) {
@@ -74,10 +75,10 @@ TEST_F(GlyphelTest, MenuTextAsksTheColourOfEveryLineCountedFromOne) {
 }
 
 TEST_F(GlyphelTest, InvalidatedFontDrawsNothingUntilRestored) {
-    Glyphel_Invalidate(fonts[1]);
+    Glyphel_Invalidate(onScreen.screen.renderer.fonts[1]);
     draw("Quit", 0);
     EXPECT_TRUE(textLines(backBuffer()).empty());
-    Glyphel_Restore(fonts[1]);
+    Glyphel_Restore(onScreen.screen.renderer.fonts[1]);
     draw("Quit", 0);
     EXPECT_EQ(textLines(backBuffer()).size(), 1u);
 }
@@ -158,7 +159,8 @@ TEST_F(GlyphelTest, WrappedTextKeepsItsWordsAndEveryLineFitsTheWidth) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string wrapped = Glyphel_WrapText(fonts[1], c.text, width);
+        const std::string wrapped =
+            Glyphel_WrapText(onScreen.screen.renderer.fonts[1], c.text, width);
         std::string joined;
         for (const std::string& line : linesOf(wrapped)) {
             EXPECT_FALSE(line.empty());
@@ -173,11 +175,11 @@ TEST_F(GlyphelTest, WrappedTextKeepsItsWordsAndEveryLineFitsTheWidth) {
             EXPECT_LE(line.right - line.left + 1, width);
         }
     }
-    EXPECT_EQ(Glyphel_WrapText(fonts[1], "State saved in slot 1.", width),
+    EXPECT_EQ(Glyphel_WrapText(onScreen.screen.renderer.fonts[1], "State saved in slot 1.", width),
               "State saved in slot 1.");
     // The path breaks after its slashes.
     const std::vector<std::string> pathLines =
-        linesOf(Glyphel_WrapText(fonts[1], cases[3].text, width));
+        linesOf(Glyphel_WrapText(onScreen.screen.renderer.fonts[1], cases[3].text, width));
     ASSERT_GE(pathLines.size(), 2u);
     for (std::size_t i = 0; i + 1 < pathLines.size(); ++i) {
         EXPECT_TRUE(pathLines[i].back() == '/' || pathLines[i].back() == '-') << pathLines[i];

@@ -69,7 +69,7 @@ TEST(WindowedWindow, CreatedHiddenAtThePicturesSizeAndNotFullScreen) {
 }
 
 int pumps = 0;
-void countPump() {
+void countPump(void*) {
     ++pumps;
 }
 
@@ -167,10 +167,9 @@ TEST_F(WindowTest, QuitDestroysAndPendingMessagesAreDispatched) {
     EXPECT_EQ(handled, (std::vector<WindowMessage>{WindowMessage::Paint, WindowMessage::Destroy}));
 }
 
-int hookCalls = 0;
-TEST_F(WindowTest, PumpHookRunsAtEveryPump) {
-    hookCalls = 0;
-    setPumpHook([] { ++hookCalls; });
+TEST_F(WindowTest, PumpHookRunsAtEveryPumpWithItsContext) {
+    int hookCalls = 0;
+    setPumpHook([](void* calls) { ++*static_cast<int*>(calls); }, &hookCalls);
     EXPECT_TRUE(dispatchPendingMessages());
     EXPECT_TRUE(dispatchPendingMessages());
     setPumpHook(nullptr);
