@@ -156,7 +156,7 @@ BENCHMARK(BM_PeekMessage);
 int main(int argc, char** argv) {
     countSdlAllocations();
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (!createMainWindow(nullptr, true) || !startScreen(flags)) {
+    if (!createMainWindow(nullptr, nullptr, true) || !startScreen(flags)) {
         std::fprintf(stderr, "no device: %s\n", lastWindowError());
         return 1;
     }

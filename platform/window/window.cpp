@@ -34,6 +34,7 @@ Uint32 raisePumpDue(Uint32 interval, void*) {
 }
 
 WindowProcedure windowProcedure = nullptr;
+void* windowContext = nullptr;
 PumpHook pumpHook = nullptr;
 bool destroyed = false;
 std::string windowError;
@@ -138,7 +139,7 @@ std::string noDisplayReason() {
 
 } // namespace
 
-bool createMainWindow(WindowProcedure procedure, bool keepWindowed) {
+bool createMainWindow(WindowProcedure procedure, void* context, bool keepWindowed) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         windowError = SDL_GetError();
         return false;
@@ -160,6 +161,7 @@ bool createMainWindow(WindowProcedure procedure, bool keepWindowed) {
         return false;
     }
     windowProcedure = procedure;
+    windowContext = context;
     destroyed = false;
     pendingCount = 0;
     pumpDue = &timerPumpDue;
@@ -253,7 +255,7 @@ void setPumpHook(PumpHook hook) {
 
 void dispatchMessage(WindowMessage message) {
     if (windowProcedure != nullptr) {
-        windowProcedure(message);
+        windowProcedure(message, windowContext);
     }
 }
 
@@ -282,6 +284,7 @@ void destroyMainWindow() {
     SDL_DestroyWindow(mainWindow);
     mainWindow = nullptr;
     windowProcedure = nullptr;
+    windowContext = nullptr;
     pendingCount = 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -1,7 +1,9 @@
 #include "shell/app/application.h"
 #include "shell/app/command_line.h"
+#include "shell/app/program.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -21,5 +23,6 @@ int main(int argc, char** argv) {
     case CommandLineResult::Run:
         break;
     }
-    return runApplication(commandLine);
+    const auto program = std::make_unique<Program>();
+    return runApplication(*program, commandLine);
 }

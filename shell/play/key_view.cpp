@@ -27,12 +27,12 @@ void drawView(FrameKeeper& frame, const KeypadView& view) {
 
 } // namespace
 
-void showKeyView() {
+void showKeyView(Program& program) {
     std::array<std::string, 16> keyboard;
     for (int key = 0; key < 16; ++key) {
         keyboard[static_cast<std::size_t>(key)] = keypadKeyName(key);
     }
-    const KeypadView view = keypadView(keyboard, playedRomInfo());
+    const KeypadView view = keypadView(keyboard, playedRomInfo(program));
     // Only a press made while the view shows closes it.
     pollAnyPress();
     // The view is drawn again whenever something else was shown over it (a repaint).
@@ -52,5 +52,5 @@ void showKeyView() {
     // start released.
     program.keyReader.pollAction();
     std::fill(program.machine.keys, program.machine.keys + 16, std::uint8_t{0});
-    showDisplay(program.machine, shownPalette(), program.surround);
+    showDisplay(program.machine, shownPalette(program), program.surround);
 }

@@ -24,7 +24,7 @@ const std::vector<std::uint8_t> faultyRom = {0x80, 0x08, 0x12, 0x00};
 class LoopCriticalMessageTest : public ShellTest {
   protected:
     void raiseCriticalMessage() {
-        startRom(writeRom(faultyRom).c_str());
+        startRom(program, writeRom(faultyRom).c_str());
         ASSERT_TRUE(emulating());
         runPasses(1);
         ASSERT_TRUE(program.machine.halted);
@@ -50,7 +50,7 @@ TEST_F(LoopCriticalMessageTest, HaltsUntilAKeyEndsTheProgram) {
     EXPECT_TRUE(emulating());
 
     pressKey(SDL_SCANCODE_X); // keypad key 0
-    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
     EXPECT_EQ(program.machine.pc, pc);
 }
@@ -58,7 +58,7 @@ TEST_F(LoopCriticalMessageTest, HaltsUntilAKeyEndsTheProgram) {
 // An escape read by the pass that raises the message must not bring the menu up under it:
 // the loop stays halted in emulation mode until the message itself ends the program.
 TEST_F(LoopCriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
-    startRom(writeRom(faultyRom).c_str());
+    startRom(program, writeRom(faultyRom).c_str());
     pressKey(SDL_SCANCODE_ESCAPE);
     runPasses(1);
     ASSERT_TRUE(program.machine.halted);
@@ -70,7 +70,7 @@ TEST_F(LoopCriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
         EXPECT_TRUE(emulating());
         pressKey(SDL_SCANCODE_RETURN);
     }
-    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
     EXPECT_TRUE(emulating());
 }
@@ -93,9 +93,9 @@ TEST_F(LoopCriticalMessageTest, ASlotKeyReadInTheHaltingPassLeavesTheMachineAlon
             SetUp();
         }
         setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-        startRom(writeRom(lateFault).c_str());
+        startRom(program, writeRom(lateFault).c_str());
         ASSERT_TRUE(emulating());
-        ASSERT_EQ(saveStateSlot(program.machine, loadedRomSha1(), 1), "State saved in slot 1.");
+        ASSERT_EQ(saveStateSlot(program, 1), "State saved in slot 1.");
         runPasses(2);
         ASSERT_EQ(program.machine.pc, 0x204u);
         if (c.save) {
@@ -108,7 +108,7 @@ TEST_F(LoopCriticalMessageTest, ASlotKeyReadInTheHaltingPassLeavesTheMachineAlon
         runPasses(1);
         EXPECT_TRUE(program.machine.halted) << "a state was loaded over the halted machine";
         EXPECT_EQ(program.machine.pc, 0x206u);
-        EXPECT_FALSE(std::filesystem::exists(stateSlotPath(loadedRomSha1(), 2)))
+        EXPECT_FALSE(std::filesystem::exists(stateSlotPath(loadedRomSha1(program), 2)))
             << "the halted machine's state was saved";
         EXPECT_EQ(program.surround.notice.text(), "");
     }
@@ -120,7 +120,7 @@ TEST_F(LoopCriticalMessageTest, ClosedWindowEndsTheMessage) {
     raiseCriticalMessage();
     runPasses(100);
     closeWindow();
-    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
 }
 
@@ -146,7 +146,7 @@ TEST_F(FaultReturnsToMenuTest, TheKeyBringsBackTheMenuWithTheRomClosed) {
     EXPECT_TRUE(program.machine.halted);
 
     pressKey(SDL_SCANCODE_ESCAPE); // the menu's quit, were it passed on
-    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return !emulating(); }));
     EXPECT_EQ(program.runState, RunState::menu);
     EXPECT_FALSE(criticalMessageRunning());
     EXPECT_FALSE(program.machine.halted);
@@ -159,14 +159,14 @@ TEST_F(FaultReturnsToMenuTest, TheKeyBringsBackTheMenuWithTheRomClosed) {
     // A second fault comes up and ends the same way.
     raiseCriticalMessage();
     pressKey(SDL_SCANCODE_X);
-    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return !emulating(); }));
     EXPECT_FALSE(program.flags.exitRequested);
 
     // Set off again, the next fault ends the program.
     setCriticalMessageEnd(MessageEnd::program);
     raiseCriticalMessage();
     pressKey(SDL_SCANCODE_X);
-    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
 }
 
@@ -174,7 +174,7 @@ TEST_F(FaultReturnsToMenuTest, AClosedWindowStillEndsTheProgram) {
     raiseCriticalMessage();
     runPasses(20);
     closeWindow();
-    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
     EXPECT_TRUE(emulating());
 }
@@ -197,26 +197,26 @@ TEST_P(FaultAfterMenuTest, ShowsTheMessageAndEnds) {
     if (GetParam().resume) {
         // Waits for a key (FX0A), then asks to end the system (00FD): started, stopped with
         // the escape action at the wait, resumed, and then the key.
-        startRom(writeRom({0xF0, 0x0A, 0x00, 0xFD}).c_str());
+        startRom(program, writeRom({0xF0, 0x0A, 0x00, 0xFD}).c_str());
         runPasses(20);
         pressKey(SDL_SCANCODE_ESCAPE);
-        ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+        ASSERT_TRUE(runPassesUntil([this] { return !emulating(); }));
         runPasses(5);
         program.menuSelection = 2; // "Resume emulation"
         pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(runPassesUntil([] { return emulating(); }));
+        ASSERT_TRUE(runPassesUntil([this] { return emulating(); }));
         pushKey(SDL_SCANCODE_X, SDL_KEYDOWN); // keypad key 0, held until FX0A has seen it
-        ASSERT_TRUE(runPassesUntil([] { return program.machine.lastOpcode == 0x00FD; }));
+        ASSERT_TRUE(runPassesUntil([this] { return program.machine.lastOpcode == 0x00FD; }));
         pushKey(SDL_SCANCODE_X, SDL_KEYUP);
     } else {
         dialogScript.fileAnswers = {writeRom(faultyRom)};
         runPasses(5);
         program.menuSelection = 0; // "Load rom"
         pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(runPassesUntil([] { return emulating(); }));
+        ASSERT_TRUE(runPassesUntil([this] { return emulating(); }));
     }
     const std::uint64_t presented = graphicsFramesPresented(device);
-    ASSERT_TRUE(runPassesUntil([] { return program.machine.halted; }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.machine.halted; }));
     ASSERT_TRUE(runPassesUntil([&] { return graphicsFramesPresented(device) > presented; }))
         << "the message was never drawn";
     EXPECT_NE(std::string_view(messageText).find("Press any key to exit the emulator."),
@@ -228,7 +228,7 @@ TEST_P(FaultAfterMenuTest, ShowsTheMessageAndEnds) {
     } else {
         pressKey(SDL_SCANCODE_Q);
     }
-    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
 }
 
