@@ -24,10 +24,8 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string_view>
 #include <thread>
-#include <utility>
 
 namespace {
 

@@ -78,41 +78,46 @@ TEST_F(LoopCriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
 // A slot key read by the pass whose instructions then halt the machine finds it halted: the
 // machine's state is its fault's, and the key neither saves it nor loads another state over
 // it, which would run the rom on under the message.
-TEST_F(LoopCriticalMessageTest, ASlotKeyReadInTheHaltingPassLeavesTheMachineAlone) {
+struct SlotCase {
+    const char* name;
+    bool save;
+};
+
+void PrintTo(const SlotCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HaltingPassSlotTest : public ShellTest, public testing::WithParamInterface<SlotCase> {};
+
+TEST_P(HaltingPassSlotTest, ASlotKeyReadInTheHaltingPassLeavesTheMachineAlone) {
     // LD V0, 1 and LD V1, 2, then 8XY8 halts.
     const std::vector<std::uint8_t> lateFault = {0x60, 0x01, 0x61, 0x02, 0x80, 0x08};
-    struct SlotCase {
-        const char* name;
-        bool save;
-    };
-    const SlotCase cases[] = {{"save", true}, {"load", false}};
-    for (const SlotCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (&c != cases) {
-            TearDown();
-            SetUp();
-        }
-        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-        startRom(program, writeRom(lateFault).c_str());
-        ASSERT_TRUE(emulating());
-        ASSERT_EQ(saveStateSlot(program, 1), "State saved in slot 1.");
-        runPasses(2);
-        ASSERT_EQ(program.machine.pc, 0x204u);
-        if (c.save) {
-            pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYDOWN);
-            pressKey(SDL_SCANCODE_F2);
-            pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYUP);
-        } else {
-            pressKey(SDL_SCANCODE_F1);
-        }
-        runPasses(1);
-        EXPECT_TRUE(program.machine.halted) << "a state was loaded over the halted machine";
-        EXPECT_EQ(program.machine.pc, 0x206u);
-        EXPECT_FALSE(std::filesystem::exists(stateSlotPath(loadedRomSha1(program), 2)))
-            << "the halted machine's state was saved";
-        EXPECT_EQ(program.surround.notice.text(), "");
+    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    startRom(program, writeRom(lateFault).c_str());
+    ASSERT_TRUE(emulating());
+    ASSERT_EQ(saveStateSlot(program, 1), "State saved in slot 1.");
+    runPasses(2);
+    ASSERT_EQ(program.machine.pc, 0x204u);
+    if (GetParam().save) {
+        pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYDOWN);
+        pressKey(SDL_SCANCODE_F2);
+        pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYUP);
+    } else {
+        pressKey(SDL_SCANCODE_F1);
     }
+    runPasses(1);
+    EXPECT_TRUE(program.machine.halted) << "a state was loaded over the halted machine";
+    EXPECT_EQ(program.machine.pc, 0x206u);
+    EXPECT_FALSE(std::filesystem::exists(stateSlotPath(loadedRomSha1(program), 2)))
+        << "the halted machine's state was saved";
+    EXPECT_EQ(program.surround.notice.text(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, HaltingPassSlotTest,
+                         testing::Values(SlotCase{"save", true}, SlotCase{"load", false}),
+                         [](const testing::TestParamInfo<SlotCase>& info) {
+                             return info.param.name;
+                         });
 
 // The window closed while the message is up ends the loop at once; the shutdown (in TearDown)
 // stops and joins the message's thread before the renderer and the input library go.
