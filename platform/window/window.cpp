@@ -34,6 +34,7 @@ Uint32 raisePumpDue(Uint32 interval, void*) {
 }
 
 WindowProcedure windowProcedure = nullptr;
+// What createMainWindow was given for the procedure, handed to it with each message.
 void* windowContext = nullptr;
 PumpHook pumpHook = nullptr;
 bool destroyed = false;

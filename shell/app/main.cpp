@@ -3,7 +3,6 @@
 #include "shell/app/program.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -23,6 +22,8 @@ int main(int argc, char** argv) {
     case CommandLineResult::Run:
         break;
     }
-    const auto program = std::make_unique<Program>();
-    return runApplication(*program, commandLine);
+    // What the program keeps while it runs, on the main thread's stack for as long as it runs:
+    // a quarter of a megabyte, which the heap would hold with more memory around it.
+    Program program;
+    return runApplication(program, commandLine);
 }
