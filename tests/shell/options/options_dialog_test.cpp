@@ -12,9 +12,7 @@
 #include "tests/shell/options/scripted_dialog.h"
 #include "tests/shell/options/settings_fixture.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <optional>
 #include <set>
 
