@@ -1,6 +1,5 @@
 # The program's state, which the shell owns and the settings store fills.
 add_library(tavik_program STATIC ${CMAKE_CURRENT_LIST_DIR}/app/frame_pacer.cpp
-                                 ${CMAKE_CURRENT_LIST_DIR}/app/program.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/debugger/debugged_step.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/menu/recent_rom.cpp)
 target_include_directories(tavik_program PUBLIC ${PROJECT_SOURCE_DIR})

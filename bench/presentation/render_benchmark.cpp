@@ -158,7 +158,7 @@ BENCHMARK(BM_PeekMessage);
 int main(int argc, char** argv) {
     countSdlAllocations();
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    if (!createMainWindow(nullptr, true) || !startScreen(screen, flags)) {
+    if (!createMainWindow(nullptr, nullptr, true) || !startScreen(screen, flags)) {
         std::fprintf(stderr, "no device: %s\n", lastWindowError());
         return 1;
     }

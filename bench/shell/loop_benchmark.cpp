@@ -8,6 +8,7 @@
 #include "shell/app/application.h"
 #include "shell/app/main_loop.h"
 #include "shell/app/program.h"
+#include "shell/app/program_host.h"
 #include "shell/menu/menu.h"
 
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -41,18 +44,17 @@ constexpr unsigned char countingRom[] = {
 };
 
 // Each pass runs exactly instructionsPerLoopPass instructions while the rom runs.
-void BM_EmulationPass(benchmark::State& state) {
+void BM_EmulationPass(benchmark::State& state, Program& program) {
     for (auto _ : state) {
-        runMainLoopPass(instructionsPerLoopPass);
+        runMainLoopPass(program, instructionsPerLoopPass);
     }
     if (program.runState != RunState::running || program.machine.halted) {
         state.SkipWithError("the rom stopped running");
     }
     state.SetItemsProcessed(state.iterations() * instructionsPerLoopPass);
 }
-BENCHMARK(BM_EmulationPass);
 
-void BM_BareCore(benchmark::State& state) {
+void BM_BareCore(benchmark::State& state, Program& program) {
     for (auto _ : state) {
         program.machine.runPasses(instructionsPerLoopPass);
     }
@@ -61,9 +63,8 @@ void BM_BareCore(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * instructionsPerLoopPass);
 }
-BENCHMARK(BM_BareCore);
 
-void BM_InstructionAlone(benchmark::State& state) {
+void BM_InstructionAlone(benchmark::State& state, Program& program) {
     for (auto _ : state) {
         program.machine.stepInstruction();
     }
@@ -72,7 +73,6 @@ void BM_InstructionAlone(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_InstructionAlone);
 
 // Notes the rate of each benchmark run, and prints nothing: the rounds print their own line.
 class RateReporter : public benchmark::BenchmarkReporter {
@@ -150,6 +150,13 @@ int takeRounds(int* argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int rounds = takeRounds(&argc, argv);
+    // The benchmarks run the one program, made here as the program's own entry point makes it.
+    const auto ownProgram = std::make_unique<Program>();
+    Program& program = *ownProgram;
+    ProgramHost host(program);
+    benchmark::RegisterBenchmark("BM_EmulationPass", BM_EmulationPass, std::ref(program));
+    benchmark::RegisterBenchmark("BM_BareCore", BM_BareCore, std::ref(program));
+    benchmark::RegisterBenchmark("BM_InstructionAlone", BM_InstructionAlone, std::ref(program));
     benchmark::Initialize(&argc, argv);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -161,12 +168,12 @@ int main(int argc, char** argv) {
     std::ofstream(rom, std::ios::binary)
         .write(reinterpret_cast<const char*>(countingRom), sizeof countingRom);
 
-    if (!createMainWindow(mainWindowProc, false) || !initApplication()) {
+    if (!createMainWindow(mainWindowProc, &program, false) || !initApplication(program)) {
         std::fprintf(stderr, "the program could not start\n");
         return 1;
     }
     showMainWindow();
-    startRom(rom.c_str());
+    startRom(program, rom.c_str());
 
     bool met = true;
     if (rounds > 0) {
@@ -174,7 +181,7 @@ int main(int argc, char** argv) {
     } else {
         benchmark::RunSpecifiedBenchmarks();
     }
-    shutdownApplication();
+    shutdownApplication(program);
     fs::remove_all(folder);
     return met ? 0 : 1;
 }

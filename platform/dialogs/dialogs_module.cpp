@@ -47,7 +47,7 @@ void configureKeys() {
     }
 }
 
-int runTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure) {
+int runTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure, void* context) {
     const GtkModule* gtk = dialogModule((std::string("The ") + layout.caption + " dialog").c_str());
-    return gtk != nullptr ? gtk->runTemplateDialog(layout, procedure) : -1;
+    return gtk != nullptr ? gtk->runTemplateDialog(layout, procedure, context) : -1;
 }

@@ -25,12 +25,12 @@ struct Control {
 
 class GtkTemplateDialog final : public DialogWindow {
   public:
-    GtkTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure);
+    GtkTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure, void* context);
 
     GtkWidget* window() const { return dialog; }
     bool ended() const { return hasEnded; }
     int result() const { return endResult; }
-    bool deliver(DialogMessage message) { return procedure(*this, message); }
+    bool deliver(DialogMessage message) { return procedure(*this, message, context); }
     void askLabelColors();
     // Moves the keyboard focus to the next control that takes it, in template order.
     void moveFocus(bool backwards);
@@ -61,6 +61,7 @@ class GtkTemplateDialog final : public DialogWindow {
 
     GtkWidget* dialog;
     DialogProcedure procedure;
+    void* context;
     std::vector<Control> controls;
     bool hasEnded = false;
     int endResult = -1;
@@ -162,8 +163,9 @@ gboolean onTabKey(GtkWidget*, GdkEventKey* event, gpointer data) {
     return TRUE;
 }
 
-GtkTemplateDialog::GtkTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure)
-    : dialog(gtk_dialog_new()), procedure(procedure) {
+GtkTemplateDialog::GtkTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure,
+                                     void* context)
+    : dialog(gtk_dialog_new()), procedure(procedure), context(context) {
     gtk_window_set_title(GTK_WINDOW(dialog), layout.caption);
     gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
     g_signal_connect(dialog, "delete-event", G_CALLBACK(onCloseBox), this);
@@ -317,7 +319,7 @@ void GtkTemplateDialog::askLabelColors() {
             continue;
         }
         DialogMessage message{DialogEvent::ControlColor, control.layout->id};
-        if (!procedure(*this, message)) {
+        if (!procedure(*this, message, context)) {
             gtk_label_set_attributes(GTK_LABEL(control.widget), nullptr);
             continue;
         }
@@ -460,7 +462,7 @@ bool GtkTemplateDialog::chooseColor(std::uint32_t* rgb, std::uint32_t custom[16]
 
 } // namespace
 
-int runTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure) {
+int runTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure, void* context) {
     if (!gtkReady()) {
         char text[160];
         std::snprintf(text, sizeof text,
@@ -469,7 +471,7 @@ int runTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure) {
         ::messageBox(true, text, "Tavik", BoxIcon::Error);
         return -1;
     }
-    GtkTemplateDialog dialog(layout, procedure);
+    GtkTemplateDialog dialog(layout, procedure, context);
     if (!dialog.deliver({DialogEvent::Init})) {
         g_signal_connect_after(dialog.window(), "show", G_CALLBACK(dropInitialFocus), nullptr);
     }

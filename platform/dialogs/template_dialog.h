@@ -88,8 +88,9 @@ class DialogWindow {
     ~DialogWindow() = default;
 };
 
-// Returns true when it handled the message; for ControlColor, when it set textColor.
-using DialogProcedure = bool (*)(DialogWindow& dialog, DialogMessage& message);
+// Returns true when it handled the message; for ControlColor, when it set textColor. `context`
+// is what the caller of runTemplateDialog gave with it.
+using DialogProcedure = bool (*)(DialogWindow& dialog, DialogMessage& message, void* context);
 
 // The size of a dialog's font that dialog units are measured in: the average width of its
 // letters and its line height, in pixels. Windows' 8-point "MS Shell Dlg" at 96 dpi is 6 x 13.
@@ -109,4 +110,4 @@ constexpr int dialogUnitsToPixelsY(int units, DialogBaseUnits base) {
 // Runs the dialog modally over mainWindow, centred on it, until the procedure calls endDialog,
 // and returns that result. Returns -1 when the main window was closed meanwhile, and, after a
 // message box that says so, when the dialog cannot open (no display for GTK).
-int runTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure);
+int runTemplateDialog(const DialogTemplate& layout, DialogProcedure procedure, void* context);

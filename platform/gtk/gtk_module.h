@@ -20,7 +20,7 @@ class FilePreviewer;
 
 // Raised whenever the table changes, so that a module left over from another build is refused
 // rather than called wrongly.
-inline constexpr std::uint32_t gtkModuleVersion = 3;
+inline constexpr std::uint32_t gtkModuleVersion = 4;
 
 struct GtkModule {
     std::uint32_t version;
@@ -31,7 +31,9 @@ struct GtkModule {
     bool (*chooseColor)(std::uint32_t* rgb, std::uint32_t custom[16]);
     void (*configureKeys)();
     int (*runTemplateDialog)(const DialogTemplate& layout,
-                             bool (*procedure)(DialogWindow& dialog, DialogMessage& message));
+                             bool (*procedure)(DialogWindow& dialog, DialogMessage& message,
+                                               void* context),
+                             void* context);
 };
 
 // Loads the module on the first call, from beside the program (TAVIK_GTK_MODULE, relative to

@@ -34,6 +34,8 @@ Uint32 raisePumpDue(Uint32 interval, void*) {
 }
 
 WindowProcedure windowProcedure = nullptr;
+// What createMainWindow was given for the procedure, handed to it with each message.
+void* windowContext = nullptr;
 PumpHook pumpHook = nullptr;
 void* pumpHookContext = nullptr;
 bool destroyed = false;
@@ -139,7 +141,7 @@ std::string noDisplayReason() {
 
 } // namespace
 
-bool createMainWindow(WindowProcedure procedure, bool keepWindowed) {
+bool createMainWindow(WindowProcedure procedure, void* context, bool keepWindowed) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         windowError = SDL_GetError();
         return false;
@@ -161,6 +163,7 @@ bool createMainWindow(WindowProcedure procedure, bool keepWindowed) {
         return false;
     }
     windowProcedure = procedure;
+    windowContext = context;
     destroyed = false;
     pendingCount = 0;
     pumpDue = &timerPumpDue;
@@ -255,7 +258,7 @@ void setPumpHook(PumpHook hook, void* context) {
 
 void dispatchMessage(WindowMessage message) {
     if (windowProcedure != nullptr) {
-        windowProcedure(message);
+        windowProcedure(message, windowContext);
     }
 }
 
@@ -284,6 +287,7 @@ void destroyMainWindow() {
     SDL_DestroyWindow(mainWindow);
     mainWindow = nullptr;
     windowProcedure = nullptr;
+    windowContext = nullptr;
     pendingCount = 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

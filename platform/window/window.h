@@ -14,7 +14,8 @@ enum class WindowMessage {
     Destroy, // the window was closed (close box, Alt+F4, the session asked the program to quit)
 };
 
-using WindowProcedure = void (*)(WindowMessage message);
+// `context` is what createMainWindow was given with the procedure.
+using WindowProcedure = void (*)(WindowMessage message, void* context);
 
 // The window, or null before createMainWindow succeeded.
 extern SDL_Window* mainWindow;
@@ -24,7 +25,7 @@ extern SDL_Window* mainWindow;
 // no frame, nothing to resize once shown), or with `windowed` a 1024 x 768 window of the
 // desktop. False on failure, with the reason in lastWindowError(): SDL's, or the display that
 // could not be reached ("Cannot open display :1.").
-bool createMainWindow(WindowProcedure procedure, bool windowed);
+bool createMainWindow(WindowProcedure procedure, void* context, bool windowed);
 const char* lastWindowError();
 
 void showMainWindow();

@@ -45,37 +45,37 @@ void registerWindowClass() {
     SDL_SetHint(SDL_HINT_APP_NAME, applicationName);
 }
 
-bool initApplication() {
+bool initApplication(Program& program) {
     if (!startScreen(program.screen, program.flags) || !initInput()) {
         return false;
     }
-    watchMenuPresses(true);
+    watchMenuPresses(program, true);
     setAfterDialog(dropInputTypedInDialog);
-    program.machine.host = &programHost;
     program.machine.resetMachine(Machine::clockSeed());
-    loadSettings();
-    loadWindowPlace();
+    loadSettings(program);
+    loadWindowPlace(program.storedWindowPlace);
     return true;
 }
 
-void shutdownApplication() {
+void shutdownApplication(Program& program) {
     setCursorVisible(true);
     // The critical-message thread may still be drawing and polling when the window is closed
     // under it: it is stopped and joined before the device and the input library go.
     stopScreen(program.screen, program.criticalMessage);
-    watchMenuPresses(false);
+    watchMenuPresses(program, false);
     JV_Destroy();
-    program.recentRoms->stop();
+    program.recentRoms.stop();
     // The rom may have stored them under the debugger's steps.
     program.keptFlags.keepChanged(program.machine, program.playSettings.keepFlagRegisters);
-    saveWindowPlace();
+    saveWindowPlace(program.storedWindowPlace);
     destroyMainWindow();
 }
 
-void mainWindowProc(WindowMessage message) {
+void mainWindowProc(WindowMessage message, void* context) {
+    Program& program = *static_cast<Program*>(context);
     switch (message) {
     case WindowMessage::Paint:
-        renderFrame(program.screen, program.machine, shownPalette(), program.surround);
+        renderFrame(program.screen, program.machine, shownPalette(program), program.surround);
         break;
     case WindowMessage::Destroy:
         program.flags.exitRequested = true;
@@ -84,10 +84,11 @@ void mainWindowProc(WindowMessage message) {
     }
 }
 
-int runApplication(const CommandLine& commandLine) {
+int runApplication(Program& program, const CommandLine& commandLine) {
+    ProgramHost host(program);
     program.playOverrides = commandLine.overrides;
     registerWindowClass();
-    if (!createMainWindow(mainWindowProc, commandLine.windowed)) {
+    if (!createMainWindow(mainWindowProc, &program, commandLine.windowed)) {
         // No device exists yet, so the text goes to stderr and a box rather than the screen;
         // the box is dismissed with its button, so it offers no key to press. The system's
         // reason follows in a box of its own.
@@ -95,7 +96,7 @@ int runApplication(const CommandLine& commandLine) {
         messageBox(false, lastWindowError(), "Error", BoxIcon::Information);
         return exitStartupFailed;
     }
-    const bool started = initApplication();
+    const bool started = initApplication(program);
     if (!started) {
         program.flags.stopRequested = true;
     }
@@ -119,11 +120,11 @@ int runApplication(const CommandLine& commandLine) {
             program.flags.stopRequested = true;
         }
         if (!commandLine.romPath.empty()) {
-            startRom(commandLine.romPath.c_str());
+            startRom(program, commandLine.romPath.c_str());
         }
-        runMainLoop();
+        runMainLoop(program);
     }
-    shutdownApplication();
+    shutdownApplication(program);
     if (!started) {
         return exitStartupFailed;
     }

@@ -2,19 +2,12 @@
 
 #include <thread>
 
-namespace {
+FrameClock::TimePoint SteadyFrameClock::now() {
+    return std::chrono::steady_clock::now();
+}
 
-class SteadyFrameClock final : public FrameClock {
-  public:
-    TimePoint now() override { return std::chrono::steady_clock::now(); }
-    void sleepUntil(TimePoint deadline) override { std::this_thread::sleep_until(deadline); }
-};
-
-} // namespace
-
-FrameClock& systemFrameClock() {
-    static SteadyFrameClock clock;
-    return clock;
+void SteadyFrameClock::sleepUntil(TimePoint deadline) {
+    std::this_thread::sleep_until(deadline);
 }
 
 void FramePacer::waitForNextFrame() {

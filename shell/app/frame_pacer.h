@@ -18,7 +18,11 @@ class FrameClock {
 };
 
 // The steady clock, and a sleep of the thread.
-FrameClock& systemFrameClock();
+class SteadyFrameClock final : public FrameClock {
+  public:
+    TimePoint now() override;
+    void sleepUntil(TimePoint deadline) override;
+};
 
 inline constexpr std::chrono::nanoseconds framePeriod{1'000'000'000 / 60};
 

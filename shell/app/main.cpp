@@ -1,5 +1,6 @@
 #include "shell/app/application.h"
 #include "shell/app/command_line.h"
+#include "shell/app/program.h"
 
 #include <cstdio>
 #include <string>
@@ -21,5 +22,8 @@ int main(int argc, char** argv) {
     case CommandLineResult::Run:
         break;
     }
-    return runApplication(commandLine);
+    // What the program keeps while it runs, on the main thread's stack for as long as it runs:
+    // a quarter of a megabyte, which the heap would hold with more memory around it.
+    Program program;
+    return runApplication(program, commandLine);
 }

@@ -28,28 +28,28 @@
 
 namespace {
 
-bool runsFrames() {
+bool runsFrames(const Program& program) {
     return program.runState == RunState::running && program.machine.timing == Timing::realTime;
 }
 
-void emulationPass(std::uint32_t maxInstructions) {
+void emulationPass(Program& program, std::uint32_t maxInstructions) {
     std::uint32_t executed = 0;
     if (program.rewindPass) {
         program.rewind.step(program.machine);
-    } else if (runsToBreakpoints()) {
-        runToBreakpointPass(maxInstructions);
+    } else if (runsToBreakpoints(program)) {
+        runToBreakpointPass(program, maxInstructions);
     } else if (program.machine.timing == Timing::realTime) {
         // A halted machine runs no frame; the pacer still sleeps to each frame's time.
         executed = static_cast<std::uint32_t>(
             runFrame(program.machine, program.loaded.instructionsPerFrame));
-        showBuzzerBackdrop();
-        if (programHost.presentsAtFrameEnd()) {
-            program.steadyFrames.present(program.screen, program.machine, shownPalette(),
-                                         program.surround, programHost.takeDisplayChange());
+        showBuzzerBackdrop(program);
+        if (presentsAtFrameEnd(program)) {
+            program.steadyFrames.present(program.screen, program.machine, shownPalette(program),
+                                         program.surround, takeDisplayChange(program));
         }
     } else {
         executed = runEmulationPasses(program.machine, maxInstructions);
-        showBuzzerBackdrop();
+        showBuzzerBackdrop(program);
         if (executed == 0) {
             // Nothing runs while a critical message is up: its thread draws the message and
             // reads the keys. The loop only hears the window, and waits for it rather than
@@ -61,29 +61,29 @@ void emulationPass(std::uint32_t maxInstructions) {
     if (program.speedIndicator.shown()) {
         program.speedIndicator.count(program, executed);
     }
-    if (returnToMenuAfterFault()) {
+    if (returnToMenuAfterFault(program)) {
         program.machine.silenceTone();
         program.pacer.restart();
         return;
     }
     if (program.keyReader.takeRomActionPress(RomAction::restart)) {
-        restartRom();
+        restartRom(program);
     }
     if (program.keyReader.takeRomActionPress(RomAction::mute)) {
-        toggleMute();
+        toggleMute(program);
     }
     if (program.keyReader.takeRomActionPress(RomAction::speedIndicator)) {
         program.speedIndicator.toggle(program);
     }
     if (program.keyReader.takeRomActionPress(RomAction::keysView)) {
         program.machine.silenceTone();
-        showKeyView();
+        showKeyView(program);
         program.pacer.restart();
     }
     // A halted machine's screen is its message's, which the debugger never covers.
     if (program.keyReader.takeRomActionPress(RomAction::pause) &&
         program.runState == RunState::running && !program.machine.halted) {
-        openDebugger("Paused.");
+        openDebugger(program, "Paused.");
     }
     program.keptFlags.keepChanged(program.machine, program.playSettings.keepFlagRegisters);
     if (program.flags.stopRequested) {
@@ -101,13 +101,13 @@ void emulationPass(std::uint32_t maxInstructions) {
 
 } // namespace
 
-void setFrameClock(FrameClock& clock) {
+void setFrameClock(Program& program, FrameClock& clock) {
     program.pacer = FramePacer(clock);
     program.fastForward.setClock(clock);
     program.rewind.setClock(clock);
 }
 
-void runMainLoopPass(std::uint32_t maxInstructions) {
+void runMainLoopPass(Program& program, std::uint32_t maxInstructions) {
     // A real-time pass is one frame. It waits before the window is heard, so that the frame
     // reads the keys as they are when it runs, not as they were a frame ago.
     // Rewind shows a state a frame in either timing.
@@ -115,27 +115,27 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
         program.runState == RunState::running && program.rewind.pass(program, program.pacer);
     const bool fastForward =
         program.runState == RunState::running && program.fastForward.pass(program, program.pacer);
-    if ((runsFrames() && !fastForward) || program.rewindPass) {
+    if ((runsFrames(program) && !fastForward) || program.rewindPass) {
         program.pacer.waitForNextFrame();
     }
     WindowMessage message;
     if (peekMessage(&message)) {
         dispatchMessage(message);
     }
-    loadDroppedRom();
+    loadDroppedRom(program);
     switch (program.runState) {
     case RunState::running:
-        emulationPass(maxInstructions);
-        serveStateSlotKeys();
-        serveScreenshotKey();
+        emulationPass(program, maxInstructions);
+        serveStateSlotKeys(program);
+        serveScreenshotKey(program);
         program.recording.serveKey(program);
-        endShownNotice();
+        endShownNotice(program);
         break;
     case RunState::menu:
-        runMenuPass();
+        runMenuPass(program);
         break;
     case RunState::paused:
-        runDebuggerPass();
+        runDebuggerPass(program);
         break;
     }
     // Leaving the rom for the menu ends its recording; the debugger only holds it.
@@ -155,9 +155,9 @@ void runMainLoopPass(std::uint32_t maxInstructions) {
     }
 }
 
-void runMainLoop() {
+void runMainLoop(Program& program) {
     while (!program.flags.stopRequested) {
-        runMainLoopPass(instructionsPerLoopPass);
+        runMainLoopPass(program, instructionsPerLoopPass);
     }
     program.recording.finish(program, false);
     program.machine.silenceTone();

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdint>
 
+struct Program;
+
 // How long a pass with nothing to do waits for an event at most: about one refresh of the
 // screen, so that what changes without an event (a frame handed over by the critical
 // message's thread) is still shown in time.
@@ -23,11 +25,11 @@ inline constexpr std::chrono::milliseconds idleTick{16};
 inline constexpr std::uint32_t instructionsPerLoopPass = 1000;
 
 // One pass of the loop.
-void runMainLoopPass(std::uint32_t maxInstructions = 1);
+void runMainLoopPass(Program& program, std::uint32_t maxInstructions = 1);
 
 // Turns passes until the program's stopRequested is set: "Quit", the window destroyed, the end
 // of a critical message.
-void runMainLoop();
+void runMainLoop(Program& program);
 
 // The clock that real-time frames are paced by; the system's until a test gives its own.
-void setFrameClock(FrameClock& clock);
+void setFrameClock(Program& program, FrameClock& clock);

@@ -16,6 +16,7 @@
 #include "presentation/steady_frames.h"
 #include "shell/app/frame_pacer.h"
 #include "shell/debugger/debugger_screen.h"
+#include "shell/menu/menu_state.h"
 #include "shell/menu/recent_rom.h"
 #include "shell/play/corner_line.h"
 #include "shell/play/fast_forward.h"
@@ -30,20 +31,25 @@
 #include "shell/settings/settings_store.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 // Everything the program keeps while it runs: the one machine it runs, draws and feeds with
 // keys, the flags that end emulation or the run, what the loop is doing, the user's settings
-// with this run's overrides, and the menu's state. The shell owns it and hands the lower
-// layers the parts they use; a test puts the program back to its start by assigning a fresh
-// one.
+// with this run's overrides, and the menu's state. `main` makes the one program and the shell
+// hands each part, and the lower layers, what it uses; a test makes a program of its own for
+// each case.
 
 // The menu shows; a rom runs; a rom is held between two instructions (nothing runs and the
 // menu does not show).
 enum class RunState { menu, running, paused };
 
 struct Program {
+    // Parts of it point into it (the debugger's step, the pacer's clock): it stays where it was
+    // made.
+    Program() = default;
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
     Machine machine;
     RunFlags flags;
     // The reads of the window's keys and the presses they noted for the loop.
@@ -52,19 +58,21 @@ struct Program {
     // share.
     CornerLine cornerLine;
     SpeedIndicator speedIndicator;
-    DebuggerScreenState debuggerScreen;
+    DebuggerScreenState debuggerScreen{*this};
     // Reduce flicker's choice and the frames it last presented.
     SteadyFrames steadyFrames;
     // The colour around the running rom's display, the corner text and the notice over it,
     // drawn into each of its frames.
     DisplaySurround surround;
     Recording recording;
-    // The loop's pace of real-time frames, and whether this pass steps back instead of running.
-    FramePacer pacer{systemFrameClock()};
+    // The clock the loop's frames are paced and timed by, the loop's pace of real-time frames,
+    // and whether this pass steps back instead of running.
+    SteadyFrameClock frameClock;
+    FramePacer pacer{frameClock};
     bool rewindPass = false;
     // The fast-forward and rewind keys' modes, and the states of play rewind goes back through.
-    FastForward fastForward;
-    Rewind rewind;
+    FastForward fastForward{frameClock};
+    Rewind rewind{frameClock};
     // The loaded rom's flag registers as their file keeps them.
     KeptFlagsFile keptFlags;
     // The menu sets `running` when a rom starts or resumes; only the loop goes back to `menu`.
@@ -90,17 +98,17 @@ struct Program {
     std::int32_t menuSelection = 0;
     // A rom was accepted and not closed since: "Resume emulation" has something to resume.
     bool romLoaded = false;
-    // The roms started go to the desktop's recently used files from a thread of its own, held
-    // by pointer so that a fresh program can still be assigned over this one.
-    std::unique_ptr<RecentRoms> recentRoms = std::make_unique<RecentRoms>();
-
+    // The roms started go to the desktop's recently used files from a thread of its own.
+    RecentRoms recentRoms;
+    // What the menu keeps between its passes: the presses its event watch took, its frame.
+    MenuState menu;
+    // The display changed in this real-time frame, which is presented at its end
+    // (presentsAtFrameEnd in program_host.h).
+    bool displayChangedInFrame = false;
     // The screen drawn on: the display device and its fonts, where the display lies on it, and
     // the text overlay.
     ScreenState screen;
     // The thread that keeps a fault's message up until a key answers it, and what that key
-    // ends. It draws on the screen, so it comes after it and goes before it; a fresh program
-    // assigned over this one ends a message still up first.
+    // ends. It draws on the screen, so it comes after it and goes before it.
     CriticalMessage criticalMessage;
 };
-
-extern Program program;

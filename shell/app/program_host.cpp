@@ -17,18 +17,22 @@
 
 #include <iterator>
 
-ProgramHost programHost{program};
-
 namespace {
 
 constexpr std::int16_t patternAmplitude = 6000;
 
 } // namespace
 
+ProgramHost::~ProgramHost() {
+    if (program.machine.host == this) {
+        program.machine.host = nullptr;
+    }
+}
+
 void ProgramHost::showMessage(const char* text, MessageKind kind) {
     // A halting message stays up, with the keypad cleared, until the key that ends the program.
     const bool halts = haltsMachine(kind);
-    if (halts && holdFault(text, kind)) {
+    if (halts && holdFault(program, text, kind)) {
         return;
     }
     if (halts) {
@@ -40,14 +44,14 @@ void ProgramHost::showMessage(const char* text, MessageKind kind) {
     }
 }
 
-bool ProgramHost::presentsAtFrameEnd() const {
+bool presentsAtFrameEnd(const Program& program) {
     return program.steadyFrames.reducing() && program.machine.timing == Timing::realTime &&
            program.runState == RunState::running && !program.fastForward.on();
 }
 
-bool ProgramHost::takeDisplayChange() {
-    const bool changed = displayChangedInFrame;
-    displayChangedInFrame = false;
+bool takeDisplayChange(Program& program) {
+    const bool changed = program.displayChangedInFrame;
+    program.displayChangedInFrame = false;
     return changed;
 }
 
@@ -56,11 +60,11 @@ void ProgramHost::renderFrame(const Machine& machine) {
     if (program.runState == RunState::paused || program.fastForward.skipPresent()) {
         return;
     }
-    if (presentsAtFrameEnd()) {
-        displayChangedInFrame = true;
+    if (presentsAtFrameEnd(program)) {
+        program.displayChangedInFrame = true;
         return;
     }
-    ::renderFrame(program.screen, machine, shownPalette(), program.surround);
+    ::renderFrame(program.screen, machine, shownPalette(program), program.surround);
 }
 
 void ProgramHost::updateDisplayGeometry(const Machine& machine) {

@@ -6,10 +6,14 @@
 // The host of the program's own machine (`Program::machine`): messages go to the text overlay,
 // the display to the renderer in the colours shown, the beep, the tone and XO-CHIP's pattern to
 // the sound layer, and the keypad comes from the input library. A halting message and the escape
-// action set the program's flags, so this host serves no other machine.
+// action set the program's flags, so this host serves no other machine. Made beside the program
+// by whoever runs it, it is the machine's host from its construction to its end.
 class ProgramHost final : public Host {
   public:
-    explicit ProgramHost(Program& program) : program(program) {}
+    explicit ProgramHost(Program& program) : program(program) { program.machine.host = this; }
+    ~ProgramHost();
+    ProgramHost(const ProgramHost&) = delete;
+    ProgramHost& operator=(const ProgramHost&) = delete;
 
     void showMessage(const char* text, MessageKind kind) override;
     void renderFrame(const Machine& machine) override;
@@ -20,15 +24,13 @@ class ProgramHost final : public Host {
     void frameSound(Machine& machine, bool sounding) override;
     void refreshKeys(Machine& machine) override;
 
-    // Under Reduce flicker a running rom's real-time frame is presented at its end, blended
-    // with the frame before (SteadyFrames::present): renderFrame then only notes that the display
-    // changed, and takeDisplayChange tells it once, to the frame's end.
-    bool presentsAtFrameEnd() const;
-    bool takeDisplayChange();
-
   private:
     Program& program;
-    bool displayChangedInFrame = false;
 };
 
-extern ProgramHost programHost;
+// Under Reduce flicker a running rom's real-time frame is presented at its end, blended with the
+// frame before (SteadyFrames::present): the host's renderFrame then only notes that the display
+// changed (`Program::displayChangedInFrame`), and takeDisplayChange tells it once, to the
+// frame's end.
+bool presentsAtFrameEnd(const Program& program);
+bool takeDisplayChange(Program& program);

@@ -3,7 +3,7 @@
 #include "play/stepping.h"
 #include "shell/app/program.h"
 
-void stepDebuggedInstruction(Machine& machine) {
+void stepDebuggedInstruction(Program& program, Machine& machine) {
     stepPlayedInstruction(machine, program.loaded.instructionsPerFrame,
                           program.debuggerScreen.frameInstructions);
 }

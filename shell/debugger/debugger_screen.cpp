@@ -26,22 +26,22 @@ constexpr const char* keyList =
 // The cursor's move for Page Up and Page Down, in instructions.
 constexpr int pageLines = 16;
 
-void drawScreen() {
+void drawScreen(Program& program) {
     const Machine& machine = program.machine;
     const DebuggerPanelInput input{
         machine.state(), program.debuggerScreen.session.previousStop,
-        [](std::uint32_t a) { return program.debuggerScreen.debugger.breakpointAt(a); },
+        [&program](std::uint32_t a) { return program.debuggerScreen.debugger.breakpointAt(a); },
         program.debuggerScreen.session.cursor};
     program.debuggerScreen.screenFrame.framePresenting(program.screen.renderer.device);
     drawDebuggerScreen(
-        program.screen.renderer, machine, shownPalette(),
+        program.screen.renderer, machine, shownPalette(program),
         {composeDebuggerPanels(input), program.debuggerScreen.session.message, keyList});
     program.debuggerScreen.screenFrame.framePresented(program.screen.renderer.device, false);
 }
 
 // The rom stopped in the debugger: its registers are marked against the previous stop, and the
 // cursor goes to PC.
-void stopHere(const std::string& message) {
+void stopHere(Program& program, const std::string& message) {
     program.debuggerScreen.session.busy = false;
     program.debuggerScreen.session.previousStop = program.debuggerScreen.session.thisStop;
     program.debuggerScreen.session.thisStop = program.machine.state();
@@ -65,7 +65,7 @@ const char* stopMessage(DebugStop stop) {
 }
 
 // Runs the goal that was started for at most a pass's instructions.
-void advanceGoal() {
+void advanceGoal(Program& program) {
     const DebugStop stop =
         program.debuggerScreen.debugger.advance(program.machine, instructionsPerLoopPass);
     if (stop == DebugStop::unfinished) {
@@ -75,10 +75,10 @@ void advanceGoal() {
     const char* message = program.debuggerScreen.session.holdsFault
                               ? program.debuggerScreen.session.faultText.c_str()
                               : stopMessage(stop);
-    stopHere(message);
+    stopHere(program, message);
 }
 
-void moveCursor(int instructions) {
+void moveCursor(Program& program, int instructions) {
     std::uint32_t& cursor = program.debuggerScreen.session.cursor;
     for (; instructions < 0; ++instructions) {
         cursor = previousInstruction(cursor);
@@ -91,36 +91,36 @@ void moveCursor(int instructions) {
 // The rom runs on without the debugger: a frame stepped into halfway ends before the loop runs
 // whole frames again, and the history is forgotten, since what runs from here on does not go
 // into it.
-void leaveDebugger() {
+void leaveDebugger(Program& program) {
     program.debuggerScreen.session.busy = false;
     while (program.debuggerScreen.frameInstructions != 0 && !program.machine.halted) {
-        stepDebuggedInstruction(program.machine);
+        stepDebuggedInstruction(program, program.machine);
     }
     program.debuggerScreen.debugger.forgetHistory();
 }
 
-void resume() {
+void resume(Program& program) {
     program.debuggerScreen.session.armed = program.debuggerScreen.debugger.anyBreakpoint();
     if (!program.debuggerScreen.session.armed) {
-        leaveDebugger();
+        leaveDebugger(program);
     }
     program.debuggerScreen.session.busy = false;
     program.runState = RunState::running;
-    showDisplay(program.screen, program.machine, shownPalette(), program.surround);
+    showDisplay(program.screen, program.machine, shownPalette(program), program.surround);
 }
 
-// The held halting message comes up as it would have without the program.debuggerScreen.debugger.
-void releaseFault() {
+// The held halting message comes up as it would have without the debugger.
+void releaseFault(Program& program) {
     program.debuggerScreen.session.holdsFault = false;
     program.debuggerScreen.session.releasing = true;
     program.runState = RunState::running;
-    programHost.showMessage(program.debuggerScreen.session.faultText.c_str(),
-                            program.debuggerScreen.session.faultKind);
+    program.machine.host->showMessage(program.debuggerScreen.session.faultText.c_str(),
+                                      program.debuggerScreen.session.faultKind);
     program.debuggerScreen.session.releasing = false;
 }
 
 // Acts on one key; true when the screen changed.
-bool serveKey(DebuggerKey key) {
+bool serveKey(Program& program, DebuggerKey key) {
     Machine& machine = program.machine;
     switch (key) {
     case DebuggerKey::stepIn:
@@ -133,42 +133,40 @@ bool serveKey(DebuggerKey key) {
         program.debuggerScreen.debugger.startStepOver(machine);
         break;
     case DebuggerKey::stepBack:
-        stopHere(program.debuggerScreen.debugger.stepBack(machine)
-                     ? ""
-                     : "No earlier instruction is kept.");
+        stopHere(program, program.debuggerScreen.debugger.stepBack(machine)
+                              ? ""
+                              : "No earlier instruction is kept.");
         return true;
     case DebuggerKey::cursorUp:
-        moveCursor(-1);
+        moveCursor(program, -1);
         return true;
     case DebuggerKey::cursorDown:
-        moveCursor(1);
+        moveCursor(program, 1);
         return true;
     case DebuggerKey::pageUp:
-        moveCursor(-pageLines);
+        moveCursor(program, -pageLines);
         return true;
     case DebuggerKey::pageDown:
-        moveCursor(pageLines);
+        moveCursor(program, pageLines);
         return true;
     case DebuggerKey::breakpoint:
         program.debuggerScreen.debugger.toggleBreakpoint(program.debuggerScreen.session.cursor);
         return true;
     }
-    advanceGoal();
+    advanceGoal(program);
     return true;
 }
 
 // A state saved here is the held machine; one loaded here is held in its turn, the panels
 // showing it as a new stop: its registers marked against the machine before it, the cursor on
 // its PC, and no way back across it for Shift+F10.
-void serveSlotKey(SlotPress press) {
-    Machine& machine = program.machine;
+void serveSlotKey(Program& program, SlotPress press) {
     if (press.save) {
-        program.debuggerScreen.session.message =
-            saveStateSlot(machine, loadedRomSha1(), press.slot);
+        program.debuggerScreen.session.message = saveStateSlot(program, press.slot);
         return;
     }
     bool loaded = false;
-    const std::string text = loadStateSlot(machine, loadedRomSha1(), press.slot, loaded);
+    const std::string text = loadStateSlot(program, press.slot, loaded);
     if (!loaded) {
         program.debuggerScreen.session.message = text;
         return;
@@ -176,12 +174,12 @@ void serveSlotKey(SlotPress press) {
     // A frame stepped into halfway belongs to the machine that was replaced.
     program.debuggerScreen.frameInstructions = 0;
     program.debuggerScreen.debugger.forgetHistory();
-    stopHere(text);
+    stopHere(program, text);
 }
 
 } // namespace
 
-void openDebugger(const std::string& reason) {
+void openDebugger(Program& program, const std::string& reason) {
     Machine& machine = program.machine;
     machine.silenceTone();
     if (!program.debuggerScreen.session.opened) {
@@ -192,11 +190,11 @@ void openDebugger(const std::string& reason) {
     program.debuggerScreen.session.armed = false;
     program.runState = RunState::paused;
     program.keyReader.takeDebuggerPresses();
-    stopHere(reason);
-    drawScreen();
+    stopHere(program, reason);
+    drawScreen(program);
 }
 
-void runDebuggerPass() {
+void runDebuggerPass(Program& program) {
     const bool escape = program.keyReader.updateKeyStates(program.machine.keys);
     const std::vector<DebuggerKey> keys = program.keyReader.takeDebuggerPresses();
     const bool pause = program.keyReader.takeRomActionPress(RomAction::pause);
@@ -206,69 +204,69 @@ void runDebuggerPass() {
     program.keyReader.takeRomActionPress(RomAction::record);
     if (program.debuggerScreen.session.holdsFault &&
         (escape || pause || !keys.empty() || pollAnyPress())) {
-        releaseFault();
+        releaseFault(program);
         return;
     }
     if (escape) {
-        leaveDebugger();
+        leaveDebugger(program);
         program.runState = RunState::menu;
         return;
     }
     if (pause) {
-        resume();
+        resume(program);
         return;
     }
     bool changed = false;
     if (program.keyReader.takeRomActionPress(RomAction::restart)) {
         // The restarted rom is held at its first instruction.
-        restartRom();
-        openDebugger("Restarted.");
+        restartRom(program);
+        openDebugger(program, "Restarted.");
         return;
     }
     if (program.keyReader.takeRomActionPress(RomAction::mute)) {
-        toggleMute();
+        toggleMute(program);
     }
     if (program.debuggerScreen.session.busy) {
-        advanceGoal();
+        advanceGoal(program);
         changed = true;
     }
     // The moment the rom is held at is what one keeps: the slot keys and the screenshot act on
     // it here as on a running rom, their text in the message line. While a step runs long they
     // wait for it, as the stepping keys do.
     if (slot.slot != 0 && !program.debuggerScreen.session.busy && !program.machine.halted) {
-        serveSlotKey(slot);
+        serveSlotKey(program, slot);
         changed = true;
     }
     if (screenshot && !program.debuggerScreen.session.busy) {
-        program.debuggerScreen.session.message = takeScreenshot();
+        program.debuggerScreen.session.message = takeScreenshot(program);
         changed = true;
     }
     for (const DebuggerKey key : keys) {
         // A key that went down while a step ran long is read once the step is done.
-        changed = (!program.debuggerScreen.session.busy && serveKey(key)) || changed;
+        changed = (!program.debuggerScreen.session.busy && serveKey(program, key)) || changed;
     }
     // The escape key read by a step's key refresh leaves for the menu as it does from a running
     // rom.
     if (program.flags.stopRequested && !program.flags.exitRequested) {
         program.flags.stopRequested = false;
-        leaveDebugger();
+        leaveDebugger(program);
         program.runState = RunState::menu;
         return;
     }
     if (changed ||
         program.debuggerScreen.screenFrame.needsDrawing(program.screen.renderer.device)) {
-        drawScreen();
+        drawScreen(program);
     }
     if (!changed) {
         waitForEvents(idleTick);
     }
 }
 
-bool runsToBreakpoints() {
+bool runsToBreakpoints(const Program& program) {
     return program.debuggerScreen.session.armed;
 }
 
-void runToBreakpointPass(std::uint32_t maxInstructions) {
+void runToBreakpointPass(Program& program, std::uint32_t maxInstructions) {
     Machine& machine = program.machine;
     program.debuggerScreen.debugger.startRun();
     DebugStop stop = DebugStop::unfinished;
@@ -281,11 +279,11 @@ void runToBreakpointPass(std::uint32_t maxInstructions) {
         } while (stop == DebugStop::unfinished && program.debuggerScreen.frameInstructions != 0);
     }
     if (stop == DebugStop::breakpoint) {
-        openDebugger(stopMessage(stop));
+        openDebugger(program, stopMessage(stop));
     }
 }
 
-bool holdFault(const char* text, MessageKind kind) {
+bool holdFault(Program& program, const char* text, MessageKind kind) {
     if (kind != MessageKind::critical || !program.debuggerScreen.session.opened ||
         program.debuggerScreen.session.releasing) {
         return false;
@@ -295,10 +293,10 @@ bool holdFault(const char* text, MessageKind kind) {
     program.debuggerScreen.session.holdsFault = true;
     program.debuggerScreen.session.faultText = text;
     program.debuggerScreen.session.faultKind = kind;
-    openDebugger(text);
+    openDebugger(program, text);
     return true;
 }
 
-void forgetDebuggerRun() {
-    program.debuggerScreen = DebuggerScreenState{};
+void forgetDebuggerRun(Program& program) {
+    program.debuggerScreen = DebuggerScreenState{program};
 }

@@ -19,36 +19,40 @@
 
 // The rom is held (RunState::paused) at the next instruction; `reason` is shown on the
 // screen. Silences the tone.
-void openDebugger(const std::string& reason);
+void openDebugger(Program& program, const std::string& reason);
 
 // One pass of the main loop while the rom is held: the keys read, the steps run (a step over
 // or out that runs long goes on in later passes), the screen drawn after a change; a pass
 // with nothing to do waits for the window.
-void runDebuggerPass();
+void runDebuggerPass(Program& program);
 
 // Whether a running rom runs through the debugger: a breakpoint is set since it was let go.
-bool runsToBreakpoints();
+bool runsToBreakpoints(const Program& program);
 
 // A running pass of such a rom, in place of the loop's own: a real-time frame, or up to
 // `maxInstructions` in classic timing; reaching a breakpoint holds the rom there.
-void runToBreakpointPass(std::uint32_t maxInstructions);
+void runToBreakpointPass(Program& program, std::uint32_t maxInstructions);
 
 // The machine's critical message (a fault), when the debugger was opened in this run of the
 // rom: the rom is held with the message on the debugger's screen, and at the next key the
 // message comes up through the host as it does without the debugger. False, with nothing done,
 // otherwise, and for the message that the debugger lets through.
-bool holdFault(const char* text, MessageKind kind);
+bool holdFault(Program& program, const char* text, MessageKind kind);
 
 // A rom was accepted into the machine: its run starts without breakpoints, history or the
 // debugger opened.
-void forgetDebuggerRun();
+void forgetDebuggerRun(Program& program);
 
 // What the debugger keeps while the program runs, which the program holds.
 struct DebuggerScreenState {
+    // The debugger steps the rom of `program`, which holds this state.
+    explicit DebuggerScreenState(Program& program)
+        : debugger([&program](Machine& machine) { stepDebuggedInstruction(program, machine); }) {}
+
     // The real-time frame that the debugger is inside: the instructions it ran of it so far
     // (play/stepping.h).
     int frameInstructions = 0;
-    Debugger debugger{stepDebuggedInstruction};
+    Debugger debugger;
     struct Session {
         bool opened = false;     // the debugger was opened in this run of the program
         bool busy = false;       // a step over or out, or the end of a frame, goes on

@@ -24,63 +24,16 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 #include <string_view>
 #include <thread>
-#include <utility>
 
 namespace {
 
 constexpr int largeFont = 1;
 
-// The file-name buffer of the open-file dialog, kept for the whole run.
-char openFileName[260] = {};
-
-void clearScreen() {
+void clearScreen(const Program& program) {
     graphicsClear(program.screen.renderer.device);
 }
-
-// Presses taken one input event at a time. The input library reports what went down since
-// its previous read, so two presses of Down, or Down and Return, that reach it in one pump of
-// SDL's events would read as one press, or as Down alone. While the menu listens, its own
-// watch reads the library after every single input event: SDL calls its event watches in the
-// order they were added, and this one is added after the library's (watchMenuPresses), so the
-// library has already taken the event. The actions wait here in the order they came.
-class PressQueue {
-  public:
-    void push(int action) {
-        std::lock_guard guard(lock);
-        if (count < actions.size()) {
-            actions[(first + count) % actions.size()] = action;
-            ++count;
-        }
-    }
-    bool pop(int* action) {
-        std::lock_guard guard(lock);
-        if (count == 0) {
-            return false;
-        }
-        *action = actions[first];
-        first = (first + 1) % actions.size();
-        --count;
-        return true;
-    }
-    bool empty() {
-        std::lock_guard guard(lock);
-        return count == 0;
-    }
-
-  private:
-    std::mutex lock;
-    std::array<int, 64> actions{};
-    std::size_t first = 0;
-    std::size_t count = 0;
-};
-
-PressQueue presses;
-// True while the menu is what reads the input: not while a rom runs or an entry (a dialog, a
-// feedback pause) has the user.
-std::atomic<bool> listening{false};
 
 bool isInputEvent(Uint32 type) {
     switch (type) {
@@ -114,119 +67,119 @@ int padMenuAction(const SDL_Event& event) {
     }
 }
 
-int SDLCALL readEachInputEvent(void*, SDL_Event* event) {
-    if (listening.load() && isInputEvent(event->type)) {
+// The watch's user data is the program whose menu reads the presses.
+int SDLCALL readEachInputEvent(void* data, SDL_Event* event) {
+    Program& program = *static_cast<Program*>(data);
+    if (program.menu.listening.load() && isInputEvent(event->type)) {
         // The library is read all the same, so that what it reports of this event (the keypad
         // key the button plays) is taken now and not later.
         const int action = program.keyReader.pollAction();
         const int padAction = padMenuAction(*event);
         if (padAction != actionNone || action != actionNone) {
-            presses.push(padAction != actionNone ? padAction : action);
+            program.menu.presses.push(padAction != actionNone ? padAction : action);
         }
     }
     return 0;
 }
 
 // The oldest press not yet handled; then whatever went down while the menu did not listen.
-int nextAction() {
+int nextAction(Program& program) {
     int action;
-    return presses.pop(&action) ? action : program.keyReader.pollAction();
+    return program.menu.presses.pop(&action) ? action : program.keyReader.pollAction();
 }
 
-// The menu is drawn when the screen does not show it (FrameKeeper) and when the highlight
-// moved; otherwise the menu pass rests.
-FrameKeeper menuFrame;
-int drawnSelection = -1;
-
-bool menuNeedsDrawing() {
-    return menuFrame.needsDrawing(program.screen.renderer.device) ||
-           drawnSelection != program.menuSelection;
+bool menuNeedsDrawing(Program& program) {
+    return program.menu.frame.needsDrawing(program.screen.renderer.device) ||
+           program.menu.drawnSelection != program.menuSelection;
 }
 
-void drawMenu() {
-    clearScreen();
-    menuFrame.framePresenting(program.screen.renderer.device);
+void drawMenu(Program& program) {
+    clearScreen(program);
+    program.menu.frame.framePresenting(program.screen.renderer.device);
     // A lost frame is followed by the reset that brought the device back, which the keeper
     // counts: the menu is then drawn again.
     showMenu(program.screen, menuText, program.menuSelection);
-    menuFrame.framePresented(program.screen.renderer.device, false);
-    drawnSelection = program.menuSelection;
+    program.menu.frame.framePresented(program.screen.renderer.device, false);
+    program.menu.drawnSelection = program.menuSelection;
 }
 
-void sleepFor(std::chrono::milliseconds pause) {
-    std::this_thread::sleep_for(pause);
+void holdStill(const MenuState& menu, std::chrono::milliseconds pause) {
+    if (menu.pause) {
+        menu.pause(pause);
+    } else {
+        std::this_thread::sleep_for(pause);
+    }
 }
-
-MenuPause menuPause = sleepFor;
 
 constexpr std::chrono::milliseconds shortPause{1000};
 constexpr std::chrono::milliseconds longPause{2000};
 
-void loadRomEntry() {
+void loadRomEntry(Program& program) {
     // The running rom stays until a new one is picked and accepted, so that Cancel or a refused
     // file still leaves it to resume.
     setCursorVisible(true);
-    const RomFilePreviewer previewer(effectivePlaySettings(), program.settings.registerDelay,
+    const RomFilePreviewer previewer(effectivePlaySettings(program), program.settings.registerDelay,
                                      program.settings.palette(), program.settings.useRomColors,
                                      keyMapKeyNames());
-    if (openFileDialog(openFileName, sizeof openFileName, romStartFolder().c_str(), &previewer)) {
-        if (startRom(openFileName)) {
-            rememberRomFolder(openFileName);
+    if (openFileDialog(program.menu.openFileName, sizeof program.menu.openFileName,
+                       romStartFolder().c_str(), &previewer)) {
+        if (startRom(program, program.menu.openFileName)) {
+            rememberRomFolder(program.menu.openFileName);
         }
-        openFileName[0] = '\0';
+        program.menu.openFileName[0] = '\0';
     }
     setCursorVisible(false);
 }
 
-void closeRomEntry() {
+void closeRomEntry(Program& program) {
     if (program.romLoaded) {
-        closeRom();
-        showFeedback("Your wish is my law! Done!", longPause);
+        closeRom(program);
+        showFeedback(program, "Your wish is my law! Done!", longPause);
     } else {
-        showFeedback("No rom loaded!", longPause);
+        showFeedback(program, "No rom loaded!", longPause);
     }
 }
 
-void resumeEntry() {
+void resumeEntry(Program& program) {
     if (!program.romLoaded) {
-        showFeedback("No rom loaded!", longPause);
+        showFeedback(program, "No rom loaded!", longPause);
         return;
     }
-    showFeedback("Okidokie...", shortPause);
-    listening = false;
+    showFeedback(program, "Okidokie...", shortPause);
+    program.menu.listening = false;
     program.runState = RunState::running;
     // The rom's picture comes back at once, not only when the rom next draws.
-    showDisplay(program.screen, program.machine, shownPalette(), program.surround);
+    showDisplay(program.screen, program.machine, shownPalette(program), program.surround);
 }
 
-void configureKeysEntry() {
+void configureKeysEntry(Program& program) {
     setCursorVisible(true);
     showMessage(program.screen, "Wait!", MessageKind::feedback, largeFont);
     configureKeys();
     setCursorVisible(false);
 }
 
-void optionsEntry() {
+void optionsEntry(Program& program) {
     setCursorVisible(true);
     // Behind the dialog the window shows the rom's display rather than the menu.
     dispatchMessage(WindowMessage::Paint);
-    showOptionsDialog();
+    showOptionsDialog(program);
     program.machine.registerDelay = program.settings.registerDelay;
-    applyPlaySettings();
+    applyPlaySettings(program);
     setCursorVisible(false);
 }
 
-void quitEntry() {
+void quitEntry(Program& program) {
     showMessage(program.screen, "Thanks for using Tavik!\nNow hang on while it terminates...",
                 MessageKind::feedback, largeFont);
     program.flags.stopRequested = true;
-    menuPause(longPause);
+    holdStill(program.menu, longPause);
     hideMainWindow();
 }
 
 struct MenuEntry {
     const char* label;
-    void (*action)();
+    void (*action)(Program& program);
 };
 
 constexpr MenuEntry menuEntries[] = {
@@ -261,79 +214,75 @@ constexpr std::array<char, joinedLabelsSize()> joinLabels() {
 
 constexpr std::array<char, joinedLabelsSize()> joinedLabels = joinLabels();
 
-void runEntry(int index) {
-    listening = false;
-    clearScreen();
-    menuEntries[index].action();
+void runEntry(Program& program, int index) {
+    program.menu.listening = false;
+    clearScreen(program);
+    menuEntries[index].action(program);
     // An entry may change the screen without presenting (a dialog over it, a hidden window).
-    menuFrame.forget();
+    program.menu.frame.forget();
 }
 
 } // namespace
 
 const char* const menuText = joinedLabels.data();
 
-void setMenuPause(MenuPause pause) {
-    menuPause = pause ? std::move(pause) : MenuPause(sleepFor);
-}
-
 // In the menu and the debugger a feedback text holds the loop still for its pause: nothing else
 // is drawn or handled. Over a running rom it is a notice, which holds nothing back.
-void showFeedback(const char* text, std::chrono::milliseconds pause) {
+void showFeedback(Program& program, const char* text, std::chrono::milliseconds pause) {
     if (program.runState == RunState::running) {
         program.surround.notice.show(program.screen.renderer, text, pause, NoticeClock::now());
         // At once, over the display as it is, dark or not.
-        showDisplay(program.screen, program.machine, shownPalette(), program.surround);
+        showDisplay(program.screen, program.machine, shownPalette(program), program.surround);
         return;
     }
     showMessage(program.screen, text, MessageKind::feedback, largeFont);
-    menuPause(pause);
+    holdStill(program.menu, pause);
 }
 
-void endShownNotice() {
+void endShownNotice(Program& program) {
     // A halted rom's screen is its critical message's.
     if (program.runState == RunState::running && !program.machine.halted &&
         program.surround.notice.ended(NoticeClock::now())) {
-        showDisplay(program.screen, program.machine, shownPalette(), program.surround);
+        showDisplay(program.screen, program.machine, shownPalette(program), program.surround);
     }
 }
 
-void watchMenuPresses(bool watch) {
-    SDL_DelEventWatch(readEachInputEvent, nullptr);
-    menuFrame.forget();
+void watchMenuPresses(Program& program, bool watch) {
+    SDL_DelEventWatch(readEachInputEvent, &program);
+    program.menu.frame.forget();
     if (watch) {
-        SDL_AddEventWatch(readEachInputEvent, nullptr);
+        SDL_AddEventWatch(readEachInputEvent, &program);
     } else {
-        listening = false;
+        program.menu.listening = false;
         int dropped;
-        while (presses.pop(&dropped)) {
+        while (program.menu.presses.pop(&dropped)) {
         }
     }
 }
 
-bool startRom(const char* path) {
-    if (!replaceRomForPlay(path, Machine::clockSeed())) {
+bool startRom(Program& program, const char* path) {
+    if (!replaceRomForPlay(program, path, Machine::clockSeed())) {
         return false;
     }
     program.machine.registerDelay = program.settings.registerDelay;
-    program.recentRoms->add(path);
+    program.recentRoms.add(path);
     // What a key did to the last rom is no news for this one.
     program.surround.notice.show(program.screen.renderer, "", {}, NoticeClock::now());
-    playAcceptedRom(path);
+    playAcceptedRom(program, path);
     program.romLoaded = true;
-    listening = false;
+    program.menu.listening = false;
     program.runState = RunState::running;
     // A rom that waits before it draws would otherwise run under what the screen showed.
-    showDisplay(program.screen, program.machine, shownPalette(), program.surround);
+    showDisplay(program.screen, program.machine, shownPalette(program), program.surround);
     return true;
 }
 
-void runMenuPass() {
-    listening = true;
-    if (menuNeedsDrawing()) {
-        drawMenu();
+void runMenuPass(Program& program) {
+    program.menu.listening = true;
+    if (menuNeedsDrawing(program)) {
+        drawMenu(program);
     }
-    const int action = nextAction();
+    const int action = nextAction(program);
     switch (action) {
     case actionUp:
         program.menuSelection = (program.menuSelection + entryCount - 1) % entryCount;
@@ -342,17 +291,17 @@ void runMenuPass() {
         program.menuSelection = (program.menuSelection + 1) % entryCount;
         break;
     case actionSelect:
-        runEntry(program.menuSelection);
+        runEntry(program, program.menuSelection);
         break;
     case actionEscape:
-        runEntry(quitEntryIndex);
+        runEntry(program, quitEntryIndex);
         break;
     default:
         break;
     }
-    listening = program.runState == RunState::menu && !program.flags.stopRequested;
+    program.menu.listening = program.runState == RunState::menu && !program.flags.stopRequested;
     // Nothing pressed: nothing to do until the user acts, or the next tick.
-    if (action == actionNone && listening && presses.empty()) {
+    if (action == actionNone && program.menu.listening && program.menu.presses.empty()) {
         waitForEvents(idleTick);
     }
 }

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-void loadDroppedRom() {
+void loadDroppedRom(Program& program) {
     const std::optional<std::string> path = takeDroppedFile();
     if (!path || program.machine.halted) {
         return;
@@ -25,7 +25,7 @@ void loadDroppedRom() {
         program.machine.host->showErrorBox(refusal.c_str());
         return;
     }
-    if (startRom(path->c_str())) {
+    if (startRom(program, path->c_str())) {
         rememberRomFolder(path->c_str());
     }
 }

@@ -7,8 +7,8 @@
 #include "shell/play/fast_forward.h"
 #include "shell/play/rom_play.h"
 
-void showBuzzerBackdrop() {
-    const std::optional<RomInfo>& known = playedRomInfo();
+void showBuzzerBackdrop(Program& program) {
+    const std::optional<RomInfo>& known = playedRomInfo(program);
     const std::uint32_t color =
         romBackdropColor(known ? known->colors : std::nullopt, program.settings.showRomBuzzer,
                          program.machine.soundTimer != 0);
@@ -19,9 +19,9 @@ void showBuzzerBackdrop() {
     if (program.fastForward.on()) {
         return;
     }
-    if (programHost.presentsAtFrameEnd()) {
-        programHost.renderFrame(program.machine);
+    if (presentsAtFrameEnd(program)) {
+        program.machine.host->renderFrame(program.machine);
     } else {
-        showDisplay(program.screen, program.machine, shownPalette(), program.surround);
+        showDisplay(program.screen, program.machine, shownPalette(program), program.surround);
     }
 }

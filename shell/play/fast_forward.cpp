@@ -26,7 +26,7 @@ bool FastForward::skipPresent() {
     if (!mode_.on()) {
         return false;
     }
-    const FrameClock::TimePoint now = (clock_ != nullptr ? *clock_ : systemFrameClock()).now();
+    const FrameClock::TimePoint now = clock_->now();
     if (presented_ && now - lastPresent_ < framePeriod) {
         return true;
     }

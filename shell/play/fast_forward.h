@@ -14,6 +14,7 @@ struct Program;
 class FastForward {
   public:
     // The frame clock that limits the presents; the main loop's own.
+    explicit FastForward(FrameClock& clock) : clock_(&clock) {}
     void setClock(FrameClock& clock) { clock_ = &clock; }
 
     // Once a pass of a running rom, before its frame or batch: whether fast forward is on. True
@@ -28,8 +29,7 @@ class FastForward {
     bool on() const { return mode_.on(); }
 
   private:
-    // Null: the system's frame clock.
-    FrameClock* clock_ = nullptr;
+    FrameClock* clock_;
     HeldMode mode_;
     bool presented_ = false;
     FrameClock::TimePoint lastPresent_{};

@@ -5,7 +5,7 @@
 #include "shell/app/program.h"
 #include "shell/play/rom_play.h"
 
-bool returnToMenuAfterFault() {
+bool returnToMenuAfterFault(Program& program) {
     if (!program.criticalMessage.dismissed()) {
         return false;
     }
@@ -13,7 +13,7 @@ bool returnToMenuAfterFault() {
     // The key that answered the message is not the menu's.
     program.keyReader.pollAction();
     // A reset keeps the halt, which is lifted here so that the machine runs the next rom.
-    closeRom();
+    closeRom(program);
     program.machine.halted = false;
     program.flags.haltShown = false;
     program.runState = RunState::menu;

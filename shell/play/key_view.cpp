@@ -17,29 +17,29 @@
 
 namespace {
 
-void drawView(FrameKeeper& frame, const KeypadView& view) {
+void drawView(const Renderer& renderer, FrameKeeper& frame, const KeypadView& view) {
     // The frame taken first, so that the keeper knows the number it gets.
-    graphicsClear(program.screen.renderer.device);
-    frame.framePresenting(program.screen.renderer.device);
-    drawKeypadView(program.screen.renderer, view);
-    frame.framePresented(program.screen.renderer.device, false);
+    graphicsClear(renderer.device);
+    frame.framePresenting(renderer.device);
+    drawKeypadView(renderer, view);
+    frame.framePresented(renderer.device, false);
 }
 
 } // namespace
 
-void showKeyView() {
+void showKeyView(Program& program) {
     std::array<std::string, 16> keyboard;
     for (int key = 0; key < 16; ++key) {
         keyboard[static_cast<std::size_t>(key)] = keypadKeyName(key);
     }
-    const KeypadView view = keypadView(keyboard, playedRomInfo());
+    const KeypadView view = keypadView(keyboard, playedRomInfo(program));
     // Only a press made while the view shows closes it.
     pollAnyPress();
     // The view is drawn again whenever something else was shown over it (a repaint).
     FrameKeeper frame;
     while (!pollAnyPress() && !program.flags.exitRequested) {
         if (frame.needsDrawing(program.screen.renderer.device)) {
-            drawView(frame, view);
+            drawView(program.screen.renderer, frame, view);
         }
         WindowMessage message;
         if (peekMessage(&message)) {
@@ -52,5 +52,5 @@ void showKeyView() {
     // start released.
     program.keyReader.pollAction();
     std::fill(program.machine.keys, program.machine.keys + 16, std::uint8_t{0});
-    showDisplay(program.screen, program.machine, shownPalette(), program.surround);
+    showDisplay(program.screen, program.machine, shownPalette(program), program.surround);
 }

@@ -18,9 +18,9 @@ constexpr std::chrono::milliseconds feedbackPause{600};
 
 } // namespace
 
-void toggleMute() {
+void toggleMute(Program& program) {
     setSoundMuted(!soundMuted());
-    showFeedback(soundMuted() ? "Sound off" : "Sound on", feedbackPause);
+    showFeedback(program, soundMuted() ? "Sound off" : "Sound on", feedbackPause);
     // The rom's picture comes back at once, dark or not, not only when the rom next draws.
-    showDisplay(program.screen, program.machine, shownPalette(), program.surround);
+    showDisplay(program.screen, program.machine, shownPalette(program), program.surround);
 }

@@ -48,9 +48,9 @@ std::string soundPath(const std::string& picturePath) {
     return std::filesystem::path(picturePath).replace_extension(".wav").string();
 }
 
-void tell(const std::string& text, bool onScreen) {
+void tell(Program& program, const std::string& text, bool onScreen) {
     if (onScreen) {
-        showFeedback(text.c_str(), feedbackPause);
+        showFeedback(program, text.c_str(), feedbackPause);
     } else {
         std::fprintf(stderr, "tavik: %s\n", text.c_str());
     }
@@ -64,7 +64,7 @@ void Recording::start(Program& program) {
     std::filesystem::create_directories(folder, made);
     std::string error;
     if (!display_->start(newRecordingPath(folder), program.screen.geometry.quarterTurns, error)) {
-        tell("The recording could not start: " + error + ".", true);
+        tell(program, "The recording could not start: " + error + ".", true);
         return;
     }
     sound_ = SoundTrack{};
@@ -73,12 +73,12 @@ void Recording::start(Program& program) {
     program.cornerLine.setRecording(true, program.surround.cornerText);
     if (!program.cornerLine.showsSpeedLine()) {
         // At once, not only with the rom's next drawing.
-        showDisplay(program.screen, program.machine, shownPalette(), program.surround);
+        showDisplay(program.screen, program.machine, shownPalette(program), program.surround);
     }
 }
 
 void Recording::recordFrame(Program& program) {
-    display_->addFrame(program.machine.state(), shownPalette());
+    display_->addFrame(program.machine.state(), shownPalette(program));
     sound_.addFrame();
 }
 
@@ -116,18 +116,19 @@ void Recording::finish(Program& program, bool onScreen) {
     const std::string picture = display_->path();
     std::string error;
     if (!display_->finish(error)) {
-        tell("The recording could not be written: " + error + ".", onScreen);
+        tell(program, "The recording could not be written: " + error + ".", onScreen);
         return;
     }
     const std::string audio = soundPath(picture);
     if (const std::string refused = writeWavFile(audio, sound_.samples(), SoundTrack::sampleRate);
         !refused.empty()) {
-        tell("The recording's sound could not be written: " + refused + ".\nIts picture is " +
+        tell(program,
+             "The recording's sound could not be written: " + refused + ".\nIts picture is " +
                  picture,
              onScreen);
         return;
     }
-    tell("Recording written to\n" + picture + "\nand " + audio, onScreen);
+    tell(program, "Recording written to\n" + picture + "\nand " + audio, onScreen);
 }
 
 void Recording::beep() {

@@ -5,10 +5,10 @@
 
 #include <string>
 
-void restartRom() {
+void restartRom(Program& program) {
     // A copy, since the start replaces the path it was given.
-    const std::string path = playedRomPath();
+    const std::string path = playedRomPath(program);
     if (!path.empty()) {
-        startRom(path.c_str());
+        startRom(program, path.c_str());
     }
 }

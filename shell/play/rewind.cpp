@@ -8,8 +8,7 @@
 #include <cstdint>
 
 std::int64_t Rewind::now() const {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               (clock_ != nullptr ? *clock_ : systemFrameClock()).now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::microseconds>(clock_->now().time_since_epoch())
         .count();
 }
 

@@ -21,6 +21,7 @@ struct Program;
 class Rewind {
   public:
     // The clock that play and rewind are timed by; the main loop's own.
+    explicit Rewind(FrameClock& clock) : clock_(&clock) {}
     void setClock(FrameClock& clock) { clock_ = &clock; }
 
     // Once a pass of a running rom, before its frame or batch: whether rewind is on. True means
@@ -46,7 +47,6 @@ class Rewind {
     std::int64_t now() const;
 
     RewindRing played_;
-    // Null: the system's frame clock.
-    FrameClock* clock_ = nullptr;
+    FrameClock* clock_;
     HeldMode mode_;
 };

@@ -24,7 +24,7 @@
 namespace {
 
 // The picture turned as `quarterTurns` says, its geometry fitted at once.
-void turnDisplay(int quarterTurns) {
+void turnDisplay(Program& program, int quarterTurns) {
     if (program.screen.geometry.quarterTurns != quarterTurns) {
         program.screen.geometry.quarterTurns = quarterTurns;
         if (program.machine.host != nullptr) {
@@ -33,7 +33,7 @@ void turnDisplay(int quarterTurns) {
     }
 }
 
-void applyToMachine(const RomPlay& play) {
+void applyToMachine(Program& program, const RomPlay& play) {
     program.machine.setProfile(play.profile, play.quirks);
     program.machine.useFonts(play.fonts);
     program.machine.timing = play.timing;
@@ -96,7 +96,7 @@ std::string romKeysText(std::span<const RomKey> keys, std::string (*nameOf)(int 
     return text;
 }
 
-bool replaceRomForPlay(const char* path, std::uint32_t seed) {
+bool replaceRomForPlay(Program& program, const char* path, std::uint32_t seed) {
     Machine& machine = program.machine;
     const auto image = std::make_unique<RomImage>();
     if (!readRom(path, *image, *machine.host, Machine::memoryCapacity)) {
@@ -115,7 +115,7 @@ bool replaceRomForPlay(const char* path, std::uint32_t seed) {
     return true;
 }
 
-void playAcceptedRom(const char* path) {
+void playAcceptedRom(Program& program, const char* path) {
     const std::uint8_t* rom = program.machine.memory + program.machine.romAddress;
     program.loaded.size = program.machine.romEnd - program.machine.romAddress;
     program.loaded.info = program.loaded.lookup(rom, program.loaded.size);
@@ -124,9 +124,9 @@ void playAcceptedRom(const char* path) {
     program.playedRom = program.loaded.sha1;
     program.romChoices = loadRomChoices(program.loaded.sha1);
     program.romKeyMap = useRomControlMap(romChoicesKey(program.loaded.sha1));
-    forgetDebuggerRun();
+    forgetDebuggerRun(program);
     program.loaded.applied.reset(); // another rom's states are never this one's
-    applyPlaySettings();
+    applyPlaySettings(program);
     program.keptFlags.takeUp(program.machine, program.playSettings.keepFlagRegisters,
                              program.loaded.sha1);
 }
@@ -135,7 +135,7 @@ namespace {
 
 // How the loaded rom plays by the precedence of its own choices, the run's overrides, the
 // database and the settings for all roms.
-RomPlayPick pickLoadedRomPlay() {
+RomPlayPick pickLoadedRomPlay(const Program& program) {
     RomPlayPick pick = pickRomPlay(program.playSettings, program.settings.palette(),
                                    program.settings.useRomColors, program.romChoices,
                                    program.playOverrides, program.loaded.info, program.loaded.size);
@@ -144,7 +144,7 @@ RomPlayPick pickLoadedRomPlay() {
 }
 
 // The title for `pick`, with the keys that play the rom in the user's key map.
-void showTitle(const RomPlayPick& pick) {
+void showTitle(const Program& program, const RomPlayPick& pick) {
     if (program.loaded.path.empty()) {
         setWindowTitle(std::string(programTitle).c_str());
         return;
@@ -160,12 +160,12 @@ void showTitle(const RomPlayPick& pick) {
 
 } // namespace
 
-void applyPlaySettings() {
-    RomPlayPick pick = pickLoadedRomPlay();
+void applyPlaySettings(Program& program) {
+    RomPlayPick pick = pickLoadedRomPlay(program);
     const PlaySettings& chosen = pick.settings;
     if (program.loaded.applied && program.loaded.applied->chosen == chosen) {
         pick.play = program.loaded.applied->play;
-        showTitle(pick); // the key map may have changed
+        showTitle(program, pick); // the key map may have changed
         return;
     }
     const RomPlay& play = pick.play;
@@ -175,15 +175,15 @@ void applyPlaySettings() {
         program.rewind.forget();
     }
     program.loaded.applied = LoadedRom::AppliedPlay{chosen, play};
-    applyToMachine(play);
-    showTitle(pick);
-    turnDisplay(play.quarterTurns);
+    applyToMachine(program, play);
+    showTitle(program, pick);
+    turnDisplay(program, play.quarterTurns);
 }
 
-void playRestoredState(const std::optional<StatePlay>& statePlay) {
+void playRestoredState(Program& program, const std::optional<StatePlay>& statePlay) {
     const Machine& machine = program.machine;
     // The title names how the state plays, as the rom's own settings or the others chose it.
-    RomPlayPick pick = pickLoadedRomPlay();
+    RomPlayPick pick = pickLoadedRomPlay(program);
     const PlaySettings& chosen = pick.settings;
     RomPlay& play = pick.play;
     // A state of an older form kept no instructions per frame: the settings' for its profile.
@@ -202,15 +202,15 @@ void playRestoredState(const std::optional<StatePlay>& statePlay) {
     }
     program.loaded.applied = LoadedRom::AppliedPlay{chosen, play};
     program.loaded.instructionsPerFrame = play.instructionsPerFrame;
-    showTitle(pick);
-    turnDisplay(play.quarterTurns);
+    showTitle(program, pick);
+    turnDisplay(program, play.quarterTurns);
 }
 
-StatePlay playedStatePlay() {
+StatePlay playedStatePlay(const Program& program) {
     return StatePlay{program.loaded.instructionsPerFrame, program.screen.geometry.quarterTurns};
 }
 
-Palette shownPalette() {
+Palette shownPalette(const Program& program) {
     if (program.loaded.applied && program.romChoices && program.romChoices->colors) {
         return *program.romChoices->colors;
     }
@@ -220,11 +220,11 @@ Palette shownPalette() {
                : program.settings.palette();
 }
 
-const Sha1Digest& loadedRomSha1() {
+const Sha1Digest& loadedRomSha1(const Program& program) {
     return program.loaded.sha1;
 }
 
-void closeRom() {
+void closeRom(Program& program) {
     program.keptFlags.forget(program.machine, program.playSettings.keepFlagRegisters);
     program.machine.resetMachine(Machine::clockSeed());
     program.romLoaded = false;
@@ -236,18 +236,18 @@ void closeRom() {
     program.loaded.size = 0;
     program.loaded.path.clear();
     program.loaded.applied.reset();
-    turnDisplay(0);
+    turnDisplay(program, 0);
     setWindowTitle(std::string(programTitle).c_str());
 }
 
-const std::optional<RomInfo>& playedRomInfo() {
+const std::optional<RomInfo>& playedRomInfo(const Program& program) {
     return program.loaded.info;
 }
 
-const std::string& playedRomPath() {
+const std::string& playedRomPath(const Program& program) {
     return program.loaded.path;
 }
 
-void setRomLookup(RomLookup lookup) {
+void setRomLookup(Program& program, RomLookup lookup) {
     program.loaded.lookup = lookup;
 }

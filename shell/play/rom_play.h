@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+struct Program;
+
 // The rom being played on the desktop, as the play layer (play/rom_play.h) resolves how it runs
 // from the settings in effect and the rom database; and the window's title that names it.
 
@@ -54,45 +56,45 @@ struct LoadedRom {
 // before the rom is loaded, so that an XO-CHIP rom gets the 64 KiB it needs; the rom's own
 // settings (rom_choices_store.h) are read first, since its own profile decides that memory. A
 // refused rom leaves the machine's profile as it was.
-bool replaceRomForPlay(const char* path, std::uint32_t seed);
+bool replaceRomForPlay(Program& program, const char* path, std::uint32_t seed);
 
 // A rom at `path` was just accepted into `machine`: it is looked up by its bytes, its own
 // settings are read into the program, the machine is given its profile and timing by the play
 // layer's precedence (play/rom_choices.h), and, where Automatic or the rom's own settings chose,
 // the window the rom's title and what it plays as: "Tavik - Br8kout (CHIP-8, 7 per frame)",
 // "Tavik - Br8kout (CHIP-8, 7 per frame, own settings)".
-void playAcceptedRom(const char* path);
+void playAcceptedRom(Program& program, const char* path);
 
 // The settings changed: the loaded rom plays on with them, as it was looked up, and the title
 // follows the profile setting, the picture's turn the rom's under Automatic.
-void applyPlaySettings();
+void applyPlaySettings(Program& program);
 
 // A save state of the loaded rom was just read into the machine: the rom plays on as the state
 // holds it (its profile, quirks, fonts, start address and timing, and, where the state kept them,
 // its instructions per frame and turn), and the title says so.
-void playRestoredState(const std::optional<StatePlay>& statePlay);
+void playRestoredState(Program& program, const std::optional<StatePlay>& statePlay);
 
 // How the rom plays beyond its machine, as a state saved now keeps it.
-StatePlay playedStatePlay();
+StatePlay playedStatePlay(const Program& program);
 
 // The SHA-1 of the rom accepted last, as it was loaded.
-const Sha1Digest& loadedRomSha1();
+const Sha1Digest& loadedRomSha1(const Program& program);
 
 // The colours the display is drawn in: the loaded rom's own colours where it has them; else the
 // user's palette, or, under an Automatic profile with "Use the rom's colours" on, the colours
 // the database gives the loaded rom in their place.
-Palette shownPalette();
+Palette shownPalette(const Program& program);
 
 // Closes the loaded rom: the machine goes back to its start with nothing loaded, the program
 // forgets the rom's own settings, and the window's title is "Tavik" again.
-void closeRom();
+void closeRom(Program& program);
 
 // What the rom database knows of the rom being played; nothing when it does not list it or none
 // is played.
-const std::optional<RomInfo>& playedRomInfo();
+const std::optional<RomInfo>& playedRomInfo(const Program& program);
 
 // The file of the rom being played; empty when none is.
-const std::string& playedRomPath();
+const std::string& playedRomPath(const Program& program);
 
 // Where roms are looked up: the bundled database, unless a test gives its own.
-void setRomLookup(RomLookup lookup);
+void setRomLookup(Program& program, RomLookup lookup);

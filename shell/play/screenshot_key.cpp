@@ -30,19 +30,19 @@ std::string screenshotFolder() {
     return tavikDataFolder() + "/screenshots";
 }
 
-std::string takeScreenshot() {
+std::string takeScreenshot(Program& program) {
     std::string error;
     const std::string path =
-        writeScreenshot(program.machine.state(), shownPalette(), screenshotFolder(), error,
+        writeScreenshot(program.machine.state(), shownPalette(program), screenshotFolder(), error,
                         program.screen.geometry.quarterTurns);
     return path.empty() ? "The screenshot could not be written: " + error + "."
                         : "Screenshot written to\n" + path;
 }
 
-void serveScreenshotKey() {
+void serveScreenshotKey(Program& program) {
     if (!program.keyReader.takeRomActionPress(RomAction::screenshot)) {
         return;
     }
-    showFeedback(takeScreenshot().c_str(), feedbackPause);
+    showFeedback(program, takeScreenshot(program).c_str(), feedbackPause);
     program.machine.host->renderFrame(program.machine);
 }

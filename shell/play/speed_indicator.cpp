@@ -11,7 +11,7 @@
 
 void SpeedIndicator::showLine(Program& program, const std::string& line) {
     program.cornerLine.setSpeedLine(line, program.surround.cornerText);
-    showDisplay(program.screen, program.machine, shownPalette(), program.surround);
+    showDisplay(program.screen, program.machine, shownPalette(program), program.surround);
     ++ownPresents_;
 }
 
@@ -24,7 +24,7 @@ void SpeedIndicator::toggle(Program& program) {
         showLine(program, speedLineWaiting(program.machine, program.ownRomSettings()));
     } else {
         program.cornerLine.setSpeedLine(std::nullopt, program.surround.cornerText);
-        showDisplay(program.screen, program.machine, shownPalette(), program.surround);
+        showDisplay(program.screen, program.machine, shownPalette(program), program.surround);
     }
 }
 

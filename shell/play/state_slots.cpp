@@ -27,9 +27,11 @@ std::string stateSlotPath(const Sha1Digest& rom, int slot) {
     return tavikDataFolder() + "/states/" + sha1Hex(rom) + "-" + std::to_string(slot) + ".tvs";
 }
 
-std::string saveStateSlot(const Machine& machine, const Sha1Digest& rom, int slot) {
+std::string saveStateSlot(const Program& program, int slot) {
+    const Sha1Digest& rom = loadedRomSha1(program);
     const std::string path = stateSlotPath(rom, slot);
-    const std::vector<std::uint8_t> bytes = writeStateFile(machine.state(), rom, playedStatePlay());
+    const std::vector<std::uint8_t> bytes =
+        writeStateFile(program.machine.state(), rom, playedStatePlay(program));
     const std::string refusal = writeWholeFile(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0600);
     if (!refusal.empty()) {
@@ -38,7 +40,8 @@ std::string saveStateSlot(const Machine& machine, const Sha1Digest& rom, int slo
     return "State saved in " + slotName(slot) + ".";
 }
 
-std::string loadStateSlot(Machine& machine, const Sha1Digest& rom, int slot, bool& loaded) {
+std::string loadStateSlot(Program& program, int slot, bool& loaded) {
+    const Sha1Digest& rom = loadedRomSha1(program);
     loaded = false;
     std::string contents;
     switch (readWholeFile(stateSlotPath(rom, slot), largestStateFileSize(), &contents)) {
@@ -54,17 +57,17 @@ std::string loadStateSlot(Machine& machine, const Sha1Digest& rom, int slot, boo
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(contents.data());
     std::optional<StatePlay> statePlay;
-    const std::string reason =
-        readStateFile(bytes, contents.size(), rom, playedRomInfo(), machine.state(), statePlay);
+    const std::string reason = readStateFile(bytes, contents.size(), rom, playedRomInfo(program),
+                                             program.machine.state(), statePlay);
     if (!reason.empty()) {
         return "The state of " + slotName(slot) + " was refused: " + reason + ".";
     }
     loaded = true;
-    playRestoredState(statePlay);
+    playRestoredState(program, statePlay);
     return "State of " + slotName(slot) + " loaded.";
 }
 
-void serveStateSlotKeys() {
+void serveStateSlotKeys(Program& program) {
     const SlotPress press = program.keyReader.takeSlotPress();
     if (press.slot == 0 || program.machine.halted) {
         return;
@@ -72,10 +75,9 @@ void serveStateSlotKeys() {
     Machine& machine = program.machine;
     const HeldKeys heldKeys(machine);
     bool loaded = false;
-    const std::string text = press.save
-                                 ? saveStateSlot(machine, loadedRomSha1(), press.slot)
-                                 : loadStateSlot(machine, loadedRomSha1(), press.slot, loaded);
-    showFeedback(text.c_str(), feedbackPause);
+    const std::string text = press.save ? saveStateSlot(program, press.slot)
+                                        : loadStateSlot(program, press.slot, loaded);
+    showFeedback(program, text.c_str(), feedbackPause);
     if (loaded) {
         heldKeys.showRestored(machine);
     } else {

@@ -27,11 +27,11 @@ constexpr int sliderHigh = 40;
 constexpr const char* scopeTexts[] = {"All roms", "This rom only"};
 constexpr int thisRomOnly = 1;
 
-void setPalette(const Palette& palette) {
-    program.settings.backgroundColor = palette[0];
-    program.settings.pixelColor = palette[1];
-    program.settings.plane2Color = palette[2];
-    program.settings.bothPlanesColor = palette[3];
+void setPalette(Settings& settings, const Palette& palette) {
+    settings.backgroundColor = palette[0];
+    settings.pixelColor = palette[1];
+    settings.plane2Color = palette[2];
+    settings.bothPlanesColor = palette[3];
 }
 
 constexpr const char* romSaveFailure =
@@ -52,7 +52,7 @@ void showVolume(DialogWindow& dialog, int percent) {
 }
 
 // A colour chosen takes effect at once; only OK stores it.
-void changeColor(DialogWindow& dialog, std::uint32_t& color) {
+void changeColor(Program& program, DialogWindow& dialog, std::uint32_t& color) {
     std::uint32_t rgb = toColorRef(color);
     if (dialog.chooseColor(&rgb, program.optionsDialog.customColors)) {
         color = fromColorRef(rgb);
@@ -97,8 +97,8 @@ int timingIndex(TimingChoice timing) {
 }
 
 // What is in effect for this run, the command line's choices included.
-void showPlaySettings(DialogWindow& dialog) {
-    const PlaySettings shown = effectivePlaySettings();
+void showPlaySettings(const Program& program, DialogWindow& dialog) {
+    const PlaySettings shown = effectivePlaySettings(program);
     dialog.setComboSelection(idTiming, timingIndex(shown.timing));
     dialog.setComboSelection(
         idProfile, shown.profile.automatic ? 0 : 1 + static_cast<int>(shown.profile.profile));
@@ -138,50 +138,50 @@ PlaySettings chosenPlaySettings(DialogWindow& dialog) {
 
 // The scope shows "This rom only" for a rom with choices of its own; a scope is only chosen while
 // a rom is loaded, and only a rom with choices of its own can give them up.
-void showScope(DialogWindow& dialog) {
+void showScope(Program& program, DialogWindow& dialog) {
     dialog.setComboSelection(idScope, program.ownRomSettings() ? thisRomOnly : 0);
     dialog.enableControl(idScope, program.playedRom.has_value());
     dialog.enableControl(idUseDatabaseSettings, program.ownRomSettings());
 }
 
 // The rom's own colours, where it has them, take the palette's place while the dialog shows.
-void showOwnColors() {
+void showOwnColors(Program& program) {
     program.optionsDialog.openedWith = {program.romChoices, program.settings.palette(),
                                         std::nullopt};
     if (program.romChoices && program.romChoices->colors) {
         program.optionsDialog.openedWith.ownColors = program.romChoices->colors;
-        setPalette(*program.romChoices->colors);
+        setPalette(program.settings, *program.romChoices->colors);
         program.romChoices->colors.reset();
     }
 }
 
 // Cancel: the rom's own colours go back where they were, and so does the palette for all roms.
-void restoreOwnColors() {
+void restoreOwnColors(Program& program) {
     if (program.optionsDialog.openedWith.ownColors && program.romChoices) {
         program.romChoices->colors = program.optionsDialog.openedWith.ownColors;
-        setPalette(program.optionsDialog.openedWith.allRoms);
+        setPalette(program.settings, program.optionsDialog.openedWith.allRoms);
     }
 }
 
 // OK: the colours shown become the rom's own for "This rom only", the palette for all roms
 // staying as it was; for all roms they are the palette, unless the rom's own were left as they
 // showed, which the rom keeps.
-void confirmColors(bool forThisRom) {
+void confirmColors(Program& program, bool forThisRom) {
     const Palette shown = program.settings.palette();
     if (forThisRom) {
         program.romChoices->colors = shown;
-        setPalette(program.optionsDialog.openedWith.allRoms);
+        setPalette(program.settings, program.optionsDialog.openedWith.allRoms);
     } else if (program.optionsDialog.openedWith.ownColors &&
                shown == *program.optionsDialog.openedWith.ownColors && program.romChoices) {
         program.romChoices->colors = program.optionsDialog.openedWith.ownColors;
-        setPalette(program.optionsDialog.openedWith.allRoms);
+        setPalette(program.settings, program.optionsDialog.openedWith.allRoms);
     }
 }
 
 // The rom's own choices are written when they changed: removed when none is left, with the
 // file unless it keeps the rom's key map. For this rom alone, the key map in effect becomes the
 // rom's own as well, which the key configuration screen then changes.
-void storeOwnChoices(DialogWindow& dialog, bool forThisRom) {
+void storeOwnChoices(Program& program, DialogWindow& dialog, bool forThisRom) {
     if (!program.playedRom) {
         return;
     }
@@ -205,39 +205,39 @@ void storeOwnChoices(DialogWindow& dialog, bool forThisRom) {
 
 // The rom gives up its own choices at once: its file goes, and the dialog shows the settings
 // for all roms, which the rom now plays with.
-void useDatabaseSettings(DialogWindow& dialog) {
+void useDatabaseSettings(Program& program, DialogWindow& dialog) {
     if (!program.playedRom || !forgetRomChoices(*program.playedRom)) {
         dialog.messageBox(romForgetFailure, "Tavik", BoxIcon::Error);
         return;
     }
     if (program.optionsDialog.openedWith.ownColors) {
-        setPalette(program.optionsDialog.openedWith.allRoms);
+        setPalette(program.settings, program.optionsDialog.openedWith.allRoms);
     }
     program.romChoices.reset();
     program.romKeyMap = false;
     useRomControlMap("");
     program.optionsDialog.openedWith = {std::nullopt, program.settings.palette(), std::nullopt};
-    showPlaySettings(dialog);
-    showScope(dialog);
+    showPlaySettings(program, dialog);
+    showScope(program, dialog);
     dialog.redraw();
 }
 
-bool onCommand(DialogWindow& dialog, int control) {
+bool onCommand(Program& program, DialogWindow& dialog, int control) {
     switch (control) {
     case idChangeColor:
-        changeColor(dialog, program.settings.pixelColor);
+        changeColor(program, dialog, program.settings.pixelColor);
         return false;
     case idChangeBackground:
-        changeColor(dialog, program.settings.backgroundColor);
+        changeColor(program, dialog, program.settings.backgroundColor);
         return false;
     case idChangePlane2:
-        changeColor(dialog, program.settings.plane2Color);
+        changeColor(program, dialog, program.settings.plane2Color);
         return false;
     case idChangeBothPlanes:
-        changeColor(dialog, program.settings.bothPlanesColor);
+        changeColor(program, dialog, program.settings.bothPlanesColor);
         return false;
     case idUseDatabaseSettings:
-        useDatabaseSettings(dialog);
+        useDatabaseSettings(program, dialog);
         return false;
     case idInstructionsAutomatic:
         dialog.enableControl(idInstructionsValue, !dialog.isChecked(idInstructionsAutomatic));
@@ -253,21 +253,21 @@ bool onCommand(DialogWindow& dialog, int control) {
             dialog.isChecked(idFaultToMenu) ? MessageEnd::message : MessageEnd::program);
         const bool forThisRom = program.playedRom && dialog.comboSelection(idScope) == thisRomOnly;
         if (forThisRom) {
-            confirmRomPlaySettings(chosenPlaySettings(dialog));
+            confirmRomPlaySettings(program, chosenPlaySettings(dialog));
         } else {
-            confirmPlaySettings(chosenPlaySettings(dialog));
+            confirmPlaySettings(program, chosenPlaySettings(dialog));
         }
-        confirmColors(forThisRom);
+        confirmColors(program, forThisRom);
         program.settings.useRomColors = dialog.isChecked(idUseRomColors);
         program.settings.showRomBuzzer = dialog.isChecked(idShowBuzzer);
-        saveSettings(delay, dialog);
-        storeOwnChoices(dialog, forThisRom);
+        saveSettings(program, delay, dialog);
+        storeOwnChoices(program, dialog, forThisRom);
         program.settings.registerDelay = delay;
         dialog.endDialog(idOk);
         return true;
     }
     case idCancel:
-        restoreOwnColors();
+        restoreOwnColors(program);
         dialog.endDialog(idCancel);
         return true;
     default:
@@ -277,7 +277,8 @@ bool onCommand(DialogWindow& dialog, int control) {
 
 } // namespace
 
-bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
+bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message, void* context) {
+    Program& program = *static_cast<Program*>(context);
     switch (message.event) {
     case DialogEvent::Init:
         program.optionsDialog.sliderMoved = false;
@@ -293,14 +294,14 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         fillLists(dialog);
         dialog.setComboSelection(idReduceFlicker,
                                  static_cast<int>(program.steadyFrames.reduction()));
-        showPlaySettings(dialog);
-        showScope(dialog);
-        showOwnColors();
+        showPlaySettings(program, dialog);
+        showScope(program, dialog);
+        showOwnColors(program);
         dialog.setChecked(idUseRomColors, program.settings.useRomColors);
         dialog.setChecked(idShowBuzzer, program.settings.showRomBuzzer);
         return false;
     case DialogEvent::Command:
-        return onCommand(dialog, message.control);
+        return onCommand(program, dialog, message.control);
     case DialogEvent::SliderMoved:
         if (message.control == idVolumeSlider) {
             showVolume(dialog, dialog.sliderPosition(idVolumeSlider));
@@ -316,13 +317,13 @@ bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message) {
         message.textColor = toColorRef(program.settings.pixelColor);
         return true;
     case DialogEvent::Close:
-        restoreOwnColors();
+        restoreOwnColors(program);
         dialog.endDialog(idCancel);
         return true;
     }
     return false;
 }
 
-void showOptionsDialog() {
-    runTemplateDialog(optionsDialogTemplate, optionsDialogProc);
+void showOptionsDialog(Program& program) {
+    runTemplateDialog(optionsDialogTemplate, optionsDialogProc, &program);
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+struct Program;
+
 // What the Options dialog keeps, which the program holds: the colour chooser's 16 custom colours
 // (0x00BBGGRR), none made at start (every slot noCustomColor), kept for the whole run and never
 // stored; and, while the dialog shows, whether the user moved the slider since it opened (a
@@ -30,7 +32,7 @@ struct OptionsDialogState {
 };
 
 // Runs the Options dialog modally over the main window and returns when it is closed.
-void showOptionsDialog();
+void showOptionsDialog(Program& program);
 
 // The dialog's procedure. The slider runs from 0 to 40 and the text beside it shows the true
 // delay, even one the slider has to show at an end. A confirmed colour takes effect at once;
@@ -52,4 +54,5 @@ void showOptionsDialog();
 // them (its key map stays). "Use the database's
 // settings for this rom" removes the rom's own choices at once and shows the settings for all
 // roms. Cancel gives the rom its own colours back.
-bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message);
+// `context` is the Program whose settings the dialog shows and changes.
+bool optionsDialogProc(DialogWindow& dialog, DialogMessage& message, void* context);

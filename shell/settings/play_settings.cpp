@@ -37,11 +37,11 @@ void confirmForRom(const Value& chosen, const Value& stored, std::optional<Value
 
 } // namespace
 
-PlaySettings effectivePlaySettings() {
+PlaySettings effectivePlaySettings(const Program& program) {
     return romPlaySettings(program.playSettings, program.romChoices, program.playOverrides);
 }
 
-void confirmPlaySettings(const PlaySettings& chosen) {
+void confirmPlaySettings(Program& program, const PlaySettings& chosen) {
     RomChoices* own = program.romChoices ? &*program.romChoices : nullptr;
     confirm(chosen.timing, program.playSettings.timing, program.playOverrides.timing,
             own ? &own->timing : nullptr);
@@ -53,7 +53,7 @@ void confirmPlaySettings(const PlaySettings& chosen) {
     program.playSettings.keepFlagRegisters = chosen.keepFlagRegisters;
 }
 
-void confirmRomPlaySettings(const PlaySettings& chosen) {
+void confirmRomPlaySettings(Program& program, const PlaySettings& chosen) {
     RomChoices& own = program.romChoices ? *program.romChoices : program.romChoices.emplace();
     confirmForRom(chosen.timing, program.playSettings.timing, program.playOverrides.timing,
                   own.timing);

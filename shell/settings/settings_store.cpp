@@ -68,7 +68,7 @@ FlickerReduction storedFlickerReduction(RegistryKey* key) {
     return static_cast<FlickerReduction>(value);
 }
 
-ValueTexts valueTexts(std::int32_t delay) {
+ValueTexts valueTexts(const Program& program, std::int32_t delay) {
     const PlaySettings& play = program.playSettings;
     return {{delayValue, std::to_string(static_cast<std::uint32_t>(delay))},
             {colorValue, std::to_string(program.settings.pixelColor)},
@@ -92,11 +92,11 @@ ValueTexts valueTexts(std::int32_t delay) {
 
 // The palette's other colours and the rom's colours: each stands on its own, a value missing
 // or unreadable keeps its default.
-void loadColorSettings(RegistryKey* key) {
+void loadColorSettings(Settings& settings, RegistryKey* key) {
     const std::pair<const char*, std::uint32_t*> colors[] = {
-        {backgroundValue, &program.settings.backgroundColor},
-        {plane2Value, &program.settings.plane2Color},
-        {bothPlanesValue, &program.settings.bothPlanesColor}};
+        {backgroundValue, &settings.backgroundColor},
+        {plane2Value, &settings.plane2Color},
+        {bothPlanesValue, &settings.bothPlanesColor}};
     for (const auto& [name, color] : colors) {
         std::uint32_t value = 0;
         if (regQueryDword(key, name, &value)) {
@@ -105,22 +105,22 @@ void loadColorSettings(RegistryKey* key) {
     }
     std::uint32_t use = 0;
     if (regQueryDword(key, romColorsValue, &use) && use <= 1) {
-        program.settings.useRomColors = use == 1;
+        settings.useRomColors = use == 1;
     }
     if (regQueryDword(key, buzzerValue, &use) && use <= 1) {
-        program.settings.showRomBuzzer = use == 1;
+        settings.showRomBuzzer = use == 1;
     }
 }
 
 // The values of `texts` that differ from what is known of the file, all of them when nothing
 // is known of it.
-ValueTexts changedValues(const ValueTexts& texts) {
-    if (program.knownSettings.file != regKeyFilePath(settingsKey)) {
+ValueTexts changedValues(const KnownSettingValues& known, const ValueTexts& texts) {
+    if (known.file != regKeyFilePath(settingsKey)) {
         return texts;
     }
     ValueTexts changed;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i >= program.knownSettings.texts.size() || texts[i] != program.knownSettings.texts[i]) {
+        if (i >= known.texts.size() || texts[i] != known.texts[i]) {
             changed.push_back(texts[i]);
         }
     }
@@ -152,11 +152,11 @@ PlaySettings loadPlaySettings(RegistryKey* key) {
 
 } // namespace
 
-void loadSettings() {
+void loadSettings(Program& program) {
     program.knownSettings.file = regKeyFilePath(settingsKey);
     RegistryKey* key = regOpenKey(settingsKey);
     if (key == nullptr) {
-        program.knownSettings.texts = valueTexts(program.settings.registerDelay);
+        program.knownSettings.texts = valueTexts(program, program.settings.registerDelay);
         return;
     }
     std::uint32_t delay = 0;
@@ -181,14 +181,14 @@ void loadSettings() {
     program.criticalMessage.setMessageEnd(storedOn(key, faultValue) ? MessageEnd::message
                                                                     : MessageEnd::program);
     program.steadyFrames.setReduction(storedFlickerReduction(key));
-    loadColorSettings(key);
+    loadColorSettings(program.settings, key);
     regCloseKey(key);
-    program.knownSettings.texts = valueTexts(program.settings.registerDelay);
+    program.knownSettings.texts = valueTexts(program, program.settings.registerDelay);
 }
 
-void saveSettings(std::int32_t delay, DialogWindow& owner) {
-    const ValueTexts texts = valueTexts(delay);
-    const ValueTexts changed = changedValues(texts);
+void saveSettings(Program& program, std::int32_t delay, DialogWindow& owner) {
+    const ValueTexts texts = valueTexts(program, delay);
+    const ValueTexts changed = changedValues(program.knownSettings, texts);
     if (changed.empty()) {
         return;
     }

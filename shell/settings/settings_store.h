@@ -11,6 +11,7 @@
 #include <vector>
 
 class DialogWindow;
+struct Program;
 struct RegistryKey;
 
 // What this program last read from the settings file or wrote to it, as the texts it stores
@@ -36,7 +37,7 @@ RegistryKey* openSettingsKeyForWriting();
 // "Timing", "Instructions per frame", "Profile" and "Fallback profile" fill `playSettings`, each
 // missing or unreadable one with its default. No message either way. What was loaded is what
 // the next save compares with.
-void loadSettings();
+void loadSettings(Program& program);
 
 // Stores `delay` as "Register delay", the current pixelColor as "Pixel color" and the stored
 // `playSettings`, but of these only the ones that differ from what this program last loaded or
@@ -45,4 +46,4 @@ void loadSettings();
 // Nothing changed, nothing is written. When the key can be neither opened nor created, or the
 // write fails, says so in a box over `owner` (another box when another Tavik kept the file
 // busy); every value then keeps what was stored.
-void saveSettings(std::int32_t delay, DialogWindow& owner);
+void saveSettings(Program& program, std::int32_t delay, DialogWindow& owner);

@@ -21,7 +21,7 @@ int* field(WindowPlace& place, std::size_t index) {
 
 } // namespace
 
-void loadWindowPlace() {
+void loadWindowPlace(WindowPlace& stored) {
     RegistryKey* key = regOpenKey(settingsKey);
     if (key == nullptr) {
         return;
@@ -36,14 +36,14 @@ void loadWindowPlace() {
     }
     regCloseKey(key);
     if (complete) {
-        program.storedWindowPlace = place;
+        stored = place;
         setWindowedPlace(place);
     }
 }
 
-void saveWindowPlace() {
+void saveWindowPlace(WindowPlace& stored) {
     WindowPlace place;
-    if (!windowedPlace(&place) || place == program.storedWindowPlace) {
+    if (!windowedPlace(&place) || place == stored) {
         return;
     }
     RegistryKey* key = openSettingsKeyForWriting();
@@ -56,7 +56,7 @@ void saveWindowPlace() {
                             std::to_string(static_cast<std::uint32_t>(*field(place, i))));
     }
     if (regSetValues(key, values)) {
-        program.storedWindowPlace = place;
+        stored = place;
     }
     regCloseKey(key);
 }

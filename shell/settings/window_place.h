@@ -5,10 +5,14 @@
 // full-screen toggle) comes back where the user left it. The program still starts full screen
 // unless told.
 
-// Hands the stored place to the window; a place missing or partly unreadable is none.
-void loadWindowPlace();
+#include "platform/window/window_mode.h"
 
-// Stores the window's place when it has one and it differs from what was loaded or last stored.
+// Hands the stored place to the window, and keeps it in `stored`; a place missing or partly
+// unreadable is none.
+void loadWindowPlace(WindowPlace& stored);
+
+// Stores the window's place when it has one and it differs from `stored` (what was loaded or
+// last stored), which then holds it.
 // A settings file that cannot be parsed is left alone, and a failed write says nothing: the
 // place is a convenience, not worth a box as the program ends.
-void saveWindowPlace();
+void saveWindowPlace(WindowPlace& stored);

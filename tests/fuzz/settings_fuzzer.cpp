@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     writeWholeFile(privateSettingsFile(), data, size);
-    program.settings = Settings{};
-    loadSettings();
+    // Each input on a program of its own, as the start-up finds it.
+    const auto ownProgram = std::make_unique<Program>();
+    Program& program = *ownProgram;
+    loadSettings(program);
     // A negative delay would stop the timers for good; whatever the file holds, it never loads.
     if (program.settings.registerDelay < 0) {
         std::fprintf(stderr, "loadSettings took the register delay %d\n",

@@ -23,7 +23,7 @@ TEST(FontFailureTest, NoFontEndsTheStartWithTheErrorName) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     resetSharedState();
 
-    ASSERT_TRUE(createMainWindow(nullptr, true));
+    ASSERT_TRUE(createMainWindow(nullptr, nullptr, true));
     EXPECT_FALSE(startScreen(onScreen.screen, onScreen.flags));
     EXPECT_NE(onScreen.screen.renderer.device, nullptr);
     EXPECT_EQ(onScreen.screen.renderer.fonts[0], nullptr);

@@ -30,7 +30,7 @@ void showCriticalMessage(const char* text, std::uint8_t flags) {
 void ScreenTest::SetUp() {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     resetSharedState();
-    ASSERT_TRUE(createMainWindow(nullptr, true)) << lastWindowError();
+    ASSERT_TRUE(createMainWindow(nullptr, nullptr, true)) << lastWindowError();
     ASSERT_TRUE(startScreen(onScreen.screen, onScreen.flags));
     showMainWindow();
     dispatchPendingMessages();

@@ -65,7 +65,7 @@ TEST(ScreenshotTest, DisplayAndMenuAsSeenOnScreen) {
         << "Xvfb or openbox did not start";
     setenv("SDL_VIDEODRIVER", "x11", 1);
     resetSharedState();
-    ASSERT_TRUE(createMainWindow(nullptr, false)) << lastWindowError();
+    ASSERT_TRUE(createMainWindow(nullptr, nullptr, false)) << lastWindowError();
     ASSERT_TRUE(startScreen(onScreen.screen, onScreen.flags));
     showMainWindow();
     showFor([] {});

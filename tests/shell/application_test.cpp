@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -17,9 +18,11 @@ namespace {
 // with its button and so with no key to press, and the window system's reason follows in a
 // box of its own, captioned "Error".
 TEST(WindowCreation, FailureShowsBothBoxesAndEndsWithOne) {
-    const std::filesystem::path folder = prepareHeadlessRun();
+    const auto ownProgram = std::make_unique<Program>();
+    Program& program = *ownProgram;
+    const std::filesystem::path folder = prepareHeadlessRun(program);
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-    EXPECT_EQ(runApplication(CommandLine{}), 1);
+    EXPECT_EQ(runApplication(program, CommandLine{}), 1);
     ASSERT_EQ(dialogScript.boxes.size(), 2u);
     const RecordedBox& critical = dialogScript.boxes[0];
     EXPECT_EQ(critical.text, "Failed to create main window!");
@@ -38,13 +41,15 @@ TEST(WindowCreation, FailureShowsBothBoxesAndEndsWithOne) {
 // A rom on the command line starts at once, as "Load rom" would start it: here one that asks
 // to end the system, which a key press then does; the program then exits with 3.
 TEST(CommandLineRom, StartsAtOnce) {
-    const std::filesystem::path folder = prepareHeadlessRun();
+    const auto ownProgram = std::make_unique<Program>();
+    Program& program = *ownProgram;
+    const std::filesystem::path folder = prepareHeadlessRun(program);
     CommandLine commandLine;
     commandLine.romPath = writeRomFile(folder, {0x00, 0xFD}); // the exit instruction
     // The user presses a key once the message is up, and again until the program ends: a press
     // that lands in the pass which raised the message is that pass's key update's, not the
     // message's.
-    std::thread user([] {
+    std::thread user([&program] {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!program.flags.exitRequested && std::chrono::steady_clock::now() < end) {
             if (program.flags.haltShown) {
@@ -53,7 +58,7 @@ TEST(CommandLineRom, StartsAtOnce) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
-    EXPECT_EQ(runApplication(commandLine), 3);
+    EXPECT_EQ(runApplication(program, commandLine), 3);
     user.join();
     EXPECT_EQ(program.machine.lastOpcode, 0x00FD);
     EXPECT_TRUE(program.flags.exitRequested);
@@ -76,12 +81,14 @@ class BadCommandLineRom : public testing::TestWithParam<BadRom> {};
 
 // A rom that cannot be read or is refused leaves the menu up, with the loader's message.
 TEST_P(BadCommandLineRom, LeavesTheMenuWithItsMessage) {
-    const std::filesystem::path folder = prepareHeadlessRun();
+    const auto ownProgram = std::make_unique<Program>();
+    Program& program = *ownProgram;
+    const std::filesystem::path folder = prepareHeadlessRun(program);
     CommandLine commandLine;
     commandLine.romPath = GetParam().bytes.empty() ? (folder / GetParam().none).string()
                                                    : writeRomFile(folder, GetParam().bytes);
     dialogScript.keysAfterBox = {SDL_SCANCODE_ESCAPE}; // then the menu's quit action
-    EXPECT_EQ(runApplication(commandLine), 0);
+    EXPECT_EQ(runApplication(program, commandLine), 0);
     ASSERT_EQ(dialogScript.boxes.size(), 1u);
     EXPECT_EQ(dialogScript.boxes[0].text, GetParam().message);
     EXPECT_FALSE(program.romLoaded);

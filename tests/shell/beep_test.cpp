@@ -56,7 +56,7 @@ class BeepCountTest : public BeepTest, public testing::WithParamInterface<SoundC
 // sound timer from 1 to 0; a sound stopped at another value makes none.
 TEST_P(BeepCountTest, OneBeepPerSound) {
     program.settings.registerDelay = 1;
-    startRom(writeRom(GetParam().rom).c_str());
+    startRom(program, writeRom(GetParam().rom).c_str());
     runPasses(60);
     EXPECT_EQ(program.machine.soundTimer, 0);
     expectBeeps(GetParam().beeps);
@@ -92,7 +92,8 @@ TEST_P(MuteTest, MSilencesTheBeepAndASecondMBringsItBack) {
     const MuteCase& c = GetParam();
     program.settings.registerDelay = 1;
     // Waits for V2 = 1 before its sound: LD V0, 6; SNE V2, 1; JP 0x202; LD ST, V0; JP self
-    startRom(writeRom({0x60, 0x06, 0x42, 0x01, 0x12, 0x02, 0xF0, 0x18, 0x12, 0x08}).c_str());
+    startRom(program,
+             writeRom({0x60, 0x06, 0x42, 0x01, 0x12, 0x02, 0xF0, 0x18, 0x12, 0x08}).c_str());
     for (int press = 0; press < c.presses; ++press) {
         pressKey(SDL_SCANCODE_M);
         const bool muted = press % 2 == 0;
@@ -121,6 +122,7 @@ TEST_F(BeepTest, EverySoundBeepsAgain) {
     program.settings.registerDelay = 1;
     // LD V0, 2; LD ST, V0; wait for V2 = 1; LD ST, V0; JP self
     startRom(
+        program,
         writeRom({0x60, 0x02, 0xF0, 0x18, 0x32, 0x01, 0x12, 0x04, 0xF0, 0x18, 0x12, 0x0A}).c_str());
     runPasses(20);
     std::this_thread::sleep_for(std::chrono::milliseconds(60));

@@ -48,17 +48,17 @@ class BuzzerBackdropTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        setRomLookup(lookupSoundingRom);
-        setFrameClock(clock);
+        setRomLookup(program, lookupSoundingRom);
+        setFrameClock(program, clock);
     }
     void TearDown() override {
-        setFrameClock(systemFrameClock());
+        setFrameClock(program, program.frameClock);
         program.steadyFrames.setReduction(FlickerReduction::off);
         ShellTest::TearDown();
     }
 
     // The colour of the screen at (x, y), opaque.
-    static std::uint32_t shownAt(int x, int y) {
+    std::uint32_t shownAt(int x, int y) const {
         std::vector<std::uint32_t> pixels(backBufferWidth * backBufferHeight);
         graphicsReadBackBuffer(program.screen.renderer.device, pixels.data());
         return pixels[static_cast<std::size_t>(y) * backBufferWidth + x] | 0xFF000000;
@@ -84,7 +84,7 @@ TEST_F(BuzzerBackdropTest, AroundTheDisplayWhileTheSoundPlaysAndAfter) {
         SCOPED_TRACE(static_cast<int>(c.reduction) * 2 + (c.shown ? 1 : 0));
         program.steadyFrames.setReduction(c.reduction);
         program.settings.showRomBuzzer = c.shown;
-        ASSERT_TRUE(startRom(writeRom(soundingRom).c_str()));
+        ASSERT_TRUE(startRom(program, writeRom(soundingRom).c_str()));
         ASSERT_EQ(program.machine.timing, Timing::realTime);
         runPasses(1);
         ASSERT_NE(program.machine.soundTimer, 0);
@@ -93,7 +93,7 @@ TEST_F(BuzzerBackdropTest, AroundTheDisplayWhileTheSoundPlaysAndAfter) {
         EXPECT_EQ(shownAt(512, 700), c.shown ? buzzer : black) << "below the display";
         EXPECT_EQ(shownAt(3 * 16 + 8, 128 + 3 * 16 + 8), pixel) << "the lit cell";
         EXPECT_EQ(shownAt(20 * 16 + 8, 128 + 8 * 16 + 8), black) << "a dark cell";
-        ASSERT_TRUE(runPassesUntil([] { return program.machine.soundTimer == 0; }));
+        ASSERT_TRUE(runPassesUntil([this] { return program.machine.soundTimer == 0; }));
         runPasses(1);
         EXPECT_EQ(shownAt(512, 40), c.shown ? silence : black) << "silent";
         EXPECT_EQ(shownAt(3 * 16 + 8, 128 + 3 * 16 + 8), pixel) << "the lit cell, silent";

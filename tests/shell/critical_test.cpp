@@ -24,7 +24,7 @@ const std::vector<std::uint8_t> faultyRom = {0x80, 0x08, 0x12, 0x00};
 class LoopCriticalMessageTest : public ShellTest {
   protected:
     void raiseCriticalMessage() {
-        startRom(writeRom(faultyRom).c_str());
+        startRom(program, writeRom(faultyRom).c_str());
         ASSERT_TRUE(emulating());
         runPasses(1);
         ASSERT_TRUE(program.machine.halted);
@@ -51,7 +51,7 @@ TEST_F(LoopCriticalMessageTest, HaltsUntilAKeyEndsTheProgram) {
     EXPECT_TRUE(emulating());
 
     pressKey(SDL_SCANCODE_X); // keypad key 0
-    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
     EXPECT_EQ(program.machine.pc, pc);
 }
@@ -59,7 +59,7 @@ TEST_F(LoopCriticalMessageTest, HaltsUntilAKeyEndsTheProgram) {
 // An escape read by the pass that raises the message must not bring the menu up under it:
 // the loop stays halted in emulation mode until the message itself ends the program.
 TEST_F(LoopCriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
-    startRom(writeRom(faultyRom).c_str());
+    startRom(program, writeRom(faultyRom).c_str());
     pressKey(SDL_SCANCODE_ESCAPE);
     runPasses(1);
     ASSERT_TRUE(program.machine.halted);
@@ -71,7 +71,7 @@ TEST_F(LoopCriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
         EXPECT_TRUE(emulating());
         pressKey(SDL_SCANCODE_RETURN);
     }
-    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
     EXPECT_TRUE(emulating());
 }
@@ -79,41 +79,46 @@ TEST_F(LoopCriticalMessageTest, EscapeInTheRaisingPassKeepsTheMessage) {
 // A slot key read by the pass whose instructions then halt the machine finds it halted: the
 // machine's state is its fault's, and the key neither saves it nor loads another state over
 // it, which would run the rom on under the message.
-TEST_F(LoopCriticalMessageTest, ASlotKeyReadInTheHaltingPassLeavesTheMachineAlone) {
+struct SlotCase {
+    const char* name;
+    bool save;
+};
+
+void PrintTo(const SlotCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class HaltingPassSlotTest : public ShellTest, public testing::WithParamInterface<SlotCase> {};
+
+TEST_P(HaltingPassSlotTest, ASlotKeyReadInTheHaltingPassLeavesTheMachineAlone) {
     // LD V0, 1 and LD V1, 2, then 8XY8 halts.
     const std::vector<std::uint8_t> lateFault = {0x60, 0x01, 0x61, 0x02, 0x80, 0x08};
-    struct SlotCase {
-        const char* name;
-        bool save;
-    };
-    const SlotCase cases[] = {{"save", true}, {"load", false}};
-    for (const SlotCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (&c != cases) {
-            TearDown();
-            SetUp();
-        }
-        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-        startRom(writeRom(lateFault).c_str());
-        ASSERT_TRUE(emulating());
-        ASSERT_EQ(saveStateSlot(program.machine, loadedRomSha1(), 1), "State saved in slot 1.");
-        runPasses(2);
-        ASSERT_EQ(program.machine.pc, 0x204u);
-        if (c.save) {
-            pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYDOWN);
-            pressKey(SDL_SCANCODE_F2);
-            pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYUP);
-        } else {
-            pressKey(SDL_SCANCODE_F1);
-        }
-        runPasses(1);
-        EXPECT_TRUE(program.machine.halted) << "a state was loaded over the halted machine";
-        EXPECT_EQ(program.machine.pc, 0x206u);
-        EXPECT_FALSE(std::filesystem::exists(stateSlotPath(loadedRomSha1(), 2)))
-            << "the halted machine's state was saved";
-        EXPECT_EQ(program.surround.notice.text(), "");
+    setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+    startRom(program, writeRom(lateFault).c_str());
+    ASSERT_TRUE(emulating());
+    ASSERT_EQ(saveStateSlot(program, 1), "State saved in slot 1.");
+    runPasses(2);
+    ASSERT_EQ(program.machine.pc, 0x204u);
+    if (GetParam().save) {
+        pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYDOWN);
+        pressKey(SDL_SCANCODE_F2);
+        pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYUP);
+    } else {
+        pressKey(SDL_SCANCODE_F1);
     }
+    runPasses(1);
+    EXPECT_TRUE(program.machine.halted) << "a state was loaded over the halted machine";
+    EXPECT_EQ(program.machine.pc, 0x206u);
+    EXPECT_FALSE(std::filesystem::exists(stateSlotPath(loadedRomSha1(program), 2)))
+        << "the halted machine's state was saved";
+    EXPECT_EQ(program.surround.notice.text(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, HaltingPassSlotTest,
+                         testing::Values(SlotCase{"save", true}, SlotCase{"load", false}),
+                         [](const testing::TestParamInfo<SlotCase>& info) {
+                             return info.param.name;
+                         });
 
 // The window closed while the message is up ends the loop at once; the shutdown (in TearDown)
 // stops and joins the message's thread before the renderer and the input library go.
@@ -121,7 +126,7 @@ TEST_F(LoopCriticalMessageTest, ClosedWindowEndsTheMessage) {
     raiseCriticalMessage();
     runPasses(100);
     closeWindow();
-    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
 }
 
@@ -147,7 +152,7 @@ TEST_F(FaultReturnsToMenuTest, TheKeyBringsBackTheMenuWithTheRomClosed) {
     EXPECT_TRUE(program.machine.halted);
 
     pressKey(SDL_SCANCODE_ESCAPE); // the menu's quit, were it passed on
-    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return !emulating(); }));
     EXPECT_EQ(program.runState, RunState::menu);
     EXPECT_FALSE(program.criticalMessage.running());
     EXPECT_FALSE(program.machine.halted);
@@ -160,14 +165,14 @@ TEST_F(FaultReturnsToMenuTest, TheKeyBringsBackTheMenuWithTheRomClosed) {
     // A second fault comes up and ends the same way.
     raiseCriticalMessage();
     pressKey(SDL_SCANCODE_X);
-    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return !emulating(); }));
     EXPECT_FALSE(program.flags.exitRequested);
 
     // Set off again, the next fault ends the program.
     program.criticalMessage.setMessageEnd(MessageEnd::program);
     raiseCriticalMessage();
     pressKey(SDL_SCANCODE_X);
-    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
 }
 
@@ -175,7 +180,7 @@ TEST_F(FaultReturnsToMenuTest, AClosedWindowStillEndsTheProgram) {
     raiseCriticalMessage();
     runPasses(20);
     closeWindow();
-    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
     EXPECT_TRUE(emulating());
 }
@@ -198,26 +203,26 @@ TEST_P(FaultAfterMenuTest, ShowsTheMessageAndEnds) {
     if (GetParam().resume) {
         // Waits for a key (FX0A), then asks to end the system (00FD): started, stopped with
         // the escape action at the wait, resumed, and then the key.
-        startRom(writeRom({0xF0, 0x0A, 0x00, 0xFD}).c_str());
+        startRom(program, writeRom({0xF0, 0x0A, 0x00, 0xFD}).c_str());
         runPasses(20);
         pressKey(SDL_SCANCODE_ESCAPE);
-        ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+        ASSERT_TRUE(runPassesUntil([this] { return !emulating(); }));
         runPasses(5);
         program.menuSelection = 2; // "Resume emulation"
         pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(runPassesUntil([] { return emulating(); }));
+        ASSERT_TRUE(runPassesUntil([this] { return emulating(); }));
         pushKey(SDL_SCANCODE_X, SDL_KEYDOWN); // keypad key 0, held until FX0A has seen it
-        ASSERT_TRUE(runPassesUntil([] { return program.machine.lastOpcode == 0x00FD; }));
+        ASSERT_TRUE(runPassesUntil([this] { return program.machine.lastOpcode == 0x00FD; }));
         pushKey(SDL_SCANCODE_X, SDL_KEYUP);
     } else {
         dialogScript.fileAnswers = {writeRom(faultyRom)};
         runPasses(5);
         program.menuSelection = 0; // "Load rom"
         pressKey(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(runPassesUntil([] { return emulating(); }));
+        ASSERT_TRUE(runPassesUntil([this] { return emulating(); }));
     }
     const std::uint64_t presented = graphicsFramesPresented(program.screen.renderer.device);
-    ASSERT_TRUE(runPassesUntil([] { return program.machine.halted; }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.machine.halted; }));
     ASSERT_TRUE(runPassesUntil([&] {
         return graphicsFramesPresented(program.screen.renderer.device) > presented;
     })) << "the message was never drawn";
@@ -231,7 +236,7 @@ TEST_P(FaultAfterMenuTest, ShowsTheMessageAndEnds) {
     } else {
         pressKey(SDL_SCANCODE_Q);
     }
-    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
 }
 

@@ -35,22 +35,20 @@ const std::vector<std::uint8_t> laterFaultRom = {0x70, 0x01, 0x30, 0x00, 0x12, 0
 const std::vector<std::uint8_t> callRom = {0x22, 0x06, 0x12, 0x00, 0x00, 0x00,
                                            0x60, 0x05, 0x70, 0x01, 0x00, 0xEE};
 
-bool paused() {
-    return program.runState == RunState::paused;
-}
-
 class DebuggerKeysTest : public ShellTest {
   protected:
+    bool paused() const { return program.runState == RunState::paused; }
+
     // Starts `rom` and holds it with the pause key after its first pass.
     void startPaused(const std::vector<std::uint8_t>& rom) {
-        startRom(writeRom(rom).c_str());
+        startRom(program, writeRom(rom).c_str());
         ASSERT_TRUE(emulating());
         pressKey(SDL_SCANCODE_P);
-        ASSERT_TRUE(runPassesUntil(paused));
+        ASSERT_TRUE(runPassesUntil([this] { return paused(); }));
     }
 
     // Presses `key` (with a shift key held for `shifted`) and runs a few passes for it.
-    static void press(SDL_Scancode key, bool shifted = false) {
+    void press(SDL_Scancode key, bool shifted = false) {
         if (shifted) {
             pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYDOWN);
         }
@@ -62,7 +60,7 @@ class DebuggerKeysTest : public ShellTest {
     }
 
     // What one instruction run on its own makes of the held machine.
-    static MachineState afterOneInstruction() {
+    MachineState afterOneInstruction() const {
         Machine copy = program.machine;
         copy.stepInstruction();
         copy.runTimerDivider();
@@ -91,17 +89,17 @@ TEST_F(DebuggerKeysTest, ARepaintWhileHeldDrawsTheDebuggersScreenAgain) {
     startPaused(countingRom);
     // A lit cell, so that the repaint presents (an all-dark display leaves the last picture).
     program.machine.display[0] = 1;
-    mainWindowProc(WindowMessage::Paint);
+    mainWindowProc(WindowMessage::Paint, &program);
     std::uint64_t presented = 0;
     ASSERT_TRUE(runUntilTheScreenRests(&presented));
-    const auto screen = [] {
+    const auto screen = [this] {
         std::vector<std::uint32_t> pixels(backBufferWidth * backBufferHeight);
         graphicsReadBackBuffer(program.screen.renderer.device, pixels.data());
         return pixels;
     };
     const std::vector<std::uint32_t> debuggerScreen = screen();
 
-    mainWindowProc(WindowMessage::Paint);
+    mainWindowProc(WindowMessage::Paint, &program);
     ASSERT_EQ(graphicsFramesPresented(program.screen.renderer.device), presented + 1);
     ASSERT_NE(screen(), debuggerScreen) << "the repaint shows the display alone";
     runPasses(1);
@@ -210,7 +208,7 @@ TEST_F(DebuggerKeysTest, BreakpointOnTheCursorsLineStopsTheRunThere) {
     press(SDL_SCANCODE_B);
     for (int run = 0; run < 3; ++run) {
         press(SDL_SCANCODE_P);
-        ASSERT_TRUE(runPassesUntil(paused)) << "run " << run;
+        ASSERT_TRUE(runPassesUntil([this] { return paused(); })) << "run " << run;
         EXPECT_EQ(program.machine.pc, drawAddress) << "run " << run;
     }
 }
@@ -226,18 +224,18 @@ TEST_F(DebuggerKeysTest, AFaultStopsInTheDebuggerFirstAndTheCriticalMessageFollo
     startPaused(laterFaultRom);
     ASSERT_FALSE(program.machine.halted);
     press(SDL_SCANCODE_P);
-    ASSERT_TRUE(runPassesUntil([] { return program.machine.halted; }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.machine.halted; }));
     EXPECT_TRUE(paused());
     EXPECT_FALSE(program.flags.haltShown);
 
     pressKey(SDL_SCANCODE_X);
-    ASSERT_TRUE(runPassesUntil([] { return program.flags.haltShown.load(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.flags.haltShown.load(); }));
     EXPECT_NE(std::string_view(program.screen.overlay.messageText)
                   .find("Press any key to exit the emulator."),
               std::string_view::npos);
     EXPECT_FALSE(program.flags.exitRequested);
     pressKey(SDL_SCANCODE_X);
-    ASSERT_TRUE(runPassesUntil([] { return program.flags.stopRequested.load(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.flags.stopRequested.load(); }));
     EXPECT_TRUE(program.flags.exitRequested);
 }
 
@@ -250,7 +248,7 @@ TEST_F(DebuggerKeysTest, SlotKeysAndTheScreenshotActOnTheHeldRom) {
     const MachineState held = program.machine.state();
     const MachineState stepped = afterOneInstruction();
     press(SDL_SCANCODE_F3, true);
-    EXPECT_TRUE(std::filesystem::is_regular_file(stateSlotPath(loadedRomSha1(), 3)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(stateSlotPath(loadedRomSha1(program), 3)));
     EXPECT_TRUE(program.machine.state() == held);
 
     for (int k = 0; k < 5; ++k) {

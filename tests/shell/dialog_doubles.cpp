@@ -50,7 +50,7 @@ const bool filesScripted = [] {
 
 } // namespace
 
-void showOptionsDialog() {
+void showOptionsDialog(Program&) {
     dialogScript.optionsDialogCursor.push_back(cursorVisible());
     if (dialogScript.closeWindowUnderOptions) {
         closeWindow();

@@ -34,7 +34,7 @@ class EmulatorKeysTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-        startRom(writeRom(countingRom).c_str());
+        startRom(program, writeRom(countingRom).c_str());
         ASSERT_TRUE(emulating());
         runPasses(500);
     }
@@ -54,10 +54,10 @@ class EmulatorKeysTest : public ShellTest {
         if (save) {
             pushKey(SDL_SCANCODE_LSHIFT, SDL_KEYUP);
         }
-        return runPassesUntil([] { return !program.surround.notice.text().empty(); });
+        return runPassesUntil([this] { return !program.surround.notice.text().empty(); });
     }
 
-    std::string slotPath(int slot) const { return stateSlotPath(loadedRomSha1(), slot); }
+    std::string slotPath(int slot) const { return stateSlotPath(loadedRomSha1(program), slot); }
 };
 
 TEST_F(EmulatorKeysTest, ShiftAndASlotKeySaveAndTheKeyAloneLoadsTheStateBackExactly) {
@@ -82,9 +82,9 @@ TEST_F(EmulatorKeysTest, ShiftAndASlotKeySaveAndTheKeyAloneLoadsTheStateBackExac
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
     const auto read = std::make_unique<MachineState>();
     std::optional<StatePlay> play;
-    EXPECT_EQ(
-        readStateFile(bytes.data(), bytes.size(), loadedRomSha1(), playedRomInfo(), *read, play),
-        "");
+    EXPECT_EQ(readStateFile(bytes.data(), bytes.size(), loadedRomSha1(program),
+                            playedRomInfo(program), *read, play),
+              "");
     EXPECT_TRUE(*read == saved);
     ASSERT_TRUE(play.has_value());
     EXPECT_EQ(play->instructionsPerFrame, program.loaded.instructionsPerFrame);
@@ -195,10 +195,10 @@ std::uint32_t bigEndianAt(const std::vector<char>& bytes, std::size_t at) {
 }
 
 TEST_F(EmulatorKeysTest, F12OfATurnedRomWritesThePictureTurned) {
-    setRomLookup(turnedLookup);
+    setRomLookup(program, turnedLookup);
     program.playSettings.profile = {.automatic = true};
-    startRom(writeRom(countingRom).c_str());
-    setRomLookup(lookupRom);
+    startRom(program, writeRom(countingRom).c_str());
+    setRomLookup(program, lookupRom);
     ASSERT_TRUE(emulating());
     runPasses(50);
     ASSERT_TRUE(press(SDL_SCANCODE_F12));

@@ -20,8 +20,8 @@ class KeptFlagsTest : public ShellTest {
     }
 
     // Runs the storing rom into its loop and a pass further, by when its flags are written.
-    static bool runPastTheStore() {
-        if (!runPassesUntil([] { return program.machine.pc == 0x206; })) {
+    bool runPastTheStore() {
+        if (!runPassesUntil([this] { return program.machine.pc == 0x206; })) {
             return false;
         }
         runPasses(1);
@@ -45,16 +45,16 @@ class KeptFlagsTest : public ShellTest {
 
 TEST_F(KeptFlagsTest, TheFlagsARomStoredAreThereAtItsNextStart) {
     const std::string rom = writeRom(storingRom);
-    ASSERT_TRUE(startRom(rom.c_str()));
+    ASSERT_TRUE(startRom(program, rom.c_str()));
     ASSERT_TRUE(runPastTheStore());
     const std::string file = flagsFile();
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(readText(file), "42 07 00 00 00 00 00 00 00 00 00 00 00 00 00 00\n");
 
     // Another rom starts with its own (none), the first one again with what it stored.
-    ASSERT_TRUE(startRom(writeRom({0x12, 0x00}, "other.ch8").c_str()));
+    ASSERT_TRUE(startRom(program, writeRom({0x12, 0x00}, "other.ch8").c_str()));
     EXPECT_EQ(program.machine.flagRegisters[0], 0);
-    ASSERT_TRUE(startRom(rom.c_str()));
+    ASSERT_TRUE(startRom(program, rom.c_str()));
     EXPECT_EQ(program.machine.flagRegisters[0], 0x42);
     EXPECT_EQ(program.machine.flagRegisters[1], 7);
 }
@@ -66,7 +66,7 @@ TEST_F(KeptFlagsTest, NothingIsKeptWhenTheUserSaysNoOrUnderTavik) {
         if (tavik) {
             program.playSettings.profile = {.profile = Profile::tavik};
         }
-        ASSERT_TRUE(startRom(writeRom(storingRom).c_str()));
+        ASSERT_TRUE(startRom(program, writeRom(storingRom).c_str()));
         ASSERT_TRUE(runPastTheStore());
         EXPECT_FALSE(std::filesystem::exists(folder / "Brannick/Tavik/flags"));
     }
@@ -76,32 +76,32 @@ TEST_F(KeptFlagsTest, NothingIsKeptWhenTheUserSaysNoOrUnderTavik) {
 // is closed; flags changed after the user stopped keeping them are not.
 TEST_F(KeptFlagsTest, TheFlagsChangedBeforeTheRomClosesAreKeptWhileTheUserKeepsThem) {
     const std::string rom = writeRom(storingRom);
-    ASSERT_TRUE(startRom(rom.c_str()));
+    ASSERT_TRUE(startRom(program, rom.c_str()));
     ASSERT_TRUE(runPastTheStore());
     const std::string file = flagsFile();
     ASSERT_FALSE(file.empty());
 
     program.machine.flagRegisters[2] = 0x55;
-    ASSERT_TRUE(startRom(writeRom({0x12, 0x00}, "other.ch8").c_str()));
+    ASSERT_TRUE(startRom(program, writeRom({0x12, 0x00}, "other.ch8").c_str()));
     EXPECT_EQ(readText(file), "42 07 55 00 00 00 00 00 00 00 00 00 00 00 00 00\n");
 
-    ASSERT_TRUE(startRom(rom.c_str()));
+    ASSERT_TRUE(startRom(program, rom.c_str()));
     program.playSettings.keepFlagRegisters = false;
     program.machine.flagRegisters[2] = 0x66;
     runPasses(1);
-    ASSERT_TRUE(startRom(writeRom({0x12, 0x00}, "other.ch8").c_str()));
+    ASSERT_TRUE(startRom(program, writeRom({0x12, 0x00}, "other.ch8").c_str()));
     EXPECT_EQ(readText(file), "42 07 55 00 00 00 00 00 00 00 00 00 00 00 00 00\n");
 }
 
 TEST_F(KeptFlagsTest, ADamagedFileIsIgnoredAndReplaced) {
     const std::string rom = writeRom(storingRom);
-    ASSERT_TRUE(startRom(rom.c_str()));
+    ASSERT_TRUE(startRom(program, rom.c_str()));
     ASSERT_TRUE(runPastTheStore());
     const std::string file = flagsFile();
     ASSERT_FALSE(file.empty());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "not flags";
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(startRom(rom.c_str()));
+    ASSERT_TRUE(startRom(program, rom.c_str()));
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("could not be read"), std::string::npos) << said;
     EXPECT_EQ(program.machine.flagRegisters[0], 0);

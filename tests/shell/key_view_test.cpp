@@ -30,10 +30,10 @@ class KeyViewTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        setRomLookup(describedLookup);
+        setRomLookup(program, describedLookup);
     }
     void TearDown() override {
-        setRomLookup(lookupRom);
+        setRomLookup(program, lookupRom);
         ShellTest::TearDown();
     }
 
@@ -66,7 +66,7 @@ class KeyViewTest : public ShellTest {
 // H shows the keypad as sixteen keys, each a box with text in it; any key closes it, and the
 // rom goes on.
 TEST_F(KeyViewTest, ShowsTheKeypadAsSixteenKeysUntilAnyKey) {
-    ASSERT_TRUE(startRom(writeRom(countingRom).c_str()));
+    ASSERT_TRUE(startRom(program, writeRom(countingRom).c_str()));
     runPasses(10);
     openAndClose(SDL_SCANCODE_K); // a key bound to nothing
     ASSERT_EQ(shown.size(), static_cast<std::size_t>(backBufferWidth * backBufferHeight));
@@ -93,9 +93,9 @@ TEST_F(KeyViewTest, ShowsTheKeypadAsSixteenKeysUntilAnyKey) {
 // The rom's keys start released after the view: a keypad key held when it opened, whose
 // release the view took, is not left held.
 TEST_F(KeyViewTest, TheRomsKeysStartReleased) {
-    ASSERT_TRUE(startRom(writeRom(countingRom).c_str()));
+    ASSERT_TRUE(startRom(program, writeRom(countingRom).c_str()));
     pushKey(SDL_SCANCODE_X, SDL_KEYDOWN); // keypad key 0
-    ASSERT_TRUE(runPassesUntil([] { return program.machine.keys[0] == 1; }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.machine.keys[0] == 1; }));
     openAndClose(SDL_SCANCODE_K); // a key bound to nothing
     for (int key = 0; key < 16; ++key) {
         EXPECT_EQ(program.machine.keys[key], 0) << key;

@@ -17,7 +17,7 @@ const std::vector<std::uint8_t> countingRom = {0x70, 0x01, 0x12, 0x00};
 class MainLoopTest : public ShellTest {
   protected:
     void startIdleRom() {
-        startRom(writeRom(idleRom).c_str());
+        startRom(program, writeRom(idleRom).c_str());
         ASSERT_TRUE(emulating());
         program.machine.delayTimer = 255; // every tick shows as one less
     }
@@ -62,7 +62,7 @@ TEST_F(MainLoopTest, DelayTimerCountsDownOnTheTicks) {
         rom.insert(rom.end(), {0x60, 0x00}); // LD V0, 0
     }
     rom.insert(rom.end(), {0x61, 0x03, 0xF1, 0x15, 0x12, 0x1E}); // LD V1, 3; LD DT, V1; JP self
-    startRom(writeRom(rom).c_str());
+    startRom(program, writeRom(rom).c_str());
     const struct {
         int afterInstruction;
         int delayTimer;
@@ -105,11 +105,11 @@ TEST_F(MainLoopTest, NewRomKeepsTheCount) {
 // emulation" then continues the same rom at the same instruction, with the highlighted entry as
 // it was when the rom was started.
 TEST_F(MainLoopTest, EscapeAndResumeKeepTheMachine) {
-    startRom(writeRom(countingRom).c_str());
+    startRom(program, writeRom(countingRom).c_str());
     runPasses(301);
     program.machine.delayTimer = 9;
     pressKey(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return !emulating(); }));
     const Machine kept = program.machine;
     const std::uint32_t keptCount = program.machine.stepCounter;
     runPasses(50); // menu passes with nothing pressed
@@ -119,7 +119,7 @@ TEST_F(MainLoopTest, EscapeAndResumeKeepTheMachine) {
 
     program.menuSelection = 2; // "Resume emulation"
     pressKey(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(runPassesUntil([] { return emulating(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return emulating(); }));
     EXPECT_EQ(std::memcmp(&kept, &program.machine, sizeof program.machine), 0);
     EXPECT_EQ(program.machine.stepCounter, keptCount);
     runPasses(1);
@@ -128,14 +128,14 @@ TEST_F(MainLoopTest, EscapeAndResumeKeepTheMachine) {
     EXPECT_EQ(program.menuSelection, 2);
 
     pressKey(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return !emulating(); }));
     EXPECT_EQ(program.menuSelection, 2);
     EXPECT_FALSE(program.flags.stopRequested); // the menu goes on; the escape did not also quit it
 }
 
 // The window closed during emulation ends the loop in the pass that takes the close.
 TEST_F(MainLoopTest, ClosedWindowEndsTheLoop) {
-    startRom(writeRom(countingRom).c_str());
+    startRom(program, writeRom(countingRom).c_str());
     runPasses(100);
     closeWindow();
     // The pass that takes the close still runs its instruction before it leaves.

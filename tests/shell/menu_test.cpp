@@ -31,7 +31,7 @@ const std::vector<std::uint8_t> idleRom = {0x12, 0x00};
 const std::vector<std::uint8_t> countingRom = {0x70, 0x01, 0x12, 0x00};
 
 // Whether the last frame drawn is black from edge to edge: a dark display, and no text.
-bool screenIsBlack() {
+bool screenIsBlack(const Program& program) {
     std::vector<std::uint32_t> pixels(backBufferWidth * backBufferHeight);
     graphicsReadBackBuffer(program.screen.renderer.device, pixels.data());
     return std::all_of(pixels.begin(), pixels.end(),
@@ -43,11 +43,11 @@ bool cursorVisible() {
 }
 
 // One menu pass with `key` pressed (or nothing, for SDL_SCANCODE_UNKNOWN).
-void menuPass(SDL_Scancode key) {
+void menuPass(Program& program, SDL_Scancode key) {
     if (key != SDL_SCANCODE_UNKNOWN) {
         pressKey(key);
     }
-    runMenuPass();
+    runMenuPass(program);
 }
 
 TEST(MenuText, IsTheSixEntriesOneALine) {
@@ -72,7 +72,7 @@ class MenuMoveTest : public ShellTest, public testing::WithParamInterface<MoveCa
 TEST_P(MenuMoveTest, MovesTheHighlight) {
     const MoveCase& c = GetParam();
     program.menuSelection = c.from;
-    menuPass(c.key);
+    menuPass(program, c.key);
     EXPECT_EQ(program.menuSelection, c.to);
     EXPECT_STREQ(program.screen.overlay.messageText, menuText);
     EXPECT_FALSE(emulating());
@@ -112,7 +112,7 @@ TEST_P(MenuEntryTest, RunsTheEntry) {
         ASSERT_TRUE(program.romLoaded);
     }
     program.menuSelection = c.entry;
-    menuPass(SDL_SCANCODE_RETURN);
+    menuPass(program, SDL_SCANCODE_RETURN);
     EXPECT_EQ(menuPauses, c.pauseMs == 0 ? std::vector<milliseconds>{}
                                          : std::vector<milliseconds>{milliseconds(c.pauseMs)});
     EXPECT_STREQ(program.screen.overlay.messageText, c.feedback ? c.feedback : menuText);
@@ -140,20 +140,20 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShellTest, CloseRomTwice) {
     program.romLoaded = loadRomFile(program.machine, writeRom(idleRom).c_str());
     program.menuSelection = 1;
-    menuPass(SDL_SCANCODE_RETURN);
+    menuPass(program, SDL_SCANCODE_RETURN);
     EXPECT_STREQ(program.screen.overlay.messageText, "Your wish is my law! Done!");
-    menuPass(SDL_SCANCODE_RETURN);
+    menuPass(program, SDL_SCANCODE_RETURN);
     EXPECT_STREQ(program.screen.overlay.messageText, "No rom loaded!");
 }
 
 // The key configuration and the Options dialog are open with the cursor shown.
 TEST_F(ShellTest, DialogsShowTheCursor) {
     program.menuSelection = 3;
-    menuPass(SDL_SCANCODE_RETURN);
+    menuPass(program, SDL_SCANCODE_RETURN);
     ASSERT_EQ(dialogScript.boxes.size(), 1u); // the configuration saying it cannot open here
     EXPECT_TRUE(dialogScript.boxes[0].cursorVisible);
     program.menuSelection = 4;
-    menuPass(SDL_SCANCODE_RETURN);
+    menuPass(program, SDL_SCANCODE_RETURN);
     EXPECT_EQ(dialogScript.optionsDialogCursor, std::vector<bool>{true});
     EXPECT_FALSE(cursorVisible());
 }
@@ -164,7 +164,7 @@ TEST_F(ShellTest, WindowClosedUnderADialogEndsTheLoop) {
     dialogScript.closeWindowUnderOptions = true;
     program.menuSelection = 4;
     pressKey(SDL_SCANCODE_RETURN);
-    runMainLoop(); // returns once the pass that ran the dialog is over
+    runMainLoop(program); // returns once the pass that ran the dialog is over
     EXPECT_TRUE(program.flags.exitRequested);
     EXPECT_EQ(dialogScript.optionsDialogCursor.size(), 1u);
     EXPECT_FALSE(cursorVisible());
@@ -179,7 +179,7 @@ TEST_F(ShellTest, QuitAndEscapeEndTheMenu) {
         showMainWindow();
         program.menuSelection = entry;
         menuPauses.clear();
-        menuPass(key);
+        menuPass(program, key);
         EXPECT_EQ(menuPauses, std::vector<milliseconds>{milliseconds(2000)});
         EXPECT_STREQ(program.screen.overlay.messageText,
                      "Thanks for using Tavik!\nNow hang on while it terminates...");
@@ -193,7 +193,7 @@ class LoadRomTest : public ShellTest {
   protected:
     void selectLoadRom() {
         program.menuSelection = 0;
-        menuPass(SDL_SCANCODE_RETURN);
+        menuPass(program, SDL_SCANCODE_RETURN);
     }
 };
 
@@ -266,11 +266,11 @@ TEST_F(LoadRomTest, AcceptedRomsAloneGoToTheRecentFilesAsTheyStart) {
     ASSERT_TRUE(runPassesUntil([&] { return !added().empty(); }));
     EXPECT_EQ(added(), std::vector<std::string>{picked}) << "the refused rom was added";
     EXPECT_TRUE(emulating());
-    EXPECT_TRUE(startRom(given.c_str()));
-    EXPECT_TRUE(startRom(given.c_str()));
+    EXPECT_TRUE(startRom(program, given.c_str()));
+    EXPECT_TRUE(startRom(program, given.c_str()));
     ASSERT_TRUE(runPassesUntil([&] { return added().size() == 2; }));
     // The program's end waits for the thread, so nothing can come after it.
-    program.recentRoms->stop();
+    program.recentRoms.stop();
     setRecentRomHandler(nullptr);
     EXPECT_EQ(added(), (std::vector<std::string>{picked, given}));
 }
@@ -289,10 +289,10 @@ TEST_F(LoadRomTest, CancelOrARefusedFileKeepsTheStoppedRom) {
         fifo,
         folder.string(),
     };
-    startRom(writeRom(countingRom).c_str());
+    startRom(program, writeRom(countingRom).c_str());
     runPasses(10);
     pressKey(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return !emulating(); }));
     const Machine stopped = program.machine;
     dialogScript.fileAnswers.assign(answers.begin(), answers.end());
     for (std::size_t i = 0; i < answers.size(); ++i) {
@@ -307,7 +307,7 @@ TEST_F(LoadRomTest, CancelOrARefusedFileKeepsTheStoppedRom) {
     EXPECT_EQ(dialogScript.boxes[3].text, "Cannot open rom: not a regular file.");
     EXPECT_EQ(dialogScript.boxes[4].text, "Cannot open rom: not a regular file.") << "a folder";
     program.menuSelection = 2;
-    menuPass(SDL_SCANCODE_RETURN);
+    menuPass(program, SDL_SCANCODE_RETURN);
     EXPECT_STREQ(program.screen.overlay.messageText, "Okidokie...");
     EXPECT_TRUE(emulating());
     runPasses(2);
@@ -339,18 +339,18 @@ TEST_F(LoadRomTest, StartedOrResumedRomShowsItsDisplayAtOnce) {
     ASSERT_TRUE(emulating());
     EXPECT_GT(graphicsFramesPresented(program.screen.renderer.device), menuPresented)
         << "the menu is still shown";
-    EXPECT_TRUE(screenIsBlack());
+    EXPECT_TRUE(screenIsBlack(program));
 
     runPasses(3);
     pressKey(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return !emulating(); }));
     runPasses(1);
-    EXPECT_FALSE(screenIsBlack()) << "the menu is back";
+    EXPECT_FALSE(screenIsBlack(program)) << "the menu is back";
     program.menuSelection = 2; // "Resume emulation"
-    menuPass(SDL_SCANCODE_RETURN);
+    menuPass(program, SDL_SCANCODE_RETURN);
     EXPECT_STREQ(program.screen.overlay.messageText, "Okidokie...");
     ASSERT_TRUE(emulating());
-    EXPECT_TRUE(screenIsBlack()) << "Okidokie... is still shown";
+    EXPECT_TRUE(screenIsBlack(program)) << "Okidokie... is still shown";
 }
 
 // Presses that reach the input library in one pump of SDL's events, as fast key presses do,
@@ -361,7 +361,7 @@ TEST_F(ShellTest, PressesInABurstAreEachHandledInOrder) {
     for (int i = 0; i < 3; ++i) {
         pressKey(SDL_SCANCODE_DOWN);
     }
-    ASSERT_TRUE(runPassesUntil([] { return program.menuSelection == 3; }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.menuSelection == 3; }));
     runPasses(10);
     EXPECT_EQ(program.menuSelection, 3);
 
@@ -369,8 +369,9 @@ TEST_F(ShellTest, PressesInABurstAreEachHandledInOrder) {
     pressKey(SDL_SCANCODE_DOWN);
     pressKey(SDL_SCANCODE_DOWN);
     pressKey(SDL_SCANCODE_RETURN); // "Resume emulation" with no rom loaded
-    ASSERT_TRUE(runPassesUntil(
-        [] { return std::string_view(program.screen.overlay.messageText) == "No rom loaded!"; }));
+    ASSERT_TRUE(runPassesUntil([this] {
+        return std::string_view(program.screen.overlay.messageText) == "No rom loaded!";
+    }));
     EXPECT_EQ(program.menuSelection, 2);
     EXPECT_FALSE(program.flags.stopRequested);
 }
@@ -410,8 +411,9 @@ TEST_F(ShellTest, TheGamepadsDirectionsAndAButtonDriveTheMenu) {
     tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     tap(SDL_CONTROLLER_BUTTON_A); // "Resume emulation" with no rom loaded
-    ASSERT_TRUE(runPassesUntil(
-        [] { return std::string_view(program.screen.overlay.messageText) == "No rom loaded!"; }));
+    ASSERT_TRUE(runPassesUntil([this] {
+        return std::string_view(program.screen.overlay.messageText) == "No rom loaded!";
+    }));
     EXPECT_EQ(program.menuSelection, 2);
 }
 

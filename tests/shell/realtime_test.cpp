@@ -14,6 +14,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -42,7 +43,7 @@ class RecordingHost final : public Host {
         int presents = 0;
         int beeps = 0;
     };
-    explicit RecordingHost(FakeClock& clock) : clock(clock) {}
+    RecordingHost(FakeClock& clock, Host& program) : clock(clock), programHost(program) {}
 
     void showMessage(const char* text, MessageKind kind) override {
         programHost.showMessage(text, kind);
@@ -68,28 +69,29 @@ class RecordingHost final : public Host {
 
   private:
     FakeClock& clock;
+    Host& programHost;
 };
 
 class RealTimeTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        setFrameClock(clock);
+        setFrameClock(program, clock);
         program.playSettings.timing = Timing::realTime;
     }
     void TearDown() override {
-        setFrameClock(systemFrameClock());
+        setFrameClock(program, program.frameClock);
         ShellTest::TearDown();
     }
 
     void start(const std::vector<std::uint8_t>& rom) {
-        ASSERT_TRUE(startRom(writeRom(rom).c_str()));
+        ASSERT_TRUE(startRom(program, writeRom(rom).c_str()));
         program.machine.host = &host;
         program.machine.delayTimer = 255; // every tick shows as one less
     }
 
     FakeClock clock;
-    RecordingHost host{clock};
+    RecordingHost host{clock, programHost};
 };
 
 // CLS; JP 0x200: half the instructions change the display.
@@ -111,7 +113,7 @@ TEST_F(RealTimeTest, EachFrameRunsNInstructionsTicksOnceAndPresentsAtMostOnce) {
     for (const Case& c : cases) {
         program.playSettings.instructionsPerFrame = c.instructions;
         start(c.rom);
-        setFrameClock(clock); // each case paces from its own first frame
+        setFrameClock(program, clock); // each case paces from its own first frame
         host.frames.clear();
         clock.sleeps.clear();
         const FrameClock::TimePoint first = clock.now();
@@ -174,7 +176,7 @@ TEST_F(RealTimeTest, ToneFollowsTheSoundTimerAndStopsWithTheMenu) {
     runPasses(1);
     EXPECT_EQ(host.tones.back(), true);
     pressKey(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return !emulating(); }));
     EXPECT_EQ(host.tones.back(), false);
     EXPECT_FALSE(program.machine.toneOn);
     const std::size_t tonesInMenu = host.tones.size();
@@ -183,7 +185,7 @@ TEST_F(RealTimeTest, ToneFollowsTheSoundTimerAndStopsWithTheMenu) {
 
     program.menuSelection = 2; // "Resume emulation"
     pressKey(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(runPassesUntil([] { return emulating(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return emulating(); }));
     runPasses(1);
     EXPECT_EQ(host.tones.back(), true);
 }
@@ -223,7 +225,7 @@ TEST_F(RealTimeTest, FastForwardRunsFramesBackToBackPresentsAtMost60ASecondAndIs
     runPasses(2);
     ASSERT_EQ(host.tones, std::vector<bool>({true}));
     pushKey(SDL_SCANCODE_TAB, SDL_KEYDOWN);
-    ASSERT_TRUE(runPassesUntil([] { return program.fastForward.on(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return program.fastForward.on(); }));
     EXPECT_EQ(host.tones, std::vector<bool>({true, false}));
 
     const std::size_t sleeps = clock.sleeps.size();
@@ -238,7 +240,7 @@ TEST_F(RealTimeTest, FastForwardRunsFramesBackToBackPresentsAtMost60ASecondAndIs
     EXPECT_EQ(host.tones, std::vector<bool>({true, false})) << "silent";
 
     pushKey(SDL_SCANCODE_TAB, SDL_KEYUP);
-    ASSERT_TRUE(runPassesUntil([] { return !program.fastForward.on(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return !program.fastForward.on(); }));
     runPasses(3);
     EXPECT_GE(clock.sleeps.size(), sleeps + 2) << "the frames are paced again";
     EXPECT_EQ(host.tones.back(), true);
@@ -252,14 +254,14 @@ TEST_F(RealTimeTest, RewindTakesPlayBackFrameByFrameAndPlayGoesOnFromThere) {
     struct Case {
         const char* name;
         Timing timing;
-        void (*pass)(FakeClock&);
+        std::function<void(FakeClock&)> pass;
     };
     const Case cases[] = {
-        {"real time", Timing::realTime, [](FakeClock&) { runPasses(1); }},
+        {"real time", Timing::realTime, [this](FakeClock&) { runPasses(1); }},
         {"classic", Timing::classic,
-         [](FakeClock& clock) {
+         [this](FakeClock& clock) {
              clock.time += framePeriod;
-             runMainLoopPass(instructionsPerLoopPass);
+             runMainLoopPass(program, instructionsPerLoopPass);
          }},
     };
     for (const Case& c : cases) {
@@ -323,7 +325,7 @@ TEST_F(RealTimeTest, OnlyAChangeOfHowTheRomRunsForgetsTheStatesToRewindTo) {
         runPasses(20);
         const std::uint8_t counted = program.machine.V[0];
         program.playSettings.instructionsPerFrame = speed;
-        applyPlaySettings();
+        applyPlaySettings(program);
         pushKey(SDL_SCANCODE_BACKSPACE, SDL_KEYDOWN);
         runPasses(4);
         if (speed == 10) {

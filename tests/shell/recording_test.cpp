@@ -44,13 +44,13 @@ class RecordingTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-        setFrameClock(clock);
+        setFrameClock(program, clock);
         program.playSettings.timing = Timing::realTime;
         program.settings.pixelColor = 0xFF000000 | pixelColour;
-        ASSERT_TRUE(startRom(writeRom(toneAndDigitRom).c_str()));
+        ASSERT_TRUE(startRom(program, writeRom(toneAndDigitRom).c_str()));
     }
     void TearDown() override {
-        setFrameClock(systemFrameClock());
+        setFrameClock(program, program.frameClock);
         ShellTest::TearDown();
     }
 

@@ -20,7 +20,7 @@ class RestartTest : public ShellTest {
     void SetUp() override {
         ShellTest::SetUp();
         path = writeRom(countingInV0, "counting.ch8");
-        ASSERT_TRUE(startRom(path.c_str()));
+        ASSERT_TRUE(startRom(program, path.c_str()));
         runPasses(30);
         ASSERT_GT(program.machine.V[0], 0);
     }
@@ -33,7 +33,8 @@ TEST_F(RestartTest, TheRestartKeyReadsTheFileAgainAndStartsItFromTheBeginning) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(countingInV1.data()), 4);
     pressKey(SDL_SCANCODE_HOME);
-    ASSERT_TRUE(runPassesUntil([] { return program.machine.memory[Machine::romStart] == 0x71; }));
+    ASSERT_TRUE(
+        runPassesUntil([this] { return program.machine.memory[Machine::romStart] == 0x71; }));
     EXPECT_EQ(program.machine.V[0], 0);
     EXPECT_TRUE(emulating());
     EXPECT_TRUE(program.romLoaded);
@@ -58,7 +59,7 @@ TEST_F(RestartTest, ARomThatCanNoLongerBeReadSaysWhyAndRunsOn) {
 // At the menu the restart key does nothing: the stopped rom waits for "Resume emulation".
 TEST_F(RestartTest, AtTheMenuTheRestartKeyDoesNothing) {
     pressKey(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(runPassesUntil([] { return !emulating(); }));
+    ASSERT_TRUE(runPassesUntil([this] { return !emulating(); }));
     const Machine stopped = program.machine;
     pressKey(SDL_SCANCODE_HOME);
     runPasses(5);

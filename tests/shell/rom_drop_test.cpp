@@ -26,7 +26,7 @@ void dropFile(const std::string& path) {
     ASSERT_EQ(SDL_PushEvent(&event), 1);
 }
 
-bool romIs(const std::vector<std::uint8_t>& rom) {
+bool romIs(const Program& program, const std::vector<std::uint8_t>& rom) {
     return std::memcmp(program.machine.memory + Machine::romStart, rom.data(), rom.size()) == 0;
 }
 
@@ -41,14 +41,14 @@ TEST_F(RomDropTest, ADroppedRomStartsAtTheMenuAndReplacesARunningOne) {
     runPasses(2);
     ASSERT_FALSE(emulating());
     dropFile(first);
-    ASSERT_TRUE(runPassesUntil([] { return emulating(); }));
-    EXPECT_TRUE(romIs(countingInV0));
+    ASSERT_TRUE(runPassesUntil([this] { return emulating(); }));
+    EXPECT_TRUE(romIs(program, countingInV0));
     EXPECT_TRUE(program.romLoaded);
     EXPECT_EQ(std::filesystem::path(romStartFolder()), games);
 
     runPasses(10);
     dropFile(writeRom(countingInV1, "second.ch8"));
-    ASSERT_TRUE(runPassesUntil([] { return romIs(countingInV1); }));
+    ASSERT_TRUE(runPassesUntil([this] { return romIs(program, countingInV1); }));
     EXPECT_EQ(program.machine.V[0], 0) << "the machine started afresh";
     EXPECT_TRUE(emulating());
     EXPECT_TRUE(dialogScript.boxes.empty());
@@ -56,18 +56,18 @@ TEST_F(RomDropTest, ADroppedRomStartsAtTheMenuAndReplacesARunningOne) {
 
 // A file that is refused says why, and the running rom runs on.
 TEST_F(RomDropTest, ARefusedDropSaysWhyAndTheRunningRomStays) {
-    ASSERT_TRUE(startRom(writeRom(countingInV0).c_str()));
+    ASSERT_TRUE(startRom(program, writeRom(countingInV0).c_str()));
     dropFile((folder / "missing.ch8").string());
     ASSERT_TRUE(runPassesUntil([] { return !dialogScript.boxes.empty(); }));
     EXPECT_EQ(dialogScript.boxes[0].text, "Cannot open rom: No such file or directory");
-    EXPECT_TRUE(romIs(countingInV0));
+    EXPECT_TRUE(romIs(program, countingInV0));
     EXPECT_TRUE(emulating());
 }
 
 // A file dropped by mistake on a running game: plainly no rom, it is refused with a message
 // and the game runs on; a rom of another ending's name, or of none, still starts.
 TEST_F(RomDropTest, ADroppedFileThatIsPlainlyNoRomIsRefusedAndTheGameRunsOn) {
-    ASSERT_TRUE(startRom(writeRom(countingInV0).c_str()));
+    ASSERT_TRUE(startRom(program, writeRom(countingInV0).c_str()));
     const struct {
         std::vector<std::uint8_t> bytes;
         const char* name;
@@ -89,11 +89,11 @@ TEST_F(RomDropTest, ADroppedFileThatIsPlainlyNoRomIsRefusedAndTheGameRunsOn) {
         const std::uint8_t counted = program.machine.V[0];
         runPasses(10);
         EXPECT_NE(program.machine.V[0], counted) << "the game runs on";
-        EXPECT_TRUE(romIs(countingInV0));
+        EXPECT_TRUE(romIs(program, countingInV0));
         EXPECT_TRUE(emulating());
     }
     dropFile(writeRom(countingInV1, "PONG"));
-    ASSERT_TRUE(runPassesUntil([] { return romIs(countingInV1); }));
+    ASSERT_TRUE(runPassesUntil([this] { return romIs(program, countingInV1); }));
     EXPECT_TRUE(emulating());
 }
 

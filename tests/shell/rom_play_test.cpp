@@ -49,12 +49,12 @@ class AutomaticProfileTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        setRomLookup(testLookup);
+        setRomLookup(program, testLookup);
         program.playSettings.profile = automatic;
         program.playSettings.fallbackProfile = Profile::modernChip8;
     }
     void TearDown() override {
-        setRomLookup(lookupRom);
+        setRomLookup(program, lookupRom);
         ShellTest::TearDown();
     }
     static std::string title() { return SDL_GetWindowTitle(mainWindow); }
@@ -64,13 +64,13 @@ class AutomaticProfileTest : public ShellTest {
 // the fallback profile under its file name; closing the rom gives the title back.
 TEST_F(AutomaticProfileTest, KnownRomTakesTheDatabasesProfileAndAnUnknownOneTheFallback) {
     EXPECT_EQ(title(), "Tavik");
-    ASSERT_TRUE(startRom(writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
+    ASSERT_TRUE(startRom(program, writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
     EXPECT_EQ(program.machine.profile, Profile::superChip11);
     EXPECT_TRUE(program.machine.quirks == quirksOf(Profile::superChip11));
     EXPECT_EQ(program.loaded.instructionsPerFrame, 200);
     EXPECT_EQ(title(), "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, 200 per frame)");
 
-    ASSERT_TRUE(startRom(writeRom({0x12, 0x00, 0x12, 0x02}, "my game.ch8").c_str()));
+    ASSERT_TRUE(startRom(program, writeRom({0x12, 0x00, 0x12, 0x02}, "my game.ch8").c_str()));
     EXPECT_EQ(program.machine.profile, Profile::modernChip8);
     EXPECT_EQ(program.loaded.instructionsPerFrame,
               profileInfo(Profile::modernChip8).defaultTickrate);
@@ -79,7 +79,7 @@ TEST_F(AutomaticProfileTest, KnownRomTakesTheDatabasesProfileAndAnUnknownOneTheF
     program.runState = RunState::menu;
     program.menuSelection = 1; // "Close rom"
     pressKey(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(runPassesUntil([] { return !program.romLoaded; }));
+    ASSERT_TRUE(runPassesUntil([this] { return !program.romLoaded; }));
     EXPECT_EQ(title(), "Tavik");
 }
 
@@ -101,7 +101,7 @@ TEST_F(AutomaticProfileTest, TheTitleShowsAnyFileNameAsTextOnOneLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        ASSERT_TRUE(startRom(writeRom({0x12, 0x00, 0x12, 0x02}, c.file).c_str()));
+        ASSERT_TRUE(startRom(program, writeRom({0x12, 0x00, 0x12, 0x02}, c.file).c_str()));
         EXPECT_EQ(title(), std::string("Tavik - ") + c.shown);
     }
 }
@@ -115,8 +115,8 @@ std::optional<RomInfo> lookupWithKeys(const std::uint8_t*, std::size_t) {
 }
 
 TEST_F(AutomaticProfileTest, TheTitleTellsTheRomsKeysInTheUsersKeyMap) {
-    setRomLookup(lookupWithKeys);
-    ASSERT_TRUE(startRom(writeRom({0x12, 0x00}, "jumper.ch8").c_str()));
+    setRomLookup(program, lookupWithKeys);
+    ASSERT_TRUE(startRom(program, writeRom({0x12, 0x00}, "jumper.ch8").c_str()));
     EXPECT_EQ(title(),
               "Tavik - Jumper (SUPER-CHIP, modern, 30 per frame) - Keys: up W, down S, a E");
 }
@@ -138,10 +138,10 @@ std::optional<RomInfo> lookupPlacedRom(const std::uint8_t*, std::size_t) {
 // state holds, whatever the machine ran with before the load; a profile of the user's own runs
 // the same rom at 0x200 with the profile's quirks, unturned.
 TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) {
-    setRomLookup(lookupPlacedRom);
+    setRomLookup(program, lookupPlacedRom);
     // v1 = 8; v0 = v1 >> 1 (the VIP's shift: vY into vX); then a loop on itself.
     const std::string rom = writeRom({0x61, 0x08, 0x80, 0x16, 0x13, 0x04}, "placed.ch8");
-    ASSERT_TRUE(startRom(rom.c_str()));
+    ASSERT_TRUE(startRom(program, rom.c_str()));
     EXPECT_EQ(program.machine.romAddress, 0x300u);
     EXPECT_EQ(program.machine.memory[0x300], 0x61);
     EXPECT_EQ(program.machine.memory[0x200], 0x00);
@@ -152,10 +152,10 @@ TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) 
     EXPECT_GE(program.machine.pc, 0x300u);
     EXPECT_EQ(program.machine.V[0], 4);
 
-    EXPECT_EQ(saveStateSlot(program.machine, loadedRomSha1(), 1), "State saved in slot 1.");
+    EXPECT_EQ(saveStateSlot(program, 1), "State saved in slot 1.");
     program.machine.setProfile(Profile::superChipModern);
     bool loaded = false;
-    loadStateSlot(program.machine, loadedRomSha1(), 1, loaded);
+    loadStateSlot(program, 1, loaded);
     ASSERT_TRUE(loaded);
     Quirks expected = quirksOf(Profile::superChipModern);
     expected.shift = false;
@@ -164,23 +164,23 @@ TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) 
     // Saved under Automatic, loaded while Options name another profile: the state plays as it
     // was saved, also after Options are confirmed unchanged; a change of them applies.
     program.playSettings.profile = {.profile = Profile::modernChip8};
-    applyPlaySettings();
+    applyPlaySettings(program);
     ASSERT_EQ(program.machine.profile, Profile::modernChip8);
-    loadStateSlot(program.machine, loadedRomSha1(), 1, loaded);
+    loadStateSlot(program, 1, loaded);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(title(), "Tavik - Placed (SUPER-CHIP, modern, 30 per frame)")
         << "the title names what the state plays as";
-    applyPlaySettings();
+    applyPlaySettings(program);
     EXPECT_EQ(program.machine.profile, Profile::superChipModern);
     EXPECT_TRUE(program.machine.quirks == expected);
     EXPECT_EQ(title(), "Tavik - Placed (SUPER-CHIP, modern, 30 per frame)");
     program.playSettings.profile = {.profile = Profile::chip48};
-    applyPlaySettings();
+    applyPlaySettings(program);
     EXPECT_EQ(program.machine.profile, Profile::chip48);
     program.playSettings.profile = automatic;
 
     program.playSettings.profile = {.profile = Profile::superChipModern};
-    ASSERT_TRUE(startRom(rom.c_str()));
+    ASSERT_TRUE(startRom(program, rom.c_str()));
     EXPECT_EQ(program.machine.romAddress, Machine::romStart);
     EXPECT_EQ(program.machine.memory[0x200], 0x61);
     EXPECT_TRUE(program.machine.quirks == quirksOf(Profile::superChipModern));
@@ -190,9 +190,9 @@ TEST_F(AutomaticProfileTest, TheDatabasesSettingsOfARomApplyUnderAutomaticOnly) 
 // Tavik's own XO-CHIP demo, which the community database does not know, plays under the
 // defaults as XO-CHIP from the list of Tavik's own roms, and runs on without a fault.
 TEST_F(AutomaticProfileTest, TaviksXoChipDemoPlaysAsXoChipUnderTheDefaults) {
-    setRomLookup(lookupRom);
+    setRomLookup(program, lookupRom);
     program.playSettings = PlaySettings{};
-    ASSERT_TRUE(startRom(TAVIK_XO_DEMO_ROM));
+    ASSERT_TRUE(startRom(program, TAVIK_XO_DEMO_ROM));
     EXPECT_EQ(program.machine.profile, Profile::xoChip);
     EXPECT_EQ(title(), "Tavik - Tavik XO-CHIP demo (XO-CHIP, 100 per frame)");
     runPasses(60);
@@ -210,21 +210,21 @@ TEST_F(AutomaticProfileTest, LargeXoChipRomGetsItsMemoryAndItsColours) {
     rom[3] = 0x34;
     rom[xoChipGameSize - 1] = 0x77;
     const std::string path = writeRom(rom, "colours.ch8");
-    ASSERT_TRUE(startRom(path.c_str()));
+    ASSERT_TRUE(startRom(program, path.c_str()));
     EXPECT_EQ(program.machine.profile, Profile::xoChip);
     EXPECT_EQ(program.machine.memory[0x200 + xoChipGameSize - 1], 0x77);
     const Palette user = program.settings.palette();
-    EXPECT_EQ(shownPalette(), (Palette{0xFF112233, 0xFF445566, user[2], user[3]}));
+    EXPECT_EQ(shownPalette(program), (Palette{0xFF112233, 0xFF445566, user[2], user[3]}));
     program.settings.useRomColors = false;
-    EXPECT_EQ(shownPalette(), user);
+    EXPECT_EQ(shownPalette(program), user);
 
     program.settings.useRomColors = true;
     program.playSettings.profile = ProfileChoice{.profile = Profile::superChip11};
     program.machine.setProfile(Profile::superChip11);
-    EXPECT_FALSE(startRom(path.c_str()));
+    EXPECT_FALSE(startRom(program, path.c_str()));
     EXPECT_EQ(program.machine.profile, Profile::superChip11);
-    applyPlaySettings();
-    EXPECT_EQ(shownPalette(), user);
+    applyPlaySettings(program);
+    EXPECT_EQ(shownPalette(program), user);
 }
 
 // A rom the database does not know, larger than the fallback profile's memory holds, runs as
@@ -235,20 +235,21 @@ TEST_F(AutomaticProfileTest, AnUnknownRomOnlyXoChipHoldsRunsAsXoChip) {
     rom[0] = 0x12; // a loop on itself
     rom[1] = 0x00;
     rom[3999] = 0x55;
-    ASSERT_TRUE(startRom(writeRom(rom, "big.ch8").c_str()));
+    ASSERT_TRUE(startRom(program, writeRom(rom, "big.ch8").c_str()));
     EXPECT_EQ(program.machine.profile, Profile::xoChip);
     EXPECT_EQ(program.machine.timing, Timing::realTime);
     EXPECT_EQ(program.machine.memory[0x200 + 3999], 0x55);
     EXPECT_EQ(title(), "Tavik - big.ch8 (XO-CHIP by its size, 100 per frame)");
 
-    EXPECT_FALSE(startRom(writeRom(std::vector<std::uint8_t>(65025, 0x12), "huge.ch8").c_str()));
+    EXPECT_FALSE(
+        startRom(program, writeRom(std::vector<std::uint8_t>(65025, 0x12), "huge.ch8").c_str()));
     EXPECT_EQ(title(), "Tavik - big.ch8 (XO-CHIP by its size, 100 per frame)");
 }
 
 // A refused rom changes neither the profile nor the title of the rom before it.
 TEST_F(AutomaticProfileTest, RefusedRomKeepsTheRunningOnesProfileAndTitle) {
-    ASSERT_TRUE(startRom(writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
-    EXPECT_FALSE(startRom(writeRom({}, "empty.ch8").c_str()));
+    ASSERT_TRUE(startRom(program, writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
+    EXPECT_FALSE(startRom(program, writeRom({}, "empty.ch8").c_str()));
     EXPECT_EQ(program.machine.profile, Profile::superChip11);
     EXPECT_EQ(title(), "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, 200 per frame)");
 }
@@ -257,7 +258,7 @@ TEST_F(AutomaticProfileTest, RefusedRomKeepsTheRunningOnesProfileAndTitle) {
 // lists as well, and the title names the rom and the profile chosen.
 TEST_F(AutomaticProfileTest, TaviksProfileInClassicTimingKeepsTavikAndItsTitle) {
     program.playSettings = tavikClassic;
-    ASSERT_TRUE(startRom(writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
+    ASSERT_TRUE(startRom(program, writeRom({0xA2, 0x00, 0x12, 0x02}, "listed.ch8").c_str()));
     EXPECT_EQ(program.machine.profile, Profile::tavik);
     EXPECT_TRUE(program.machine.quirks == quirksOf(Profile::tavik));
     EXPECT_EQ(program.machine.timing, Timing::classic);
@@ -273,7 +274,7 @@ struct MachinePlay {
     std::int32_t instructionsPerFrame;
 };
 
-MachinePlay machinePlay() {
+MachinePlay machinePlay(const Program& program) {
     return {program.machine.profile, program.machine.quirks, program.machine.timing,
             program.machine.registerDelay, program.loaded.instructionsPerFrame};
 }
@@ -297,13 +298,13 @@ TEST_F(AutomaticProfileTest, TheDefaultsPlayAListedRomAsItsPlatformAndAnyOtherAs
     for (const Case& c : cases) {
         const std::string path = writeRom(c.rom, (std::string(c.name) + ".ch8").c_str());
         program.playSettings = PlaySettings{};
-        ASSERT_TRUE(startRom(path.c_str())) << c.name;
-        const MachinePlay defaults = machinePlay();
+        ASSERT_TRUE(startRom(program, path.c_str())) << c.name;
+        const MachinePlay defaults = machinePlay(program);
         EXPECT_EQ(title(), c.title) << c.name;
 
         program.playSettings = c.same;
-        ASSERT_TRUE(startRom(path.c_str())) << c.name;
-        const MachinePlay same = machinePlay();
+        ASSERT_TRUE(startRom(program, path.c_str())) << c.name;
+        const MachinePlay same = machinePlay(program);
         EXPECT_EQ(defaults.profile, same.profile) << c.name;
         EXPECT_TRUE(defaults.quirks == same.quirks) << c.name;
         EXPECT_EQ(defaults.timing, same.timing) << c.name;
@@ -339,9 +340,9 @@ TEST_F(AutomaticProfileTest, TheTitleSaysWhatAutomaticChose) {
     const std::string other = writeRom({0x12, 0x00, 0x12, 0x02}, "other.ch8");
     for (const Case& c : cases) {
         program.playSettings = c.play;
-        ASSERT_TRUE(startRom(listed.c_str()));
+        ASSERT_TRUE(startRom(program, listed.c_str()));
         EXPECT_EQ(title(), c.listed);
-        ASSERT_TRUE(startRom(other.c_str()));
+        ASSERT_TRUE(startRom(program, other.c_str()));
         EXPECT_EQ(title(), c.unknown);
     }
 }
@@ -360,27 +361,27 @@ TEST_F(AutomaticProfileTest, ARomsOwnSettingsRunItAndTheTitleSaysSo) {
     const std::string listed = writeRom(bytes, "listed.ch8");
     const std::string other = writeRom({0x12, 0x00, 0x12, 0x02}, "other.ch8");
 
-    ASSERT_TRUE(startRom(listed.c_str()));
+    ASSERT_TRUE(startRom(program, listed.c_str()));
     EXPECT_EQ(program.machine.profile, Profile::chip48);
     EXPECT_EQ(program.machine.timing, Timing::realTime) << "Automatic timing, a listed rom";
     EXPECT_EQ(program.loaded.instructionsPerFrame, 9);
     EXPECT_EQ(title(), "Tavik - Spacefight 2091! (CHIP-48, 9 per frame, own settings)");
-    EXPECT_EQ(shownPalette(), ownColors);
+    EXPECT_EQ(shownPalette(program), ownColors);
     EXPECT_EQ(program.playedRom, std::optional<Sha1Digest>(sha1));
 
-    ASSERT_TRUE(startRom(other.c_str()));
+    ASSERT_TRUE(startRom(program, other.c_str()));
     EXPECT_EQ(program.machine.profile, Profile::modernChip8);
     EXPECT_EQ(title(), "Tavik - other.ch8");
-    EXPECT_EQ(shownPalette(), program.settings.palette());
+    EXPECT_EQ(shownPalette(program), program.settings.palette());
 
     program.playOverrides.profile = ProfileChoice{.profile = Profile::xoChip};
-    ASSERT_TRUE(startRom(listed.c_str()));
+    ASSERT_TRUE(startRom(program, listed.c_str()));
     EXPECT_EQ(program.machine.profile, Profile::xoChip);
     EXPECT_EQ(title(), "Tavik - Spacefight 2091! (XO-CHIP, 9 per frame, own settings)");
     program.playOverrides = PlayOverrides{};
 
     ASSERT_TRUE(forgetRomChoices(sha1));
-    ASSERT_TRUE(startRom(listed.c_str()));
+    ASSERT_TRUE(startRom(program, listed.c_str()));
     EXPECT_EQ(program.machine.profile, Profile::superChip11);
     EXPECT_EQ(title(), "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, 200 per frame)");
     EXPECT_FALSE(program.romChoices);
@@ -393,13 +394,13 @@ TEST_F(AutomaticProfileTest, ARomsOwnKeyMapIsSettingsOfItsOwn) {
     const Sha1Digest sha1 = sha1Of(bytes.data(), bytes.size());
     std::filesystem::create_directories(std::filesystem::path(romChoicesFile(sha1)).parent_path());
     std::ofstream(romChoicesFile(sha1)) << "[Key map]\nCode 14=K;\n";
-    ASSERT_TRUE(startRom(writeRom(bytes, "listed.ch8").c_str()));
+    ASSERT_TRUE(startRom(program, writeRom(bytes, "listed.ch8").c_str()));
     EXPECT_TRUE(program.romKeyMap);
     EXPECT_FALSE(program.romChoices);
     EXPECT_EQ(title(), "Tavik - Spacefight 2091! (SUPER-CHIP 1.1, 200 per frame, own settings)");
     EXPECT_EQ(controlMapKey(), romChoicesKey(sha1));
 
-    ASSERT_TRUE(startRom(writeRom({0x12, 0x00, 0x12, 0x02}, "other.ch8").c_str()));
+    ASSERT_TRUE(startRom(program, writeRom({0x12, 0x00, 0x12, 0x02}, "other.ch8").c_str()));
     EXPECT_FALSE(program.romKeyMap);
     EXPECT_EQ(controlMapKey(), settingsKey);
 }
@@ -411,10 +412,10 @@ TEST_F(AutomaticProfileTest, ARomsOwnProfileGivesItTheMemoryItNeeds) {
     rom[0] = 0x12;
     program.playSettings.profile = ProfileChoice{.profile = Profile::chip48};
     const std::string path = writeRom(rom, "large.ch8");
-    EXPECT_FALSE(startRom(path.c_str()));
+    EXPECT_FALSE(startRom(program, path.c_str()));
     ASSERT_TRUE(storeRomChoices(sha1Of(rom.data(), rom.size()),
                                 RomChoices{.profile = ProfileChoice{.profile = Profile::xoChip}}));
-    ASSERT_TRUE(startRom(path.c_str()));
+    ASSERT_TRUE(startRom(program, path.c_str()));
     EXPECT_EQ(program.machine.profile, Profile::xoChip);
 }
 

@@ -14,7 +14,7 @@
 
 std::vector<std::chrono::milliseconds> menuPauses;
 
-std::filesystem::path prepareHeadlessRun() {
+std::filesystem::path prepareHeadlessRun(Program& program) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     unsetenv("DISPLAY"); // GTK finds no desktop: the key configuration answers with a box
@@ -33,8 +33,7 @@ std::filesystem::path prepareHeadlessRun() {
 
     dialogScript = DialogScript{};
     menuPauses.clear();
-    setMenuPause([](std::chrono::milliseconds pause) { menuPauses.push_back(pause); });
-    program = Program{};
+    program.menu.pause = [](std::chrono::milliseconds pause) { menuPauses.push_back(pause); };
     return folder;
 }
 
@@ -48,9 +47,9 @@ std::string writeRomFile(const std::filesystem::path& folder,
 }
 
 void ShellTest::SetUp() {
-    folder = prepareHeadlessRun();
-    ASSERT_TRUE(createMainWindow(mainWindowProc, false)) << lastWindowError();
-    ASSERT_TRUE(initApplication());
+    folder = prepareHeadlessRun(program);
+    ASSERT_TRUE(createMainWindow(mainWindowProc, &program, false)) << lastWindowError();
+    ASSERT_TRUE(initApplication(program));
     // As at start-up: the cursor hidden and the window shown (a hidden window has no device
     // to present on).
     setCursorVisible(false);
@@ -58,7 +57,7 @@ void ShellTest::SetUp() {
 }
 
 void ShellTest::TearDown() {
-    shutdownApplication();
+    shutdownApplication(program);
     std::filesystem::remove_all(folder);
 }
 
@@ -89,18 +88,18 @@ void closeWindow() {
     SDL_PushEvent(&event);
 }
 
-bool runPassesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+bool ShellTest::runPassesUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) {
             return false;
         }
-        runMainLoopPass();
+        runMainLoopPass(program);
     }
     return true;
 }
 
-bool runUntilTheScreenRests(std::uint64_t* presented) {
+bool ShellTest::runUntilTheScreenRests(std::uint64_t* presented) {
     *presented = graphicsFramesPresented(program.screen.renderer.device);
     int quietPasses = 0;
     return runPassesUntil(
@@ -113,8 +112,8 @@ bool runUntilTheScreenRests(std::uint64_t* presented) {
         std::chrono::seconds(30));
 }
 
-void runPasses(int count) {
+void ShellTest::runPasses(int count) {
     for (int i = 0; i < count; ++i) {
-        runMainLoopPass();
+        runMainLoopPass(program);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/app/program.h"
+#include "shell/app/program_host.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -8,13 +9,14 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
 // What every headless test starts from: SDL's dummy video driver, no desktop for GTK, settings
-// in a temporary config home `folder`, the scripted dialogs, the menu's pauses recorded and
-// a fresh program. Returns the folder.
-std::filesystem::path prepareHeadlessRun();
+// in a temporary config home `folder`, the scripted dialogs and the menu's pauses of `program`
+// recorded. Returns the folder.
+std::filesystem::path prepareHeadlessRun(Program& program);
 
 // The menu's pauses since prepareHeadlessRun, recorded in place of sleeping through them.
 extern std::vector<std::chrono::milliseconds> menuPauses;
@@ -33,7 +35,24 @@ class ShellTest : public testing::Test {
     // A rom file of `bytes` in the test's own folder.
     std::string writeRom(const std::vector<std::uint8_t>& bytes, const char* name = "test.ch8");
 
+    // Runs loop passes until `done` holds; false when it still does not after `limit`.
+    bool runPassesUntil(const std::function<bool()>& done,
+                        std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+
+    void runPasses(int count);
+
+    // Runs passes until 20 in a row presented nothing: the screen (the menu, the debugger's) is
+    // drawn and the window has settled. `presented` gets the count of frames presented by then.
+    bool runUntilTheScreenRests(std::uint64_t* presented);
+
+    // The program runs a rom (not the menu).
+    bool emulating() const { return program.runState == RunState::running; }
+
     std::filesystem::path folder;
+    // Each test's own program, and the host of its machine.
+    std::unique_ptr<Program> ownedProgram = std::make_unique<Program>();
+    Program& program = *ownedProgram;
+    ProgramHost programHost{program};
 };
 
 // A key event (SDL_KEYDOWN or SDL_KEYUP) for the main window, as SDL pumps or pushes it.
@@ -44,18 +63,3 @@ void pressKey(SDL_Scancode key);
 
 // The window system asking the program to end (the close box, Alt+F4).
 void closeWindow();
-
-// Runs loop passes until `done` holds; false when it still does not after `limit`.
-bool runPassesUntil(const std::function<bool()>& done,
-                    std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
-
-void runPasses(int count);
-
-// Runs passes until 20 in a row presented nothing: the screen (the menu, the debugger's) is
-// drawn and the window has settled. `presented` gets the count of frames presented by then.
-bool runUntilTheScreenRests(std::uint64_t* presented);
-
-// The program runs a rom (not the menu).
-inline bool emulating() {
-    return program.runState == RunState::running;
-}

@@ -54,7 +54,7 @@ class ConfigDialogTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         configHome = pattern;
         setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-        ASSERT_TRUE(createMainWindow(nullptr, true)) << lastWindowError();
+        ASSERT_TRUE(createMainWindow(nullptr, nullptr, true)) << lastWindowError();
         ASSERT_TRUE(gtkReady()) << "no X server on " << xServer.name();
         ASSERT_TRUE(initInput());
     }

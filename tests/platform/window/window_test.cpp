@@ -13,9 +13,10 @@
 
 namespace {
 
+// The messages go to the list the window was created with.
 std::vector<WindowMessage> handled;
-void recordMessage(WindowMessage message) {
-    handled.push_back(message);
+void recordMessage(WindowMessage message, void* context) {
+    static_cast<std::vector<WindowMessage>*>(context)->push_back(message);
 }
 
 class WindowTest : public ::testing::Test {
@@ -23,7 +24,7 @@ class WindowTest : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         handled.clear();
-        ASSERT_TRUE(createMainWindow(recordMessage, false)) << lastWindowError();
+        ASSERT_TRUE(createMainWindow(recordMessage, &handled, false)) << lastWindowError();
         dispatchPendingMessages();
         handled.clear();
     }
@@ -57,7 +58,7 @@ TEST_F(WindowTest, CreatedHiddenFullScreenAtTheDisplaysSize) {
 
 TEST(WindowedWindow, CreatedHiddenAtThePicturesSizeAndNotFullScreen) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    ASSERT_TRUE(createMainWindow(recordMessage, true)) << lastWindowError();
+    ASSERT_TRUE(createMainWindow(recordMessage, &handled, true)) << lastWindowError();
     int width = 0, height = 0;
     SDL_GetWindowSize(mainWindow, &width, &height);
     EXPECT_EQ(width, 1024);
@@ -222,7 +223,7 @@ TEST(WindowWithoutDisplay, OffScreenDriverIsRefusedUnlessAskedForByName) {
     ScopedVariable x11("DISPLAY", nullptr);
     ScopedVariable wayland("WAYLAND_DISPLAY", nullptr);
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    EXPECT_FALSE(createMainWindow(recordMessage, false));
+    EXPECT_FALSE(createMainWindow(recordMessage, &handled, false));
     EXPECT_STREQ(
         lastWindowError(),
         "No display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY names one.");
@@ -230,7 +231,7 @@ TEST(WindowWithoutDisplay, OffScreenDriverIsRefusedUnlessAskedForByName) {
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 
     ScopedVariable asked("SDL_VIDEODRIVER", "offscreen");
-    EXPECT_TRUE(createMainWindow(recordMessage, false)) << lastWindowError();
+    EXPECT_TRUE(createMainWindow(recordMessage, &handled, false)) << lastWindowError();
     destroyMainWindow();
 }
 
@@ -257,7 +258,7 @@ TEST_P(UnreachableDisplay, IsNamedInTheReason) {
     ScopedVariable runtime("XDG_RUNTIME_DIR", std::filesystem::temp_directory_path().c_str());
     // The drivers a desktop offers, then the fallback SDL takes when neither answers.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,offscreen");
-    EXPECT_FALSE(createMainWindow(recordMessage, false));
+    EXPECT_FALSE(createMainWindow(recordMessage, &handled, false));
     EXPECT_EQ(lastWindowError(), displays.reason);
     EXPECT_EQ(mainWindow, nullptr);
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);

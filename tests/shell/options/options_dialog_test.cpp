@@ -10,31 +10,16 @@
 #include "shell/settings/play_settings.h"
 #include "shell/settings/settings_store.h"
 #include "tests/shell/options/scripted_dialog.h"
-#include "tests/support/config_home.h"
+#include "tests/shell/options/settings_fixture.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <optional>
 #include <set>
 
 namespace {
 
-class OptionsDialogTest : public ConfigHomeTest {
+class OptionsDialogTest : public SettingsTest {
   protected:
-    void SetUp() override {
-        ConfigHomeTest::SetUp();
-        program.settings = Settings{};
-        program.playSettings = PlaySettings{};
-        program.playOverrides = PlayOverrides{};
-        std::fill(std::begin(program.optionsDialog.customColors),
-                  std::end(program.optionsDialog.customColors), noCustomColor);
-    }
-    void TearDown() override {
-        program.playOverrides = PlayOverrides{};
-        ConfigHomeTest::TearDown();
-    }
-
     std::string storedText(const char* name) {
         RegistryKey* key = regOpenKey(settingsKey);
         std::string text = "(none)";
@@ -55,7 +40,7 @@ class OptionsDialogTest : public ConfigHomeTest {
         return value;
     }
 
-    ScriptedDialog dialog{optionsDialogProc};
+    ScriptedDialog dialog{optionsDialogProc, &program};
 };
 
 TEST_F(OptionsDialogTest, OpeningShowsTheTrueDelayBesideASliderClampedToItsRange) {
@@ -66,7 +51,7 @@ TEST_F(OptionsDialogTest, OpeningShowsTheTrueDelayBesideASliderClampedToItsRange
     };
     const Case cases[] = {{20, 20, "20"}, {0, 0, "0"}, {40, 40, "40"}, {100, 40, "100"}};
     for (const Case& c : cases) {
-        ScriptedDialog fresh(optionsDialogProc);
+        ScriptedDialog fresh(optionsDialogProc, &program);
         program.settings.registerDelay = c.delay;
         EXPECT_FALSE(fresh.open()) << "the dialog must leave the focus to the system";
         EXPECT_EQ(fresh.sliders[idDelaySlider].low, 0);
@@ -89,8 +74,8 @@ TEST_F(OptionsDialogTest, OkKeepsADelaySetByHandUnlessTheSliderWasMoved) {
     for (const Case& c : cases) {
         writeFile(settingsFile(), "[Values]\nRegister delay=100\nPixel color=4278255360\n");
         program.settings = Settings{};
-        loadSettings();
-        ScriptedDialog fresh(optionsDialogProc);
+        loadSettings(program);
+        ScriptedDialog fresh(optionsDialogProc, &program);
         fresh.open();
         if (c.movedTo) {
             fresh.moveSlider(idDelaySlider, 30);
@@ -107,7 +92,7 @@ TEST_F(OptionsDialogTest, OkKeepsADelaySetByHandUnlessTheSliderWasMoved) {
 
 TEST_F(OptionsDialogTest, MovingTheSliderShowsItAtOnceAndCancelOrTheCloseBoxKeepEverything) {
     for (bool viaCloseBox : {false, true}) {
-        ScriptedDialog fresh(optionsDialogProc);
+        ScriptedDialog fresh(optionsDialogProc, &program);
         fresh.open();
         fresh.moveSlider(idDelaySlider, 7);
         EXPECT_EQ(fresh.texts[idDelayValue], "7");
@@ -157,7 +142,7 @@ TEST_F(OptionsDialogTest, ChosenColorTakesEffectAtOnceAndOnlyOkStoresIt) {
     EXPECT_EQ(program.settings.pixelColor, 0xFF996633u) << "Cancel does not restore the colour";
     EXPECT_FALSE(std::filesystem::exists(settingsFile()));
     program.settings = Settings{};
-    loadSettings();
+    loadSettings(program);
     EXPECT_EQ(program.settings.pixelColor, Settings::defaultPixelColor);
 }
 
@@ -189,7 +174,7 @@ TEST_F(OptionsDialogTest, PaletteColoursAndTheRomsColoursAreChosenAndStoredByOk)
     dialog.click(idOk);
 
     program.settings = Settings{};
-    loadSettings();
+    loadSettings(program);
     for (const auto& choice : choices) {
         EXPECT_EQ(program.settings.*choice.color, choice.expected) << choice.button;
     }
@@ -210,7 +195,7 @@ TEST_F(OptionsDialogTest, ReduceFlickerAndTheBuzzerAreChosenAndStoredByOk) {
                           {0, false, FlickerReduction::off, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selection);
-        ScriptedDialog options(optionsDialogProc);
+        ScriptedDialog options(optionsDialogProc, &program);
         options.open();
         EXPECT_EQ(options.combos[idReduceFlicker].items,
                   std::vector<std::string>({"Off", "Hold one frame", "Fade"}));
@@ -223,10 +208,10 @@ TEST_F(OptionsDialogTest, ReduceFlickerAndTheBuzzerAreChosenAndStoredByOk) {
 
         program.steadyFrames.setReduction(FlickerReduction::off);
         program.settings = Settings{};
-        loadSettings();
+        loadSettings(program);
         EXPECT_EQ(program.steadyFrames.reduction(), c.reduction);
         EXPECT_EQ(program.settings.showRomBuzzer, c.buzzer);
-        ScriptedDialog reopened(optionsDialogProc);
+        ScriptedDialog reopened(optionsDialogProc, &program);
         reopened.open();
         EXPECT_EQ(reopened.combos[idReduceFlicker].selection, c.selection);
         EXPECT_EQ(reopened.isChecked(idShowBuzzer), c.buzzer);
@@ -253,7 +238,7 @@ TEST_F(OptionsDialogTest, StoredReduceFlickerAndBuzzerValuesAreReadOrIgnored) {
                                       "\nShow rom buzzer colors=" + c.buzzer + "\n");
         program.steadyFrames.setReduction(FlickerReduction::hold);
         program.settings = Settings{};
-        loadSettings();
+        loadSettings(program);
         EXPECT_EQ(program.steadyFrames.reduction(), c.reduction);
         EXPECT_EQ(program.settings.showRomBuzzer, c.showsBuzzer);
     }
@@ -266,7 +251,7 @@ TEST_F(OptionsDialogTest, CustomColorsLastFromOneDialogToTheNextAndAreNeverStore
     dialog.click(idChangeColor);
     dialog.click(idOk);
 
-    ScriptedDialog reopened(optionsDialogProc);
+    ScriptedDialog reopened(optionsDialogProc, &program);
     reopened.open();
     reopened.click(idChangeColor);
     ASSERT_EQ(reopened.colorRequests.size(), 1u);
@@ -311,7 +296,7 @@ TEST_F(OptionsDialogTest, OpeningShowsThePlaySettingsInEffect) {
     EXPECT_EQ(dialog.spins[idInstructionsValue].value, 20);
 
     program.playSettings = {Timing::realTime, 250, {.automatic = true}, Profile::superChip10};
-    ScriptedDialog stored(optionsDialogProc);
+    ScriptedDialog stored(optionsDialogProc, &program);
     stored.open();
     EXPECT_EQ(stored.combos[idTiming].selection, 1);
     EXPECT_EQ(stored.combos[idProfile].selection, 0);
@@ -330,7 +315,7 @@ TEST_F(OptionsDialogTest, TheFlagRegistersAreKeptUnlessTheBoxIsUnticked) {
     EXPECT_FALSE(program.playSettings.keepFlagRegisters);
     EXPECT_EQ(storedText("Keep flag registers"), "No");
 
-    ScriptedDialog again(optionsDialogProc);
+    ScriptedDialog again(optionsDialogProc, &program);
     again.open();
     EXPECT_FALSE(again.isChecked(idKeepFlags));
 }
@@ -338,7 +323,7 @@ TEST_F(OptionsDialogTest, TheFlagRegistersAreKeptUnlessTheBoxIsUnticked) {
 // OK stores every choice with the delay and the colour; Cancel and the close box keep all.
 TEST_F(OptionsDialogTest, OkStoresThePlaySettingsAndCancelKeepsThem) {
     for (bool viaCloseBox : {false, true}) {
-        ScriptedDialog cancelled(optionsDialogProc);
+        ScriptedDialog cancelled(optionsDialogProc, &program);
         cancelled.open();
         cancelled.pick(idTiming, 1);
         cancelled.pick(idProfile, 0);
@@ -365,7 +350,7 @@ TEST_F(OptionsDialogTest, OkStoresThePlaySettingsAndCancelKeepsThem) {
     EXPECT_EQ(storedText("Keep flag registers"), "Yes");
     EXPECT_EQ(stored("Register delay"), 20u);
 
-    ScriptedDialog again(optionsDialogProc);
+    ScriptedDialog again(optionsDialogProc, &program);
     again.open();
     again.clickCheckBox(idInstructionsAutomatic);
     EXPECT_FALSE(again.isEnabled(idInstructionsValue));
@@ -397,7 +382,7 @@ TEST_F(OptionsDialogTest, CommandLineChoicesShowAndAreStoredOnlyWhenChanged) {
     EXPECT_EQ(program.playOverrides.timing, Timing::realTime);
     EXPECT_EQ(program.playOverrides.instructionsPerFrame, std::optional<std::int32_t>(500));
     EXPECT_FALSE(program.playOverrides.profile);
-    const PlaySettings effective = effectivePlaySettings();
+    const PlaySettings effective = effectivePlaySettings(program);
     EXPECT_EQ(effective.timing, Timing::realTime);
     EXPECT_TRUE(effective.profile == ProfileChoice{.profile = Profile::originalChip8});
 }
@@ -422,7 +407,7 @@ TEST_F(OptionsDialogTest, TheVolumeSliderShowsAndStoresTheVolume) {
     EXPECT_EQ(stored("Volume"), 60u);
     EXPECT_EQ(stored("Register delay"), 20u);
 
-    ScriptedDialog cancelled(optionsDialogProc);
+    ScriptedDialog cancelled(optionsDialogProc, &program);
     cancelled.open();
     cancelled.moveSlider(idVolumeSlider, 0);
     cancelled.click(idCancel);
@@ -436,16 +421,17 @@ TEST_F(OptionsDialogTest, TheVolumeSliderShowsAndStoresTheVolume) {
 struct OptionSwitch {
     const char* value;
     int control;
-    bool (*on)();
-    void (*set)(bool);
+    bool (*on)(Program&);
+    void (*set)(Program&, bool);
 };
 
 const OptionSwitch optionSwitches[] = {
-    {"Whole-number scaling", idWholeNumberScaling, graphicsWholeNumberScaling,
-     graphicsSetWholeNumberScaling},
+    {"Whole-number scaling", idWholeNumberScaling,
+     [](Program&) { return graphicsWholeNumberScaling(); },
+     [](Program&, bool on) { graphicsSetWholeNumberScaling(on); }},
     {"Return to the menu after a fault", idFaultToMenu,
-     [] { return program.criticalMessage.messageEnd() == MessageEnd::message; },
-     [](bool on) {
+     [](Program& program) { return program.criticalMessage.messageEnd() == MessageEnd::message; },
+     [](Program& program, bool on) {
          program.criticalMessage.setMessageEnd(on ? MessageEnd::message : MessageEnd::program);
      }},
 };
@@ -455,30 +441,30 @@ const OptionSwitch optionSwitches[] = {
 TEST_F(OptionsDialogTest, SwitchesAreCheckedStoredAndApplied) {
     for (const OptionSwitch& option : optionSwitches) {
         SCOPED_TRACE(option.value);
-        ScriptedDialog first(optionsDialogProc);
+        ScriptedDialog first(optionsDialogProc, &program);
         first.open();
         EXPECT_FALSE(first.checks[option.control]);
         first.clickCheckBox(option.control);
-        EXPECT_FALSE(option.on()) << "nothing changes before OK";
+        EXPECT_FALSE(option.on(program)) << "nothing changes before OK";
         first.click(idOk);
-        EXPECT_TRUE(option.on());
+        EXPECT_TRUE(option.on(program));
         EXPECT_EQ(stored(option.value), 1u);
 
-        ScriptedDialog again(optionsDialogProc);
+        ScriptedDialog again(optionsDialogProc, &program);
         again.open();
         EXPECT_TRUE(again.checks[option.control]);
         again.clickCheckBox(option.control);
         again.click(idCancel);
-        EXPECT_TRUE(option.on());
+        EXPECT_TRUE(option.on(program));
         EXPECT_EQ(stored(option.value), 1u);
 
-        ScriptedDialog off(optionsDialogProc);
+        ScriptedDialog off(optionsDialogProc, &program);
         off.open();
         off.clickCheckBox(option.control);
         off.click(idOk);
-        EXPECT_FALSE(option.on());
+        EXPECT_FALSE(option.on(program));
         EXPECT_EQ(stored(option.value), 0u);
-        option.set(false);
+        option.set(program, false);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "shell/app/program.h"
 #include "shell/settings/options_dialog.h"
 #include "shell/settings/options_template.h"
-#include "tests/support/config_home.h"
+#include "tests/shell/options/settings_fixture.h"
 #include "tests/support/options_gtk_driver.h"
 #include "tests/support/private_display.h"
 
@@ -42,8 +42,8 @@ class FocusEnvironment : public testing::Environment {
         }
         setenv("SDL_VIDEODRIVER", "x11", 1);
         connection = XOpenDisplay(display.name().c_str());
-        started =
-            connection != nullptr && createMainWindow([](WindowMessage) {}, true) && gtkReady();
+        started = connection != nullptr &&
+                  createMainWindow([](WindowMessage, void*) {}, nullptr, true) && gtkReady();
         if (started) {
             showMainWindow();
             SDL_SysWMinfo info;
@@ -127,12 +127,11 @@ void pressOk(GtkWidget* dialog) {
     gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
 }
 
-class FocusTest : public ConfigHomeTest {
+class FocusTest : public SettingsTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(desktop->started) << "no X server with the main window on it";
         ConfigHomeTest::SetUp();
-        program.settings = Settings{};
         takeFocusAway();
     }
 };
@@ -169,7 +168,7 @@ TEST_F(FocusTest, SaveFailureBoxOverOptionsGivesTheMainWindowTheFocusBack) {
                             });
                   gtk_button_clicked(GTK_BUTTON(buttonLabelled(options, "OK")));
               });
-    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idOk);
+    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc, &program), idOk);
     EXPECT_TRUE(boxSeen);
     EXPECT_TRUE(focusReaches(desktop->sdlWindow)) << "focus is on " << focusedWindow();
 }
@@ -207,7 +206,7 @@ TEST_F(FocusTest, ColourChooserOverOptionsGivesOptionsTheFocusBack) {
                           gtk_window_close(GTK_WINDOW(focused));
                       });
               });
-    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idCancel);
+    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc, &program), idCancel);
     EXPECT_TRUE(optionsFocused) << "focus stayed on " << focusSeen;
     EXPECT_TRUE(focusReaches(desktop->sdlWindow)) << "focus is on " << focusedWindow();
 }

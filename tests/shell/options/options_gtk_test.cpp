@@ -5,7 +5,7 @@
 #include "shell/settings/options_template.h"
 #include "shell/settings/play_settings.h"
 #include "shell/settings/settings_store.h"
-#include "tests/support/config_home.h"
+#include "tests/shell/options/settings_fixture.h"
 #include "tests/support/options_gtk_driver.h"
 #include "tests/support/private_display.h"
 
@@ -144,13 +144,11 @@ class Script {
     guint source = 0;
 };
 
-class OptionsGtkTest : public ConfigHomeTest {
+class OptionsGtkTest : public SettingsTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(privateDisplay->started) << "Xvfb could not be started";
         ConfigHomeTest::SetUp();
-        program.settings = Settings{};
-        program.playSettings = PlaySettings{};
     }
 };
 
@@ -176,7 +174,7 @@ TEST_F(OptionsGtkTest, EscapeAndEnterLeaveItOpenAndTheCloseBoxCancels) {
         },
         [](GtkWidget* dialog) { pressCloseBox(dialog); },
     });
-    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idCancel);
+    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc, &program), idCancel);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(shownOptionsDialog(), nullptr);
     EXPECT_EQ(program.settings.registerDelay, 100);
@@ -204,7 +202,7 @@ TEST_F(OptionsGtkTest, ChosenColorRepaintsThePreviewAndOkStoresItWithTheSlider) 
                 nullptr);
             gtk_button_clicked(GTK_BUTTON(control(dialog, idChangeColor)));
         },
-        [](GtkWidget* dialog) {
+        [this](GtkWidget* dialog) {
             EXPECT_EQ(program.settings.pixelColor, 0xFF996633u);
             EXPECT_EQ(labelColor(control(dialog, idColorPreview)), 0x00336699);
             EXPECT_EQ(program.optionsDialog.customColors[0], 0x00336699u);
@@ -213,11 +211,11 @@ TEST_F(OptionsGtkTest, ChosenColorRepaintsThePreviewAndOkStoresItWithTheSlider) 
             gtk_button_clicked(GTK_BUTTON(control(dialog, idOk)));
         },
     });
-    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idOk);
+    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc, &program), idOk);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(program.settings.registerDelay, 33);
     program.settings = Settings{};
-    loadSettings();
+    loadSettings(program);
     EXPECT_EQ(program.settings.registerDelay, 33);
     EXPECT_EQ(program.settings.pixelColor, 0xFF996633u);
 }
@@ -370,7 +368,7 @@ TEST_F(OptionsGtkTest, LaidOutWithGtkSpacingInTheDesktopFont) {
         },
         [](GtkWidget* dialog) { pressCloseBox(dialog); },
     });
-    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idCancel);
+    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc, &program), idCancel);
     EXPECT_TRUE(script.finished());
     g_object_set(desktopSettings, "gtk-font-name", fontBefore, nullptr);
     g_free(fontBefore);
@@ -417,7 +415,7 @@ TEST_F(OptionsGtkTest, TabKeepsTheTemplatesOrder) {
         },
         [](GtkWidget* dialog) { pressCloseBox(dialog); },
     });
-    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idCancel);
+    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc, &program), idCancel);
     EXPECT_TRUE(script.finished());
 }
 
@@ -442,10 +440,10 @@ TEST_F(OptionsGtkTest, PlaySettingsArePickedTypedAndStoredByOk) {
         },
         [](GtkWidget* dialog) { gtk_button_clicked(GTK_BUTTON(control(dialog, idOk))); },
     });
-    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc), idOk);
+    EXPECT_EQ(runTemplateDialog(optionsDialogTemplate, optionsDialogProc, &program), idOk);
     EXPECT_TRUE(script.finished());
     program.playSettings = PlaySettings{};
-    loadSettings();
+    loadSettings(program);
     const PlaySettings chosen{Timing::realTime, 640, {.automatic = true}, Profile::chip48};
     EXPECT_TRUE(program.playSettings == chosen);
 }

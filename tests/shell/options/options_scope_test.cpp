@@ -12,9 +12,10 @@
 #include "shell/settings/rom_choices_store.h"
 #include "shell/settings/settings_store.h"
 #include "tests/shell/options/scripted_dialog.h"
-#include "tests/support/config_home.h"
+#include "tests/shell/options/settings_fixture.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,14 +30,9 @@ int profileIndex(Profile profile) {
     return 1 + static_cast<int>(profile); // the list starts with Automatic
 }
 
-class OptionsScopeTest : public ConfigHomeTest {
+class OptionsScopeTest : public SettingsTest {
   protected:
-    void SetUp() override {
-        ConfigHomeTest::SetUp();
-        program = Program{};
-    }
     void TearDown() override {
-        program = Program{};
         librarySetup = LibrarySetup{};
         ConfigHomeTest::TearDown();
     }
@@ -68,7 +64,7 @@ class OptionsScopeTest : public ConfigHomeTest {
     const Sha1Digest rom = sha1Of(reinterpret_cast<const std::uint8_t*>("\x12\x00"), 2);
     const RomChoices own{Timing::classic, std::optional<std::int32_t>(42),
                          ProfileChoice{.profile = Profile::chip48}, ownColors};
-    ScriptedDialog dialog{optionsDialogProc};
+    ScriptedDialog dialog{optionsDialogProc, &program};
 };
 
 TEST_F(OptionsScopeTest, TheScopeIsChosenOnlyWhileARomIsLoadedAndOpensOnItsOwnSettings) {
@@ -88,11 +84,13 @@ TEST_F(OptionsScopeTest, TheScopeIsChosenOnlyWhileARomIsLoadedAndOpensOnItsOwnSe
         {"a rom on its own settings", true, own, 1, true, true, profileIndex(Profile::chip48), 42},
     };
     for (const Case& c : cases) {
-        program = Program{};
+        // Each case on a program of its own.
+        const auto caseProgram = std::make_unique<Program>();
         if (c.loaded) {
-            loadRom(c.own);
+            caseProgram->playedRom = rom;
+            caseProgram->romChoices = c.own;
         }
-        ScriptedDialog shown(optionsDialogProc);
+        ScriptedDialog shown(optionsDialogProc, caseProgram.get());
         shown.open();
         EXPECT_EQ(shown.combos[idScope].items,
                   std::vector<std::string>({"All roms", "This rom only"}))
@@ -103,7 +101,8 @@ TEST_F(OptionsScopeTest, TheScopeIsChosenOnlyWhileARomIsLoadedAndOpensOnItsOwnSe
         EXPECT_EQ(shown.combos[idProfile].selection, c.profile) << c.name;
         EXPECT_EQ(shown.spins[idInstructionsValue].value, c.instructions) << c.name;
         // The colour buttons change what the rom is drawn in: its own colours where it has them.
-        EXPECT_EQ(program.settings.palette(), c.own ? ownColors : Settings{}.palette()) << c.name;
+        EXPECT_EQ(caseProgram->settings.palette(), c.own ? ownColors : Settings{}.palette())
+            << c.name;
         shown.click(idCancel);
     }
 }
@@ -135,7 +134,7 @@ TEST_F(OptionsScopeTest, ThisRomOnlyStoresTheChoicesShownForTheRomAlone) {
     EXPECT_EQ(storedText("Profile"), "Automatic");
     EXPECT_EQ(storedText("Timing"), "Automatic");
     EXPECT_EQ(storedText("Pixel color"), std::to_string(allRoms[1]));
-    const PlaySettings effective = effectivePlaySettings();
+    const PlaySettings effective = effectivePlaySettings(program);
     EXPECT_EQ(effective.timing, Timing::classic);
     EXPECT_TRUE(effective.profile == ProfileChoice{.profile = Profile::superChip11});
 }
@@ -153,7 +152,7 @@ TEST_F(OptionsScopeTest, AllRomsTakesTheChangedChoicesAndTheRomKeepsTheRest) {
     EXPECT_TRUE(program.playSettings == PlaySettings{});
     EXPECT_EQ(program.settings.palette(), Settings{}.palette());
 
-    ScriptedDialog changed(optionsDialogProc);
+    ScriptedDialog changed(optionsDialogProc, &program);
     changed.open();
     changed.pick(idScope, 0);
     changed.pick(idProfile, profileIndex(Profile::xoChip));
@@ -172,7 +171,7 @@ TEST_F(OptionsScopeTest, AllRomsTakesTheChangedChoicesAndTheRomKeepsTheRest) {
     EXPECT_EQ(program.settings.palette(), newColors) << "the colours shown are for all roms now";
 
     // The last own choices changed for all roms: the rom has none left, and no file.
-    ScriptedDialog last(optionsDialogProc);
+    ScriptedDialog last(optionsDialogProc, &program);
     last.open();
     last.pick(idScope, 0);
     last.pick(idTiming, 1);
@@ -205,7 +204,7 @@ TEST_F(OptionsScopeTest, TheDatabasesSettingsButtonRemovesTheRomsOwnAtOnce) {
 TEST_F(OptionsScopeTest, CancelAndTheCloseBoxGiveTheRomItsOwnColoursBack) {
     for (bool viaCloseBox : {false, true}) {
         loadRom(own);
-        ScriptedDialog cancelled(optionsDialogProc);
+        ScriptedDialog cancelled(optionsDialogProc, &program);
         cancelled.open();
         cancelled.nextChoice = chosenColorRef;
         cancelled.click(idChangeBackground);
@@ -232,7 +231,7 @@ TEST_F(OptionsScopeTest, ADamagedFileIsReplacedOnlyWhenTheUserConfirmsThisRomOnl
     dialog.click(idOk);
     EXPECT_EQ(readFile(file), damaged);
 
-    ScriptedDialog confirmed(optionsDialogProc);
+    ScriptedDialog confirmed(optionsDialogProc, &program);
     confirmed.open();
     confirmed.pick(idScope, 1);
     confirmed.click(idOk);
@@ -256,7 +255,8 @@ TEST_F(OptionsScopeTest, ThisRomOnlyLeavesTheCommandLinesChoicesForTheRun) {
     EXPECT_EQ(program.romChoices->timing, std::optional<TimingChoice>(Timing::classic));
     EXPECT_TRUE(program.playOverrides.profile == ProfileChoice{.profile = Profile::superChip11});
     EXPECT_FALSE(program.playOverrides.timing) << "a changed choice ends its override";
-    EXPECT_TRUE(effectivePlaySettings().profile == ProfileChoice{.profile = Profile::superChip11});
+    EXPECT_TRUE(effectivePlaySettings(program).profile ==
+                ProfileChoice{.profile = Profile::superChip11});
 }
 
 // A file that cannot be written: the user is told, over the dialog.
@@ -282,7 +282,7 @@ TEST_F(OptionsScopeTest, TheKeyMapBecomesTheRomsOwnWithThisRomOnly) {
     EXPECT_FALSE(program.romKeyMap) << "all roms: the key map stays the one for all roms";
     EXPECT_FALSE(std::filesystem::exists(romChoicesFile(rom)));
 
-    ScriptedDialog thisRom(optionsDialogProc);
+    ScriptedDialog thisRom(optionsDialogProc, &program);
     thisRom.open();
     thisRom.pick(idScope, 1);
     thisRom.click(idOk);
@@ -291,7 +291,7 @@ TEST_F(OptionsScopeTest, TheKeyMapBecomesTheRomsOwnWithThisRomOnly) {
     EXPECT_EQ(controlMapKey(), romChoicesKey(rom)) << "the key screen now changes the rom's map";
 
     // Every choice changed for all roms: the rom keeps its key map, and so its settings.
-    ScriptedDialog allRoms(optionsDialogProc);
+    ScriptedDialog allRoms(optionsDialogProc, &program);
     allRoms.open();
     EXPECT_EQ(allRoms.combos[idScope].selection, 1);
     allRoms.pick(idScope, 0);
@@ -306,7 +306,7 @@ TEST_F(OptionsScopeTest, TheKeyMapBecomesTheRomsOwnWithThisRomOnly) {
     EXPECT_TRUE(romFileHasKeyMap());
     EXPECT_FALSE(loadRomChoices(rom));
 
-    ScriptedDialog database(optionsDialogProc);
+    ScriptedDialog database(optionsDialogProc, &program);
     database.open();
     EXPECT_TRUE(database.isEnabled(idUseDatabaseSettings));
     database.click(idUseDatabaseSettings);

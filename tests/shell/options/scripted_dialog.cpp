@@ -4,7 +4,7 @@
 
 bool ScriptedDialog::send(DialogEvent event, int control) {
     DialogMessage message{event, control};
-    return procedure(*this, message);
+    return procedure(*this, message, context);
 }
 
 bool ScriptedDialog::open() {
@@ -26,7 +26,7 @@ bool ScriptedDialog::closeBox() {
 
 std::optional<std::uint32_t> ScriptedDialog::labelColor(int control) {
     DialogMessage message{DialogEvent::ControlColor, control};
-    if (!procedure(*this, message)) {
+    if (!procedure(*this, message, context)) {
         return std::nullopt;
     }
     return message.textColor;

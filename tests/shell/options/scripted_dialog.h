@@ -13,7 +13,8 @@
 // the real control does, records the boxes and colour requests, and plays the user's part.
 class ScriptedDialog final : public DialogWindow {
   public:
-    explicit ScriptedDialog(DialogProcedure procedure) : procedure(procedure) {}
+    ScriptedDialog(DialogProcedure procedure, void* context)
+        : procedure(procedure), context(context) {}
 
     // What the user does.
     bool open();
@@ -92,4 +93,5 @@ class ScriptedDialog final : public DialogWindow {
   private:
     bool send(DialogEvent event, int control);
     DialogProcedure procedure;
+    void* context;
 };

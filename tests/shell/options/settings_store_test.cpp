@@ -6,7 +6,7 @@
 #include "shell/settings/play_settings.h"
 #include "shell/settings/settings_store.h"
 #include "tests/shell/options/scripted_dialog.h"
-#include "tests/support/config_home.h"
+#include "tests/shell/options/settings_fixture.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -22,14 +22,8 @@ namespace {
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
 
-class SettingsStoreTest : public ConfigHomeTest {
+class SettingsStoreTest : public SettingsTest {
   protected:
-    void SetUp() override {
-        ConfigHomeTest::SetUp();
-        program.settings = Settings{};
-        program.playSettings = PlaySettings{};
-    }
-
     std::optional<std::string> storedText(const char* name) {
         RegistryKey* key = regOpenKey(settingsKey);
         if (key == nullptr) {
@@ -83,7 +77,7 @@ TEST_F(SettingsStoreTest, LoadTakesWhatIsReadableAndFallsBackAsTheValuesDictate)
         }
         program.settings.registerDelay = startDelay;
         program.settings.pixelColor = startColor;
-        loadSettings();
+        loadSettings(program);
         const char* name = c.file != nullptr ? c.file : "(no file)";
         EXPECT_EQ(program.settings.registerDelay, c.delay) << name;
         EXPECT_EQ(program.settings.pixelColor, c.color) << name;
@@ -96,24 +90,24 @@ TEST_F(SettingsStoreTest, LoadTakesWhatIsReadableAndFallsBackAsTheValuesDictate)
 }
 
 TEST_F(SettingsStoreTest, FirstSaveCreatesTheKeyAndBothValuesRoundTrip) {
-    ScriptedDialog owner(nullptr);
+    ScriptedDialog owner(nullptr, nullptr);
     program.settings.pixelColor = 0xFF996633;
-    saveSettings(17, owner);
+    saveSettings(program, 17, owner);
     EXPECT_TRUE(owner.boxes.empty());
     EXPECT_EQ(stored("Register delay"), 17u);
     EXPECT_EQ(stored("Pixel color"), 0xFF996633u);
 
     program.settings = Settings{};
-    loadSettings();
+    loadSettings(program);
     EXPECT_EQ(program.settings.registerDelay, 17);
     EXPECT_EQ(program.settings.pixelColor, 0xFF996633u);
 }
 
 TEST_F(SettingsStoreTest, SaveReplacesAnUnparsableFileAndKeepsOtherGroups) {
-    ScriptedDialog owner(nullptr);
+    ScriptedDialog owner(nullptr, nullptr);
     writeFile(settingsFile(), "not [a key file");
     testing::internal::CaptureStderr();
-    saveSettings(40, owner);
+    saveSettings(program, 40, owner);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(owner.boxes.empty());
     EXPECT_EQ(stored("Register delay"), 40u);
@@ -125,7 +119,7 @@ TEST_F(SettingsStoreTest, SaveReplacesAnUnparsableFileAndKeepsOtherGroups) {
     ASSERT_NE(key, nullptr);
     ASSERT_TRUE(regSetGroup(key, "Key map", {{"Up", "82"}}));
     regCloseKey(key);
-    saveSettings(3, owner);
+    saveSettings(program, 3, owner);
     key = regOpenKey(settingsKey);
     ASSERT_NE(key, nullptr);
     std::string up;
@@ -137,8 +131,8 @@ TEST_F(SettingsStoreTest, SaveReplacesAnUnparsableFileAndKeepsOtherGroups) {
 TEST_F(SettingsStoreTest, KeyThatCannotBeCreatedShowsTheFailureBoxOverTheDialog) {
     writeFile(root + "/blocker", "a file where the key's directory must go");
     setenv("XDG_CONFIG_HOME", (root + "/blocker/config").c_str(), 1);
-    ScriptedDialog owner(nullptr);
-    saveSettings(12, owner);
+    ScriptedDialog owner(nullptr, nullptr);
+    saveSettings(program, 12, owner);
     ASSERT_EQ(owner.boxes.size(), 1u);
     EXPECT_EQ(owner.boxes[0].text, saveFailure);
     EXPECT_EQ(owner.boxes[0].caption, "Tavik");
@@ -150,11 +144,11 @@ TEST_F(SettingsStoreTest, FifoAsTheSettingsFileLeavesTheDefaultsWithoutWaitingAn
     std::filesystem::create_directories(root + "/Brannick");
     ASSERT_EQ(mkfifo(settingsFile().c_str(), 0600), 0);
     program.settings.registerDelay = 33;
-    loadSettings();
+    loadSettings(program);
     EXPECT_EQ(program.settings.registerDelay, 33);
-    ScriptedDialog owner(nullptr);
+    ScriptedDialog owner(nullptr, nullptr);
     testing::internal::CaptureStderr();
-    saveSettings(8, owner);
+    saveSettings(program, 8, owner);
     testing::internal::GetCapturedStderr();
     alarm(0);
     EXPECT_TRUE(owner.boxes.empty());
@@ -172,10 +166,10 @@ TEST_F(SettingsStoreTest, BothValuesAreSavedInOneWrite) {
     int watch = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, (root + "/Brannick").c_str(), IN_CREATE | IN_MOVED_TO), 0);
-    ScriptedDialog owner(nullptr);
+    ScriptedDialog owner(nullptr, nullptr);
     program.settings.pixelColor = 0xFF996633;
     program.playSettings.timing = Timing::realTime;
-    saveSettings(21, owner);
+    saveSettings(program, 21, owner);
     int writes = 0;
     alignas(inotify_event) char events[4096];
     for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;) {
@@ -233,7 +227,7 @@ TEST_F(SettingsStoreTest, PlaySettingsLoadEachOnItsOwnAndDefaultWhenUnreadable) 
         writeFile(settingsFile(), c.file);
         program.playSettings = {
             Timing::realTime, 99, {.profile = Profile::chip48}, Profile::chip48};
-        loadSettings();
+        loadSettings(program);
         EXPECT_EQ(program.playSettings.timing, c.expected.timing) << c.file;
         EXPECT_EQ(program.playSettings.instructionsPerFrame, c.expected.instructionsPerFrame)
             << c.file;
@@ -256,14 +250,14 @@ TEST_F(SettingsStoreTest, TheVolumeLoadsOnItsOwnWithinItsRange) {
     for (const auto& [file, volume] : cases) {
         writeFile(settingsFile(), file);
         setSoundVolume(13);
-        loadSettings();
+        loadSettings(program);
         EXPECT_EQ(soundVolume(), volume) << file;
     }
-    ScriptedDialog owner(nullptr);
+    ScriptedDialog owner(nullptr, nullptr);
     setSoundVolume(77);
-    saveSettings(20, owner);
+    saveSettings(program, 20, owner);
     setSoundVolume(defaultVolume);
-    loadSettings();
+    loadSettings(program);
     EXPECT_EQ(soundVolume(), 77);
     EXPECT_EQ(stored("Volume"), 77u);
     setSoundVolume(defaultVolume);
@@ -272,13 +266,13 @@ TEST_F(SettingsStoreTest, TheVolumeLoadsOnItsOwnWithinItsRange) {
 // Whole-number scaling and the return to the menu after a fault are on only where the file
 // stores 1.
 TEST_F(SettingsStoreTest, SwitchesLoadOnlyFromAStoredOne) {
-    const auto faultToMenu = [] {
+    const auto faultToMenu = [](Program& program) {
         return program.criticalMessage.messageEnd() == MessageEnd::message;
     };
     const struct {
         const char* value;
-        bool (*on)();
-    } switches[] = {{"Whole-number scaling", graphicsWholeNumberScaling},
+        bool (*on)(Program&);
+    } switches[] = {{"Whole-number scaling", [](Program&) { return graphicsWholeNumberScaling(); }},
                     {"Return to the menu after a fault", faultToMenu}};
     const std::pair<const char*, bool> cases[] = {
         {"1", true}, {"0", false}, {"2", false}, {"yes", false}, {nullptr, false},
@@ -291,8 +285,8 @@ TEST_F(SettingsStoreTest, SwitchesLoadOnlyFromAStoredOne) {
             writeFile(settingsFile(), file);
             graphicsSetWholeNumberScaling(!on);
             program.criticalMessage.setMessageEnd(on ? MessageEnd::program : MessageEnd::message);
-            loadSettings();
-            EXPECT_EQ(option.on(), on) << file;
+            loadSettings(program);
+            EXPECT_EQ(option.on(program), on) << file;
         }
     }
     graphicsSetWholeNumberScaling(false);
@@ -302,8 +296,8 @@ TEST_F(SettingsStoreTest, SwitchesLoadOnlyFromAStoredOne) {
 // Every profile and both ends of the count come back as they were saved, in one write with the
 // delay and the colour; the defaults are written as their texts.
 TEST_F(SettingsStoreTest, PlaySettingsRoundTripWithTheOldValues) {
-    ScriptedDialog owner(nullptr);
-    saveSettings(20, owner);
+    ScriptedDialog owner(nullptr, nullptr);
+    saveSettings(program, 20, owner);
     EXPECT_EQ(storedText("Timing"), "Automatic");
     EXPECT_EQ(storedText("Instructions per frame"), "Automatic");
     EXPECT_EQ(storedText("Profile"), "Automatic");
@@ -318,10 +312,10 @@ TEST_F(SettingsStoreTest, PlaySettingsRoundTripWithTheOldValues) {
     for (const PlaySettings& play : saved) {
         program.playSettings = play;
         program.settings.pixelColor = 0xFF996633;
-        saveSettings(9, owner);
+        saveSettings(program, 9, owner);
         program.playSettings = PlaySettings{};
         program.settings = Settings{};
-        loadSettings();
+        loadSettings(program);
         EXPECT_TRUE(program.playSettings == play) << profileInfo(play.fallbackProfile).name;
         EXPECT_EQ(program.settings.registerDelay, 9);
         EXPECT_EQ(program.settings.pixelColor, 0xFF996633u);
@@ -340,16 +334,16 @@ TEST_F(SettingsStoreTest, FailedSaveInAReadOnlyDirectoryLosesNothingStoredBefore
     chmod(settingsFile().c_str(), 0644);
 
     const pid_t child = startChild(
-        [] {
-            ScriptedDialog owner(nullptr);
+        [this] {
+            ScriptedDialog owner(nullptr, nullptr);
             program.settings.pixelColor = 0xFF123456;
-            saveSettings(25, owner);
+            saveSettings(program, 25, owner);
             return owner.boxes.size() == 1 && owner.boxes[0].text == saveFailure ? 0 : 1;
         },
         true);
     EXPECT_EQ(waitChild(child), 0) << "1: no failure box, 3: could not drop privileges";
     EXPECT_EQ(readFile(settingsFile()), before);
-    loadSettings();
+    loadSettings(program);
     EXPECT_EQ(program.settings.registerDelay, 9);
     EXPECT_EQ(program.settings.pixelColor, 0xFF00FF00u);
 }
@@ -359,9 +353,9 @@ TEST_F(SettingsStoreTest, FailedSaveInAReadOnlyDirectoryLosesNothingStoredBefore
 // writes nothing.
 TEST_F(SettingsStoreTest, SaveWritesOnlyWhatChangedIntoTheFileAsItIsNow) {
     writeFile(settingsFile(), "[Values]\nRegister delay=0x10\nPixel color=4278255360\n");
-    loadSettings();
-    ScriptedDialog owner(nullptr);
-    saveSettings(16, owner);
+    loadSettings(program);
+    ScriptedDialog owner(nullptr, nullptr);
+    saveSettings(program, 16, owner);
     EXPECT_EQ(readFile(settingsFile()), "[Values]\nRegister delay=0x10\nPixel color=4278255360\n")
         << "nothing changed, yet the file was written";
 
@@ -373,7 +367,7 @@ TEST_F(SettingsStoreTest, SaveWritesOnlyWhatChangedIntoTheFileAsItIsNow) {
     regCloseKey(other);
 
     program.playSettings.fallbackProfile = Profile::chip48;
-    saveSettings(33, owner);
+    saveSettings(program, 33, owner);
     EXPECT_TRUE(owner.boxes.empty());
     EXPECT_EQ(stored("Register delay"), 33u);
     EXPECT_EQ(storedText("Fallback profile"), "chip48");
@@ -387,7 +381,7 @@ TEST_F(SettingsStoreTest, SaveWritesOnlyWhatChangedIntoTheFileAsItIsNow) {
 
     // This window's own colour, changed now, is stored over the other's.
     program.settings.pixelColor = 0xFF123456;
-    saveSettings(33, owner);
+    saveSettings(program, 33, owner);
     EXPECT_EQ(stored("Pixel color"), 0xFF123456u);
     EXPECT_EQ(stored("Register delay"), 33u);
 }
@@ -396,10 +390,10 @@ TEST_F(SettingsStoreTest, SaveWritesOnlyWhatChangedIntoTheFileAsItIsNow) {
 // after, stays as the other window left it when this window next saves something else.
 TEST_F(SettingsStoreTest, ASavedValueIsKnownSoTheNextSaveLeavesTheOtherWindowsChange) {
     writeFile(settingsFile(), "[Values]\nRegister delay=16\nPixel color=4278255360\n");
-    loadSettings();
-    ScriptedDialog owner(nullptr);
+    loadSettings(program);
+    ScriptedDialog owner(nullptr, nullptr);
     program.playSettings.fallbackProfile = Profile::chip48;
-    saveSettings(33, owner);
+    saveSettings(program, 33, owner);
     ASSERT_EQ(stored("Register delay"), 33u);
 
     // The other window stores its delay and fallback profile meanwhile.
@@ -409,7 +403,7 @@ TEST_F(SettingsStoreTest, ASavedValueIsKnownSoTheNextSaveLeavesTheOtherWindowsCh
     regCloseKey(other);
 
     program.settings.pixelColor = 0xFF123456;
-    saveSettings(33, owner);
+    saveSettings(program, 33, owner);
     EXPECT_TRUE(owner.boxes.empty());
     EXPECT_EQ(stored("Pixel color"), 0xFF123456u);
     EXPECT_EQ(stored("Register delay"), 9u) << "the save wrote its old delay again";
@@ -426,8 +420,8 @@ TEST_F(SettingsStoreTest, SaveWhileAnotherTavikKeepsTheFileBusyFailsWithItsOwnBo
     const int holder = open((root + "/Brannick").c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
-    ScriptedDialog owner(nullptr);
-    saveSettings(12, owner);
+    ScriptedDialog owner(nullptr, nullptr);
+    saveSettings(program, 12, owner);
     ASSERT_EQ(owner.boxes.size(), 1u);
     EXPECT_EQ(owner.boxes[0].text, "Failed to save the options! Another Tavik window kept the "
                                    "settings file busy; please try again.");
@@ -435,7 +429,7 @@ TEST_F(SettingsStoreTest, SaveWhileAnotherTavikKeepsTheFileBusyFailsWithItsOwnBo
     EXPECT_EQ(readFile(settingsFile()), "[Values]\nRegister delay=9\n");
 
     close(holder);
-    saveSettings(12, owner);
+    saveSettings(program, 12, owner);
     alarm(0);
     EXPECT_EQ(owner.boxes.size(), 1u);
     EXPECT_EQ(stored("Register delay"), 12u);

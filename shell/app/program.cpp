@@ -1,3 +1,0 @@
-#include "shell/app/program.h"
-
-Program program;
