@@ -20,26 +20,6 @@ namespace {
 
 class OptionsDialogTest : public SettingsTest {
   protected:
-    std::string storedText(const char* name) {
-        RegistryKey* key = regOpenKey(settingsKey);
-        std::string text = "(none)";
-        if (key != nullptr) {
-            regQueryString(key, "Values", name, &text);
-            regCloseKey(key);
-        }
-        return text;
-    }
-
-    std::uint32_t stored(const char* name) {
-        RegistryKey* key = regOpenKey(settingsKey);
-        std::uint32_t value = 0xDEADBEEF;
-        if (key != nullptr) {
-            regQueryDword(key, name, &value);
-            regCloseKey(key);
-        }
-        return value;
-    }
-
     ScriptedDialog dialog{optionsDialogProc, &program};
 };
 

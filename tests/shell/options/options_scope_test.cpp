@@ -51,16 +51,6 @@ class OptionsScopeTest : public SettingsTest {
         program.romChoices = own;
     }
 
-    std::string storedText(const char* name) {
-        RegistryKey* key = regOpenKey(settingsKey);
-        std::string text = "(none)";
-        if (key != nullptr) {
-            regQueryString(key, "Values", name, &text);
-            regCloseKey(key);
-        }
-        return text;
-    }
-
     const Sha1Digest rom = sha1Of(reinterpret_cast<const std::uint8_t*>("\x12\x00"), 2);
     const RomChoices own{Timing::classic, std::optional<std::int32_t>(42),
                          ProfileChoice{.profile = Profile::chip48}, ownColors};

@@ -22,31 +22,7 @@ namespace {
 constexpr const char* saveFailure =
     "Failed to save the options! Make sure you have proper write permissions in the registry!";
 
-class SettingsStoreTest : public SettingsTest {
-  protected:
-    std::optional<std::string> storedText(const char* name) {
-        RegistryKey* key = regOpenKey(settingsKey);
-        if (key == nullptr) {
-            return std::nullopt;
-        }
-        std::string text;
-        bool found = regQueryString(key, "Values", name, &text);
-        regCloseKey(key);
-        return found ? std::optional(text) : std::nullopt;
-    }
-
-    // The two values as they are stored now, read back through the key.
-    std::optional<std::uint32_t> stored(const char* name) {
-        RegistryKey* key = regOpenKey(settingsKey);
-        if (key == nullptr) {
-            return std::nullopt;
-        }
-        std::uint32_t value = 0;
-        bool found = regQueryDword(key, name, &value);
-        regCloseKey(key);
-        return found ? std::optional(value) : std::nullopt;
-    }
-};
+using SettingsStoreTest = SettingsTest;
 
 TEST_F(SettingsStoreTest, LoadTakesWhatIsReadableAndFallsBackAsTheValuesDictate) {
     struct Case {
