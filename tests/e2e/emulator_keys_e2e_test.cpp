@@ -44,6 +44,17 @@ class EmulatorKeysE2eTest : public testing::Test {
 
     void TearDown() override { fs::remove_all(home); }
 
+    // Waits until the program started on the counting rom has the keyboard and shows the rom's
+    // first digit, which it keeps in `shown`.
+    void waitForTheCount(Screenshot* shown) {
+        ASSERT_TRUE(desktop.waitForWindow("Tavik - count.ch8"));
+        ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Tavik - count.ch8"))) << "no keyboard";
+        ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
+            *shown = shot;
+            return digitShown(shot);
+        })) << "the rom did not start";
+    }
+
     // Presses keypad key 1 and waits for the digit that the press brings.
     Screenshot pressAndWaitForChange(const Screenshot& before) {
         desktop.press("1");
@@ -62,13 +73,8 @@ class EmulatorKeysE2eTest : public testing::Test {
 
 TEST_F(EmulatorKeysE2eTest, ShiftF1SavesAndF1AfterPlayBringsTheSameScreenBack) {
     Program tavik({TAVIK_PROGRAM, rom.string()});
-    ASSERT_TRUE(desktop.waitForWindow("Tavik - count.ch8"));
-    ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Tavik - count.ch8"))) << "no keyboard";
     Screenshot shown;
-    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
-        shown = shot;
-        return digitShown(shot);
-    })) << "the rom did not start";
+    ASSERT_NO_FATAL_FAILURE(waitForTheCount(&shown));
     const Screenshot one = pressAndWaitForChange(shown);
 
     // F1 on an empty slot says so, and the screen comes back as it was.
@@ -129,13 +135,8 @@ TEST_F(EmulatorKeysE2eTest, BackspaceHeldShowsAnEarlierScreenAndPlayGoesOnAfterI
 // where, and the rom goes on.
 TEST_F(EmulatorKeysE2eTest, F12WritesThePngOfTheDisplayAndSaysWhere) {
     Program tavik({TAVIK_PROGRAM, rom.string()});
-    ASSERT_TRUE(desktop.waitForWindow("Tavik - count.ch8"));
-    ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Tavik - count.ch8"))) << "no keyboard";
     Screenshot zero;
-    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
-        zero = shot;
-        return digitShown(shot);
-    })) << "the rom did not start";
+    ASSERT_NO_FATAL_FAILURE(waitForTheCount(&zero));
     desktop.key("F12");
     EXPECT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) { return !(shot == zero); }))
         << "no text tells where the screenshot went";
@@ -166,13 +167,8 @@ TEST_F(EmulatorKeysE2eTest, F12WritesThePngOfTheDisplayAndSaysWhere) {
 // animated PNG and the WAV beside it, which hold what was shown: the digit 0, then 1.
 TEST_F(EmulatorKeysE2eTest, ControlF12RecordsThePlayUntilPressedAgain) {
     Program tavik({TAVIK_PROGRAM, rom.string()});
-    ASSERT_TRUE(desktop.waitForWindow("Tavik - count.ch8"));
-    ASSERT_TRUE(desktop.waitForFocus(desktop.findWindow("Tavik - count.ch8"))) << "no keyboard";
     Screenshot zero;
-    ASSERT_TRUE(desktop.waitForScreen([&](const Screenshot& shot) {
-        zero = shot;
-        return digitShown(shot);
-    })) << "the rom did not start";
+    ASSERT_NO_FATAL_FAILURE(waitForTheCount(&zero));
     desktop.key("ctrl+F12");
     // The corner's text lies above the display area.
     const auto marked = [](const Screenshot& shot) {

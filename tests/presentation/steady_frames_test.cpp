@@ -28,6 +28,24 @@ class SteadyFramesTest : public ScreenTest {
                        changed);
     }
 
+    // Lights the 64 x 32 cell (5, 3) for a frame, then switches to 128 x 64 with its cell (0, 0)
+    // alone lit: the old cell, which lies where the cell (69, 1) of 128 x 64 is kept, must not
+    // show.
+    void expectAChangeOfModeToLeaveNothingOfTheOldCell() {
+        setCell(5, 3, true);
+        endFrame(true);
+        onScreen.machine.hiRes = true;
+        updateDisplayGeometry(onScreen.screen.geometry, true);
+        std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
+                  std::uint8_t{0});
+        onScreen.machine.display[0] = 1;
+        endFrame(true);
+        const std::vector<std::uint32_t> pixels = backBuffer();
+        EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), defaultBackgroundColor)
+            << "a cell of the other mode";
+        EXPECT_EQ(at(pixels, 4, 128 + 4), red);
+    }
+
     SteadyFrames frames;
 };
 
@@ -63,20 +81,7 @@ TEST_F(SteadyFramesTest, AnErasedCellStaysOneFrameAndGoesTheNext) {
 
 // A switch of mode leaves nothing of the last frame, whose cells lay elsewhere.
 TEST_F(SteadyFramesTest, AChangeOfModeForgetsTheLastFrame) {
-    setCell(0, 0, true);
-    setCell(5, 3, true);
-    endFrame(true);
-    onScreen.machine.hiRes = true;
-    updateDisplayGeometry(onScreen.screen.geometry, true);
-    std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
-              std::uint8_t{0});
-    onScreen.machine.display[0] = 1;
-    endFrame(true);
-    const std::vector<std::uint32_t> pixels = backBuffer();
-    // The old cell (5, 3) of 64 x 32 lies where the cell (69, 1) of 128 x 64 is kept.
-    EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), defaultBackgroundColor)
-        << "a cell of the other mode";
-    EXPECT_EQ(at(pixels, 4, 128 + 4), red);
+    expectAChangeOfModeToLeaveNothingOfTheOldCell();
 }
 
 // Under the fade, the colour of each cell on the screen frame by frame.
@@ -139,18 +144,7 @@ TEST_F(FadedFramesTest, TwoPlanesFadeInTheirOwnColoursOverTheBackground) {
 
 // A switch of mode leaves nothing of the fade either.
 TEST_F(FadedFramesTest, AChangeOfModeForgetsTheFade) {
-    setCell(5, 3, true);
-    endFrame(true);
-    onScreen.machine.hiRes = true;
-    updateDisplayGeometry(onScreen.screen.geometry, true);
-    std::fill(std::begin(onScreen.machine.display), std::end(onScreen.machine.display),
-              std::uint8_t{0});
-    onScreen.machine.display[0] = 1;
-    endFrame(true);
-    const std::vector<std::uint32_t> pixels = backBuffer();
-    EXPECT_EQ(at(pixels, 69 * 8 + 4, 128 + 1 * 8 + 4), defaultBackgroundColor)
-        << "a cell of the other mode";
-    EXPECT_EQ(at(pixels, 4, 128 + 4), red);
+    expectAChangeOfModeToLeaveNothingOfTheOldCell();
 }
 
 } // namespace
